@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+
+class CAppData;
+class CEquipmentMgr;
+
+namespace fw {
+
+class Clock;
+class ComponentRegistry;
+class EventLog;
+class MessageSink;
+class Prompt;
+class SettingsStore;
+
+// The program's shared objects, reachable from code outside the windows. The application object
+// (or a headless program, or a test) fills it at start; nothing else is global.
+struct AppContext {
+    SettingsStore* settings = nullptr;
+    Prompt* prompt = nullptr;
+    MessageSink* mainWindow = nullptr; // the main frame: every private message is addressed here
+    EventLog* eventLog = nullptr;
+    Clock* clock = nullptr;
+    ComponentRegistry* components = nullptr;
+    CAppData* appData = nullptr;
+    CEquipmentMgr* equipment = nullptr;
+    // Whether a 6-D laser exists and is connected; unset answers no.
+    std::function<bool()> is6dLaserConnected;
+};
+
+// The context in force. Before anything was installed it holds headless defaults: in-memory
+// settings, the headless prompt, a sink that drops messages, no event log entries and the real clock.
+AppContext& Context();
+
+// Installs a context for the lifetime of the object and restores the previous one afterwards
+// (tests install their fakes this way).
+class ScopedContext {
+public:
+    explicit ScopedContext(const AppContext& context);
+    ~ScopedContext();
+    ScopedContext(const ScopedContext&) = delete;
+    ScopedContext& operator=(const ScopedContext&) = delete;
+
+private:
+    AppContext m_previous;
+};
+
+} // namespace fw

@@ -1,0 +1,172 @@
+#include "framework/core/ArchiveReader.h"
+
+#include <cstring>
+
+namespace fw {
+
+namespace {
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+constexpr size_t kMaxClassName = 64; // longer names are not class names of this program
+constexpr size_t kMinObjectBytes = 2; // every tagged object starts with a 16-bit tag
+constexpr int kMaxDepth = 64;        // records nest a few levels; deeper is a damaged file
+} // namespace
+
+ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry)
+    : m_data(data), m_registry(registry) {
+    m_load.emplace_back(); // index 0: the null object
+}
+
+void ArchiveReader::Need(size_t n) const {
+    if (n > Remaining())
+        throw ArchiveException(ArchiveException::EndOfFile);
+}
+
+void ArchiveReader::CheckCount(uint64_t count, size_t minBytesEach) const {
+    if (minBytesEach == 0)
+        minBytesEach = 1;
+    if (count > Remaining() / minBytesEach)
+        throw ArchiveException(ArchiveException::EndOfFile, "count beyond the end of the file");
+}
+
+void ArchiveReader::ReadRaw(void* data, size_t size) {
+    Need(size);
+    if (size)
+        std::memcpy(data, m_data.data() + m_pos, size);
+    m_pos += size;
+}
+
+uint8_t ArchiveReader::ReadByte() {
+    Need(1);
+    return m_data[m_pos++];
+}
+
+uint16_t ArchiveReader::ReadUInt16() {
+    Need(2);
+    uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    m_pos += 2;
+    return v;
+}
+
+int16_t ArchiveReader::ReadInt16() { return int16_t(ReadUInt16()); }
+
+uint32_t ArchiveReader::ReadUInt32() {
+    Need(4);
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= uint32_t(m_data[m_pos + i]) << (8 * i);
+    m_pos += 4;
+    return v;
+}
+
+int32_t ArchiveReader::ReadInt32() { return int32_t(ReadUInt32()); }
+
+float ArchiveReader::ReadFloat() {
+    uint32_t bits = ReadUInt32();
+    float v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+double ArchiveReader::ReadDouble() {
+    uint64_t lo = ReadUInt32();
+    uint64_t hi = ReadUInt32();
+    uint64_t bits = lo | (hi << 32);
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+std::string ArchiveReader::ReadString() {
+    uint32_t n = ReadByte();
+    if (n == 0xFF) {
+        n = ReadUInt16();
+        if (n == 0xFFFE) // the marker of a wide-character string, which no file of this program holds
+            throw ArchiveException(ArchiveException::BadFormat, "wide-character string");
+        if (n == 0xFFFF)
+            n = ReadUInt32();
+    }
+    Need(n);
+    std::string s(reinterpret_cast<const char*>(m_data.data() + m_pos), n);
+    m_pos += n;
+    return s;
+}
+
+uint32_t ArchiveReader::ReadCount() {
+    uint32_t n = ReadUInt16();
+    if (n == 0xFFFF)
+        n = ReadUInt32();
+    CheckCount(n, kMinObjectBytes);
+    return n;
+}
+
+uint32_t ArchiveReader::AddEntry(LoadEntry entry) {
+    if (m_load.size() >= 0x3FFFFFFE)
+        throw ArchiveException(ArchiveException::BadIndex, "too many objects");
+    m_load.push_back(std::move(entry));
+    return uint32_t(m_load.size() - 1);
+}
+
+std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
+    const uint16_t tag = ReadUInt16();
+    uint32_t obTag;
+    if (tag == kBigObjectTag)
+        obTag = ReadUInt32();
+    else
+        obTag = (uint32_t(tag & kClassTag) << 16) | (tag & ~kClassTag);
+
+    if (!(obTag & kBigClassTag)) {
+        // A reference to an object read before (index 0 is the null object).
+        if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].object))
+            throw ArchiveException(ArchiveException::BadIndex, "reference to index " + std::to_string(obTag));
+        return m_load[obTag].object;
+    }
+
+    const ClassRegistry::Entry* cls = nullptr;
+    unsigned schema = 0;
+    if (tag == kNewClassTag) {
+        schema = ReadUInt16();
+        const uint16_t len = ReadUInt16();
+        if (len >= kMaxClassName)
+            throw ArchiveException(ArchiveException::BadClass, "class name too long");
+        std::string name(len, '\0');
+        ReadRaw(name.data(), len);
+        cls = m_registry.Find(name);
+        if (!cls)
+            throw ArchiveException(ArchiveException::BadClass, name);
+        if (!m_registry.Accepts(*cls, schema))
+            throw ArchiveException(ArchiveException::BadSchema, name + " schema " + std::to_string(schema));
+        LoadEntry entry;
+        entry.cls = cls;
+        entry.schema = schema;
+        AddEntry(std::move(entry));
+    } else {
+        const uint32_t classIndex = obTag & ~kBigClassTag;
+        if (classIndex == 0 || classIndex >= m_load.size() || !m_load[classIndex].cls)
+            throw ArchiveException(ArchiveException::BadIndex, "class index " + std::to_string(classIndex));
+        cls = m_load[classIndex].cls;
+        schema = m_load[classIndex].schema;
+    }
+
+    std::shared_ptr<Serializable> object(cls->factory());
+    // The object owns its index before its data are read, so objects inside it follow it.
+    LoadEntry entry;
+    entry.object = object;
+    AddEntry(std::move(entry));
+    if (++m_depth > kMaxDepth) {
+        m_depth = 0;
+        throw ArchiveException(ArchiveException::BadFormat, "objects nested too deeply");
+    }
+    try {
+        object->Read(*this, schema);
+    } catch (...) {
+        --m_depth;
+        throw;
+    }
+    --m_depth;
+    return object;
+}
+
+} // namespace fw

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/core/ArchiveException.h"
+#include "framework/core/ClassRegistry.h"
+#include "framework/core/Serializable.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// Reads what ArchiveWriter writes. Every length and count is checked against the bytes left,
+// and only registered classes are ever created; any fault raises ArchiveException.
+class ArchiveReader {
+public:
+    ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry);
+
+    uint8_t ReadByte();
+    int16_t ReadInt16();
+    uint16_t ReadUInt16();
+    int32_t ReadInt32();
+    uint32_t ReadUInt32();
+    float ReadFloat();
+    double ReadDouble();
+    std::string ReadString();
+    // Element count of an object list; fails when the archive cannot hold that many objects.
+    uint32_t ReadCount();
+    void ReadRaw(void* data, size_t size);
+
+    // A tagged object; nullptr for the null tag. A back-reference yields the shared earlier object.
+    std::shared_ptr<Serializable> ReadObject();
+    // The same, but the object must be a T (else BadClass).
+    template <class T> std::shared_ptr<T> ReadObjectAs() {
+        std::shared_ptr<Serializable> object = ReadObject();
+        if (!object)
+            return nullptr;
+        std::shared_ptr<T> typed = std::dynamic_pointer_cast<T>(object);
+        if (!typed)
+            throw ArchiveException(ArchiveException::BadClass, object->ClassName());
+        return typed;
+    }
+
+    // Fails unless count elements of at least minBytesEach bytes can still follow.
+    void CheckCount(uint64_t count, size_t minBytesEach) const;
+
+    size_t Remaining() const { return m_data.size() - m_pos; }
+    size_t Position() const { return m_pos; }
+    bool AtEnd() const { return m_pos == m_data.size(); }
+
+private:
+    struct LoadEntry {
+        const ClassRegistry::Entry* cls = nullptr; // set for a class entry
+        unsigned schema = 0;
+        std::shared_ptr<Serializable> object;       // set for an object entry
+    };
+
+    void Need(size_t n) const;
+    uint32_t AddEntry(LoadEntry entry);
+
+    std::span<const uint8_t> m_data;
+    size_t m_pos = 0;
+    const ClassRegistry& m_registry;
+    std::vector<LoadEntry> m_load; // index 0 is the null object
+    int m_depth = 0;
+};
+
+} // namespace fw

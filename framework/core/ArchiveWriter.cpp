@@ -1,0 +1,102 @@
+#include "framework/core/ArchiveWriter.h"
+
+#include <cstring>
+
+namespace fw {
+
+namespace {
+constexpr uint16_t kNullTag = 0;
+constexpr uint16_t kNewClassTag = 0xFFFF;
+constexpr uint16_t kClassTag = 0x8000;
+constexpr uint16_t kBigObjectTag = 0x7FFF;
+constexpr uint32_t kBigClassTag = 0x80000000u;
+} // namespace
+
+void ArchiveWriter::WriteRaw(const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    m_bytes.insert(m_bytes.end(), p, p + size);
+}
+
+void ArchiveWriter::WriteByte(uint8_t v) { m_bytes.push_back(v); }
+
+void ArchiveWriter::WriteUInt16(uint16_t v) {
+    m_bytes.push_back(uint8_t(v));
+    m_bytes.push_back(uint8_t(v >> 8));
+}
+
+void ArchiveWriter::WriteInt16(int16_t v) { WriteUInt16(uint16_t(v)); }
+
+void ArchiveWriter::WriteUInt32(uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        m_bytes.push_back(uint8_t(v >> (8 * i)));
+}
+
+void ArchiveWriter::WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
+
+void ArchiveWriter::WriteFloat(float v) {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteUInt32(bits);
+}
+
+void ArchiveWriter::WriteDouble(double v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    WriteUInt32(uint32_t(bits));
+    WriteUInt32(uint32_t(bits >> 32));
+}
+
+void ArchiveWriter::WriteString(std::string_view s) {
+    const size_t n = s.size();
+    if (n < 255) {
+        WriteByte(uint8_t(n));
+    } else if (n < 0xFFFE) {
+        WriteByte(0xFF);
+        WriteUInt16(uint16_t(n));
+    } else {
+        WriteByte(0xFF);
+        WriteUInt16(0xFFFF);
+        WriteUInt32(uint32_t(n));
+    }
+    WriteRaw(s.data(), n);
+}
+
+void ArchiveWriter::WriteCount(uint32_t count) {
+    if (count < 0xFFFF) {
+        WriteUInt16(uint16_t(count));
+    } else {
+        WriteUInt16(0xFFFF);
+        WriteUInt32(count);
+    }
+}
+
+void ArchiveWriter::WriteClassTag(const Serializable& object) {
+    const std::string name = object.ClassName();
+    auto it = m_classIndex.find(name);
+    if (it != m_classIndex.end()) {
+        if (it->second < kBigObjectTag) {
+            WriteUInt16(uint16_t(kClassTag | it->second));
+        } else {
+            WriteUInt16(kBigObjectTag);
+            WriteUInt32(kBigClassTag | it->second);
+        }
+        return;
+    }
+    WriteUInt16(kNewClassTag);
+    WriteUInt16(uint16_t(object.Schema()));
+    WriteUInt16(uint16_t(name.size()));
+    WriteRaw(name.data(), name.size());
+    m_classIndex[name] = m_mapCount++;
+}
+
+void ArchiveWriter::WriteObject(const Serializable* object) {
+    if (!object) {
+        WriteUInt16(kNullTag);
+        return;
+    }
+    WriteClassTag(*object);
+    ++m_mapCount;
+    object->Write(*this);
+}
+
+} // namespace fw

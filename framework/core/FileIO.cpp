@@ -1,0 +1,107 @@
+#include "framework/core/FileIO.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+std::string SystemErrorText(int error) {
+    char buf[256];
+    // GNU strerror_r returns the text, which may or may not be in buf.
+    return strerror_r(error, buf, sizeof buf);
+}
+
+namespace {
+bool Fail(std::string* error, int err) {
+    if (error)
+        *error = SystemErrorText(err);
+    return false;
+}
+} // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, errno);
+    bytes.clear();
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(size_t(st.st_size));
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            close(fd);
+            return Fail(error, err);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    close(fd);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
+    std::string dir = ".";
+    std::string name = path;
+    size_t slash = path.rfind('/');
+    if (slash != std::string::npos) {
+        dir = slash == 0 ? "/" : path.substr(0, slash);
+        name = path.substr(slash + 1);
+    }
+    std::string tmpl = (dir == "/" ? "" : dir) + "/." + name + ".XXXXXX";
+    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0)
+        return Fail(error, errno);
+    mode_t mode = 0666;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = umask(0);
+        umask(mask);
+        mode &= ~mask;
+    }
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    while (left > 0) {
+        ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            close(fd);
+            unlink(tmpl.c_str());
+            return Fail(error, err);
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+        int err = errno;
+        close(fd);
+        unlink(tmpl.c_str());
+        return Fail(error, err);
+    }
+    if (close(fd) != 0) {
+        int err = errno;
+        unlink(tmpl.c_str());
+        return Fail(error, err);
+    }
+    if (rename(tmpl.c_str(), path.c_str()) != 0) {
+        int err = errno;
+        unlink(tmpl.c_str());
+        return Fail(error, err);
+    }
+    return true;
+}
+
+} // namespace fw

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// printf-style formatting in the C locale whatever the process locale is: numbers in files,
+// on wires and in texts always use a decimal point.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Reads a number in the C locale the way atof/atoi do: leading blanks skipped, reading stops at
+// the first character that does not belong to the number (0 when none does). *whole tells whether
+// the text held a number and nothing else but surrounding blanks.
+double ToDouble(std::string_view text, bool* whole = nullptr);
+int ToInt(std::string_view text, bool* whole = nullptr);
+
+} // namespace fw

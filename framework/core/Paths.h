@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fw {
+
+// The fixed folders of the program (the places the original kept under C:\ and %ProgramFiles%).
+namespace Paths {
+
+std::string Home();
+// $XDG_CONFIG_HOME, else ~/.config.
+std::string ConfigHome();
+// The default data folder "~/Orvane" and its standard subfolders.
+std::string DataFolder();
+std::string LogFolder();
+std::string TemplateFolder();
+std::string LaserConfigFolder();
+// Hand-over and scratch files: a private per-user folder (mode 0700), created on demand.
+// Empty when it cannot be made safe.
+std::string PrivateFolder();
+// Overflow of communication logs: "~/.cache/Orvane", created on demand.
+std::string TempFolder();
+// The program-files folder: the installed "share" folder beside the executable's "bin".
+std::string ProgramFiles();
+// The folder of terminal settings files ("$XDG_CONFIG_HOME/Orvane").
+std::string WindowsFolder();
+std::string ExecutableFolder();
+// The folder of the executable or shared library that holds this address.
+std::string ModuleFolder(const void* addressInModule);
+
+// a + "/" + b, without doubling a separator.
+std::string Join(std::string_view a, std::string_view b);
+// Creates the folder and its parents; true when it exists afterwards.
+bool MakeFolders(const std::string& path, unsigned mode = 0777);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+
+// True when a name taken from outside (a serial number, a base name) is one path component:
+// not empty, no "/" or "\", not "." or "..", no ".." inside, no control characters.
+bool IsSafeComponent(std::string_view name);
+
+} // namespace Paths
+
+} // namespace fw

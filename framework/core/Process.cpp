@@ -1,0 +1,187 @@
+#include "framework/core/Process.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#ifndef CLOSE_RANGE_CLOEXEC
+#define CLOSE_RANGE_CLOEXEC (1U << 2)
+#endif
+
+namespace fw {
+
+namespace {
+
+// Only async-signal-safe calls between fork and exec.
+[[noreturn]] void ExecChild(char* const* argv, const char* workDir, int errFd) {
+    if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
+        long max = sysconf(_SC_OPEN_MAX);
+        if (max < 0 || max > 65536)
+            max = 65536;
+        for (int fd = 3; fd < max; ++fd)
+            if (fd != errFd)
+                fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    signal(SIGPIPE, SIG_DFL);
+    int err = 0;
+    if (workDir && *workDir && chdir(workDir) != 0)
+        err = errno;
+    if (!err) {
+        execvp(argv[0], argv);
+        err = errno;
+    }
+    ssize_t w = write(errFd, &err, sizeof err);
+    (void)w;
+    _exit(127);
+}
+
+int WaitStatusToCode(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+// Reads the child's exec error from the pipe: 0 when exec succeeded (the pipe closed on exec).
+int ReadExecError(int fd) {
+    int err = 0;
+    ssize_t n;
+    do {
+        n = read(fd, &err, sizeof err);
+    } while (n < 0 && errno == EINTR);
+    close(fd);
+    return n == sizeof err ? err : 0;
+}
+
+pid_t WaitPid(pid_t pid, int* status, int flags) {
+    pid_t r;
+    do {
+        r = waitpid(pid, status, flags);
+    } while (r < 0 && errno == EINTR);
+    return r;
+}
+
+} // namespace
+
+std::string Process::FindInPath(const std::string& name) {
+    if (name.empty())
+        return {};
+    if (name.find('/') != std::string::npos)
+        return access(name.c_str(), X_OK) == 0 ? name : std::string();
+    const char* path = getenv("PATH");
+    std::string dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos)
+            end = dirs.size();
+        std::string dir = dirs.substr(start, end - start);
+        if (dir.empty())
+            dir = ".";
+        std::string candidate = dir + "/" + name;
+        struct stat st;
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        start = end + 1;
+    }
+    return {};
+}
+
+Process::Result Process::Run(const std::vector<std::string>& args, const std::string& workDir, int waitMs) {
+    Result result;
+    if (args.empty() || args[0].empty()) {
+        result.error = ENOENT;
+        result.errorText = std::strerror(ENOENT);
+        return result;
+    }
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        result.error = errno;
+        result.errorText = std::strerror(errno);
+        return result;
+    }
+    const char* dir = workDir.empty() ? nullptr : workDir.c_str();
+    const bool detach = waitMs == kNoWait;
+
+    pid_t pid = fork();
+    if (pid < 0) {
+        result.error = errno;
+        result.errorText = std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        if (detach) {
+            // A program we do not wait for is handed to init, which reaps it.
+            pid_t grandchild = fork();
+            if (grandchild < 0) {
+                int err = errno;
+                ssize_t w = write(fds[1], &err, sizeof err);
+                (void)w;
+                _exit(127);
+            }
+            if (grandchild > 0)
+                _exit(0);
+        }
+        ExecChild(argv.data(), dir, fds[1]);
+    }
+    close(fds[1]);
+    const int execError = ReadExecError(fds[0]);
+    if (detach) {
+        WaitPid(pid, nullptr, 0);
+        if (execError) {
+            result.error = execError;
+            result.errorText = std::strerror(execError);
+            return result;
+        }
+        result.started = true;
+        return result;
+    }
+    if (execError) {
+        WaitPid(pid, nullptr, 0);
+        result.error = execError;
+        result.errorText = std::strerror(execError);
+        return result;
+    }
+    result.started = true;
+    int status = 0;
+    if (waitMs < 0) {
+        if (WaitPid(pid, &status, 0) == pid) {
+            result.finished = true;
+            result.exitCode = WaitStatusToCode(status);
+        }
+        return result;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        pid_t r = WaitPid(pid, &status, WNOHANG);
+        if (r == pid) {
+            result.finished = true;
+            result.exitCode = WaitStatusToCode(status);
+            return result;
+        }
+        if (r < 0 || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // Still running after the wait: reap it whenever it ends.
+    std::thread([pid] { WaitPid(pid, nullptr, 0); }).detach();
+    return result;
+}
+
+} // namespace fw

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// Starts outside programs from an argument list, never through a command interpreter.
+// Children are always reaped; the program's own file descriptors are closed in the child.
+class Process {
+public:
+    static constexpr int kNoWait = 0;
+    static constexpr int kInfinite = -1;
+
+    struct Result {
+        bool started = false;   // the program was found and started
+        bool finished = false;  // it ended within the wait
+        int exitCode = -1;      // when finished: its exit status (128 + signal when killed)
+        int error = 0;          // the system's error number when it could not be started
+        std::string errorText;  // the system's text for that error
+    };
+
+    // argv[0] is the program: a path, or a name looked up in PATH. waitMs: kNoWait returns at once,
+    // kInfinite waits until the program ends, otherwise at most that many milliseconds.
+    static Result Run(const std::vector<std::string>& argv, const std::string& workDir = {},
+                      int waitMs = kNoWait);
+
+    // Looks a program name up in PATH; empty when not found.
+    static std::string FindInPath(const std::string& name);
+};
+
+} // namespace fw

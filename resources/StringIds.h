@@ -1,0 +1,24 @@
+#pragma once
+
+// Numbers of the string-table texts that code refers to by name. The numbers are the program's
+// own identifiers: they travel in messages and must not change.
+namespace ids {
+
+// Application
+inline constexpr unsigned kStrSectionDefaults = 61500; // "Defaults"
+
+// Message box check boxes
+inline constexpr unsigned kStrDontDisplayAgain = 9015;
+inline constexpr unsigned kStrDontAskAgain = 9016;
+
+// --- document ---
+// --- errormap ---
+// --- instruments ---
+// --- cmm ---
+// --- runs ---
+// --- shell ---
+// --- views ---
+// --- docdialogs ---
+// --- exporter ---
+
+} // namespace ids

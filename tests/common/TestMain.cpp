@@ -1,0 +1,9 @@
+#include "tests/common/TestHome.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    testing_support::UseFreshHome();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

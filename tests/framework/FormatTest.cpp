@@ -1,0 +1,71 @@
+#include "framework/core/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace {
+
+// Switches the process to a locale with a decimal comma for one test, when the machine has one.
+class CommaLocale {
+public:
+    CommaLocale() {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE"}) {
+            if (std::setlocale(LC_ALL, name)) {
+                m_ok = true;
+                break;
+            }
+        }
+    }
+    ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    bool ok() const { return m_ok; }
+
+private:
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST(Format, UsesTheCLocaleWhateverTheProcessLocale) {
+    EXPECT_EQ(fw::Format("%.4f", 0.1), "0.1000");
+    CommaLocale comma;
+    if (!comma.ok())
+        GTEST_SKIP() << "no locale with a decimal comma on this machine";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5"); // the process locale really changed
+    EXPECT_EQ(fw::Format("%.4f", 0.1), "0.1000");
+    EXPECT_EQ(fw::Format("%.12f", -2.5), "-2.500000000000");
+    EXPECT_DOUBLE_EQ(fw::ToDouble("1.5"), 1.5);
+}
+
+TEST(Format, LongOutputIsComplete) {
+    std::string s = fw::Format("%s|%d", std::string(1000, 'x').c_str(), 42);
+    EXPECT_EQ(s.size(), 1003u);
+    EXPECT_EQ(s.substr(1000), "|42");
+}
+
+TEST(Format, ParsingTellsWhetherTheWholeTextWasANumber) {
+    struct Case {
+        const char* text;
+        double value;
+        bool whole;
+    };
+    const Case cases[] = {
+        {"1.5", 1.5, true},     {"  -2.25 \r\n", -2.25, true}, {"12.345abc", 12.345, false},
+        {"", 0.0, false},       {"abc", 0.0, false},           {"1e3", 1000.0, true},
+        {"0,5", 0.0, false},
+    };
+    for (const Case& c : cases) {
+        bool whole = !c.whole;
+        EXPECT_DOUBLE_EQ(fw::ToDouble(c.text, &whole), c.value) << c.text;
+        EXPECT_EQ(whole, c.whole) << c.text;
+    }
+    bool whole = false;
+    EXPECT_EQ(fw::ToInt(" 42 ", &whole), 42);
+    EXPECT_TRUE(whole);
+    EXPECT_EQ(fw::ToInt("7.9", &whole), 7);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(fw::ToInt("99999999999", &whole), 2147483647);
+    EXPECT_FALSE(whole);
+}

@@ -1,0 +1,120 @@
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/QtMessageSink.h"
+#include "framework/qt/QtPrompt.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "tests/common/TestHome.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+using namespace fw;
+
+namespace {
+
+// Runs the user-interface thread's event loop until done() holds or 10 s passed.
+template <class F> bool PumpUntil(F done) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    QCoreApplication::processEvents();
+    return true;
+}
+
+} // namespace
+
+TEST(QtSettingsStore, WritesTheUsersIniFileAndReadsItBack) {
+    {
+        qt::QtSettingsStore s;
+        EXPECT_EQ(s.FileName().toStdString(), testing_support::FreshHome() + "/.config/Trelmark/Orvane.conf");
+        s.SetInt("Defaults", "GraphTreeWidth", 140);
+        s.SetText("Defaults", "DefFilePath", "/home/u/Orvane");
+        s.SetBlob("MainBarState", "Bar", {0, 255, 7});
+        s.Flush();
+    }
+    qt::QtSettingsStore again;
+    EXPECT_EQ(again.GetInt("Defaults", "GraphTreeWidth", 0), 140);
+    EXPECT_EQ(again.GetText("Defaults", "DefFilePath"), "/home/u/Orvane");
+    EXPECT_EQ(again.FindBlob("MainBarState", "Bar"), (std::vector<uint8_t>{0, 255, 7}));
+    EXPECT_FALSE(again.FindInt("Defaults", "Missing"));
+    EXPECT_EQ(again.Names("Defaults").size(), 2u);
+}
+
+TEST(QtMessageSink, SendFromAWorkerReturnsAfterTheHandlerRanOnTheUiThread) {
+    const std::thread::id ui = std::this_thread::get_id();
+    std::atomic<bool> handled{false};
+    std::thread::id handlerThread;
+    qt::QtMessageSink sink([&](const Message& m) -> intptr_t {
+        handlerThread = std::this_thread::get_id();
+        QThread::msleep(50);
+        handled = true;
+        return intptr_t(m.wParam * 2);
+    });
+    std::atomic<bool> done{false};
+    intptr_t result = 0;
+    bool handledWhenReturned = false;
+    std::thread worker([&] {
+        result = sink.Send(0x530, 21);
+        handledWhenReturned = handled;
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_TRUE(handledWhenReturned);
+    EXPECT_EQ(result, 42);
+    EXPECT_EQ(handlerThread, ui);
+    // On the user-interface thread a send is a direct call.
+    handled = false;
+    EXPECT_EQ(sink.Send(0x530, 1), 2);
+    EXPECT_TRUE(handled);
+}
+
+TEST(QtMessageSink, PostsFromTwoThreadsArriveCompleteAndInOrder) {
+    std::map<intptr_t, std::vector<intptr_t>> received;
+    size_t total = 0;
+    qt::QtMessageSink sink([&](const Message& m) -> intptr_t {
+        received[m.wParam].push_back(m.lParam);
+        ++total;
+        return 0;
+    });
+    auto poster = [&](intptr_t thread) {
+        for (intptr_t i = 0; i < 1000; ++i)
+            sink.Post(0x580, thread, i);
+    };
+    std::thread a(poster, 1), b(poster, 2);
+    a.join();
+    b.join();
+    ASSERT_TRUE(PumpUntil([&] { return total == 2000; }));
+    for (intptr_t t : {1, 2}) {
+        ASSERT_EQ(received[t].size(), 1000u);
+        for (intptr_t i = 0; i < 1000; ++i)
+            ASSERT_EQ(received[t][size_t(i)], i);
+    }
+}
+
+TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
+    ScriptedPrompt box;
+    box.QueueAnswer(IDNO);
+    qt::QtPrompt prompt(box);
+    std::atomic<bool> done{false};
+    int answer = 0;
+    std::thread worker([&] {
+        answer = prompt.Ask("Home the CMM?", "", MB_YESNO, 0);
+        auto wait = prompt.ShowWait("Homing...");
+        wait.reset();
+        done = true;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    worker.join();
+    EXPECT_EQ(answer, IDNO);
+    ASSERT_EQ(box.Calls().size(), 1u);
+    EXPECT_EQ(box.WaitTexts(), std::vector<std::string>{"Homing..."});
+}

@@ -1,0 +1,100 @@
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/ManualResetEvent.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace fw;
+
+TEST(Settings, MemoryStoreKeepsValuesBySectionAndName) {
+    MemorySettingsStore s;
+    EXPECT_EQ(s.GetInt("Defaults", "GraphTreeWidth", 120), 120);
+    s.SetInt("Defaults", "GraphTreeWidth", 80);
+    s.SetText("Defaults", "DefFilePath", "/data");
+    s.SetBlob("MainBarState", "Bar0", {1, 2, 3});
+    EXPECT_EQ(s.GetInt("Defaults", "GraphTreeWidth", 120), 80);
+    EXPECT_EQ(s.GetText("Defaults", "DefFilePath"), "/data");
+    EXPECT_EQ(s.FindBlob("MainBarState", "Bar0"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(s.FindInt("Defaults", "DefFilePath")); // a text is not an int
+    EXPECT_EQ(s.Names("Defaults").size(), 2u);
+    s.Remove("Defaults", "GraphTreeWidth");
+    EXPECT_FALSE(s.FindInt("Defaults", "GraphTreeWidth"));
+    s.RemoveSection("Defaults");
+    EXPECT_TRUE(s.Names("Defaults").empty());
+}
+
+TEST(EventLog, TraceWritesInformationThenAuditSuccess100) {
+    CaptureEventLog log;
+    log.Trace("Orvane has started Successfully");
+    log.Write("Export file created VolCompFile Line 100", kEventInformation, 120);
+    auto e = log.Entries();
+    ASSERT_EQ(e.size(), 3u);
+    EXPECT_EQ(e[0], (CaptureEventLog::Entry{"Orvane has started Successfully", 4, 0}));
+    EXPECT_EQ(e[1], (CaptureEventLog::Entry{"Orvane has started Successfully", 8, 100}));
+    EXPECT_EQ(e[2].eventId, 120u);
+}
+
+TEST(Clock, FakeClockAdvancesOnSleepAndRecordsIt) {
+    FakeClock c;
+    auto t0 = c.Now();
+    c.SleepMs(700);
+    c.SleepMs(300);
+    EXPECT_EQ(c.TickMs(), 1000u);
+    EXPECT_EQ(c.Now() - t0, std::chrono::milliseconds(1000));
+    EXPECT_EQ(c.Sleeps(), (std::vector<unsigned>{700, 300}));
+}
+
+TEST(ManualResetEvent, StaysSetUntilReset) {
+    ManualResetEvent e;
+    EXPECT_FALSE(e.Wait(10));
+    std::thread t([&] { e.Set(); });
+    EXPECT_TRUE(e.Wait(5000));
+    t.join();
+    EXPECT_TRUE(e.Wait(0));
+    e.Reset();
+    EXPECT_FALSE(e.IsSet());
+}
+
+TEST(StringTable, TextsByNumberAndUnknownIsEmpty) {
+    EXPECT_EQ(LoadString(61500), "Defaults");
+    EXPECT_EQ(LoadString(1), "");
+    CStringRC s(61500);
+    EXPECT_EQ(s.m_str, "Defaults");
+    EXPECT_EQ(CStringRC(4242424).m_str, "");
+}
+
+TEST(MessageSink, RecordingSinkKeepsCopiesAndOrder) {
+    RecordingMessageSink sink;
+    sink.SetHandler([](const Message& m) { return m.id == msg::kRun1dStart ? 5 : 0; });
+    std::string text = "X1";
+    sink.Post(msg::kJogKeyPrint, 0, 0, text);
+    text = "changed";
+    EXPECT_EQ(sink.Send(msg::kRun1dStart), 5);
+    auto r = sink.Records();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_TRUE(r[0].posted);
+    EXPECT_EQ(std::any_cast<std::string>(r[0].message.data), "X1");
+    EXPECT_EQ(sink.Count(msg::kRun1dStart), 1u);
+}
+
+TEST(AppContext, ScopedContextInstallsAndRestores) {
+    FakeClock fake;
+    Clock* before = Context().clock;
+    ASSERT_NE(before, nullptr);
+    {
+        AppContext c;
+        c.clock = &fake;
+        ScopedContext scope(c);
+        EXPECT_EQ(Context().clock, &fake);
+        EXPECT_NE(Context().prompt, nullptr); // unset members keep the defaults
+    }
+    EXPECT_EQ(Context().clock, before);
+}
