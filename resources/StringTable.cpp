@@ -23,6 +23,8 @@ const StringEntry kStrings[] = {
     // --- errormap ---
 
     // --- instruments ---
+    {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
+    {61566, "CMM Error"},
 
     // --- cmm ---
 
