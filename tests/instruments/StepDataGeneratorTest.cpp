@@ -8,7 +8,7 @@
 namespace {
 
 // A 6-D laser whose one reading is set by the test.
-class ScriptedLaser6D : public CLaser6D {
+class ScriptedLaser6D : public testdev::StubLaser<CLaser6D> {
 public:
     double distance = 0.5;
     tagSENSOR sensors[7] = {{0.0625f, 100, 0}, {0.03125f, 100, 0}, {0.015625f, 100, 0}, {0.25f, 100, 0},
@@ -54,29 +54,6 @@ public:
         return instr::kSuccess;
     }
 
-    std::string GetSupportedHWInterfaces() override { return "RS232:COM=#"; }
-    int Connect() override { return instr::kSuccess; }
-    int Disconnect() override { return instr::kSuccess; }
-    int Initialize() override { return instr::kSuccess; }
-    int SetUnits(enUnits) override { return instr::kSuccess; }
-    int GetUnits(enUnits&) override { return instr::kSuccess; }
-    int ParseHWInterfaceString(const std::string&, std::string&) override { return instr::kSuccess; }
-    int SetEnvMode(enEnvMode) override { return instr::kSuccess; }
-    int SetEnvDataManual(int, double, double, double) override { return instr::kSuccess; }
-    int GetEnvMode(enEnvMode&) override { return instr::kSuccess; }
-    int GetExpCoeff(double&) override { return instr::kSuccess; }
-    int SetExpCoeff(double) override { return instr::kSuccess; }
-    int GetDeadPathIFM(double&) override { return instr::kSuccess; }
-    int SetDeadPathIFM(double) override { return instr::kSuccess; }
-    int SetPresetIFM(double) override { return instr::kErrNotSupported; }
-    int Reset(enResetType) override { return instr::kSuccess; }
-    int GetIntensityIFM(int&) override { return instr::kSuccess; }
-    int SetDirSense(enDirSense) override { return instr::kSuccess; }
-    int GetDirSense(enDirSense&) override { return instr::kSuccess; }
-    int SetFilter(enFilterIFM) override { return instr::kSuccess; }
-    int GetFilter(enFilterIFM&) override { return instr::kSuccess; }
-    int SetMeasurementMode(enMeasMode) override { return instr::kSuccess; }
-    int GetMeasurementMode(enMeasMode&) override { return instr::kSuccess; }
     int StartRecTask(unsigned, unsigned) override { return instr::kSuccess; }
     enTaskStatus RecTaskStatus() override { return TASK_STATUS_COMPLETE; }
     int SetSlidWndSize(unsigned) override { return instr::kSuccess; }

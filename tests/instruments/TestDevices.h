@@ -27,8 +27,44 @@ public:
     int positionReads = 0;
 };
 
+// Every operation of a laser answered without a device; the scripted lasers replace the few a
+// test looks at.
+template <class Base> class StubLaser : public Base {
+public:
+    std::string GetSupportedHWInterfaces() override { return "RS232:COM=#"; }
+    int Connect() override { return instr::kSuccess; }
+    int Disconnect() override { return instr::kSuccess; }
+    int Initialize() override { return instr::kSuccess; }
+    int SetUnits(enUnits) override { return instr::kErrNotSupported; }
+    int GetUnits(enUnits&) override { return instr::kErrNotSupported; }
+    int ParseHWInterfaceString(const std::string&, std::string&) override { return instr::kSuccess; }
+    int Capture(unsigned) override { return instr::kSuccess; }
+    int SetEnvMode(enEnvMode) override { return instr::kErrNotSupported; }
+    int SetEnvDataManual(int, double, double, double) override { return instr::kErrNotSupported; }
+    int GetEnvMode(enEnvMode&) override { return instr::kErrNotSupported; }
+    int GetEnvData(int&, double&, double&, double&, double&, double&) override {
+        return instr::kErrNotSupported;
+    }
+    int GetExpCoeff(double&) override { return instr::kErrNotSupported; }
+    int SetExpCoeff(double) override { return instr::kErrNotSupported; }
+    int GetDeadPathIFM(double&) override { return instr::kErrNotSupported; }
+    int SetDeadPathIFM(double) override { return instr::kErrNotSupported; }
+    int SetPresetIFM(double) override { return instr::kErrNotSupported; }
+    int Reset(enResetType) override { return instr::kErrNotSupported; }
+    int GetIntensityIFM(int&) override { return instr::kErrNotSupported; }
+    int GetRangeIFM(enSensorRange&) override { return instr::kErrNotSupported; }
+    int GetStatusIFM(std::string&, enStatusIFM&) override { return instr::kErrNotSupported; }
+    int GetValueIFM(double&) override { return instr::kErrNotSupported; }
+    int SetDirSense(enDirSense) override { return instr::kErrNotSupported; }
+    int GetDirSense(enDirSense&) override { return instr::kErrNotSupported; }
+    int SetFilter(enFilterIFM) override { return instr::kErrNotSupported; }
+    int GetFilter(enFilterIFM&) override { return instr::kErrNotSupported; }
+    int SetMeasurementMode(enMeasMode) override { return instr::kErrNotSupported; }
+    int GetMeasurementMode(enMeasMode&) override { return instr::kErrNotSupported; }
+};
+
 // A 1-D laser whose readings come from a script, repeated from the start when it runs out.
-class ScriptedLaser1D : public CLaser1D {
+class ScriptedLaser1D : public StubLaser<CLaser1D> {
 public:
     std::vector<double> readings{0.0};
     enStatusIFM status = STATUS_IFM_NORMAL;
@@ -64,33 +100,6 @@ public:
     std::string HWInterface() const { return m_hwInterface; }
     void SetCalDate(std::chrono::system_clock::time_point t) { m_calDate = t; }
     std::string portName;
-
-    std::string GetSupportedHWInterfaces() override { return "RS232:COM=#"; }
-    int Connect() override { return instr::kSuccess; }
-    int Disconnect() override { return instr::kSuccess; }
-    int Initialize() override { return instr::kSuccess; }
-    int SetUnits(enUnits) override { return instr::kErrNotSupported; }
-    int GetUnits(enUnits&) override { return instr::kErrNotSupported; }
-    int SetEnvMode(enEnvMode) override { return instr::kErrNotSupported; }
-    int SetEnvDataManual(int, double, double, double) override { return instr::kErrNotSupported; }
-    int GetEnvMode(enEnvMode&) override { return instr::kErrNotSupported; }
-    int GetEnvData(int&, double&, double&, double&, double&, double&) override {
-        return instr::kErrNotSupported;
-    }
-    int GetExpCoeff(double&) override { return instr::kErrNotSupported; }
-    int SetExpCoeff(double) override { return instr::kErrNotSupported; }
-    int GetDeadPathIFM(double&) override { return instr::kErrNotSupported; }
-    int SetDeadPathIFM(double) override { return instr::kErrNotSupported; }
-    int SetPresetIFM(double) override { return instr::kErrNotSupported; }
-    int Reset(enResetType) override { return instr::kErrNotSupported; }
-    int GetIntensityIFM(int&) override { return instr::kErrNotSupported; }
-    int GetRangeIFM(enSensorRange&) override { return instr::kErrNotSupported; }
-    int SetDirSense(enDirSense) override { return instr::kErrNotSupported; }
-    int GetDirSense(enDirSense&) override { return instr::kErrNotSupported; }
-    int SetFilter(enFilterIFM) override { return instr::kErrNotSupported; }
-    int GetFilter(enFilterIFM&) override { return instr::kErrNotSupported; }
-    int SetMeasurementMode(enMeasMode) override { return instr::kErrNotSupported; }
-    int GetMeasurementMode(enMeasMode&) override { return instr::kErrNotSupported; }
 
     // The capture-interval wait of the laser base.
     void WaitBeforeCapture(uint64_t minIntervalMs) {
