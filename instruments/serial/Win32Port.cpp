@@ -138,8 +138,8 @@ int Win32Port::OpenDevice() {
         // A serial device node without hardware behind it answers with an input/output error.
         return errno == EIO ? RS232_PORT_NOT_FOUND : SystemError(errno);
     }
-    // Not shared: the lock keeps out other programs that lock their ports too, the exclusive mode every
-    // other opener without administrator rights.
+    // Not shared: the lock keeps out programs that lock their ports as well, and the exclusive mode set
+    // below every other opener that lacks administrator rights.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         close(fd);
