@@ -1,5 +1,7 @@
 #include "document/DocumentClasses.h"
 
+#include "document/AxisData.h"
+#include "document/RunStatus.h"
 #include "document/StepData.h"
 #include "document/WeatherData.h"
 
@@ -8,6 +10,8 @@ const fw::ClassRegistry& DocumentClasses() {
         fw::ClassRegistry r;
         r.Register<CWeatherData>({1});
         r.Register<CStepData>({2});
+        r.Register<CRunStatus>({1});
+        r.Register<CAxisData>({1, 2, 3, 4, 5, 6, 7});
         return r;
     }();
     return registry;
