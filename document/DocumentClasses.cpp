@@ -1,0 +1,18 @@
+#include "document/DocumentClasses.h"
+
+#include "document/CalInfo.h"
+#include "document/FixCorrData.h"
+#include "document/OpticalOffsetData.h"
+#include "document/StdDeflection.h"
+
+const fw::ClassRegistry& DocumentClasses() {
+    static const fw::ClassRegistry registry = [] {
+        fw::ClassRegistry r;
+        r.Register<CCalInfo>({1, 2});
+        r.Register<CFixCorrData>({1});
+        r.Register<COpticalOffsetData>({1});
+        r.Register<CStdDeflection>({1});
+        return r;
+    }();
+    return registry;
+}
