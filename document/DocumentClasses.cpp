@@ -1,8 +1,10 @@
 #include "document/DocumentClasses.h"
 
+#include "document/AxisData.h"
 #include "document/CalInfo.h"
 #include "document/FixCorrData.h"
 #include "document/OpticalOffsetData.h"
+#include "document/RunStatus.h"
 #include "document/StdDeflection.h"
 #include "document/StepData.h"
 #include "document/WeatherData.h"
@@ -16,6 +18,8 @@ const fw::ClassRegistry& DocumentClasses() {
         r.Register<CFixCorrData>({1});
         r.Register<COpticalOffsetData>({1});
         r.Register<CStdDeflection>({1});
+        r.Register<CRunStatus>({1});
+        r.Register<CAxisData>({1, 2, 3, 4, 5, 6, 7});
         return r;
     }();
     return registry;
