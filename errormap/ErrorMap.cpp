@@ -391,6 +391,7 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
     int p = 0;
     const CRunStatus status = axis.GetRunStatus();
     const enAxisOfMeasurement aom = axis.GetAOM();
+    Run steps[kMaxNoOfRuns][2];
 
     for (int k = 0; k < kNoOfDataTypes; ++k) {
         for (int r = 0; r < CRunStatus::GetMaxRuns(); ++r) {
@@ -412,11 +413,18 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
                 p = outward;
                 out.assign(static_cast<size_t>(p), CStepData());
             }
-            CAxisData::Position po = axis.GetHeadPosition(r, RUN_OUTWARD);
-            CAxisData::Position pb = axis.GetHeadPosition(r, RUN_RETURN);
+            // Each run is read from the record once, however many data types use it.
+            if (steps[r][RUN_OUTWARD].empty()) {
+                for (int dir : {RUN_RETURN, RUN_OUTWARD}) {
+                    CAxisData::Position pos = axis.GetHeadPosition(r, dir);
+                    while (!pos.IsNull()) {
+                        steps[r][dir].push_back(axis.GetNext(r, pos, dir));
+                    }
+                }
+            }
             for (int j = 0; j < p; ++j) {
-                const CStepData o = axis.GetNext(r, po, RUN_OUTWARD);
-                const CStepData b = axis.GetNext(r, pb, RUN_RETURN);
+                const CStepData& o = steps[r][RUN_OUTWARD][static_cast<size_t>(j)];
+                const CStepData& b = steps[r][RUN_RETURN][static_cast<size_t>(j)];
                 CStepData& a = out[static_cast<size_t>(j)];
                 a.SetAOM(aom);
                 a.SetData(k, a.GetData(k) + (o.GetData(k) + b.GetData(k)) / 2.0, a.GetRangeFlag(k));
