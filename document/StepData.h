@@ -1,0 +1,80 @@
+#pragma once
+
+#include "document/RecordTypes.h"
+#include "document/WeatherData.h"
+#include "framework/core/Serializable.h"
+
+// One measuring step of a run: the nominal CMM position, the six errors the instruments measured
+// there in the machine frame, the environment at that moment, and per data type whether the sensor
+// was in its calibrated range (that last part lives in memory only).
+class CStepData : public fw::Serializable {
+public:
+    CStepData() = default;
+    CStepData(enAxisOfMeasurement axis, double nomX, double nomY, double nomZ, double tx, double ty,
+              double tz, double rx, double ry, double rz, const CWeatherData& weather);
+    CStepData(const CStepData&) = default;
+    CStepData& operator=(const CStepData&) = default;
+
+    const char* ClassName() const override { return "CStepData"; }
+    unsigned Schema() const override { return 2; }
+    void Write(fw::ArchiveWriter& ar) const override;
+    // Schema 2 with a tagged environment, or the untagged step of an old axis record with the
+    // environment inline. Range flags are not stored and stay as they were.
+    void Read(fw::ArchiveReader& ar, unsigned schema) override;
+
+    // Axis none, nominal and errors 0.0; environment and range flags stay.
+    void Empty();
+
+    // Data type 0..5 of the step's axis, mapped onto its machine-frame component; with axis none
+    // only the range flag is stored, and GetData gives 0.0.
+    void SetData(int type, double value, int rangeFlag);
+    double GetData(int type) const;
+    // The nominal coordinate along the step's own axis; 0.0 for axis none.
+    double GetNominal() const;
+    // True when the mask selects at least one data type and every selected one is in range.
+    bool IsRangeValid(unsigned mask) const;
+
+    enAxisOfMeasurement GetAOM() const { return m_axis; }
+    void SetAOM(enAxisOfMeasurement axis) { m_axis = axis; }
+    double GetNominalX() const { return m_nominal[0]; }
+    double GetNominalY() const { return m_nominal[1]; }
+    double GetNominalZ() const { return m_nominal[2]; }
+    void SetNominal(double x, double y, double z);
+    // A machine-frame component (enStepComponent); 0.0 / ignored for another index.
+    double GetError(int component) const;
+    void SetError(int component, double value);
+    const CWeatherData& GetWeatherData() const { return m_weather; }
+    void SetWeatherData(const CWeatherData& weather) { m_weather = weather; }
+    int GetRangeFlag(int type) const;
+
+    // Axis, nominal and errors, exactly; environment and range flags take no part.
+    bool operator==(const CStepData& other) const;
+    bool operator!=(const CStepData& other) const { return !(*this == other); }
+
+    // A step of axis none first takes the other's axis; the errors change only when the axes agree.
+    CStepData& operator+=(const CStepData& other);
+    CStepData& operator-=(const CStepData& other);
+    CStepData& operator*=(double factor);
+    // A factor of 0.0 leaves the step unchanged.
+    CStepData& operator/=(double factor);
+
+    // New steps with the left operand's nominal and environment and range flags 0; the axis is the
+    // left operand's, or the right one's when the left has none.
+    CStepData operator+(const CStepData& other) const;
+    CStepData operator-(const CStepData& other) const;
+    CStepData operator-() const;
+    CStepData operator*(double factor) const;
+    CStepData operator*(const CStepData& other) const;
+    // A factor of 0.0 gives an unchanged copy, range flags included.
+    CStepData operator/(double factor) const;
+
+protected:
+    CStepData& Accumulate(const CStepData& other, double sign);
+    template <class Op> CStepData Derived(enAxisOfMeasurement axis, Op op) const;
+
+    enAxisOfMeasurement m_axis = AOM_NONE;
+    double m_nominal[3] = {};
+    double m_error[kNoOfStepComponents] = {};
+    CWeatherData m_weather;
+    int32_t m_rangeFlag[kNoOfDataTypes] = {};
+};
