@@ -1,5 +1,6 @@
 #include "document/CmmCalibrationTemplate.h"
 
+#include "document/RecordFile.h"
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/Format.h"
@@ -15,15 +16,6 @@ constexpr uint32_t kMinBytesPerEntry = 2; // a map entry is at least two empty s
 
 uint32_t PercentOrUnset(uint32_t percent) {
     return percent >= 1 && percent <= 100 ? percent : 0;
-}
-
-// A count read from the file, refused when negative or beyond what the file can still hold.
-uint32_t ReadCheckedCount(fw::ArchiveReader& ar, size_t minBytesEach) {
-    const int32_t count = ar.ReadInt32();
-    if (count < 0)
-        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative count");
-    ar.CheckCount(uint32_t(count), minBytesEach);
-    return uint32_t(count);
 }
 
 } // namespace
@@ -211,7 +203,7 @@ void CCmmCalibrationTemplate::WriteMap(fw::ArchiveWriter& ar, const ParameterMap
 
 void CCmmCalibrationTemplate::ReadMap(fw::ArchiveReader& ar, ParameterMap& map) {
     map.clear();
-    const uint32_t count = ReadCheckedCount(ar, kMinBytesPerEntry);
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerEntry);
     for (uint32_t i = 0; i < count; ++i) {
         std::string key = ar.ReadString();
         map[key] = ar.ReadString();
@@ -273,7 +265,7 @@ void CCmmCalibrationTemplate::Read(fw::ArchiveReader& ar, unsigned schema) {
         ReadSchema1(ar);
         return;
     }
-    const uint32_t count = ReadCheckedCount(ar, kMinBytesPerAxis);
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
     for (uint32_t i = 0; i < count; ++i)
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>())
             m_axes.push_back(*axis);

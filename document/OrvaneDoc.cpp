@@ -1,5 +1,6 @@
 #include "document/OrvaneDoc.h"
 
+#include "document/RecordFile.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveReader.h"
@@ -444,11 +445,8 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
     if (version != 1.0f && version != 2.0f)
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    fw::Format("document version %g", version));
-    const int32_t count = ar.ReadInt32();
-    if (count < 0)
-        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative axis count");
-    ar.CheckCount(uint32_t(count), kMinBytesPerAxis);
-    for (int32_t i = 0; i < count; ++i) {
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
+    for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
             m_axes.push_back(*axis);
