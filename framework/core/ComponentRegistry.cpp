@@ -19,17 +19,6 @@ bool SetError(std::string* error, const std::string& text) {
     return false;
 }
 
-std::optional<std::string> FindIn(const ComponentStore::Keys& keys, const std::string& key,
-                                  const std::string& name) {
-    auto k = keys.find(key);
-    if (k == keys.end())
-        return std::nullopt;
-    auto v = k->second.find(name);
-    if (v == k->second.end())
-        return std::nullopt;
-    return v->second;
-}
-
 // The store as a server sees it while registering: changes go into the content that the store's
 // update writes afterwards.
 class StoreRegistration : public ComponentRegistration {
@@ -42,7 +31,7 @@ public:
         m_keys[key][name] = value;
     }
     std::optional<std::string> FindValue(const std::string& key, const std::string& name) const override {
-        return FindIn(m_keys, key, name);
+        return ComponentStore::Find(m_keys, key, name);
     }
     void DeleteKey(const std::string& key) override { ComponentStore::DeleteKey(m_keys, key); }
     std::string ModulePath() const override { return m_module; }
@@ -101,12 +90,12 @@ ComResult ComponentRegistry::ClassIdFromProgId(const std::string& progId, std::s
     ComponentStore::Keys keys;
     if (!m_store.Read(keys))
         return ComResult::ClassNotRegistered;
-    auto id = FindIn(keys, progId + "\\CLSID", "");
+    auto id = ComponentStore::Find(keys, progId + "\\CLSID", "");
     if (!id) {
         // A version-independent ProgID without a class id of its own names its current version.
-        auto current = FindIn(keys, progId + "\\CurVer", "");
+        auto current = ComponentStore::Find(keys, progId + "\\CurVer", "");
         if (current && IsValidProgId(*current) && strcasecmp(current->c_str(), progId.c_str()) != 0)
-            id = FindIn(keys, *current + "\\CLSID", "");
+            id = ComponentStore::Find(keys, *current + "\\CLSID", "");
     }
     if (!id || !IsValidClassId(*id))
         return ComResult::ClassNotRegistered;
@@ -124,12 +113,13 @@ std::optional<ComponentRegistry::ClassEntry> ComponentRegistry::FindClass(const 
         return std::nullopt;
     ClassEntry e;
     e.classId = classId;
-    e.description = FindIn(keys, key, "").value_or("");
-    e.library = FindIn(keys, server, "").value_or("");
-    e.threadingModel = FindIn(keys, server, "ThreadingModel").value_or("");
-    e.progId = FindIn(keys, key + "\\ProgID", "").value_or("");
-    e.versionIndependentProgId = FindIn(keys, key + "\\VersionIndependentProgID", "").value_or("");
-    e.typeLibId = FindIn(keys, key + "\\TypeLib", "").value_or("");
+    e.description = ComponentStore::Find(keys, key, "").value_or("");
+    e.library = ComponentStore::Find(keys, server, "").value_or("");
+    e.threadingModel = ComponentStore::Find(keys, server, "ThreadingModel").value_or("");
+    e.progId = ComponentStore::Find(keys, key + "\\ProgID", "").value_or("");
+    e.versionIndependentProgId =
+        ComponentStore::Find(keys, key + "\\VersionIndependentProgID", "").value_or("");
+    e.typeLibId = ComponentStore::Find(keys, key + "\\TypeLib", "").value_or("");
     return e;
 }
 
@@ -139,10 +129,11 @@ ComponentRegistry::FindTypeLibrary(const std::string& libId, const std::string& 
     if (!m_store.Read(keys))
         return std::nullopt;
     const std::string key = "TypeLib\\" + libId + "\\" + version;
-    auto name = FindIn(keys, key, "");
+    auto name = ComponentStore::Find(keys, key, "");
     if (!name)
         return std::nullopt;
-    return TypeLibraryEntry{libId, version, *name, FindIn(keys, key + "\\0\\linux", "").value_or("")};
+    return TypeLibraryEntry{libId, version, *name,
+                            ComponentStore::Find(keys, key + "\\0\\linux", "").value_or("")};
 }
 
 ComponentRegistry::Library* ComponentRegistry::Load(const std::string& path, std::string* error) {

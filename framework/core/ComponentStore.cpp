@@ -197,6 +197,11 @@ std::optional<std::string> ComponentStore::Find(const std::string& key, const st
     Keys keys;
     if (!Read(keys))
         return std::nullopt;
+    return Find(keys, key, name);
+}
+
+std::optional<std::string> ComponentStore::Find(const Keys& keys, const std::string& key,
+                                                const std::string& name) {
     auto k = keys.find(key);
     if (k == keys.end())
         return std::nullopt;

@@ -30,6 +30,7 @@ public:
     // store; false with the reason when the file cannot be read or is damaged.
     bool Read(Keys& keys, std::string* error = nullptr) const;
     std::optional<std::string> Find(const std::string& key, const std::string& name) const;
+    static std::optional<std::string> Find(const Keys& keys, const std::string& key, const std::string& name);
 
     // Applies change to the current content under the lock and writes the result. When change
     // returns false nothing is written and the result is false.

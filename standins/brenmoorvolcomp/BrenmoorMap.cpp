@@ -11,12 +11,15 @@ constexpr const char* kControllerMap = "BRENMOOR.MAP";
 constexpr const char* kControllerConfig = "BRENMOOR.CFG";
 constexpr const char* kControllerTemperatures = "TEMPCOMP.DAT";
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 } // namespace
 
 BrenmoorMap::BrenmoorMap(fw::ComponentHost& host, const StandinScript& script)
-    : StandinObject(kProgId, script, Reporting::ErrorObjectAndRaise), m_host(host), m_controller(script.Folder()) {
+    : StandinObject(kProgId, script, Reporting::ErrorObjectAndRaise), m_host(host),
+      m_controller(script.Folder()) {
     using fw::InvokeKind;
     Member("CommPort", InvokeKind::PropertyGet, [this](fw::DispatchCall& c) {
         c.Return(m_port);
@@ -25,14 +28,19 @@ BrenmoorMap::BrenmoorMap(fw::ComponentHost& host, const StandinScript& script)
     Member("CommPort", InvokeKind::PropertyPut, [this](fw::DispatchCall& c) {
         return c.Expect(1) && c.Get(0, m_port) ? fw::ComResult::Ok : c.Status();
     });
-    Member("ConvertTnkToBrenmoor", InvokeKind::Method, [this](fw::DispatchCall& c) { return ConvertTnkToBrenmoor(c); });
-    Member("ConvertBrenmoorToTnk", InvokeKind::Method, [this](fw::DispatchCall& c) { return ConvertBrenmoorToTnk(c); });
-    Member("DownLoadBrenmoorMap", InvokeKind::Method, [this](fw::DispatchCall& c) { return DownLoadBrenmoorMap(c); });
+    Member("ConvertTnkToBrenmoor", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return ConvertTnkToBrenmoor(c); });
+    Member("ConvertBrenmoorToTnk", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return ConvertBrenmoorToTnk(c); });
+    Member("DownLoadBrenmoorMap", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return DownLoadBrenmoorMap(c); });
     Member("UpLoadVolComp", InvokeKind::Method, [this](fw::DispatchCall& c) { return UpLoadVolComp(c); });
     Member("DownLoadConfigFile", InvokeKind::Method,
            [this](fw::DispatchCall& c) { return TransferConfigFile(c, true); });
-    Member("UpLoadConfigFile", InvokeKind::Method, [this](fw::DispatchCall& c) { return TransferConfigFile(c, false); });
-    Member("DownLoadTempValues", InvokeKind::Method, [this](fw::DispatchCall& c) { return DownLoadTempValues(c); });
+    Member("UpLoadConfigFile", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return TransferConfigFile(c, false); });
+    Member("DownLoadTempValues", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return DownLoadTempValues(c); });
 }
 
 std::string BrenmoorMap::What(const char* member, const std::string& detail) const {
@@ -130,7 +138,8 @@ fw::ComResult BrenmoorMap::DownLoadTempValues(fw::DispatchCall& c) {
             return c.Status();
         auto table = std::dynamic_pointer_cast<BrenmoorTempValues>(object);
         if (!table)
-            return Failure(c, fw::Format("Argument %zu is not a BrenmoorVolcomp.TempValues table.", axis + 1));
+            return Failure(c,
+                           fw::Format("Argument %zu is not a BrenmoorVolcomp.TempValues table.", axis + 1));
         for (int kind = 0; kind < BrenmoorTempValues::kKinds; ++kind) {
             text += fw::Format("%c %d", "XYZ"[axis], kind);
             for (int sensor = 1; sensor <= BrenmoorTempValues::kSensors; ++sensor)

@@ -1,25 +1,22 @@
 #include "standins/brenmoorvolcomp/BrenmoorMapFile.h"
 
 #include "framework/core/Format.h"
+#include "standins/volcompcommon/TextLines.h"
 #include "standins/volcompcommon/TnkMapAccess.h"
 
-#include <sstream>
+#include <algorithm>
 
 namespace {
 
 const char* const kKinds[] = {"LIN", "HST", "VST", "ROL", "PIT", "YAW"};
 
-std::string Label(int line) { return std::string(1, "XYZ"[line / 6]) + kKinds[line % 6]; }
+std::string Label(int line) {
+    return std::string(1, "XYZ"[line / 6]) + kKinds[line % 6];
+}
 
 // Map values are millimetres and radians; the controller keeps micrometres and microradians.
-double Scale(int line) { return line % 6 < 3 ? 1e3 : 1e6; }
-
-std::vector<std::string> Tokens(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    for (std::string t; in >> t;)
-        out.push_back(t);
-    return out;
+double Scale(int line) {
+    return line % 6 < 3 ? 1e3 : 1e6;
 }
 
 bool Number(const std::string& text, double& out) {
@@ -74,39 +71,34 @@ std::string BrenmoorMapFile::Text() const {
 }
 
 bool BrenmoorMapFile::Parse(const std::string& text, std::string& error) {
-    std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string row; std::getline(in, row);) {
-        if (!row.empty() && row.back() == '\r')
-            row.pop_back();
-        rows.push_back(row);
-    }
+    const std::vector<std::string> rows = TextLines::Lines(text);
     auto fail = [&](size_t row, const char* why) {
         error = fw::Format("line %zu: %s", row + 1, why);
         return false;
     };
     if (rows.size() != 5 + TnkMapData::kLines)
-        return fail(std::min(rows.size(), size_t(5 + TnkMapData::kLines)), "the map has the wrong number of lines");
+        return fail(std::min(rows.size(), size_t(5 + TnkMapData::kLines)),
+                    "the map has the wrong number of lines");
     BrenmoorMapFile f;
     if (rows[0] != "BRENMOOR MAP")
         return fail(0, "\"BRENMOOR MAP\" was expected");
     if (rows[1].rfind("SERIAL", 0) != 0)
         return fail(1, "\"SERIAL\" was expected");
     f.serialNo = rows[1].size() > 7 ? rows[1].substr(7) : "";
-    std::vector<std::string> t = Tokens(rows[2]);
+    std::vector<std::string> t = TextLines::Words(rows[2]);
     bool whole = false;
     if (t.size() != 2 || t[0] != "TYPE" || (f.machineType = fw::ToInt(t[1], &whole), !whole))
         return fail(2, "\"TYPE <number>\" was expected");
-    t = Tokens(rows[3]);
+    t = TextLines::Words(rows[3]);
     if (t.size() != 2 || t[0] != "POINTS" || (f.points = fw::ToInt(t[1], &whole), !whole) || f.points < 0 ||
         f.points > TnkMapAccess::kMaxIncrements)
         return fail(3, "\"POINTS <number>\" was expected");
-    t = Tokens(rows[4]);
+    t = TextLines::Words(rows[4]);
     if (t.size() != 4 || t[0] != "START" || !Number(t[1], f.start[0]) || !Number(t[2], f.start[1]) ||
         !Number(t[3], f.start[2]))
         return fail(4, "\"START <x> <y> <z>\" was expected");
     for (int line = 0; line < TnkMapData::kLines; ++line) {
-        t = Tokens(rows[5 + line]);
+        t = TextLines::Words(rows[5 + line]);
         if (t.size() != size_t(f.points) + 1 || t[0] != Label(line))
             return fail(5 + line, "a line of values with its label was expected");
         f.lines[line].resize(size_t(f.points));

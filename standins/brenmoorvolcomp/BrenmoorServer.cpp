@@ -10,8 +10,8 @@ const fw::ComponentServer& Server() {
     static const fw::ComponentServer server({
         {"{C23E234B-43EF-4D6B-B8E7-BF2CB830BDD9}", "BrenmoorVolcomp BrenmoorMap", BrenmoorMap::kProgId, "",
          "Apartment", true, StandinObject::Factory<BrenmoorMap>(BrenmoorMap::kProgId)},
-        {"{FABD4460-E09E-4989-B7A4-4E701A15B346}", "BrenmoorVolcomp TempValues", BrenmoorTempValues::kProgId, "",
-         "Apartment", true, StandinObject::Factory<BrenmoorTempValues>(BrenmoorTempValues::kProgId)},
+        {"{FABD4460-E09E-4989-B7A4-4E701A15B346}", "BrenmoorVolcomp TempValues", BrenmoorTempValues::kProgId,
+         "", "Apartment", true, StandinObject::Factory<BrenmoorTempValues>(BrenmoorTempValues::kProgId)},
     });
     return server;
 }

@@ -1,32 +1,12 @@
 #include "standins/qmxvolcomp/QmxMapFile.h"
 
 #include "framework/core/Format.h"
+#include "standins/volcompcommon/TextLines.h"
 #include "standins/volcompcommon/TnkMapAccess.h"
-
-#include <cmath>
-#include <sstream>
 
 namespace {
 
 const char kAxisNames[] = "XYZ";
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-    std::vector<std::string> out;
-    if (separator == ' ') {
-        std::istringstream in(line);
-        for (std::string t; in >> t;)
-            out.push_back(t);
-        return out;
-    }
-    size_t pos = 0;
-    for (;;) {
-        size_t next = line.find(separator, pos);
-        out.push_back(line.substr(pos, next == std::string::npos ? std::string::npos : next - pos));
-        if (next == std::string::npos)
-            return out;
-        pos = next + 1;
-    }
-}
 
 bool Numbers(const std::vector<std::string>& tokens, size_t first, double* out, size_t count) {
     if (tokens.size() != first + count)
@@ -42,8 +22,8 @@ bool Numbers(const std::vector<std::string>& tokens, size_t first, double* out, 
 
 } // namespace
 
-bool QmxMapFile::FromTnk(const TnkMapData& map, const std::array<double, 4>& plus, const std::array<double, 4>& minus,
-                         QmxMapFile& out, std::string& error) {
+bool QmxMapFile::FromTnk(const TnkMapData& map, const std::array<double, 4>& plus,
+                         const std::array<double, 4>& minus, QmxMapFile& out, std::string& error) {
     QmxMapFile f;
     f.serialNo = map.serialNo;
     f.machineType = map.machineType;
@@ -69,7 +49,8 @@ bool QmxMapFile::FromTnk(const TnkMapData& map, const std::array<double, 4>& plu
             axis.rows.push_back(row);
         }
         if (axis.rows.empty()) {
-            error = fw::Format("The map does not reach into the machine limits of the %c axis.", kAxisNames[a]);
+            error =
+                fw::Format("The map does not reach into the machine limits of the %c axis.", kAxisNames[a]);
             return false;
         }
     }
@@ -81,12 +62,14 @@ std::string QmxMapFile::Text() const {
     std::string out = "QMXCOMP 1\r\n";
     out += "SERIAL " + serialNo + "\r\n";
     out += fw::Format("TYPE %d\r\n", machineType);
-    out += fw::Format("LIMITS+ %.4f %.4f %.4f %.4f\r\n", limitsPlus[0], limitsPlus[1], limitsPlus[2], limitsPlus[3]);
+    out += fw::Format("LIMITS+ %.4f %.4f %.4f %.4f\r\n", limitsPlus[0], limitsPlus[1], limitsPlus[2],
+                      limitsPlus[3]);
     out += fw::Format("LIMITS- %.4f %.4f %.4f %.4f\r\n", limitsMinus[0], limitsMinus[1], limitsMinus[2],
                       limitsMinus[3]);
     for (int a = 0; a < 3; ++a) {
         const Axis& axis = axes[a];
-        out += fw::Format("AXIS %c %zu %.4f %.4f\r\n", kAxisNames[a], axis.rows.size(), axis.start, axis.increment);
+        out += fw::Format("AXIS %c %zu %.4f %.4f\r\n", kAxisNames[a], axis.rows.size(), axis.start,
+                          axis.increment);
         for (const auto& r : axis.rows)
             out += fw::Format("%.12f,%.12f,%.12f,%.12f,%.12f,%.12f\r\n", r[0], r[1], r[2], r[3], r[4], r[5]);
     }
@@ -95,13 +78,7 @@ std::string QmxMapFile::Text() const {
 }
 
 bool QmxMapFile::Parse(const std::string& text, std::string& error) {
-    std::vector<std::string> rows;
-    std::istringstream in(text);
-    for (std::string row; std::getline(in, row);) {
-        if (!row.empty() && row.back() == '\r')
-            row.pop_back();
-        rows.push_back(row);
-    }
+    const std::vector<std::string> rows = TextLines::Lines(text);
     size_t next = 0;
     auto fail = [&](const char* why) {
         error = fw::Format("line %zu: %s", next + 1, why);
@@ -119,21 +96,21 @@ bool QmxMapFile::Parse(const std::string& text, std::string& error) {
         return fail("\"SERIAL\" was expected");
     f.serialNo = line().size() > 7 ? line().substr(7) : "";
     ++next;
-    std::vector<std::string> t = Split(line(), ' ');
+    std::vector<std::string> t = TextLines::Words(line());
     bool whole = false;
     if (t.size() != 2 || t[0] != "TYPE" || (f.machineType = fw::ToInt(t[1], &whole), !whole))
         return fail("\"TYPE <number>\" was expected");
     ++next;
-    t = Split(line(), ' ');
+    t = TextLines::Words(line());
     if (t.empty() || t[0] != "LIMITS+" || !Numbers(t, 1, f.limitsPlus.data(), 4))
         return fail("\"LIMITS+ <x> <y> <z> <r>\" was expected");
     ++next;
-    t = Split(line(), ' ');
+    t = TextLines::Words(line());
     if (t.empty() || t[0] != "LIMITS-" || !Numbers(t, 1, f.limitsMinus.data(), 4))
         return fail("\"LIMITS- <x> <y> <z> <r>\" was expected");
     ++next;
     for (int a = 0; a < 3; ++a) {
-        t = Split(line(), ' ');
+        t = TextLines::Words(line());
         double header[2];
         const int count = t.size() == 5 ? fw::ToInt(t[2], &whole) : -1;
         // The count is checked against the lines the file holds before anything is sized by it.
@@ -148,7 +125,7 @@ bool QmxMapFile::Parse(const std::string& text, std::string& error) {
         ++next;
         f.axes[a].rows.resize(size_t(count));
         for (auto& r : f.axes[a].rows) {
-            if (!Numbers(Split(line(), ','), 0, r.data(), 6))
+            if (!Numbers(TextLines::Fields(line(), ','), 0, r.data(), 6))
                 return fail("six comma-separated numbers were expected");
             ++next;
         }

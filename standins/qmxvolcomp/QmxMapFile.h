@@ -33,8 +33,8 @@ public:
     std::array<double, 4> limitsMinus{};
     std::array<Axis, 3> axes;
 
-    static bool FromTnk(const TnkMapData& map, const std::array<double, 4>& plus, const std::array<double, 4>& minus,
-                        QmxMapFile& out, std::string& error);
+    static bool FromTnk(const TnkMapData& map, const std::array<double, 4>& plus,
+                        const std::array<double, 4>& minus, QmxMapFile& out, std::string& error);
     std::string Text() const;
     bool Parse(const std::string& text, std::string& error);
 };

@@ -7,8 +7,8 @@ namespace {
 
 const fw::ComponentServer& Server() {
     static const fw::ComponentServer server({
-        {"{7A7BFD61-52A8-4AE0-BA0A-671E10534D3A}", "QMXVolcomp Volcomp", QmxVolcomp::kProgId, "", "Apartment", true,
-         StandinObject::Factory<QmxVolcomp>(QmxVolcomp::kProgId)},
+        {"{7A7BFD61-52A8-4AE0-BA0A-671E10534D3A}", "QMXVolcomp Volcomp", QmxVolcomp::kProgId, "", "Apartment",
+         true, StandinObject::Factory<QmxVolcomp>(QmxVolcomp::kProgId)},
     });
     return server;
 }

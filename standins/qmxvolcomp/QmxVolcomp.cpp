@@ -23,7 +23,8 @@ QmxVolcomp::QmxVolcomp(fw::ComponentHost&, const StandinScript& script)
         TnkMapData map;
         QmxMapFile qmx;
         std::string error;
-        if (!TnkMapAccess::Read(object, map, error) || !QmxMapFile::FromTnk(map, *m_plus, *m_minus, qmx, error))
+        if (!TnkMapAccess::Read(object, map, error) ||
+            !QmxMapFile::FromTnk(map, *m_plus, *m_minus, qmx, error))
             return Failure(c, error);
         m_map = std::move(qmx);
         return fw::ComResult::Ok;

@@ -1,41 +1,16 @@
 #include "standins/tkvolcomp/CmpMap.h"
 
 #include "framework/core/Format.h"
+#include "standins/volcompcommon/TextLines.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(pos, end - pos);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        pos = end + 1;
-    }
-    return lines;
+bool IsDeflectionType(int32_t type) {
+    return type == 129 || type == 130 || type == 144;
 }
-
-std::vector<std::string> SplitFields(const std::string& line) {
-    std::vector<std::string> fields;
-    size_t pos = 0;
-    for (;;) {
-        size_t comma = line.find(',', pos);
-        fields.push_back(line.substr(pos, comma == std::string::npos ? std::string::npos : comma - pos));
-        if (comma == std::string::npos)
-            return fields;
-        pos = comma + 1;
-    }
-}
-
-bool IsDeflectionType(int32_t type) { return type == 129 || type == 130 || type == 144; }
 
 // Reads the lines of a file one after the other, with the line number for the error text.
 class LineReader {
@@ -61,7 +36,7 @@ public:
     }
     // "v" or, with count 3, "v1,v2,v3".
     bool Values(double* out, size_t count) {
-        std::vector<std::string> fields = SplitFields(Next());
+        std::vector<std::string> fields = TextLines::Fields(Next(), ',');
         if (fields.size() != count)
             return Fail(fw::Format("%zu comma-separated numbers were expected", count));
         for (size_t i = 0; i < count; ++i) {
@@ -74,7 +49,7 @@ public:
     }
     // "0" for most maps, "0,a,b" for the flex map.
     bool FlexLine(bool flex, double* pair) {
-        std::vector<std::string> fields = SplitFields(Next());
+        std::vector<std::string> fields = TextLines::Fields(Next(), ',');
         bool whole = false;
         if (fields.size() != (flex ? 3u : 1u) || fw::ToInt(fields[0], &whole) != 0 || !whole)
             return Fail(flex ? "\"0,y1,y2\" was expected" : "\"0\" was expected");
@@ -100,7 +75,7 @@ void AppendLine(std::string& out, const std::string& line) {
 } // namespace
 
 bool CmpMap::Parse(const std::string& text, std::string& error) {
-    const std::vector<std::string> lines = SplitLines(text);
+    const std::vector<std::string> lines = TextLines::Lines(text);
     LineReader in(lines, error);
     if (lines.size() < 15) {
         error = fw::Format("line %zu: the file ends inside the header", lines.size() + 1);
@@ -123,8 +98,7 @@ bool CmpMap::Parse(const std::string& text, std::string& error) {
     // N is checked against the lines the file holds before anything is sized by it.
     const size_t rest = lines.size() - 15;
     const size_t n = m.increments < 0 ? 0 : size_t(m.increments);
-    const bool fits = m.increments >= 0 && n <= rest / 18 &&
-                      (rest == 18 * n || (!flex && rest == 23 * n));
+    const bool fits = m.increments >= 0 && n <= rest / 18 && (rest == 18 * n || (!flex && rest == 23 * n));
     if (!fits) {
         error = fw::Format("line 2: %d increments do not match the %zu lines of values", m.increments, rest);
         return false;
@@ -189,10 +163,12 @@ std::string CmpMap::Text() const {
     AppendLine(out, fw::Format("%i", closing));
     const bool withFlexArrays = flex && x1.size() == x.size() && x2.size() == x.size();
     for (size_t i = 0; i < x.size(); ++i)
-        AppendLine(out, withFlexArrays ? fw::Format("%.12f,%.12f,%.12f", x[i], x1[i], x2[i]) : fw::Format("%.12f", x[i]));
+        AppendLine(out, withFlexArrays ? fw::Format("%.12f,%.12f,%.12f", x[i], x1[i], x2[i])
+                                       : fw::Format("%.12f", x[i]));
     const bool withFlexY = flex && y1.size() == y.size() && y2.size() == y.size();
     for (size_t i = 0; i < y.size(); ++i)
-        AppendLine(out, withFlexY ? fw::Format("%.12f,%.12f,%.12f", y[i], y1[i], y2[i]) : fw::Format("%.12f", y[i]));
+        AppendLine(out, withFlexY ? fw::Format("%.12f,%.12f,%.12f", y[i], y1[i], y2[i])
+                                  : fw::Format("%.12f", y[i]));
     for (double v : z)
         AppendLine(out, fw::Format("%.12f", v));
     if (!flex)
@@ -234,7 +210,9 @@ double* CmpMap::At(int index, int position) {
     return const_cast<double*>(static_cast<const CmpMap*>(this)->At(index, position));
 }
 
-bool CmpMap::HasLine(int index) const { return At(index, 0) != nullptr; }
+bool CmpMap::HasLine(int index) const {
+    return At(index, 0) != nullptr;
+}
 
 void CmpMap::Resize(std::vector<double>& array, int blocks, int32_t oldN, int32_t newN) {
     std::vector<double> resized(size_t(blocks) * size_t(newN), 0.0);

@@ -68,14 +68,16 @@ TkCompMap::TkCompMap(fw::ComponentHost&, const StandinScript& script)
         return fw::ComResult::Ok;
     });
     for (auto [name, point] : {std::pair{"Start", m_map.start}, std::pair{"Increment", m_map.increment}}) {
-        Member(name, InvokeKind::PropertyGet, [this, point](fw::DispatchCall& c) { return GetPoint(c, point); });
+        Member(name, InvokeKind::PropertyGet,
+               [this, point](fw::DispatchCall& c) { return GetPoint(c, point); });
         for (InvokeKind kind : {InvokeKind::PropertyPut, InvokeKind::PropertyPutRef})
             Member(name, kind, [this, point](fw::DispatchCall& c) { return PutPoint(c, point); });
     }
 }
 
 fw::ComResult TkCompMap::GetPoint(fw::DispatchCall& call, const double* xyzw) {
-    call.Return(fw::DispatchPtr(std::make_shared<TkPoint>(Script(), std::array<double, 4>{xyzw[0], xyzw[1], xyzw[2], xyzw[3]})));
+    call.Return(fw::DispatchPtr(
+        std::make_shared<TkPoint>(Script(), std::array<double, 4>{xyzw[0], xyzw[1], xyzw[2], xyzw[3]})));
     return fw::ComResult::Ok;
 }
 

@@ -10,7 +10,9 @@ constexpr const char* kControllerMap = "VOLCOMP.CMP";
 constexpr const char* kControllerConstants = "CONSTANTS.DAT";
 constexpr const char* kLocalConstants = "constants.dat";
 
-std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+std::vector<uint8_t> Bytes(const std::string& text) {
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
 
 } // namespace
 
@@ -27,8 +29,10 @@ TkVolcomp::TkVolcomp(fw::ComponentHost& host, const StandinScript& script)
            [this](fw::DispatchCall& c) { return DownLoadFileAs(c, "DownLoadBinaryFile"); });
     Member("DownLoadASCIIFile", InvokeKind::Method,
            [this](fw::DispatchCall& c) { return DownLoadFileAs(c, "DownLoadASCIIFile"); });
-    Member("DownloadFile", InvokeKind::Method, [this](fw::DispatchCall& c) { return TransferConstants(c, true); });
-    Member("UploadFile", InvokeKind::Method, [this](fw::DispatchCall& c) { return TransferConstants(c, false); });
+    Member("DownloadFile", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return TransferConstants(c, true); });
+    Member("UploadFile", InvokeKind::Method,
+           [this](fw::DispatchCall& c) { return TransferConstants(c, false); });
     Member("Map", InvokeKind::PropertyGet, [this](fw::DispatchCall& c) {
         c.Return(fw::DispatchPtr(m_map));
         return fw::ComResult::Ok;

@@ -8,13 +8,17 @@
 
 SimulatedController::SimulatedController(std::string folder) : m_folder(std::move(folder)) {}
 
-bool SimulatedController::IsValidPort(int port) { return port >= 1 && port <= 255; }
+bool SimulatedController::IsValidPort(int port) {
+    return port >= 1 && port <= 255;
+}
 
 std::string SimulatedController::PortFolder(int port) const {
     return fw::Paths::Join(m_folder, fw::Format("COM%d", port));
 }
 
-std::string SimulatedController::LogPath() const { return fw::Paths::Join(m_folder, "controller.log"); }
+std::string SimulatedController::LogPath() const {
+    return fw::Paths::Join(m_folder, "controller.log");
+}
 
 bool SimulatedController::CheckPort(int port, const std::string& controllerFile, std::string& error) const {
     if (!IsValidPort(port)) {
@@ -42,7 +46,8 @@ bool SimulatedController::Send(int port, const std::string& controllerFile, cons
         return false;
     const std::string folder = PortFolder(port);
     std::string why;
-    if (!fw::Paths::MakeFolders(folder) || !fw::WriteFileAtomic(fw::Paths::Join(folder, controllerFile), bytes, &why)) {
+    if (!fw::Paths::MakeFolders(folder) ||
+        !fw::WriteFileAtomic(fw::Paths::Join(folder, controllerFile), bytes, &why)) {
         error = fw::Format("The transfer to the controller on COM%d failed. %s", port, why.c_str());
         return false;
     }
@@ -58,6 +63,7 @@ bool SimulatedController::Receive(int port, const std::string& controllerFile, s
         error = fw::Format("The controller on COM%d holds no file %s.", port, controllerFile.c_str());
         return false;
     }
-    Log(fw::Format("%s: COM%d received %s, %zu bytes", what.c_str(), port, controllerFile.c_str(), bytes.size()));
+    Log(fw::Format("%s: COM%d received %s, %zu bytes", what.c_str(), port, controllerFile.c_str(),
+                   bytes.size()));
     return true;
 }

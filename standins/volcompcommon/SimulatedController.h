@@ -21,8 +21,8 @@ public:
     // False with the reason in error.
     bool Send(int port, const std::string& controllerFile, const std::vector<uint8_t>& bytes,
               const std::string& what, std::string& error) const;
-    bool Receive(int port, const std::string& controllerFile, std::vector<uint8_t>& bytes, const std::string& what,
-                 std::string& error) const;
+    bool Receive(int port, const std::string& controllerFile, std::vector<uint8_t>& bytes,
+                 const std::string& what, std::string& error) const;
 
 private:
     bool CheckPort(int port, const std::string& controllerFile, std::string& error) const;

@@ -32,8 +32,8 @@ bool MakePoint(fw::ComponentHost& host, const std::array<double, 4>& xyzr, fw::D
         return false;
     }
     fw::DispatchDriver p(point);
-    if (p.Call("XYZR", {fw::Variant(xyzr[0]), fw::Variant(xyzr[1]), fw::Variant(xyzr[2]), fw::Variant(xyzr[3])}) !=
-        fw::ComResult::Ok) {
+    if (p.Call("XYZR", {fw::Variant(xyzr[0]), fw::Variant(xyzr[1]), fw::Variant(xyzr[2]),
+                        fw::Variant(xyzr[3])}) != fw::ComResult::Ok) {
         error = "The TK point could not be set: " + p.LastErrorText();
         return false;
     }
@@ -103,7 +103,8 @@ bool Read(const fw::DispatchPtr& object, TnkMapData& data, std::string& error) {
     for (int line = 0; line < TnkMapData::kLines; ++line) {
         out.lines[line].resize(size_t(out.increments));
         for (int j = 0; j < out.increments; ++j)
-            if (!GetNumber(d, "Value", {fw::Variant(int16_t(line)), fw::Variant(int32_t(j))}, out.lines[line][j], error))
+            if (!GetNumber(d, "Value", {fw::Variant(int16_t(line)), fw::Variant(int32_t(j))},
+                           out.lines[line][j], error))
                 return false;
     }
     data = std::move(out);
@@ -127,8 +128,8 @@ bool Build(fw::ComponentHost& host, const TnkMapData& data, fw::DispatchPtr& map
               m.Put("SerialNo", {fw::Variant(data.serialNo)}) == fw::ComResult::Ok;
     for (int line = 0; ok && line < TnkMapData::kLines; ++line)
         for (int j = 0; ok && j < data.increments && j < int(data.lines[line].size()); ++j)
-            ok = m.Put("Value", {fw::Variant(int16_t(line)), fw::Variant(int32_t(j)), fw::Variant(data.lines[line][j])}) ==
-                 fw::ComResult::Ok;
+            ok = m.Put("Value", {fw::Variant(int16_t(line)), fw::Variant(int32_t(j)),
+                                 fw::Variant(data.lines[line][j])}) == fw::ComResult::Ok;
     if (!ok) {
         error = "The TK map could not be filled: " + m.LastErrorText();
         map.reset();

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -64,7 +65,8 @@ protected:
 
     fw::DispatchDriver Point(double x, double y, double z, double r) {
         fw::DispatchDriver p = Create("TKVolcomp.Point");
-        EXPECT_EQ(p.Call("XYZR", {fw::Variant(x), fw::Variant(y), fw::Variant(z), fw::Variant(r)}), fw::ComResult::Ok);
+        EXPECT_EQ(p.Call("XYZR", {fw::Variant(x), fw::Variant(y), fw::Variant(z), fw::Variant(r)}),
+                  fw::ComResult::Ok);
         return p;
     }
 
@@ -89,7 +91,8 @@ protected:
 
     // A map value of the test maps: distinct digits, both signs, as the file's 12 decimals hold it.
     static double MapValue(int array, int i) {
-        return fw::ToDouble(fw::Format("%.12f", std::sin(0.37 * i + array) * 1.0e-3 + (i % 7 - 3) * 1.234567891e-6));
+        return fw::ToDouble(
+            fw::Format("%.12f", std::sin(0.37 * i + array) * 1.0e-3 + (i % 7 - 3) * 1.234567891e-6));
     }
 
     // A ".cmp" file exactly as the VolComp writer lays it out: 15 header lines, then the arrays.
@@ -110,7 +113,8 @@ protected:
         line("0");
         for (int a = 0; a < 2; ++a)
             for (int i = 0; i < 6 * n; ++i)
-                line(type == 272 ? fw::Format("%.12f,%.12f,%.12f", MapValue(a, i), MapValue(a + 10, i), MapValue(a + 20, i))
+                line(type == 272 ? fw::Format("%.12f,%.12f,%.12f", MapValue(a, i), MapValue(a + 10, i),
+                                              MapValue(a + 20, i))
                                  : fw::Format("%.12f", MapValue(a, i)));
         for (int i = 0; i < 6 * n; ++i)
             line(fw::Format("%.12f", MapValue(2, i)));
@@ -121,7 +125,9 @@ protected:
     }
 
     // The value a MakeCmp map holds at a position of a line 0..17.
-    static double CmpValue(int index, int position, int n) { return MapValue(index / 6, (index % 6) * n + position); }
+    static double CmpValue(int index, int position, int n) {
+        return MapValue(index / 6, (index % 6) * n + position);
+    }
 
     std::string m_folder;
     std::string m_standins;

@@ -66,7 +66,7 @@ TEST_F(TkVolcomp, MapReadAndWrittenBackGivesTheSameBytes) {
         const char* serial;
         size_t lines;
     } cases[] = {
-        {129, 10, "SN-4711", 245}, // 15 + 3 x 60 + 50 lines of D
+        {129, 10, "SN-4711", 245},    // 15 + 3 x 60 + 50 lines of D
         {272, 10, "Col 272 #2", 195}, // three values a line for X and Y, no D
         {130, 3, "", 15 + 23 * 3},
         {0, 0, "Table", 15}, // a table-model map: header only
@@ -138,7 +138,8 @@ TEST_F(TkVolcomp, MapGivesValuesAndHeaderOfTheLoadedFile) {
     DispatchDriver map = Map();
     for (int index : {0, 5, 10, 17})
         for (int position : {0, n - 1})
-            EXPECT_DOUBLE_EQ(Value(map, index, position), CmpValue(index, position, n)) << index << " " << position;
+            EXPECT_DOUBLE_EQ(Value(map, index, position), CmpValue(index, position, n))
+                << index << " " << position;
     EXPECT_DOUBLE_EQ(Value(map, 18, 1), MapValue(3, 1)); // the D array follows
     Variant start, increment;
     ASSERT_EQ(map.Get("Start", start), ComResult::Ok);
@@ -179,7 +180,13 @@ TEST_F(TkVolcomp, MergeMapAddsReplacesOrRestoresTheSlopeByErrorType) {
     } cases[] = {
         {"linear adds", 6, 20.5, -30.0, {1.0, 2.0, 3.0}, {1.0, 2.0, 3.0, 0.0}, false},
         {"linear from the other end", 6, -39.5, 30.0, {3.0, 2.0, 1.0}, {1.0, 2.0, 3.0, 0.0}, false},
-        {"interpolated between the correction's points", 6, 5.5, -30.0, {0.0, 2.0, 4.0}, {0.0, 1.0, 3.0, 0.0}, false},
+        {"interpolated between the correction's points",
+         6,
+         5.5,
+         -30.0,
+         {0.0, 2.0, 4.0},
+         {0.0, 1.0, 3.0, 0.0},
+         false},
         {"pitch replaces", 10, 20.5, -30.0, {0.25, 0.5, 0.75}, {0.25, 0.5, 0.75, NAN}, true},
     };
     for (const Case& c : cases) {
@@ -198,20 +205,23 @@ TEST_F(TkVolcomp, MergeMapAddsReplacesOrRestoresTheSlopeByErrorType) {
         for (int16_t j = 0; j < 3; ++j) {
             int16_t index = c.index, position = j;
             double value = c.values[j];
-            ASSERT_EQ(correction.Put("Value", {Variant::Ref(index), Variant::Ref(position), Variant::Ref(value)}),
-                      ComResult::Ok);
+            ASSERT_EQ(
+                correction.Put("Value", {Variant::Ref(index), Variant::Ref(position), Variant::Ref(value)}),
+                ComResult::Ok);
         }
         int16_t index = c.index;
         fw::DispatchPtr correctionObject = correction.Object();
         std::string newPath = Path("new.cmp");
-        ASSERT_EQ(m_tk.Call("MergeMap", {Variant::Ref(index), Variant::Ref(correctionObject), Variant::Ref(newPath)}),
+        ASSERT_EQ(m_tk.Call("MergeMap",
+                            {Variant::Ref(index), Variant::Ref(correctionObject), Variant::Ref(newPath)}),
                   ComResult::Ok);
         ASSERT_FALSE(CheckError(m_tk));
 
         DispatchDriver merged = Create("TKVolcomp.Volcomp");
         std::string p = newPath;
         int32_t t = 0, i = 0;
-        ASSERT_EQ(merged.Call("ReadCompFile", {Variant::Ref(p), Variant::Ref(t), Variant::Ref(i)}), ComResult::Ok);
+        ASSERT_EQ(merged.Call("ReadCompFile", {Variant::Ref(p), Variant::Ref(t), Variant::Ref(i)}),
+                  ComResult::Ok);
         ASSERT_FALSE(CheckError(merged));
         Variant map;
         merged.Get("Map", map);
@@ -236,9 +246,11 @@ TEST_F(TkVolcomp, MergeMapOfStraightnessKeepsTheOriginalEndPointSlope) {
     ASSERT_EQ(correction.Put("NoIncrements", {Variant(int16_t(4))}), ComResult::Ok);
     const double ramp[] = {0.0, 0.1, 0.2, 0.6}; // rises 0.6 from end to end
     for (int16_t j = 0; j < 4; ++j)
-        ASSERT_EQ(correction.Put("Value", {Variant(int16_t(1)), Variant(j), Variant(ramp[j])}), ComResult::Ok);
-    ASSERT_EQ(m_tk.Call("MergeMap", {Variant(int16_t(1)), Variant(correction.Object()), Variant(Path("new.cmp"))}),
-              ComResult::Ok);
+        ASSERT_EQ(correction.Put("Value", {Variant(int16_t(1)), Variant(j), Variant(ramp[j])}),
+                  ComResult::Ok);
+    ASSERT_EQ(
+        m_tk.Call("MergeMap", {Variant(int16_t(1)), Variant(correction.Object()), Variant(Path("new.cmp"))}),
+        ComResult::Ok);
     ASSERT_FALSE(CheckError(m_tk));
     DispatchDriver map = Map();
     double first = Value(map, 1, 0), last = Value(map, 1, n - 1);
@@ -248,8 +260,9 @@ TEST_F(TkVolcomp, MergeMapOfStraightnessKeepsTheOriginalEndPointSlope) {
     EXPECT_NEAR(Value(map, 1, 2) - CmpValue(1, 2, n), 0.2 - 1.2 / 3, 1e-12);
 
     // An index outside the map's lines is refused and nothing is written.
-    ASSERT_EQ(m_tk.Call("MergeMap", {Variant(int16_t(18)), Variant(correction.Object()), Variant(Path("no.cmp"))}),
-              ComResult::Ok);
+    ASSERT_EQ(
+        m_tk.Call("MergeMap", {Variant(int16_t(18)), Variant(correction.Object()), Variant(Path("no.cmp"))}),
+        ComResult::Ok);
     EXPECT_TRUE(CheckError(m_tk));
     EXPECT_EQ(ReadText(Path("no.cmp")), "<missing>");
 }
@@ -268,9 +281,11 @@ TEST_F(TkVolcomp, ControllerTransfersAreLoggedAndReceivedFromThePortFolder) {
 
     WriteText(Path("qmx.dat"), "QMX bytes\r\n");
     WriteText(Path("kmcfg.104"), "config\r\n");
-    ASSERT_EQ(m_tk.Call("DownLoadBinaryFile", {Variant("QMXCOMP.DAT"), Variant(Path("qmx.dat")), Variant(int16_t(3))}),
+    ASSERT_EQ(m_tk.Call("DownLoadBinaryFile",
+                        {Variant("QMXCOMP.DAT"), Variant(Path("qmx.dat")), Variant(int16_t(3))}),
               ComResult::Ok);
-    ASSERT_EQ(m_tk.Call("DownLoadASCIIFile", {Variant("QMXCFG.ASC"), Variant(Path("kmcfg.104")), Variant(int16_t(3))}),
+    ASSERT_EQ(m_tk.Call("DownLoadASCIIFile",
+                        {Variant("QMXCFG.ASC"), Variant(Path("kmcfg.104")), Variant(int16_t(3))}),
               ComResult::Ok);
     EXPECT_EQ(ReadText(ControllerFile(3, "QMXCOMP.DAT")), "QMX bytes\r\n");
     EXPECT_EQ(ReadText(ControllerFile(3, "QMXCFG.ASC")), "config\r\n");
@@ -292,8 +307,9 @@ TEST_F(TkVolcomp, ControllerTransfersAreLoggedAndReceivedFromThePortFolder) {
         ": COM2 received VOLCOMP.CMP, " + std::to_string(text.size()) + " bytes\n" +
         "TKVolcomp.Volcomp.DownLoadBinaryFile " + Path("qmx.dat") + ": COM3 sent QMXCOMP.DAT, 11 bytes\n" +
         "TKVolcomp.Volcomp.DownLoadASCIIFile " + Path("kmcfg.104") + ": COM3 sent QMXCFG.ASC, 8 bytes\n" +
-        "TKVolcomp.Volcomp.DownloadFile " + m_standins + "/constants.dat: COM1 sent CONSTANTS.DAT, 6 bytes\n" +
-        "TKVolcomp.Volcomp.UploadFile " + m_standins + "/constants.dat: COM1 received CONSTANTS.DAT, 6 bytes\n";
+        "TKVolcomp.Volcomp.DownloadFile " + m_standins +
+        "/constants.dat: COM1 sent CONSTANTS.DAT, 6 bytes\n" + "TKVolcomp.Volcomp.UploadFile " + m_standins +
+        "/constants.dat: COM1 received CONSTANTS.DAT, 6 bytes\n";
     EXPECT_EQ(log, expected);
 }
 
@@ -306,10 +322,16 @@ TEST_F(TkVolcomp, TransferThatCannotHappenFailsWithItsReason) {
         const char* reason;
     } cases[] = {
         {"DownLoadVolcomp", {Variant(Path("map.cmp")), Variant(int16_t(0)), Variant(int16_t(1))}, "port 0"},
-        {"DownLoadVolcomp", {Variant(Path("junk.cmp")), Variant(int16_t(1)), Variant(int16_t(1))}, "not a VolComp map"},
+        {"DownLoadVolcomp",
+         {Variant(Path("junk.cmp")), Variant(int16_t(1)), Variant(int16_t(1))},
+         "not a VolComp map"},
         {"UpLoadVolComp", {Variant(Path("up.cmp")), Variant(int16_t(5))}, "holds no file VOLCOMP.CMP"},
-        {"DownLoadBinaryFile", {Variant("../escape"), Variant(Path("map.cmp")), Variant(int16_t(1))}, "not valid"},
-        {"DownLoadASCIIFile", {Variant("QMXCFG.ASC"), Variant(Path("nothing")), Variant(int16_t(1))}, "could not be read"},
+        {"DownLoadBinaryFile",
+         {Variant("../escape"), Variant(Path("map.cmp")), Variant(int16_t(1))},
+         "not valid"},
+        {"DownLoadASCIIFile",
+         {Variant("QMXCFG.ASC"), Variant(Path("nothing")), Variant(int16_t(1))},
+         "could not be read"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.member);
