@@ -93,9 +93,15 @@ std::string ComponentStore::PerUserPath() {
 std::string ComponentStore::Serialize(const Keys& keys) {
     std::string out = kHeader;
     for (const auto& [key, values] : keys) {
-        out += "[" + Escape(key, "]") + "]\n";
-        for (const auto& [name, value] : values)
-            out += EscapeName(name) + "=" + Escape(value, "") + "\n";
+        out += '[';
+        out += Escape(key, "]");
+        out += "]\n";
+        for (const auto& [name, value] : values) {
+            out += EscapeName(name);
+            out += '=';
+            out += Escape(value, "");
+            out += '\n';
+        }
     }
     return out;
 }

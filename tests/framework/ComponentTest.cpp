@@ -255,6 +255,8 @@ TEST_F(Components, CreateObjectUsesTheContextsRegistryElseThePerUserStore) {
         context.components = m_registry.get();
         ScopedContext scope(context);
         EXPECT_EQ(CreateObject("OrvTest.Gauge", object), ComResult::Ok);
+        ScopedContext inner(AppContext{}); // a test's further fakes keep the registry in force
+        EXPECT_EQ(CreateObject("OrvTest.Gauge", object), ComResult::Ok);
     }
     DispatchDriver driver;
     EXPECT_EQ(driver.CreateDispatch("OrvTest.Gauge"), ComResult::ClassNotRegistered);

@@ -351,6 +351,11 @@ TEST_F(TkVolcomp, ScriptedFailuresMakeTheNamedMemberOrCreationFail) {
     std::string text;
     EXPECT_TRUE(CheckError(m_tk, &text));
     EXPECT_EQ(text, "Scripted failure of TKVolcomp.Volcomp.ReadCompFile");
+    Variant error, hasError;
+    ASSERT_EQ(m_tk.Get("Error", error), ComResult::Ok);
+    DispatchDriver errorObject(ObjectOf(error));
+    EXPECT_EQ(errorObject.Call("HasError", {}, &hasError), ComResult::Ok);
+    EXPECT_EQ(hasError, Variant::Bool(true));
     Variant map;
     EXPECT_EQ(m_tk.Get("Map", map), ComResult::Exception);
     fw::DispatchPtr point;
@@ -362,6 +367,8 @@ TEST_F(TkVolcomp, ScriptedFailuresMakeTheNamedMemberOrCreationFail) {
     setenv("ORVANE_STANDIN_FAIL", "tkvolcomp.volcomp.writecompfile", 1);
     EXPECT_EQ(Read(Path("map.cmp")), ComResult::Ok);
     EXPECT_FALSE(CheckError(m_tk));
+    EXPECT_EQ(errorObject.Call("HasError", {}, &hasError), ComResult::Ok);
+    EXPECT_EQ(hasError, Variant::Bool(false));
     EXPECT_EQ(Write(Path("out.cmp")), ComResult::Ok);
     EXPECT_TRUE(CheckError(m_tk));
     EXPECT_EQ(ReadText(Path("out.cmp")), "<missing>");
