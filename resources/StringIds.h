@@ -15,6 +15,9 @@ inline constexpr unsigned kStrDontAskAgain = 9016;
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
 // --- errormap ---
 // --- instruments ---
+inline constexpr unsigned kStrCmmPositionError =
+    63006; // "The following error has been reported by the CMM ..."
+inline constexpr unsigned kStrCmmErrorCaption = 61566; // "CMM Error"
 // --- cmm ---
 // --- runs ---
 // --- shell ---

@@ -27,6 +27,8 @@ const StringEntry kStrings[] = {
     // --- errormap ---
 
     // --- instruments ---
+    {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
+    {61566, "CMM Error"},
 
     // --- cmm ---
 

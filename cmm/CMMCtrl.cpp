@@ -1,0 +1,43 @@
+#include "cmm/CMMCtrl.h"
+
+unsigned CCMMCtrl::IsConnected() {
+    return m_connectedPort;
+}
+
+std::string CCMMCtrl::GetSystemInfo() {
+    return "CMM Type:\t" + GetCmmType() + "\nSerial Number:\t" + GetCmmSerialNo() + "\nManufacturer:\t" +
+           GetCmmManufacturer();
+}
+
+std::string CCMMCtrl::GetSystemStatus() {
+    if (!IsConnected())
+        return "Offline";
+    return StatusText(GetStatus(0));
+}
+
+std::string CCMMCtrl::StatusText(int status) {
+    static const char* const kTexts[] = {
+        "Ready",      "Busy",         "Error",  "Warning", "Unknown Command", "Canceled Command",
+        "COMM Error", "COMM Warning", "Online", "Offline"};
+    if (status < 0 || status >= int(std::size(kTexts)))
+        return std::string();
+    return kTexts[status];
+}
+
+enCMMStatus CCMMCtrl::MoveTo(const tagCMMAXES& target, int queueWhileBusy) {
+    return MoveTo(target.x, target.y, target.z, target.w, queueWhileBusy);
+}
+
+enCMMStatus CCMMCtrl::MoveTo(const tagCMMPOS& target, int queueWhileBusy) {
+    return MoveTo(target.x, target.y, target.z, target.w, queueWhileBusy);
+}
+
+enCMMStatus CCMMCtrl::GetPosition(tagCMMAXES& position) {
+    tagCMMPOS pos;
+    const enCMMStatus result = GetPosition(pos);
+    position.x = pos.x;
+    position.y = pos.y;
+    position.z = pos.z;
+    position.w = pos.w;
+    return result;
+}

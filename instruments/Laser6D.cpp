@@ -1,0 +1,3 @@
+#include "instruments/Laser6D.h"
+
+CLaser6D::~CLaser6D() = default;

@@ -1,0 +1,73 @@
+#include "instruments/LevelCtrl.h"
+
+#include "cmm/CMMCtrl.h"
+#include "framework/core/Format.h"
+#include "instruments/ResultCodes.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace {
+constexpr int kMaxExtraReadings = 20;
+}
+
+int CLevelCtrl::ElapseTimerIdle() {
+    return 500;
+}
+
+std::string CLevelCtrl::GetSystemInfo() {
+    return m_systemInfo;
+}
+
+int CLevelCtrl::ManualDataEntry() {
+    return 0;
+}
+
+void CLevelCtrl::ReportError(const std::string& text) {
+    m_errorCause = text;
+    AddError(text);
+}
+
+int CLevelCtrl::Capture1Ddata(unsigned, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
+                              double& z, double& value) {
+    // A window of no readings would have no mean; it is taken as one reading.
+    samples = std::max(samples, 1);
+    std::deque<double> window;
+    auto readOne = [&]() {
+        double reading = 0.0;
+        if (GetValueIFM(reading) != instr::kSuccess) {
+            ShowCaptureError(fw::Format("The following error occured while reading the interferrometer: "
+                                        "%s\nData collection will be aborted.",
+                                        GetLastError().c_str()),
+                             "1-D Level error");
+            return false;
+        }
+        window.push_back(reading);
+        return true;
+    };
+    auto spread = [&]() {
+        const auto [lo, hi] = std::minmax_element(window.begin(), window.end());
+        return *hi - *lo;
+    };
+
+    for (int i = 0; i < samples; ++i)
+        if (!readOne())
+            return 0;
+    for (int extra = 0; spread() > tolerance && extra < kMaxExtraReadings; ++extra) {
+        window.pop_front();
+        if (!readOne())
+            return 0;
+    }
+
+    tagCMMAXES pos;
+    if (!ReadCmmPosition(cmm, pos))
+        return 0;
+    x = pos.x;
+    y = pos.y;
+    z = pos.z;
+    double sum = 0.0;
+    for (double v : window)
+        sum += v;
+    value = sum / double(window.size());
+    return 1;
+}

@@ -1,0 +1,137 @@
+#include "framework/core/AppContext.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "tests/instruments/TestDevices.h"
+
+#include <gtest/gtest.h>
+
+using testdev::ScriptedCmm;
+using testdev::ScriptedLaser1D;
+using testdev::ScriptedLevel;
+
+namespace {
+
+const char kCmmPositionText[] =
+    "The following error has been reported by the CMM while reading the current position:\n\n";
+
+class CaptureTest : public ::testing::Test {
+protected:
+    CaptureTest() : m_scope(MakeContext()) { cmm.MoveTo(10.0f, 20.0f, 30.0f, 0.0f, 0); }
+
+    fw::AppContext MakeContext() {
+        fw::AppContext ctx;
+        ctx.prompt = &prompt;
+        return ctx;
+    }
+
+    fw::ScriptedPrompt prompt;
+    fw::ScopedContext m_scope;
+    ScriptedCmm cmm;
+    double x = -1, y = -1, z = -1, value = -1;
+};
+
+} // namespace
+
+TEST_F(CaptureTest, LaserReadingsThatNeverSettleStopAfterSixPasses) {
+    ScriptedLaser1D laser;
+    laser.readings = {0.0, 1.0};
+    EXPECT_EQ(laser.Capture1Ddata(1, &cmm, 0.001, 3, x, y, z, value), 1);
+    EXPECT_EQ(laser.captures, 18);
+    EXPECT_EQ(laser.statusQueries, 6) << "the status is asked before each pass";
+    // The last pass read readings 16, 17, 18: 1, 0, 1.
+    EXPECT_DOUBLE_EQ(value, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(x, 10.0);
+    EXPECT_DOUBLE_EQ(y, 20.0);
+    EXPECT_DOUBLE_EQ(z, 30.0);
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(CaptureTest, LaserPassesRepeatOnlyWhileTheSpreadExceedsTheTolerance) {
+    ScriptedLaser1D laser;
+    // First pass spreads 0.01, second pass 0.0005.
+    laser.readings = {0.100, 0.110, 0.105, 0.2000, 0.2005, 0.2002};
+    EXPECT_EQ(laser.Capture1Ddata(1, &cmm, 0.001, 3, x, y, z, value), 1);
+    EXPECT_EQ(laser.captures, 6);
+    EXPECT_DOUBLE_EQ(value, (0.2000 + 0.2005 + 0.2002) / 3);
+}
+
+TEST_F(CaptureTest, LaserFailuresTellTheOperatorAndAbort) {
+    struct Case {
+        const char* what;
+        enStatusIFM status;
+        int captureResult;
+        int cmmFailsAfter;
+        std::string text;
+        std::string caption;
+        int captures;
+    };
+    const Case cases[] = {
+        {"laser fault", STATUS_IFM_BEAM_PATH, instr::kSuccess, -1,
+         "The following error occured while reading the interferrometer: LASER path error\nData collection "
+         "will be "
+         "aborted.",
+         "1-D LASER error", 0},
+        {"capture fails", STATUS_IFM_NORMAL, instr::kErrCapture, -1,
+         "The following error code occured while reading the interferrometer: -113\nData collection will be "
+         "aborted.",
+         "1-D LASER error", 0},
+        {"CMM fails on the third sample", STATUS_IFM_NORMAL, instr::kSuccess, 2,
+         std::string(kCmmPositionText) + "Position read timed out\n", "CMM Error", 2},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        ScriptedLaser1D laser;
+        laser.status = c.status;
+        laser.statusText = "LASER path error";
+        laser.captureResult = c.captureResult;
+        ScriptedCmm failing;
+        failing.failPositionAt = c.cmmFailsAfter;
+        EXPECT_EQ(laser.Capture1Ddata(1, &failing, 0.001, 3, x, y, z, value), 0) << c.what;
+        EXPECT_EQ(laser.captures, c.captures) << c.what;
+        ASSERT_EQ(prompt.Calls().size(), 1u) << c.what;
+        EXPECT_EQ(prompt.Calls()[0].text, c.text) << c.what;
+        EXPECT_EQ(prompt.Calls()[0].title, c.caption) << c.what;
+    }
+}
+
+TEST_F(CaptureTest, LevelWindowMovesOnAtMostTwentyReadings) {
+    ScriptedLevel level;
+    level.readings.clear();
+    for (int i = 0; i < 40; ++i)
+        level.readings.push_back(i);
+    EXPECT_EQ(level.Capture1Ddata(16, &cmm, 0.5, 5, x, y, z, value), 1);
+    EXPECT_EQ(level.reads, 25);
+    EXPECT_DOUBLE_EQ(value, 22.0);
+    EXPECT_DOUBLE_EQ(x, 10.0);
+    EXPECT_EQ(cmm.positionReads, 1);
+}
+
+TEST_F(CaptureTest, LevelWindowStopsOnceSettled) {
+    ScriptedLevel level;
+    // The window 5, 1, 1 spreads too much; dropping the 5 for the next 1 settles it.
+    level.readings = {5e-6, 1e-6, 1e-6, 1e-6, 1e-6, 1e-6};
+    EXPECT_EQ(level.Capture1Ddata(16, &cmm, 1e-6, 3, x, y, z, value), 1);
+    EXPECT_EQ(level.reads, 4);
+    EXPECT_DOUBLE_EQ(value, 1e-6);
+}
+
+TEST_F(CaptureTest, LevelFailuresTellTheOperatorAndAbort) {
+    ScriptedLevel level;
+    level.readings = {0.0, 1.0};
+    level.failAt = 7; // inside the moving window
+    EXPECT_EQ(level.Capture1Ddata(16, &cmm, 0.5, 5, x, y, z, value), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, "The following error occured while reading the interferrometer: No "
+                                      "Response\n\nData collection will be "
+                                      "aborted.");
+    EXPECT_EQ(prompt.Calls()[0].title, "1-D Level error");
+    EXPECT_EQ(level.GetErrorCause(), "No Response");
+
+    prompt.Clear();
+    ScriptedLevel steady;
+    ScriptedCmm failing;
+    failing.failPositionAt = 0;
+    EXPECT_EQ(steady.Capture1Ddata(16, &failing, 0.5, 5, x, y, z, value), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, std::string(kCmmPositionText) + "Position read timed out\n");
+    EXPECT_EQ(prompt.Calls()[0].title, "CMM Error");
+}
