@@ -1,7 +1,6 @@
 #include "instruments/amplifier/AmpTnk1025.h"
 
 #include "framework/core/Format.h"
-#include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
 
 namespace {
@@ -25,23 +24,20 @@ CAmpTnk1025::~CAmpTnk1025() {
 }
 
 std::string CAmpTnk1025::GetSupportedHWInterfaces() {
-    return "RS232:COM=#";
+    return kSupportedInterfaces;
 }
 
 int CAmpTnk1025::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseSerial(hw, kind, m_portName, true);
+    return ParseSerialInterface(hw, kind);
 }
 
 int CAmpTnk1025::Connect() {
     ClearErrorCause();
     if (m_connected)
         return instr::kSuccess;
-    std::string kind;
-    if (const int parsed = ParseHWInterfaceString(m_hwInterface, kind); parsed != instr::kSuccess)
-        return parsed;
-    if (kind != "RS232")
-        return instr::kErrHWInterface;
-    if (!OpenLine(m_portName, LineSettings(9600, 'N', 8, 2, 1, 1, 0, 0, 0), m_errorCause))
+    if (const int checked = CheckConnectInterface(m_hwInterface); checked != instr::kSuccess)
+        return checked;
+    if (!OpenLine(LineSettings(9600, 'N', 8, 2, 1, 1, 0, 0, 0), m_errorCause))
         return instr::kErrConnect;
     m_connected = true;
     m_systemStatus = "OK";

@@ -26,6 +26,5 @@ public:
     double GetSensor() const { return m_value; }
 
 private:
-    std::string m_portName;
     double m_value = 0.0;
 };

@@ -3,7 +3,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
-#include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
 
 #include <algorithm>
@@ -66,11 +65,11 @@ CLaserHp5518A::CLaserHp5518A() : m_lastEnvReadingMs(NowMs() - kEnvironmentCacheM
 }
 
 std::string CLaserHp5518A::GetSupportedHWInterfaces() {
-    return "RS232:COM=#";
+    return kSupportedInterfaces;
 }
 
 int CLaserHp5518A::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseSerial(hw, kind, m_portName, true);
+    return ParseSerialInterface(hw, kind);
 }
 
 void CLaserHp5518A::Wait(unsigned ms) {
@@ -84,14 +83,11 @@ void CLaserHp5518A::SendToLaser(const std::string& command) {
 int CLaserHp5518A::Connect() {
     if (m_connected)
         return instr::kSuccess;
-    std::string kind;
-    if (const int parsed = ParseHWInterfaceString(m_hwInterface, kind); parsed != instr::kSuccess)
-        return parsed;
-    if (kind != "RS232")
-        return instr::kErrHWInterface;
+    if (const int checked = CheckConnectInterface(m_hwInterface); checked != instr::kSuccess)
+        return checked;
 
     std::string comError;
-    if (!OpenLine(m_portName, LineSettings(9600, 'N', 8, 1, 1, 1, 1, 0, 0), comError)) {
+    if (!OpenLine(LineSettings(9600, 'N', 8, 1, 1, 1, 1, 0, 0), comError)) {
         m_errorCause = comError;
         m_systemStatus = comError;
         return instr::kErrConnect;

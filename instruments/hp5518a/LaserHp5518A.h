@@ -66,7 +66,6 @@ private:
     void SetDisplayResolution();
     void Wait(unsigned ms);
 
-    std::string m_portName;
     int m_humidity = 0;
     double m_airTemperature = 0.0;
     double m_materialTemperature[3] = {0.0, 0.0, 0.0};

@@ -31,7 +31,7 @@ int CLevelFederal::Initialize() {
                        setup.c_str()));
     if (setup.find("BOTH") == std::string::npos)
         return InitializeFailed("Level is not in A-B mode");
-    return 0;
+    return InitializeSucceeded();
 }
 
 int CLevelFederal::ReadLevel(double& reading) {

@@ -1,6 +1,5 @@
 #include "instruments/levels/LevelSerial.h"
 
-#include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
 
 namespace {
@@ -17,23 +16,20 @@ CLevelSerial::~CLevelSerial() {
 }
 
 std::string CLevelSerial::GetSupportedHWInterfaces() {
-    return "RS232:COM=#";
+    return kSupportedInterfaces;
 }
 
 int CLevelSerial::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseSerial(hw, kind, m_portName, true);
+    return ParseSerialInterface(hw, kind);
 }
 
 int CLevelSerial::Connect() {
     if (m_connected)
         return instr::kSuccess;
-    std::string kind;
-    if (const int parsed = ParseHWInterfaceString(m_hwInterface, kind); parsed != instr::kSuccess)
-        return parsed;
-    if (kind != "RS232")
-        return instr::kErrHWInterface;
+    if (const int checked = CheckConnectInterface(m_hwInterface); checked != instr::kSuccess)
+        return checked;
     std::string comError;
-    if (!OpenLine(m_portName, PortSettings(), comError)) {
+    if (!OpenLine(PortSettings(), comError)) {
         ReportError(comError);
         m_systemStatus = comError;
         return instr::kErrConnect;
@@ -59,6 +55,11 @@ int CLevelSerial::InitializeFailed(const std::string& text) {
     if (!text.empty())
         ReportError(text);
     return instr::kErrInitialize;
+}
+
+int CLevelSerial::InitializeSucceeded() {
+    m_systemStatus = "Connected";
+    return 0;
 }
 
 void CLevelSerial::ReportError(const std::string& cause, const std::string& entry) {

@@ -38,6 +38,9 @@ protected:
     // Initialize's end when the level cannot be used: not initialized, with the text (if any)
     // reported.
     int InitializeFailed(const std::string& text);
+    // Initialize's end when the level is ready: 0, and the status of a connected level again
+    // (a failed attempt before had shown "Not Initialized").
+    int InitializeSucceeded();
 
     // Reports a failure whose error-list entry carries more than the cause (the level's reply).
     void ReportError(const std::string& cause, const std::string& entry);
@@ -47,7 +50,6 @@ protected:
     static constexpr long kReplyTimeoutMs = 500;
 
 private:
-    std::string m_portName;
     // The level's own reading at the zero position.
     double m_zero = 0.0;
 };

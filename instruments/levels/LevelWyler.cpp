@@ -38,7 +38,7 @@ int CLevelWyler::Initialize() {
     double value = 0.0;
     if (GetValueIFM(value) != instr::kSuccess)
         return InitializeFailed(std::string());
-    return 0;
+    return InitializeSucceeded();
 }
 
 int CLevelWyler::ReadLevel(double& reading) {

@@ -1,6 +1,8 @@
 #include "instruments/seriallink/SerialLink.h"
 
 #include "framework/core/Format.h"
+#include "instruments/HWInterfaceString.h"
+#include "instruments/ResultCodes.h"
 #include "instruments/serial/Win32Port.h"
 
 #include <vector>
@@ -19,9 +21,20 @@ std::unique_ptr<RS232> CSerialLink::MakePort(const std::string& portName, const 
                                        s.XonXoff, s.RtsCts, s.DtrDsr);
 }
 
-bool CSerialLink::OpenLine(const std::string& portName, const Settings& settings, std::string& comError) {
+int CSerialLink::ParseSerialInterface(const std::string& hw, std::string& kind) {
+    return CHWInterfaceString::ParseSerial(hw, kind, m_portName, true);
+}
+
+int CSerialLink::CheckConnectInterface(const std::string& hw) {
+    std::string kind;
+    if (const int parsed = ParseSerialInterface(hw, kind); parsed != instr::kSuccess)
+        return parsed;
+    return kind == "RS232" ? instr::kSuccess : instr::kErrHWInterface;
+}
+
+bool CSerialLink::OpenLine(const Settings& settings, std::string& comError) {
     CloseLine();
-    std::unique_ptr<RS232> port = MakePort(portName, settings);
+    std::unique_ptr<RS232> port = MakePort(m_portName, settings);
     if (port->ErrorStatus() != RS232_SUCCESS) {
         comError = ComError(*port, port->ErrorStatus());
         return false;

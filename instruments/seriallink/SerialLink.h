@@ -21,12 +21,21 @@ public:
     static Settings LineSettings(long baudRate, char parity, int wordLength, int stopBits, int dtr, int rts,
                                  int xonXoff, int rtsCts, int dtrDsr);
 
+    // The interface-string template of the serial drivers.
+    static constexpr const char* kSupportedInterfaces = "RS232:COM=#";
+
 protected:
     CSerialLink() = default;
 
-    // Opens the port; true when it is ready. Otherwise the port is released again and comError holds
-    // "COM Error: " with the port's name of its error.
-    bool OpenLine(const std::string& portName, const Settings& settings, std::string& comError);
+    // The serial drivers' reading of an interface string: any kind is accepted (with no port),
+    // an "RS232" string must name its port ("COM=n", n above 0), which the line then opens.
+    int ParseSerialInterface(const std::string& hw, std::string& kind);
+    // Whether the string lets Connect open a line: 1, the parse code, or -12 for another kind.
+    int CheckConnectInterface(const std::string& hw);
+
+    // Opens the port of the last interface string parsed; true when it is ready. Otherwise the
+    // port is released again and comError holds "COM Error: " with the port's name of its error.
+    bool OpenLine(const Settings& settings, std::string& comError);
     void CloseLine();
     bool LineOpen() const { return m_port != nullptr; }
     // The open port, or null.
@@ -48,5 +57,6 @@ protected:
     virtual std::unique_ptr<RS232> MakePort(const std::string& portName, const Settings& settings);
 
 private:
+    std::string m_portName;
     std::unique_ptr<RS232> m_port;
 };

@@ -40,6 +40,9 @@ public:
     // The replies in turn, then silence.
     void Answer(const std::string& command, std::vector<std::string> replies);
 
+    // Bytes the instrument sends on its own.
+    void Send(const std::string& bytes) { m_peer.Send(bytes); }
+
     // Everything received so far, once the line has been quiet for quietMs (counted from the call at the
     // earliest).
     std::string Received(int quietMs = 50);
