@@ -93,7 +93,7 @@ int CLaserHp5518A::Connect() {
         return instr::kErrConnect;
     }
 
-    // Carriage returns bring the converter to its command level; what it says to them is dropped.
+    // A few carriage returns first; whatever the converter says to them is dropped.
     std::string reply;
     Wait(100);
     for (int i = 0; i < 5; ++i) {
@@ -134,7 +134,7 @@ int CLaserHp5518A::Initialize() {
         return instr::kErrNotConnected;
     ClearErrorCause();
 
-    // The converter: no echo, no handshake, the laser's answers ended by a carriage return.
+    // The converter's own set-up for passing the laser's answers on.
     for (const char* command : {"EC;0\r", "H;0\r", "X;1\r", "TC;4\r", "TB;4\r\n"})
         SendText(command);
     Wait(100);
@@ -356,7 +356,7 @@ int CLaserHp5518A::ReadRegister(const char* code, std::string& reply) {
         return instr::kErrRead;
     }
     reply.erase(0, reply.find_first_not_of(' '));
-    // The laser ends some whole numbers with a point.
+    // A reply that ends in a point is taken without its points.
     if (!reply.empty() && reply.back() == '.')
         reply.erase(std::remove(reply.begin(), reply.end(), '.'), reply.end());
     return instr::kSuccess;
