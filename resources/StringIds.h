@@ -20,6 +20,16 @@ inline constexpr unsigned kStrCmmPositionError =
 inline constexpr unsigned kStrCmmErrorCaption = 61566; // "CMM Error"
 // --- cmm ---
 // --- runs ---
+inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterStep = 61587;  // "Waiting..."
+inline constexpr unsigned kStrRunStatusOutEstimate = 61658; // "Run %i of %i: ... out-run (est. %i min ..."
+inline constexpr unsigned kStrRunStatusIn = 61659;       // "Run %i of %i: ... of the in-run  (est. ..."
+inline constexpr unsigned kStrEightRunsComplete = 62141; // "The current version of Orvane supports ..."
+inline constexpr unsigned kStrVelocitySetupError = 63007;
+inline constexpr unsigned kStrAccelSetupError = 63008;
+inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
+inline constexpr unsigned kStrCollection6dDone = 65467;
+inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
 // --- shell ---
 // --- views ---
 // --- docdialogs ---

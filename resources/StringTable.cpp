@@ -33,6 +33,19 @@ const StringEntry kStrings[] = {
     // --- cmm ---
 
     // --- runs ---
+    {61585, "Waiting..."},
+    {61587, "Waiting..."},
+    {61658, "Run %i of %i: Executing step %i of %i of the out-run (est. %i min remaining)..."},
+    {61659, "Run %i of %i: Executing step %i of %i of the in-run  (est. %i min remaining)..."},
+    {62141, "The current version of Orvane supports up to eight runs. At this point you have completed eight "
+            "runs. If you wish to collect more data for this axis, please delete at least one run first."},
+    {63007, "During the process of setting the velocities\nthe following error has been reported from\nthe "
+            "CMM:\n\n"},
+    {63008, "During the process of setting the accelerations\nthe following error has been reported from\nthe "
+            "CMM:\n\n"},
+    {65466, "LASER: Averaging, Current Sample = %i"},
+    {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
+    {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
 
     // --- shell ---
 
