@@ -19,8 +19,8 @@
 #include "instruments/offline/LaserOffline.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunStepUpdate.h"
 #include "runs/RunTimeEstimate.h"
+#include "runs/StepUpdate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -537,7 +537,7 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::kRun1dStepUpdate, 0, 0, RunStepUpdate{stored, m_axis});
+    m_sink.Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{stored, m_axis});
     return true;
 }
 

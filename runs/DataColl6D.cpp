@@ -19,8 +19,8 @@
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunStepUpdate.h"
 #include "runs/RunTimeEstimate.h"
+#include "runs/StepUpdate.h"
 #include "shell/AppData.h"
 
 #include <algorithm>
@@ -333,7 +333,7 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     SubtractReference(step);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::kRun6dStepUpdate, 0, 0, RunStepUpdate{stored, m_axis});
+    m_sink.Send(fw::msg::kRun6dStepUpdate, 0, 0, tagSTEPUPDATE{stored, m_axis});
     return true;
 }
 

@@ -268,7 +268,7 @@ public:
     int threadSafe = 1;
     int maxWaits = 150;
     int axis = AOM_X;
-    double origin = -250.0; // where the laser reads zero: the start of the test lines
+    double origin = -250.0;              // where the laser reads zero: the start of the test lines
     std::vector<double> deviations{0.0}; // one per step capture, repeated from the start
     int captureResult = 1;
     int envCaptureResult = instr::kSuccess;

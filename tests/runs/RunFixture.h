@@ -9,7 +9,7 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/core/StringRC.h"
-#include "runs/RunStepUpdate.h"
+#include "runs/StepUpdate.h"
 #include "runs/ThreadParams.h"
 #include "shell/AppData.h"
 

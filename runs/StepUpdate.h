@@ -3,9 +3,9 @@
 #include "document/AxisData.h"
 #include "document/StepData.h"
 
-// What a run's step-update message carries: copies of the step just stored and of the working
+// What the step-update message of a run carries: copies of the step just stored and of the working
 // axis as it stands after storing it.
-struct RunStepUpdate {
+struct tagSTEPUPDATE {
     CStepData step;
     CAxisData axis;
 };
