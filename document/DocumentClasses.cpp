@@ -1,5 +1,9 @@
 #include "document/DocumentClasses.h"
 
+#include "document/CalInfo.h"
+#include "document/FixCorrData.h"
+#include "document/OpticalOffsetData.h"
+#include "document/StdDeflection.h"
 #include "document/StepData.h"
 #include "document/WeatherData.h"
 
@@ -8,6 +12,10 @@ const fw::ClassRegistry& DocumentClasses() {
         fw::ClassRegistry r;
         r.Register<CWeatherData>({1});
         r.Register<CStepData>({2});
+        r.Register<CCalInfo>({1, 2});
+        r.Register<CFixCorrData>({1});
+        r.Register<COpticalOffsetData>({1});
+        r.Register<CStdDeflection>({1});
         return r;
     }();
     return registry;

@@ -12,6 +12,7 @@ inline constexpr unsigned kStrDontDisplayAgain = 9015;
 inline constexpr unsigned kStrDontAskAgain = 9016;
 
 // --- document ---
+inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
 // --- errormap ---
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =

@@ -27,6 +27,9 @@ struct AppContext {
     CEquipmentMgr* equipment = nullptr;
     // Whether a 6-D laser exists and is connected; unset answers no.
     std::function<bool()> is6dLaserConnected;
+    // Whether a 6-D (1-D) laser exists and answers (its IsAlive); unset answers no.
+    std::function<bool()> is6dLaserAlive;
+    std::function<bool()> is1dLaserAlive;
 };
 
 // The context in force. Before anything was installed it holds headless defaults: in-memory

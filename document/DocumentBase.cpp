@@ -1,0 +1,140 @@
+#include "document/DocumentBase.h"
+
+#include "document/DocumentClasses.h"
+#include "document/DocumentView.h"
+#include "document/FileChooser.h"
+#include "framework/core/ArchiveReader.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Prompt.h"
+
+#include <algorithm>
+
+namespace {
+
+void ReportFileFailure(const char* what, const std::string& path, const std::string& cause) {
+    fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()), fw::MB_ICONEXCLAMATION);
+}
+
+} // namespace
+
+CDocumentBase::CDocumentBase(std::string untitledName, std::string filter, std::string extension)
+    : m_untitledName(std::move(untitledName)), m_filter(std::move(filter)), m_extension(std::move(extension)),
+      m_title(m_untitledName) {}
+
+void CDocumentBase::SetPathName(const std::string& path, bool setTitle) {
+    m_pathName = path;
+    if (!setTitle)
+        return;
+    std::string name = path.substr(path.rfind('/') + 1);
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.resize(dot);
+    SetTitle(name);
+}
+
+void CDocumentBase::AddView(CDocumentView* view) {
+    if (view && std::find(m_views.begin(), m_views.end(), view) == m_views.end())
+        m_views.push_back(view);
+}
+
+void CDocumentBase::RemoveView(CDocumentView* view) { std::erase(m_views, view); }
+
+void CDocumentBase::UpdateAllViews(CDocumentView* sender, int hint) {
+    // A view may leave while it is told.
+    const std::vector<CDocumentView*> views = m_views;
+    for (CDocumentView* view : views)
+        if (view != sender && std::find(m_views.begin(), m_views.end(), view) != m_views.end())
+            view->OnUpdate(sender, hint);
+}
+
+bool CDocumentBase::NewDocument() {
+    if (!SaveModified())
+        return false;
+    SetTitle(m_untitledName);
+    return OnNewDocument();
+}
+
+bool CDocumentBase::OpenDocument(const std::string& path) {
+    if (!SaveModified())
+        return false;
+    m_contentsLost = false;
+    if (!OnOpenDocument(path)) {
+        // A damaged file has emptied the document: it starts over as a new one.
+        if (m_contentsLost) {
+            SetTitle(m_untitledName);
+            OnNewDocument();
+        }
+        return false;
+    }
+    SetPathName(path);
+    return true;
+}
+
+bool CDocumentBase::OnNewDocument() {
+    DeleteContents();
+    m_pathName.clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocumentBase::OnOpenDocument(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!fw::ReadFileBytes(path, bytes, &error)) {
+        ReportFileFailure("Failed to open document.", path, error);
+        return false;
+    }
+    DeleteContents();
+    m_contentsLost = true;
+    try {
+        fw::ArchiveReader ar(bytes, DocumentClasses());
+        Serialize(ar);
+    } catch (const std::exception& e) {
+        DeleteContents();
+        SetModifiedFlag(false);
+        ReportFileFailure("Failed to open document.", path, e.what());
+        return false;
+    }
+    m_contentsLost = false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocumentBase::OnSaveDocument(const std::string& path) {
+    fw::ArchiveWriter ar;
+    Serialize(ar);
+    m_lastSaveError.clear();
+    if (!fw::WriteFileAtomic(path, ar.Bytes(), &m_lastSaveError))
+        return false;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocumentBase::DoSave(const std::string& path, bool replace) {
+    std::string target = path;
+    const bool asked = target.empty();
+    if (asked) {
+        std::string proposed = m_pathName;
+        if (proposed.empty()) {
+            proposed = m_title.substr(0, m_title.find_first_of(":/\\"));
+            while (!proposed.empty() && proposed.back() == '*')
+                proposed.pop_back();
+            if (!proposed.empty())
+                proposed += m_extension;
+        }
+        if (!m_chooser || !m_chooser->ChooseSaveFile(proposed, m_filter, m_extension, target) || target.empty())
+            return false;
+    }
+    if (!OnSaveDocument(target)) {
+        // Saves to a known path are reported by their caller.
+        if (asked)
+            ReportFileFailure("Failed to save document.", target, m_lastSaveError);
+        return false;
+    }
+    if (replace)
+        SetPathName(target);
+    return true;
+}

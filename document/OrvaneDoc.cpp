@@ -1,0 +1,466 @@
+#include "document/OrvaneDoc.h"
+
+#include "document/UpdateHints.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/ArchiveReader.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
+#include "resources/StringIds.h"
+#include "shell/AppData.h"
+#include "shell/CommandIds.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr size_t kMinBytesPerAxis = 2; // a tagged axis is at least its tag
+const char* const kExt = COrvaneDoc::kFileExtension;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+bool Ask(const std::function<bool()>& query) { return query && query(); }
+
+// The number n of a file named "<base>#<n>.ovd", or -1 for any other name.
+int CopyNumber(const std::string& name, const std::string& base) {
+    const std::string ext = kExt;
+    if (name.size() <= base.size() + 1 + ext.size() || name.compare(0, base.size(), base) != 0 ||
+        name[base.size()] != '#' || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return -1;
+    const std::string digits = name.substr(base.size() + 1, name.size() - base.size() - 1 - ext.size());
+    long long n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return -1;
+        n = n * 10 + (c - '0');
+        if (n >= INT_MAX)
+            return -1;
+    }
+    return int(n);
+}
+
+// Writes a new file that must not exist yet: the content goes to a temporary file that is then
+// linked under the name, which fails when the name is taken.
+bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
+    std::string tmp = FolderOf(path) + "/.copy.XXXXXX";
+    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok)
+            done += size_t(n);
+    }
+    ok = fchmod(fd, mode) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    ok = ok && link(tmp.c_str(), path.c_str()) == 0;
+    unlink(tmp.c_str());
+    return ok;
+}
+
+} // namespace
+
+COrvaneDoc::COrvaneDoc(ErrorMapHook errorMaps)
+    : CDocumentBase(kUntitledName, kFileFilter, kFileExtension), m_errorMaps(std::move(errorMaps)) {}
+
+COrvaneDoc::~COrvaneDoc() = default;
+
+void COrvaneDoc::Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo, bool clearRuns) {
+    m_template = calTemplate;
+    m_axes.clear();
+    m_highestAxisId = 0;
+    for (const CAxisData& planned : calTemplate.GetAxisList()) {
+        CAxisData axis(planned);
+        if (clearRuns)
+            for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+                axis.RemoveAll(run);
+        axis.SetId(GenerateNewAxisId());
+        m_axes.push_back(std::move(axis));
+    }
+    ModifyCalInfo(calInfo);
+    InitializeErrorMap(0);
+}
+
+void COrvaneDoc::ModifyCalInfo(const CCalInfo& calInfo) {
+    m_calInfo = calInfo;
+    SetModifiedFlag(true);
+    UpdateAllViews(hint::kRedraw);
+    CreateFilePath();
+}
+
+CAxisData COrvaneDoc::GetAxisData(int32_t id) const {
+    for (const CAxisData& axis : m_axes)
+        if (axis.GetId() == id)
+            return axis;
+    return CAxisData();
+}
+
+void COrvaneDoc::SetAxisData(const CAxisData* axis, bool save) {
+    if (!axis)
+        return;
+    auto matches = [axis](const CAxisData& a) {
+        if (axis->GetId() == 0)
+            return a.GetAOM() == axis->GetAOM() && a.GetAxisType() == axis->GetAxisType();
+        return a.GetId() == axis->GetId();
+    };
+    auto it = std::find_if(m_axes.begin(), m_axes.end(), matches);
+    // A measured run is never dropped: an axis the document does not hold yet is appended.
+    if (it != m_axes.end())
+        *it = *axis;
+    else
+        m_axes.push_back(*axis);
+    AfterAxisChange(save);
+}
+
+void COrvaneDoc::AddTailAxisData(const CAxisData* axis, bool save) {
+    if (!axis)
+        return;
+    m_axes.push_back(*axis);
+    AfterAxisChange(save);
+}
+
+void COrvaneDoc::AddHeadAxisData(const CAxisData* axis, bool save) {
+    if (!axis)
+        return;
+    m_axes.insert(m_axes.begin(), *axis);
+    AfterAxisChange(save);
+}
+
+void COrvaneDoc::AfterAxisChange(bool save) {
+    // A stored run must not be lost to a close that does not ask.
+    SetModifiedFlag(true);
+    if (save)
+        OnFileSave();
+    UpdateAllViews(hint::kRedraw);
+}
+
+CAxisData COrvaneDoc::GetAxis(enAxis slot, enAxisType type) const {
+    enAxisOfMeasurement aom;
+    switch (slot) {
+    case AXIS_X:
+    case AXIS_X1:
+    case AXIS_X2:
+        aom = AOM_X;
+        break;
+    case AXIS_Y:
+    case AXIS_Y1:
+    case AXIS_Y2:
+        aom = AOM_Y;
+        break;
+    case AXIS_Z:
+        aom = AOM_Z;
+        break;
+    case AXIS_D:
+        if (m_errorMap && m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
+            (m_errorMaps.machineType(*m_errorMap) & 2))
+            for (const CAxisData& axis : m_axes)
+                if (axis.GetAOM() == AOM_Y)
+                    return axis;
+        return CAxisData();
+    default:
+        return CAxisData();
+    }
+    for (const CAxisData& axis : m_axes)
+        if (axis.GetAOM() == aom && axis.GetAxisType() == type)
+            return axis;
+    return CAxisData();
+}
+
+CAxisData COrvaneDoc::GetAxis(enAxis slot) const {
+    auto first = [this](auto&& pred) {
+        for (const CAxisData& axis : m_axes)
+            if (pred(axis))
+                return axis;
+        return CAxisData();
+    };
+    auto measuring = [&first](enAxisOfMeasurement aom, int type) {
+        return first([=](const CAxisData& a) { return a.GetAOM() == aom && (type < 0 || a.GetAxisType() == type); });
+    };
+    switch (slot) {
+    case AXIS_X:
+        return measuring(AOM_X, -1);
+    case AXIS_Y:
+        return measuring(AOM_Y, -1);
+    case AXIS_Z:
+        return measuring(AOM_Z, -1);
+    case AXIS_D:
+        if (!m_errorMap)
+            return CAxisData();
+        if (m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
+            (m_errorMaps.machineType(*m_errorMap) & 2))
+            return measuring(AOM_Y, -1);
+        return first([](const CAxisData& a) { return a.GetAxisType() == AT_DEFLECTION_LINE; });
+    case AXIS_X1:
+        return measuring(AOM_X, AT_DEFLECTION_1);
+    case AXIS_X2:
+        return measuring(AOM_X, AT_DEFLECTION_2);
+    case AXIS_Y1:
+        return measuring(AOM_Y, AT_DEFLECTION_1);
+    case AXIS_Y2:
+        return measuring(AOM_Y, AT_DEFLECTION_2);
+    default:
+        return CAxisData();
+    }
+}
+
+CAxisData COrvaneDoc::GetAxis(int index) const {
+    return index >= 0 && size_t(index) < m_axes.size() ? m_axes[size_t(index)] : CAxisData();
+}
+
+bool COrvaneDoc::CreateFilePath() {
+    const std::string base = m_calInfo.GetFileBaseName();
+    if (base.empty() || m_promptForPath == 0)
+        return false;
+    // The name comes from the operator or the controller: it may only ever name one folder below
+    // the data folder.
+    if (!fw::Paths::IsSafeComponent(base))
+        return false;
+    const CAppData* settings = fw::Context().appData;
+    std::string root = settings ? settings->GetDefFilePath() : std::string();
+    if (root.empty())
+        root = fw::Paths::DataFolder();
+    const std::string folder = fw::Paths::Join(root, base);
+    // A folder that cannot be made shows up when the file is saved.
+    fw::Paths::MakeFolders(folder);
+    SetPathName(fw::Paths::Join(folder, base + kExt), false);
+    return true;
+}
+
+void COrvaneDoc::InitializeErrorMap(int deleteOnly) {
+    m_errorMap.reset();
+    if (deleteOnly == 0 && m_errorMaps.create)
+        m_errorMap = m_errorMaps.create(m_template.GetVolCompModel());
+}
+
+void COrvaneDoc::SetModifiedFlag(bool modified) {
+    CDocumentBase::SetModifiedFlag(modified);
+    if (!m_calInfo.GetCmmSerialNo().empty())
+        SetTitle(GetTitle());
+}
+
+void COrvaneDoc::SetTitle(const std::string& title) {
+    std::string shown = title;
+    if (shown != GetUntitledName() && IsModified() && (shown.empty() || shown.back() != '*'))
+        shown += '*';
+    CDocumentBase::SetTitle(shown);
+}
+
+bool COrvaneDoc::SaveModified() {
+    if (!IsModified())
+        return true;
+    const int answer = fw::MessageBox("The calibration file has been modified.\nWould you like to save it?",
+                                      fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION);
+    if (answer == fw::IDCANCEL)
+        return false;
+    // The changes must survive a save that did not work: the close stops.
+    if (answer == fw::IDYES)
+        return OnFileSave();
+    return true;
+}
+
+void COrvaneDoc::ResetDisplay() {
+    m_displayDataType = 0;
+    m_displayAxisType = AT_NONE;
+    m_displayAxisSlot = AXIS_NONE;
+    m_displayAxisIndex = 0;
+    m_emTruncation = m_removeSlope = m_removeHysteresis = 0;
+    m_smoothAverageLine = m_averageLine = m_offsetLines = 0;
+}
+
+bool COrvaneDoc::OnNewDocument() {
+    if (!CDocumentBase::OnNewDocument())
+        return false;
+    m_promptForPath = 1;
+    m_fileVersion = 1.0f;
+    m_spare[0] = m_spare[1] = 0;
+    m_template.Empty();
+    m_fixCorr.Reset();
+    m_calInfo.Empty();
+    m_axes.clear();
+    m_highestAxisId = 0;
+    ResetDisplay();
+    m_reportScroll = {};
+    InitializeErrorMap(1);
+    UpdateAllViews(hint::kDocumentLoaded);
+    const fw::AppContext& context = fw::Context();
+    if (Ask(context.is6dLaserAlive))
+        context.mainWindow->Post(cmd::kViewLaser6D);
+    else if (Ask(context.is1dLaserAlive))
+        context.mainWindow->Post(cmd::kViewLaser1D);
+    return true;
+}
+
+bool COrvaneDoc::OnOpenDocument(const std::string& path) {
+    if (!CDocumentBase::OnOpenDocument(path))
+        return false;
+    m_promptForPath = 0;
+    ResetDisplay();
+    if (!m_axes.empty()) {
+        const CAxisData& first = m_axes.front();
+        if (first.GetAOM() >= AOM_X && first.GetAOM() <= AOM_Z)
+            m_displayAxisSlot = enAxis(first.GetAOM());
+        m_displayAxisType = first.GetAxisType();
+    }
+    m_reportScroll = {};
+    fw::Context().mainWindow->Post(cmd::kViewGraph);
+    UpdateAllViews(hint::kDocumentLoaded);
+    return true;
+}
+
+bool COrvaneDoc::OnSaveDocument(const std::string& path) {
+    if (!CDocumentBase::OnSaveDocument(path))
+        return false;
+    WriteNumberedCopy(path);
+    return true;
+}
+
+void COrvaneDoc::DeleteContents() {
+    m_template.Empty();
+    m_calInfo.Empty();
+    m_axes.clear();
+    m_highestAxisId = 0;
+    SetModifiedFlag(false);
+    ResetDisplay();
+    InitializeErrorMap(1);
+    CDocumentBase::DeleteContents();
+}
+
+bool COrvaneDoc::OnFileSave() {
+    const std::string path = GetPathName();
+    // A document that has never had a file: the operator picks one.
+    if (path.empty())
+        return OnFileSaveAs();
+
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        const int error = errno;
+        if (error == ENOENT && fw::Paths::IsFolder(FolderOf(path))) {
+            // The automatic file of a new calibration: written without a question.
+            if (!DoSave(path)) {
+                fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONINFORMATION);
+                return false;
+            }
+            m_promptForPath = 0;
+            return true;
+        }
+        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        return false;
+    }
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        if (!DoSave({})) {
+            fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONERROR);
+            return false;
+        }
+        return true;
+    }
+    if (m_promptForPath) {
+        if (!DoSave({}))
+            return false;
+        m_promptForPath = 0;
+        return true;
+    }
+    if (!DoSave(path)) {
+        fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool COrvaneDoc::OnFileSaveAs() {
+    if (!DoSave({}))
+        return false;
+    m_promptForPath = 0;
+    return true;
+}
+
+void COrvaneDoc::WriteNumberedCopy(const std::string& path) const {
+    const std::string ext = kExt;
+    const std::string name = path.substr(path.rfind('/') + 1);
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+        return;
+    const std::string base = name.substr(0, name.size() - ext.size());
+    const std::string folder = FolderOf(path);
+
+    int highest = 0;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (const dirent* entry = readdir(dir))
+            highest = std::max(highest, CopyNumber(entry->d_name, base));
+        closedir(dir);
+    }
+    std::vector<uint8_t> bytes;
+    struct stat st;
+    if (highest == INT_MAX - 1 || stat(path.c_str(), &st) != 0 || !fw::ReadFileBytes(path, bytes))
+        return;
+    // The copy gets the permissions of the file; a failed copy is no failure of the save.
+    WriteNewFile(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
+                 st.st_mode & 07777);
+}
+
+void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
+    ar.WriteFloat(m_fileVersion);
+    ar.WriteInt32(int32_t(m_axes.size()));
+    for (const CAxisData& axis : m_axes) {
+        CAxisData measured(axis);
+        measured.SetRunsPresent(1);
+        ar.WriteObject(&measured);
+    }
+    ar.WriteInt32(m_spare[0]);
+    ar.WriteInt32(m_spare[1]);
+    ar.WriteInt32(m_displayDataType);
+    ar.WriteInt32(m_displayAxisType);
+    ar.WriteInt32(m_displayAxisSlot);
+    ar.WriteInt32(m_displayAxisIndex);
+    ar.WriteObject(&m_template);
+    ar.WriteObject(&m_fixCorr);
+    ar.WriteObject(&m_calInfo);
+}
+
+void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
+    const float version = ar.ReadFloat();
+    if (version != 1.0f && version != 2.0f)
+        throw fw::ArchiveException(fw::ArchiveException::BadSchema, fw::Format("document version %g", version));
+    const int32_t count = ar.ReadInt32();
+    if (count < 0)
+        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative axis count");
+    ar.CheckCount(uint32_t(count), kMinBytesPerAxis);
+    for (int32_t i = 0; i < count; ++i) {
+        if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
+            m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
+            m_axes.push_back(*axis);
+        }
+    }
+    m_spare[0] = ar.ReadInt32();
+    m_spare[1] = ar.ReadInt32();
+    m_displayDataType = ar.ReadInt32();
+    m_displayAxisType = enAxisType(ar.ReadInt32());
+    m_displayAxisSlot = enAxis(ar.ReadInt32());
+    m_displayAxisIndex = ar.ReadInt32();
+    if (std::shared_ptr<CCmmCalibrationTemplate> read = ar.ReadObjectAs<CCmmCalibrationTemplate>())
+        m_template = *read;
+    if (std::shared_ptr<CFixCorrData> read = ar.ReadObjectAs<CFixCorrData>())
+        m_fixCorr = *read;
+    if (std::shared_ptr<CCalInfo> read = ar.ReadObjectAs<CCalInfo>())
+        m_calInfo = *read;
+    m_fileVersion = 1.0f;
+    InitializeErrorMap(0);
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "document/AxisData.h"
+#include "document/AxisSlot.h"
+#include "document/CalInfo.h"
+#include "document/CmmCalibrationTemplate.h"
+#include "document/DocumentBase.h"
+#include "document/ErrorMapHook.h"
+#include "document/FixCorrData.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDlgAxisMeasSetup;
+class CDlgSmoothing;
+class CPsCalWiz1d;
+class CPsCalWiz6d;
+
+// The calibration document: the template, fixture correction, calibration information and axis
+// records of one CMM calibration, the selection all views display, and the error map computed
+// from the records. Saved as an ".ovd" file, with a numbered copy of every saved version.
+class COrvaneDoc : public CDocumentBase {
+public:
+    static constexpr const char* kUntitledName = "Untitled Calibration Document";
+    static constexpr const char* kFileFilter = "Orvane Files (*.ovd)";
+    static constexpr const char* kFileExtension = ".ovd";
+
+    struct ReportScroll {
+        int32_t x = 0;
+        int32_t y = 0;
+    };
+
+    explicit COrvaneDoc(ErrorMapHook errorMaps = {});
+    ~COrvaneDoc() override;
+
+    // Record access: every argument and result is a copy.
+    int32_t GenerateNewAxisId() { return ++m_highestAxisId; }
+    // Takes over the template and its axes (each with a new id, without runs when clearRuns is
+    // set) and the calibration information, and builds the error map of the template's model.
+    void Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo, bool clearRuns);
+    // Replaces the calibration information and builds the automatic file path from it.
+    void ModifyCalInfo(const CCalInfo& calInfo);
+    // The first axis with that id; an empty axis when none has it.
+    CAxisData GetAxisData(int32_t id) const;
+    // Stores a measured axis over the first match (id 0: same axis of measurement and type; else
+    // the same id), or appends it when nothing matches; saves when asked.
+    void SetAxisData(const CAxisData* axis, bool save);
+    void AddTailAxisData(const CAxisData* axis, bool save);
+    void AddHeadAxisData(const CAxisData* axis, bool save);
+    // The axis feeding an error-map slot, for one axis type or for any; an empty axis when none.
+    CAxisData GetAxis(enAxis slot, enAxisType type) const;
+    CAxisData GetAxis(enAxis slot) const;
+    // The axis at that list position, or an empty axis.
+    CAxisData GetAxis(int index) const;
+    CAxisData GetDisplayAxis() const { return GetAxis(int(m_displayAxisIndex)); }
+    int GetAxisCount() const { return int(m_axes.size()); }
+    // <default data folder>/<base>/<base>.ovd becomes the path when the base name is safe and the
+    // next save is still to ask; false when no path was made.
+    bool CreateFilePath();
+
+    CCmmCalibrationTemplate GetCalTemplate() const { return m_template; }
+    void SetCalTemplate(const CCmmCalibrationTemplate& calTemplate) { m_template = calTemplate; }
+    CFixCorrData GetFixCorrData() const { return m_fixCorr; }
+    void SetFixCorrData(const CFixCorrData& fixCorr) { m_fixCorr = fixCorr; }
+    CCalInfo GetCalInfo() const { return m_calInfo; }
+
+    int32_t GetPromptForPath() const { return m_promptForPath; }
+    void SetPromptForPath(int32_t prompt) { m_promptForPath = prompt; }
+    float GetFileVersion() const { return m_fileVersion; }
+    void SetFileVersion(float version) { m_fileVersion = version; }
+
+    // The display selection that every view shows.
+    int32_t GetDisplayDataType() const { return m_displayDataType; }
+    void SetDisplayDataType(int32_t type) { m_displayDataType = type; }
+    enAxisType GetDisplayAxisType() const { return m_displayAxisType; }
+    void SetDisplayAxisType(enAxisType type) { m_displayAxisType = type; }
+    enAxis GetDisplayAxisSlot() const { return m_displayAxisSlot; }
+    void SetDisplayAxisSlot(enAxis slot) { m_displayAxisSlot = slot; }
+    int32_t GetDisplayAxisIndex() const { return m_displayAxisIndex; }
+    void SetDisplayAxisIndex(int32_t index) { m_displayAxisIndex = index; }
+    int32_t GetEMTruncation() const { return m_emTruncation; }
+    void SetEMTruncation(int32_t on) { m_emTruncation = on; }
+    int32_t GetRemoveSlope() const { return m_removeSlope; }
+    void SetRemoveSlope(int32_t on) { m_removeSlope = on; }
+    int32_t GetRemoveHysteresis() const { return m_removeHysteresis; }
+    void SetRemoveHysteresis(int32_t on) { m_removeHysteresis = on; }
+    int32_t GetSmoothAverageLine() const { return m_smoothAverageLine; }
+    void SetSmoothAverageLine(int32_t on) { m_smoothAverageLine = on; }
+    int32_t GetAverageLine() const { return m_averageLine; }
+    void SetAverageLine(int32_t on) { m_averageLine = on; }
+    int32_t GetOffsetLines() const { return m_offsetLines; }
+    void SetOffsetLines(int32_t on) { m_offsetLines = on; }
+    ReportScroll GetReportScroll() const { return m_reportScroll; }
+    void SetReportScroll(ReportScroll position) { m_reportScroll = position; }
+
+    // The windows the document started; the window layer sets and clears them.
+    CPsCalWiz6d* GetWizard6d() const { return m_wizard6d; }
+    void SetWizard6d(CPsCalWiz6d* wizard) { m_wizard6d = wizard; }
+    CPsCalWiz1d* GetWizard1d() const { return m_wizard1d; }
+    void SetWizard1d(CPsCalWiz1d* wizard) { m_wizard1d = wizard; }
+    CDlgAxisMeasSetup* GetAxisMeasDialog() const { return m_axisMeasDialog; }
+    void SetAxisMeasDialog(CDlgAxisMeasSetup* dialog) { m_axisMeasDialog = dialog; }
+    CDlgSmoothing* GetSmoothingDialog() const { return m_smoothingDialog; }
+    void SetSmoothingDialog(CDlgSmoothing* dialog) { m_smoothingDialog = dialog; }
+
+    // The error map: at most one, made for the template's model by the hook, or null.
+    CErrorMap* GetErrorMap() const { return m_errorMap.get(); }
+    void SetErrorMapHook(ErrorMapHook errorMaps) { m_errorMaps = std::move(errorMaps); }
+    // Discards the map; with deleteOnly 0 builds a new one for the template's model.
+    void InitializeErrorMap(int deleteOnly);
+
+    using CDocumentBase::UpdateAllViews;
+    void UpdateAllViews(int hint) { CDocumentBase::UpdateAllViews(nullptr, hint); }
+
+    void SetModifiedFlag(bool modified = true) override;
+    void SetTitle(const std::string& title) override;
+    // Asks whether to save changes; false (the close stops) on Cancel or when the save fails.
+    bool SaveModified() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    // Writes the file and, when that worked, its numbered copy.
+    bool OnSaveDocument(const std::string& path) override;
+    void DeleteContents() override;
+
+    // The save command; true when the document was written.
+    bool OnFileSave();
+    // Save As: the operator picks the file.
+    bool OnFileSaveAs();
+
+    void Serialize(fw::ArchiveWriter& ar) const override;
+    void Serialize(fw::ArchiveReader& ar) override;
+
+private:
+    void ResetDisplay();
+    void StoreAxis(const CAxisData& axis, bool atHead);
+    void AfterAxisChange(bool save);
+    // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there.
+    void WriteNumberedCopy(const std::string& path) const;
+
+    int32_t m_promptForPath = 1;
+    int32_t m_spare[2] = {0, 0};
+    CCmmCalibrationTemplate m_template;
+    CFixCorrData m_fixCorr;
+    std::vector<CAxisData> m_axes;
+    CCalInfo m_calInfo;
+    int32_t m_displayDataType = 0;
+    enAxisType m_displayAxisType = AT_NONE;
+    enAxis m_displayAxisSlot = AXIS_NONE;
+    int32_t m_displayAxisIndex = 0;
+    int32_t m_emTruncation = 0;
+    int32_t m_removeSlope = 0;
+    int32_t m_removeHysteresis = 0;
+    int32_t m_smoothAverageLine = 0;
+    int32_t m_averageLine = 0;
+    int32_t m_offsetLines = 0;
+    ReportScroll m_reportScroll;
+    ErrorMapHook m_errorMaps;
+    ErrorMapHook::Owner m_errorMap{nullptr, nullptr};
+    CPsCalWiz6d* m_wizard6d = nullptr;
+    CPsCalWiz1d* m_wizard1d = nullptr;
+    CDlgAxisMeasSetup* m_axisMeasDialog = nullptr;
+    CDlgSmoothing* m_smoothingDialog = nullptr;
+    int32_t m_highestAxisId = 0;
+    float m_fileVersion = 1.0f;
+};

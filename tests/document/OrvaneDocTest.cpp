@@ -1,0 +1,693 @@
+#include "document/OrvaneDoc.h"
+
+#include "document/DocumentView.h"
+#include "document/FileChooser.h"
+#include "document/UpdateHints.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Paths.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StringTable.h"
+#include "shell/AppData.h"
+#include "shell/CommandIds.h"
+#include "tests/common/TestHome.h"
+#include "tests/document/RecordFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+#include <fstream>
+#include <optional>
+#include <sys/stat.h>
+
+// The error-map library is not linked here: a map object that only knows its machine type.
+class CErrorMap {
+public:
+    explicit CErrorMap(int machineType) : machineType(machineType) {}
+    int machineType;
+};
+
+namespace {
+
+namespace Paths = fw::Paths;
+
+const std::string kSaveFailedText = fw::LoadString(63003);
+
+std::vector<uint8_t> FileBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(fw::ReadFileBytes(path, bytes)) << path;
+    return bytes;
+}
+
+std::vector<uint8_t> Image(const COrvaneDoc& doc) {
+    fw::ArchiveWriter ar;
+    doc.Serialize(ar);
+    return ar.TakeBytes();
+}
+
+void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+class ScriptedChooser : public CFileChooser {
+public:
+    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter, const std::string& defaultExt,
+                        std::string& chosenPath) override {
+        proposed.push_back(proposedPath);
+        EXPECT_EQ(filter, "Orvane Files (*.ovd)");
+        EXPECT_EQ(defaultExt, ".ovd");
+        if (answers.empty() || !answers.front()) {
+            if (!answers.empty())
+                answers.pop_front();
+            return false;
+        }
+        chosenPath = *answers.front();
+        answers.pop_front();
+        return true;
+    }
+    std::deque<std::optional<std::string>> answers; // nullopt: cancel
+    std::vector<std::string> proposed;
+};
+
+class RecordingView : public CDocumentView {
+public:
+    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+ErrorMapHook FakeErrorMaps(int machineType, std::vector<int>* models) {
+    ErrorMapHook hook;
+    hook.create = [machineType, models](int model) {
+        models->push_back(model);
+        if (model < 0)
+            return ErrorMapHook::Owner(nullptr, nullptr);
+        return ErrorMapHook::Owner(new CErrorMap(machineType), [](CErrorMap* map) { delete map; });
+    };
+    hook.machineType = [](const CErrorMap& map) { return map.machineType; };
+    return hook;
+}
+
+CCalInfo WizardInfo(const std::string& serial) {
+    CCalInfo info;
+    info.SetCmmSerialNo(serial);
+    info.SetFileBaseName(serial);
+    info.SetKind(CCalInfo::kKindCalibrationWizard);
+    return info;
+}
+
+// A document wired to a recording main window, a scripted prompt and file chooser, and settings
+// whose data folder is a fresh folder.
+class DocFixture : public ::testing::Test {
+protected:
+    DocFixture() {
+        m_app.SetDefFilePath(m_dataFolder);
+        fw::AppContext c;
+        c.prompt = &prompt;
+        c.mainWindow = &frame;
+        c.appData = &m_app;
+        c.is6dLaserAlive = [this] { return laser6dAlive; };
+        c.is1dLaserAlive = [this] { return laser1dAlive; };
+        m_scope.emplace(c);
+        doc.SetFileChooser(&chooser);
+        doc.AddView(&view);
+    }
+    ~DocFixture() override { doc.RemoveView(&view); }
+
+    // A calibration wizard document for serial SN1 with one measured axis.
+    void StartWizardDocument() {
+        doc.SetModifiedFlag(false); // whatever came before is not to be saved
+        ASSERT_TRUE(doc.NewDocument());
+        CCmmCalibrationTemplate plan;
+        plan.GetAxisList().push_back(fixtures::PlannedAxis(AOM_X, AT_RIGID, "X - Axis"));
+        doc.Initialize(plan, WizardInfo("SN1"), true);
+        CAxisData measured = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 1, 3);
+        measured.SetId(1);
+        doc.SetAxisData(&measured, false);
+    }
+
+    std::vector<std::string> PromptTexts() const {
+        std::vector<std::string> texts;
+        for (const auto& call : prompt.Calls())
+            texts.push_back(call.text);
+        return texts;
+    }
+
+    std::string m_dataFolder = testing_support::MakeTempFolder("data");
+    CAppData m_app;
+    fw::ScriptedPrompt prompt;
+    fw::RecordingMessageSink frame;
+    bool laser6dAlive = false;
+    bool laser1dAlive = false;
+    std::optional<fw::ScopedContext> m_scope;
+    ScriptedChooser chooser;
+    RecordingView view;
+    COrvaneDoc doc;
+};
+
+using OrvaneDoc = DocFixture;
+using DocumentFile = DocFixture;
+using SaveCommand = DocFixture;
+
+} // namespace
+
+TEST_F(DocumentFile, NewDocumentIs902BytesWithItsLayout) {
+    ASSERT_TRUE(doc.NewDocument());
+    const std::string path = m_dataFolder + "/new.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    ASSERT_EQ(bytes.size(), 902u);
+    const std::vector<uint8_t> head = {
+        0x00, 0x00, 0x80, 0x3F,                         // version 1.0
+        0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, // no axes, two spare values
+        0,    0,    0,    0,                            // display data type
+        0xFF, 0xFF, 0xFF, 0xFF,                         // display axis type -1
+        0x0A, 0x00, 0x00, 0x00,                         // display slot 10
+        0x00, 0x00, 0x00, 0x00,                         // display index
+        0xFF, 0xFF, 0x03, 0x00, 0x17, 0x00};
+    ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(head.size())), head);
+    EXPECT_EQ(std::string(bytes.begin() + long(head.size()), bytes.begin() + long(head.size()) + 23),
+              "CCmmCalibrationTemplate");
+}
+
+TEST_F(DocumentFile, FullDocumentRoundTripsByteForByte) {
+    ASSERT_TRUE(doc.NewDocument());
+    doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN7"), true);
+    int id = 0;
+    for (CAxisData axis : {fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 3, 6),
+                           fixtures::MeasuredAxis(AOM_Y, AT_DEFLECTION, "Y - Axis", 2, 4)}) {
+        axis.SetId(++id);
+        doc.SetAxisData(&axis, false);
+    }
+    CFixCorrData fix(1, 2, 3, 4, 5, 6);
+    fix.SetSerialNo("SN7");
+    doc.SetFixCorrData(fix);
+    doc.SetDisplayDataType(4);
+    doc.SetDisplayAxisSlot(AXIS_Y);
+    doc.SetDisplayAxisType(AT_DEFLECTION);
+    doc.SetDisplayAxisIndex(1);
+
+    const std::string path = m_dataFolder + "/full.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    const std::vector<uint8_t> saved = FileBytes(path);
+    EXPECT_EQ(saved, Image(doc));
+
+    COrvaneDoc other;
+    ASSERT_TRUE(other.OpenDocument(path));
+    EXPECT_EQ(Image(other).size(), saved.size());
+    ASSERT_EQ(other.GetAxisCount(), 2);
+    EXPECT_EQ(other.GetAxis(0).GetCount(2, RUN_RETURN), 6);
+    EXPECT_EQ(other.GetCalInfo(), doc.GetCalInfo());
+    EXPECT_EQ(other.GetFixCorrData(), fix);
+    EXPECT_EQ(other.GetCalTemplate().GetParMapCal().at("ACCEL"), "5");
+    // Opening resets the display selection to the first axis, so compare with that applied.
+    doc.SetDisplayDataType(0);
+    doc.SetDisplayAxisSlot(AXIS_X);
+    doc.SetDisplayAxisType(AT_RIGID);
+    doc.SetDisplayAxisIndex(0);
+    EXPECT_EQ(Image(other), Image(doc));
+    // New ids continue after the highest one read.
+    EXPECT_EQ(other.GenerateNewAxisId(), 3);
+}
+
+TEST_F(DocumentFile, Version2OpensAndSavesAs1AndOtherVersionsAreRefused) {
+    ASSERT_TRUE(doc.NewDocument());
+    doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN2"), false);
+    std::vector<uint8_t> image = Image(doc);
+    const std::string two = m_dataFolder + "/two.ovd";
+    float version = 2.0f;
+    std::memcpy(image.data(), &version, 4);
+    ASSERT_TRUE(fw::WriteFileAtomic(two, image));
+
+    COrvaneDoc other;
+    ASSERT_TRUE(other.OpenDocument(two));
+    EXPECT_EQ(other.GetFileVersion(), 1.0f);
+    EXPECT_EQ(other.GetAxisCount(), 2);
+    std::vector<uint8_t> again = Image(other);
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + 4), (std::vector<uint8_t>{0, 0, 0x80, 0x3F}));
+
+    for (float bad : {1.5f, 0.0f, 3.0f}) {
+        std::memcpy(image.data(), &bad, 4);
+        const std::string path = m_dataFolder + "/bad.ovd";
+        ASSERT_TRUE(fw::WriteFileAtomic(path, image));
+        prompt.Clear();
+        EXPECT_FALSE(other.OpenDocument(path)) << bad;
+        EXPECT_EQ(other.GetAxisCount(), 0) << bad;
+        EXPECT_EQ(other.GetCalInfo().GetCmmSerialNo(), "") << bad;
+        EXPECT_EQ(other.GetCalTemplate().GetAxisList().size(), 0u) << bad;
+        EXPECT_EQ(other.GetTitle(), COrvaneDoc::kUntitledName);
+        EXPECT_EQ(other.GetPathName(), "");
+        ASSERT_EQ(prompt.Calls().size(), 1u) << bad;
+        EXPECT_NE(prompt.Calls()[0].text.find(path), std::string::npos);
+    }
+}
+
+TEST_F(DocumentFile, DamagedTemplateFailsTheOpenAndLeavesTheDocumentEmpty) {
+    ASSERT_TRUE(doc.NewDocument());
+    doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN3"), false);
+    std::vector<uint8_t> image = Image(doc);
+    // Cut inside the template: the parameter maps are near its end.
+    const std::string path = m_dataFolder + "/cut.ovd";
+    ASSERT_TRUE(fw::WriteFileAtomic(path, std::vector<uint8_t>(image.begin(), image.end() - 700)));
+    COrvaneDoc other;
+    EXPECT_FALSE(other.OpenDocument(path));
+    EXPECT_EQ(other.GetAxisCount(), 0);
+    EXPECT_EQ(other.GetCalTemplate().GetDescription(), "");
+    EXPECT_FALSE(other.IsModified());
+
+    // A file that cannot be read leaves the document as it was.
+    prompt.QueueAnswer(fw::IDNO);
+    EXPECT_FALSE(doc.OpenDocument(m_dataFolder + "/missing.ovd"));
+    EXPECT_EQ(doc.GetAxisCount(), 2);
+}
+
+TEST_F(DocumentFile, OpeningSelectsTheFirstAxisAndTheGraph) {
+    ASSERT_TRUE(doc.NewDocument());
+    CCmmCalibrationTemplate plan;
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION, "Y"),
+                          fixtures::PlannedAxis(AOM_X, AT_RIGID, "X")};
+    doc.Initialize(plan, WizardInfo("SN4"), false);
+    doc.SetDisplayDataType(3);
+    const std::string path = m_dataFolder + "/y.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    frame.Clear();
+    view.hints.clear();
+    COrvaneDoc other;
+    other.AddView(&view);
+    ASSERT_TRUE(other.OpenDocument(path));
+    EXPECT_EQ(other.GetDisplayAxisSlot(), AXIS_Y);
+    EXPECT_EQ(other.GetDisplayAxisType(), AT_DEFLECTION);
+    EXPECT_EQ(other.GetDisplayDataType(), 0);
+    EXPECT_EQ(other.GetDisplayAxisIndex(), 0);
+    EXPECT_EQ(other.GetPromptForPath(), 0);
+    EXPECT_EQ(other.GetTitle(), "y");
+    EXPECT_EQ(other.GetPathName(), path);
+    EXPECT_FALSE(other.IsModified());
+    EXPECT_EQ(frame.Ids(), std::vector<uint32_t>{cmd::kViewGraph});
+    EXPECT_TRUE(frame.Records()[0].posted);
+    EXPECT_EQ(view.hints, std::vector<int>{hint::kDocumentLoaded});
+    other.RemoveView(&view);
+}
+
+TEST_F(OrvaneDoc, NewDocumentStartsOverAndAsksForTheLaserView) {
+    struct Case {
+        bool alive6d, alive1d;
+        std::vector<uint32_t> posted;
+    };
+    const Case cases[] = {{true, true, {cmd::kViewLaser6D}},
+                          {false, true, {cmd::kViewLaser1D}},
+                          {false, false, {}}};
+    for (const Case& c : cases) {
+        std::vector<int> models;
+        doc.SetErrorMapHook(FakeErrorMaps(129, &models));
+        doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN5"), false);
+        doc.SetFixCorrData(CFixCorrData(1, 1, 1, 1, 1, 1));
+        doc.SetReportScroll({5, 6});
+        doc.SetRemoveSlope(1);
+        ASSERT_NE(doc.GetErrorMap(), nullptr);
+        laser6dAlive = c.alive6d;
+        laser1dAlive = c.alive1d;
+        frame.Clear();
+        view.hints.clear();
+        prompt.QueueAnswer(fw::IDNO); // do not save the changes
+        ASSERT_TRUE(doc.NewDocument());
+        EXPECT_EQ(frame.Ids(), c.posted);
+        EXPECT_EQ(view.hints, std::vector<int>{hint::kDocumentLoaded});
+        EXPECT_EQ(doc.GetErrorMap(), nullptr);
+        EXPECT_EQ(doc.GetAxisCount(), 0);
+        EXPECT_EQ(doc.GetFixCorrData(), CFixCorrData());
+        EXPECT_EQ(doc.GetCalTemplate().GetVolCompModel(), -1);
+        EXPECT_EQ(doc.GetRemoveSlope(), 0);
+        EXPECT_EQ(doc.GetReportScroll().x, 0);
+        EXPECT_EQ(doc.GetDisplayAxisSlot(), AXIS_NONE);
+        EXPECT_EQ(doc.GetPromptForPath(), 1);
+        EXPECT_EQ(doc.GetPathName(), "");
+        EXPECT_EQ(doc.GetTitle(), COrvaneDoc::kUntitledName);
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GenerateNewAxisId(), 1);
+    }
+}
+
+TEST_F(OrvaneDoc, InitializeNumbersTheAxesAndBuildsTheMap) {
+    std::vector<int> models;
+    doc.SetErrorMapHook(FakeErrorMaps(129, &models));
+    CCmmCalibrationTemplate plan = fixtures::FilledTemplate();
+    plan.GetAxisList()[0] = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 2, 3);
+    plan.GetAxisList()[0].SetId(17);
+    view.hints.clear();
+
+    doc.Initialize(plan, WizardInfo("SN6"), true);
+    ASSERT_EQ(doc.GetAxisCount(), 2);
+    EXPECT_EQ(doc.GetAxis(0).GetId(), 1);
+    EXPECT_EQ(doc.GetAxis(1).GetId(), 2);
+    EXPECT_TRUE(doc.GetAxis(0).IsEmpty(1, RUN_OUTWARD));
+    EXPECT_EQ(models, std::vector<int>{1});
+    EXPECT_NE(doc.GetErrorMap(), nullptr);
+    EXPECT_EQ(doc.GetCalTemplate().GetDescription(), "Bridge 10-12-8");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(view.hints, std::vector<int>{hint::kRedraw});
+    EXPECT_EQ(doc.GetPathName(), m_dataFolder + "/SN6/SN6.ovd");
+    EXPECT_TRUE(Paths::IsFolder(m_dataFolder + "/SN6"));
+    EXPECT_EQ(doc.GetTitle(), COrvaneDoc::kUntitledName); // the path leaves the title alone
+
+    // Keeping the runs.
+    doc.Initialize(plan, WizardInfo("SN6"), false);
+    EXPECT_EQ(doc.GetAxis(0).GetCount(1, RUN_OUTWARD), 3);
+    EXPECT_EQ(doc.GetAxis(0).GetId(), 1);
+    // A model without a class gives no map.
+    plan.SetCompModels(-1, 0);
+    doc.Initialize(plan, WizardInfo("SN6"), false);
+    EXPECT_EQ(doc.GetErrorMap(), nullptr);
+}
+
+TEST_F(OrvaneDoc, FilePathOnlyFromASafeBaseName) {
+    const char* unsafe[] = {"", "..", "../escape", "a/b", "a\\b", "x\ny", "SN..1"};
+    for (const char* base : unsafe) {
+        CCalInfo info = WizardInfo("SN");
+        info.SetFileBaseName(base);
+        doc.SetPathName("", false);
+        doc.ModifyCalInfo(info);
+        EXPECT_FALSE(doc.CreateFilePath()) << base;
+        EXPECT_EQ(doc.GetPathName(), "") << base;
+    }
+    EXPECT_FALSE(Paths::Exists(Paths::Join(m_dataFolder, "..") + "/escape"));
+    EXPECT_FALSE(Paths::Exists(m_dataFolder + "/a"));
+
+    CCalInfo info = WizardInfo("SN 8-A");
+    doc.ModifyCalInfo(info);
+    EXPECT_EQ(doc.GetPathName(), m_dataFolder + "/SN 8-A/SN 8-A.ovd");
+    // After the first save (or an open) the path stays the one the document has.
+    doc.SetPromptForPath(0);
+    doc.SetPathName("", false);
+    EXPECT_FALSE(doc.CreateFilePath());
+}
+
+TEST_F(OrvaneDoc, SetAxisDataReplacesTheFirstMatchOrAppends) {
+    CCmmCalibrationTemplate plan;
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X1"), fixtures::PlannedAxis(AOM_X, AT_RIGID, "X2"),
+                          fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y")};
+    doc.Initialize(plan, WizardInfo("SN9"), false);
+
+    // Id 0 (the single-axis dialog): the first axis with the same axis of measurement and type.
+    CAxisData measured = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "measured X", 1, 2);
+    measured.SetId(0);
+    view.hints.clear();
+    doc.SetAxisData(&measured, false);
+    EXPECT_EQ(doc.GetAxis(0).GetAxisName(), "measured X");
+    EXPECT_EQ(doc.GetAxis(1).GetAxisName(), "X2");
+    EXPECT_EQ(view.hints, std::vector<int>{hint::kRedraw});
+
+    // By id.
+    measured.SetAxisName("second");
+    measured.SetId(2);
+    doc.SetAxisData(&measured, false);
+    EXPECT_EQ(doc.GetAxisData(2).GetAxisName(), "second");
+
+    // An unknown id is appended, saved when asked, and the views hear of it.
+    doc.SetModifiedFlag(false);
+    measured.SetId(42);
+    measured.SetAxisName("unknown");
+    view.hints.clear();
+    doc.SetAxisData(&measured, true);
+    ASSERT_EQ(doc.GetAxisCount(), 4);
+    EXPECT_EQ(doc.GetAxis(3).GetAxisName(), "unknown");
+    EXPECT_TRUE(Paths::Exists(m_dataFolder + "/SN9/SN9.ovd"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(view.hints, std::vector<int>{hint::kRedraw});
+
+    // Stored without saving: the document is modified, so a close asks.
+    measured.SetId(3);
+    doc.SetAxisData(&measured, false);
+    EXPECT_TRUE(doc.IsModified());
+    view.hints.clear();
+    doc.SetAxisData(nullptr, true);
+    EXPECT_TRUE(view.hints.empty());
+
+    CAxisData head = fixtures::PlannedAxis(AOM_Z, AT_RIGID, "Z head");
+    doc.AddHeadAxisData(&head, false);
+    doc.AddTailAxisData(&head, false);
+    EXPECT_EQ(doc.GetAxis(0).GetAxisName(), "Z head");
+    EXPECT_EQ(doc.GetAxis(5).GetAxisName(), "Z head");
+    EXPECT_EQ(doc.GetAxisData(99).GetId(), 0); // none: an empty axis
+    EXPECT_EQ(doc.GetAxis(6).GetAxisName(), "");
+    EXPECT_EQ(doc.GetAxis(-1).GetAxisName(), "");
+}
+
+TEST_F(OrvaneDoc, AxisForEachErrorMapSlot) {
+    CCmmCalibrationTemplate plan;
+    plan.GetAxisList() = {
+        fixtures::PlannedAxis(AOM_X, AT_DEFLECTION, "X flex"), fixtures::PlannedAxis(AOM_X, AT_RIGID, "X rigid"),
+        fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y rigid"),     fixtures::PlannedAxis(AOM_Z, AT_RIGID, "Z rigid"),
+        fixtures::PlannedAxis(AOM_Z, AT_DEFLECTION_LINE, "D line"),
+        fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_1, "X1"),  fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_2, "X2"),
+        fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_1, "Y1"),  fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_2, "Y2")};
+    plan.SetCompModels(0, 0);
+
+    struct Case {
+        enAxis slot;
+        const char* any;   // GetAxis(slot)
+        const char* rigid; // GetAxis(slot, rigid)
+    };
+    // Without an error map, D gives nothing.
+    const Case noMap[] = {{AXIS_X, "X flex", "X rigid"}, {AXIS_Y, "Y rigid", "Y rigid"}, {AXIS_Z, "Z rigid", "Z rigid"},
+                          {AXIS_W, "", ""},              {AXIS_D, "", ""},              {AXIS_X1, "X1", "X rigid"},
+                          {AXIS_X2, "X2", "X rigid"},    {AXIS_Y1, "Y1", "Y rigid"},    {AXIS_Y2, "Y2", "Y rigid"},
+                          {AXIS_NONE, "", ""}};
+    doc.Initialize(plan, WizardInfo("SN10"), false);
+    for (const Case& c : noMap) {
+        EXPECT_EQ(doc.GetAxis(c.slot).GetAxisName(), c.any) << c.slot;
+        EXPECT_EQ(doc.GetAxis(c.slot, AT_RIGID).GetAxisName(), c.rigid) << c.slot;
+    }
+    EXPECT_EQ(doc.GetAxis(AXIS_X1, AT_DEFLECTION_1).GetAxisName(), "X1");
+
+    // D with a map: the first Y axis when standard deflections are used and the machine is
+    // horizontal (bit 1), else the deflection line.
+    struct DCase {
+        int machineType;
+        int32_t useStd;
+        const char* any;
+        const char* typed;
+    };
+    const DCase dCases[] = {{130, 1, "Y rigid", "Y rigid"}, {130, 0, "D line", ""}, {129, 1, "D line", ""}};
+    for (const DCase& c : dCases) {
+        std::vector<int> models;
+        doc.SetErrorMapHook(FakeErrorMaps(c.machineType, &models));
+        plan.UseStdDeflection(c.useStd);
+        doc.Initialize(plan, WizardInfo("SN10"), false);
+        ASSERT_NE(doc.GetErrorMap(), nullptr);
+        EXPECT_EQ(doc.GetAxis(AXIS_D).GetAxisName(), c.any) << c.machineType << c.useStd;
+        EXPECT_EQ(doc.GetAxis(AXIS_D, AT_DEFLECTION).GetAxisName(), c.typed) << c.machineType << c.useStd;
+    }
+    doc.SetDisplayAxisIndex(2);
+    EXPECT_EQ(doc.GetDisplayAxis().GetAxisName(), "Y rigid");
+}
+
+TEST_F(OrvaneDoc, TitleOfAModifiedDocumentShowsAStar) {
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(doc.GetTitle(), COrvaneDoc::kUntitledName);
+    StartWizardDocument();
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_EQ(doc.GetTitle(), "SN1");
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(doc.GetTitle(), "SN1*");
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(doc.GetTitle(), "SN1*");
+    doc.SetTitle(COrvaneDoc::kUntitledName);
+    EXPECT_EQ(doc.GetTitle(), COrvaneDoc::kUntitledName);
+}
+
+TEST_F(OrvaneDoc, SaveModifiedAsksAndStopsWhenTheSaveFails) {
+    EXPECT_TRUE(doc.SaveModified()); // nothing changed: no question
+    EXPECT_TRUE(prompt.Calls().empty());
+
+    StartWizardDocument();
+    const std::string question = "The calibration file has been modified.\nWould you like to save it?";
+    prompt.QueueAnswer(fw::IDNO);
+    EXPECT_TRUE(doc.SaveModified());
+    prompt.QueueAnswer(fw::IDCANCEL);
+    EXPECT_FALSE(doc.SaveModified());
+    ASSERT_EQ(prompt.Calls().size(), 2u);
+    EXPECT_EQ(prompt.Calls()[0].text, question);
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION));
+
+    // Yes, and the automatic folder is gone: the close must not go on.
+    const std::string folder = m_dataFolder + "/SN1";
+    rmdir(folder.c_str());
+    WriteText(folder, "a file where the folder was");
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_FALSE(doc.SaveModified());
+    EXPECT_TRUE(doc.IsModified());
+
+    unlink(folder.c_str());
+    Paths::MakeFolders(folder);
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(Paths::Exists(folder + "/SN1.ovd"));
+}
+
+TEST_F(SaveCommand, NewWizardDocumentIsWrittenWithoutADialogAndNumbered) {
+    StartWizardDocument();
+    const std::string folder = m_dataFolder + "/SN1";
+    ASSERT_EQ(doc.GetPathName(), folder + "/SN1.ovd");
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(chooser.proposed.empty());
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_EQ(doc.GetPromptForPath(), 0);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(FileBytes(folder + "/SN1.ovd"), Image(doc));
+    EXPECT_EQ(FileBytes(folder + "/SN1#1.ovd"), Image(doc));
+
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(chooser.proposed.empty());
+    EXPECT_TRUE(Paths::Exists(folder + "/SN1#2.ovd"));
+    EXPECT_FALSE(Paths::Exists(folder + "/SN1#3.ovd"));
+}
+
+TEST_F(SaveCommand, NumberedCopyGoesOneAboveTheHighestInItsFolder) {
+    StartWizardDocument();
+    const std::string folder = m_dataFolder + "/SN1";
+    for (const char* name : {"SN1#3.ovd", "SN1#10.ovd", "SN1#x.ovd", "SN1#12.ovd.bak", "SN10#50.ovd", "SN1#20.OVD",
+                             "SN1#99999999999.ovd"})
+        WriteText(folder + "/" + name, "older");
+    // Copies elsewhere do not count.
+    WriteText(m_dataFolder + "/SN1#40.ovd", "older");
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(Paths::Exists(folder + "/SN1#11.ovd"));
+    EXPECT_FALSE(Paths::Exists(folder + "/SN1#1.ovd"));
+    EXPECT_EQ(FileBytes(folder + "/SN1#10.ovd"), (std::vector<uint8_t>{'o', 'l', 'd', 'e', 'r'}));
+
+    // A name with characters a pattern would read as wildcards is matched as it stands.
+    CCalInfo info = WizardInfo("S[N]*");
+    doc.SetPromptForPath(1);
+    doc.ModifyCalInfo(info);
+    const std::string odd = m_dataFolder + "/S[N]*";
+    WriteText(odd + "/SN#7.ovd", "other");
+    WriteText(odd + "/S[N]*#2.ovd", "older");
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(Paths::Exists(odd + "/S[N]*#3.ovd"));
+}
+
+TEST_F(SaveCommand, ExistingFileWithPromptForPathOpensSaveAs) {
+    StartWizardDocument();
+    const std::string path = doc.GetPathName();
+    WriteText(path, "earlier calibration");
+    chooser.answers = {std::nullopt};
+    EXPECT_FALSE(doc.OnFileSave());
+    ASSERT_EQ(chooser.proposed, std::vector<std::string>{path});
+    EXPECT_EQ(FileBytes(path).size(), 19u); // untouched
+    EXPECT_FALSE(Paths::Exists(m_dataFolder + "/SN1/SN1#1.ovd"));
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_EQ(doc.GetPromptForPath(), 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    const std::string chosen = m_dataFolder + "/chosen.ovd";
+    chooser.answers = {chosen};
+    EXPECT_TRUE(doc.OnFileSave());
+    EXPECT_EQ(doc.GetPathName(), chosen);
+    EXPECT_EQ(doc.GetTitle(), "chosen");
+    EXPECT_EQ(doc.GetPromptForPath(), 0);
+    EXPECT_TRUE(Paths::Exists(m_dataFolder + "/chosen#1.ovd"));
+    EXPECT_EQ(FileBytes(path).size(), 19u);
+}
+
+TEST_F(SaveCommand, ReadOnlyFileGoesToSaveAs) {
+    StartWizardDocument();
+    doc.SetPromptForPath(0);
+    const std::string path = doc.GetPathName();
+    WriteText(path, "locked");
+    chmod(path.c_str(), 0444);
+    chooser.answers = {std::nullopt};
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(chooser.proposed.size(), 1u);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText});
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONERROR));
+    EXPECT_EQ(FileBytes(path).size(), 6u);
+
+    chooser.answers = {m_dataFolder + "/copy.ovd"};
+    EXPECT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(Paths::Exists(m_dataFolder + "/copy.ovd"));
+    EXPECT_EQ(FileBytes(path).size(), 6u);
+}
+
+TEST_F(SaveCommand, PathThatCannotBeCheckedShowsTheSystemText) {
+    StartWizardDocument();
+    const std::string path = m_dataFolder + "/no such folder/SN1.ovd";
+    doc.SetPathName(path);
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(ENOENT)});
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONERROR));
+    EXPECT_FALSE(Paths::Exists(m_dataFolder + "/no such folder"));
+    EXPECT_TRUE(chooser.proposed.empty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessage) {
+    // The process file system refuses new files, whoever runs the test.
+    struct Case {
+        const char* path;
+        int32_t promptForPath;
+        unsigned icon;
+    };
+    const Case cases[] = {
+        {"/proc/self/SN1.ovd", 1, fw::MB_ICONINFORMATION}, // a new file that cannot be made
+        {"/proc/self/comm", 0, fw::MB_ICONERROR},          // an existing file that cannot be replaced
+    };
+    for (const Case& c : cases) {
+        StartWizardDocument();
+        doc.SetPathName(c.path);
+        doc.SetPromptForPath(c.promptForPath);
+        prompt.Clear();
+        EXPECT_FALSE(doc.OnFileSave()) << c.path;
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText}) << c.path;
+        if (!prompt.Calls().empty())
+            EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, c.icon) << c.path;
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetPromptForPath(), c.promptForPath);
+    }
+}
+
+TEST_F(SaveCommand, SaveAsAndAnUntitledSaveAskForTheFile) {
+    ASSERT_TRUE(doc.NewDocument());
+    doc.SetModifiedFlag(true);
+    chooser.answers = {std::nullopt};
+    EXPECT_FALSE(doc.OnFileSave());
+    EXPECT_EQ(chooser.proposed, std::vector<std::string>{"Untitled Calibration Document.ovd"});
+
+    const std::string chosen = m_dataFolder + "/plain.ovd";
+    chooser.answers = {chosen};
+    EXPECT_TRUE(doc.OnFileSaveAs());
+    EXPECT_EQ(doc.GetPathName(), chosen);
+    EXPECT_EQ(doc.GetPromptForPath(), 0);
+    EXPECT_TRUE(Paths::Exists(m_dataFolder + "/plain#1.ovd"));
+
+    // A write that fails behind the dialog is reported there.
+    chooser.answers = {std::string("/proc/self/x.ovd")};
+    EXPECT_FALSE(doc.OnFileSaveAs());
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text.rfind("Failed to save document.", 0), 0u);
+    EXPECT_EQ(doc.GetPathName(), chosen);
+
+    // Without a file dialog (no windows) nothing is saved.
+    doc.SetFileChooser(nullptr);
+    EXPECT_FALSE(doc.OnFileSaveAs());
+}
+
+TEST_F(OrvaneDoc, DeleteContentsKeepsTheFixtureCorrection) {
+    std::vector<int> models;
+    doc.SetErrorMapHook(FakeErrorMaps(129, &models));
+    doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN11"), false);
+    doc.SetFixCorrData(CFixCorrData(1, 2, 3, 4, 5, 6));
+    doc.SetOffsetLines(1);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.GetAxisCount(), 0);
+    EXPECT_EQ(doc.GetCalInfo().GetCmmSerialNo(), "");
+    EXPECT_EQ(doc.GetCalTemplate().GetDescription(), "");
+    EXPECT_EQ(doc.GetFixCorrData(), CFixCorrData(1, 2, 3, 4, 5, 6));
+    EXPECT_EQ(doc.GetOffsetLines(), 0);
+    EXPECT_EQ(doc.GetErrorMap(), nullptr);
+    EXPECT_FALSE(doc.IsModified());
+}
