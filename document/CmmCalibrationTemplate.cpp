@@ -1,5 +1,6 @@
 #include "document/CmmCalibrationTemplate.h"
 
+#include "document/RecordFile.h"
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/Format.h"
@@ -13,24 +14,18 @@ namespace {
 constexpr uint32_t kMinBytesPerAxis = 2;  // a tagged axis is at least its tag
 constexpr uint32_t kMinBytesPerEntry = 2; // a map entry is at least two empty strings
 
-uint32_t PercentOrUnset(uint32_t percent) { return percent >= 1 && percent <= 100 ? percent : 0; }
-
-// A count read from the file, refused when negative or beyond what the file can still hold.
-uint32_t ReadCheckedCount(fw::ArchiveReader& ar, size_t minBytesEach) {
-    const int32_t count = ar.ReadInt32();
-    if (count < 0)
-        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative count");
-    ar.CheckCount(uint32_t(count), minBytesEach);
-    return uint32_t(count);
+uint32_t PercentOrUnset(uint32_t percent) {
+    return percent >= 1 && percent <= 100 ? percent : 0;
 }
 
 } // namespace
 
 void CCmmCalibrationTemplate::ReportReadError(const std::exception& error) {
-    fw::MessageBox(fw::Format("Failed to read calibration template.\nThe following error occurred:%s\n\nIt is "
-                              "possible that this template is newer than the version of Orvane that you are using.",
-                              error.what()),
-                   fw::MB_ICONERROR);
+    fw::MessageBox(
+        fw::Format("Failed to read calibration template.\nThe following error occurred:%s\n\nIt is "
+                   "possible that this template is newer than the version of Orvane that you are using.",
+                   error.what()),
+        fw::MB_ICONERROR);
 }
 
 void CCmmCalibrationTemplate::Empty() {
@@ -86,9 +81,13 @@ double CCmmCalibrationTemplate::GetCmmConst(int index) const {
     return index == 0 ? m_cmmVelocity : index == 1 ? m_cmmAccel : -1.0;
 }
 
-void CCmmCalibrationTemplate::SetAlignPerVel(uint32_t percent) { m_alignPerVel = PercentOrUnset(percent); }
+void CCmmCalibrationTemplate::SetAlignPerVel(uint32_t percent) {
+    m_alignPerVel = PercentOrUnset(percent);
+}
 
-void CCmmCalibrationTemplate::SetAlignPerAccel(uint32_t percent) { m_alignPerAccel = PercentOrUnset(percent); }
+void CCmmCalibrationTemplate::SetAlignPerAccel(uint32_t percent) {
+    m_alignPerAccel = PercentOrUnset(percent);
+}
 
 void CCmmCalibrationTemplate::SetAlignTolerance(uint32_t translational, uint32_t angular) {
     m_alignTolTrans = translational;
@@ -143,9 +142,13 @@ tagCMMAXES CCmmCalibrationTemplate::PercentsByAxis(uint32_t (CAxisData::*get)() 
     return out;
 }
 
-tagCMMAXES CCmmCalibrationTemplate::GetPerMaxVel() const { return PercentsByAxis(&CAxisData::GetPerVel); }
+tagCMMAXES CCmmCalibrationTemplate::GetPerMaxVel() const {
+    return PercentsByAxis(&CAxisData::GetPerVel);
+}
 
-tagCMMAXES CCmmCalibrationTemplate::GetPerMaxAccel() const { return PercentsByAxis(&CAxisData::GetPerAccel); }
+tagCMMAXES CCmmCalibrationTemplate::GetPerMaxAccel() const {
+    return PercentsByAxis(&CAxisData::GetPerAccel);
+}
 
 bool CCmmCalibrationTemplate::LimitsOf(const CAxisData& axis, const tagCMMLIMITS& limits, double& positive,
                                        double& negative) {
@@ -186,7 +189,8 @@ bool CCmmCalibrationTemplate::IsCmmCompatible(const tagCMMLIMITS& limits, const 
             return false;
     if (tempCompType != m_tempCompModel)
         return false;
-    return std::fabs(double(maxVel.x) - m_cmmVelocity) < 1.0 && std::fabs(double(maxAccel.x) - m_cmmAccel) < 1.0;
+    return std::fabs(double(maxVel.x) - m_cmmVelocity) < 1.0 &&
+           std::fabs(double(maxAccel.x) - m_cmmAccel) < 1.0;
 }
 
 void CCmmCalibrationTemplate::WriteMap(fw::ArchiveWriter& ar, const ParameterMap& map) {
@@ -199,7 +203,7 @@ void CCmmCalibrationTemplate::WriteMap(fw::ArchiveWriter& ar, const ParameterMap
 
 void CCmmCalibrationTemplate::ReadMap(fw::ArchiveReader& ar, ParameterMap& map) {
     map.clear();
-    const uint32_t count = ReadCheckedCount(ar, kMinBytesPerEntry);
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerEntry);
     for (uint32_t i = 0; i < count; ++i) {
         std::string key = ar.ReadString();
         map[key] = ar.ReadString();
@@ -221,8 +225,8 @@ void CCmmCalibrationTemplate::Write(fw::ArchiveWriter& ar) const {
         ar.WriteString(*s);
     ar.WriteDouble(m_cmmVelocity);
     ar.WriteDouble(m_cmmAccel);
-    for (uint32_t v : {m_alignPerVel, m_alignPerAccel, m_alignTolTrans, m_alignTolAng, m_spare, m_highSpeedParam3,
-                       m_dwellTime, m_highSpeedParam2, m_highSpeedParam1})
+    for (uint32_t v : {m_alignPerVel, m_alignPerAccel, m_alignTolTrans, m_alignTolAng, m_spare,
+                       m_highSpeedParam3, m_dwellTime, m_highSpeedParam2, m_highSpeedParam1})
         ar.WriteUInt32(v);
     ar.WriteInt32(m_highSpeedUsed);
     ar.WriteInt32(m_stdDeflectionUsed);
@@ -261,7 +265,7 @@ void CCmmCalibrationTemplate::Read(fw::ArchiveReader& ar, unsigned schema) {
         ReadSchema1(ar);
         return;
     }
-    const uint32_t count = ReadCheckedCount(ar, kMinBytesPerAxis);
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
     for (uint32_t i = 0; i < count; ++i)
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>())
             m_axes.push_back(*axis);

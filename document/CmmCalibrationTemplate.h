@@ -38,7 +38,8 @@ public:
     const std::vector<CAxisData>& GetAxisList() const { return m_axes; }
 
     void SetGeneralInfo(const std::string& description, const std::string& comments,
-                        const std::string& configuration, const std::string& family, const std::string& creator);
+                        const std::string& configuration, const std::string& family,
+                        const std::string& creator);
     const std::string& GetDescription() const { return m_description; }
     const std::string& GetComments() const { return m_comments; }
     const std::string& GetConfiguration() const { return m_configuration; }
@@ -98,7 +99,8 @@ public:
                          int32_t tempCompType) const;
 
 private:
-    static bool LimitsOf(const CAxisData& axis, const tagCMMLIMITS& limits, double& positive, double& negative);
+    static bool LimitsOf(const CAxisData& axis, const tagCMMLIMITS& limits, double& positive,
+                         double& negative);
     static void WriteMap(fw::ArchiveWriter& ar, const ParameterMap& map);
     static void ReadMap(fw::ArchiveReader& ar, ParameterMap& map);
     void ReadSchema1(fw::ArchiveReader& ar);

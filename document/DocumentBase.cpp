@@ -15,7 +15,8 @@
 namespace {
 
 void ReportFileFailure(const char* what, const std::string& path, const std::string& cause) {
-    fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()), fw::MB_ICONEXCLAMATION);
+    fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()),
+                   fw::MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -40,7 +41,9 @@ void CDocumentBase::AddView(CDocumentView* view) {
         m_views.push_back(view);
 }
 
-void CDocumentBase::RemoveView(CDocumentView* view) { std::erase(m_views, view); }
+void CDocumentBase::RemoveView(CDocumentView* view) {
+    std::erase(m_views, view);
+}
 
 void CDocumentBase::UpdateAllViews(CDocumentView* sender, int hint) {
     // A view may leave while it is told.
@@ -125,7 +128,8 @@ bool CDocumentBase::DoSave(const std::string& path, bool replace) {
             if (!proposed.empty())
                 proposed += m_extension;
         }
-        if (!m_chooser || !m_chooser->ChooseSaveFile(proposed, m_filter, m_extension, target) || target.empty())
+        if (!m_chooser || !m_chooser->ChooseSaveFile(proposed, m_filter, m_extension, target) ||
+            target.empty())
             return false;
     }
     if (!OnSaveDocument(target)) {

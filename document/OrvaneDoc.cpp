@@ -1,5 +1,6 @@
 #include "document/OrvaneDoc.h"
 
+#include "document/RecordFile.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveReader.h"
@@ -34,7 +35,9 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-bool Ask(const std::function<bool()>& query) { return query && query(); }
+bool Ask(const std::function<bool()>& query) {
+    return query && query();
+}
 
 // The number n of a file named "<base>#<n>.ovd", or -1 for any other name.
 int CopyNumber(const std::string& name, const std::string& base) {
@@ -85,7 +88,8 @@ COrvaneDoc::COrvaneDoc(ErrorMapHook errorMaps)
 
 COrvaneDoc::~COrvaneDoc() = default;
 
-void COrvaneDoc::Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo, bool clearRuns) {
+void COrvaneDoc::Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo,
+                            bool clearRuns) {
     m_template = calTemplate;
     m_axes.clear();
     m_highestAxisId = 0;
@@ -194,7 +198,8 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot) const {
         return CAxisData();
     };
     auto measuring = [&first](enAxisOfMeasurement aom, int type) {
-        return first([=](const CAxisData& a) { return a.GetAOM() == aom && (type < 0 || a.GetAxisType() == type); });
+        return first(
+            [=](const CAxisData& a) { return a.GetAOM() == aom && (type < 0 || a.GetAxisType() == type); });
     };
     switch (slot) {
     case AXIS_X:
@@ -438,12 +443,10 @@ void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
 void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
     const float version = ar.ReadFloat();
     if (version != 1.0f && version != 2.0f)
-        throw fw::ArchiveException(fw::ArchiveException::BadSchema, fw::Format("document version %g", version));
-    const int32_t count = ar.ReadInt32();
-    if (count < 0)
-        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative axis count");
-    ar.CheckCount(uint32_t(count), kMinBytesPerAxis);
-    for (int32_t i = 0; i < count; ++i) {
+        throw fw::ArchiveException(fw::ArchiveException::BadSchema,
+                                   fw::Format("document version %g", version));
+    const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
+    for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
             m_axes.push_back(*axis);

@@ -24,6 +24,14 @@ bool ReadRecordFile(const std::string& path, std::shared_ptr<fw::Serializable>& 
     return true;
 }
 
+uint32_t ReadCount32(fw::ArchiveReader& ar, size_t minBytesEach) {
+    const int32_t count = ar.ReadInt32();
+    if (count < 0)
+        throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative count");
+    ar.CheckCount(uint32_t(count), minBytesEach);
+    return uint32_t(count);
+}
+
 void ReportWriteError(const std::string& path, const std::string& cause) {
     fw::MessageBox(
         fw::Format("An error occurred while writing the file\n%s\n\nCause: %s", path.c_str(), cause.c_str()),

@@ -31,6 +31,10 @@ bool ReadRecordFile(const std::string& path, std::shared_ptr<T>& record, std::st
     return true;
 }
 
+// A 32-bit count of a record's list, refused (archive error) when negative or larger than the bytes
+// left could hold at minBytesEach per element.
+uint32_t ReadCount32(fw::ArchiveReader& ar, size_t minBytesEach);
+
 // Tells the operator that a record file could not be written.
 void ReportWriteError(const std::string& path, const std::string& cause);
 

@@ -59,6 +59,11 @@ inline constexpr unsigned DataTypeBit(int type) {
     return type >= 0 && type < kNoOfDataTypes ? bits[type] : 0u;
 }
 
+// Whether a mask selects data type 0..5 for the run book-keeping, where bit 16 also means roll.
+inline constexpr bool MaskSelectsType(unsigned mask, int type) {
+    return (mask & DataTypeBit(type)) != 0 || (type == DT_ROLL && (mask & DTB_ROLL_LEVEL) != 0);
+}
+
 // An error value of exactly this in a step means the kind was not measured in that step.
 inline constexpr double kNoValue = -999.0;
 

@@ -1,5 +1,6 @@
 #include "document/StdDeflection.h"
 
+#include "document/RecordFile.h"
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 
@@ -53,11 +54,7 @@ void CStdDeflection::Read(fw::ArchiveReader& ar, unsigned schema) {
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    "CStdDeflection schema " + std::to_string(schema));
     for (auto& list : m_coeffs) {
-        const int32_t count = ar.ReadInt32();
-        if (count < 0)
-            throw fw::ArchiveException(fw::ArchiveException::BadFormat, "negative coefficient count");
-        ar.CheckCount(uint32_t(count), sizeof(double));
-        list.assign(size_t(count), 0.0);
+        list.assign(doc::ReadCount32(ar, sizeof(double)), 0.0);
         for (double& v : list)
             v = ar.ReadDouble();
     }

@@ -1,4 +1,6 @@
-// Feeds arbitrary bytes to the record archive reader: it may only ever raise ArchiveException.
+// Feeds arbitrary bytes to the record archive reader, with the document's record classes and two
+// small test classes registered: it may only ever raise ArchiveException.
+#include "document/DocumentClasses.h"
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 
@@ -39,6 +41,7 @@ const fw::ClassRegistry& Registry() {
         fw::ClassRegistry reg;
         reg.Register<CFuzzRec>({1});
         reg.Register<CFuzzList>({1, 2});
+        reg.Merge(DocumentClasses());
         return reg;
     }();
     return r;

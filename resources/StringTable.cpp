@@ -19,9 +19,10 @@ const StringEntry kStrings[] = {
     {9016, "Don't ask this &question again."},
 
     // --- document ---
-    {63003, "The file could not be saved to the default file directory.\nPlease go to the Tools | Options... dialog "
-            "and verify the validity\n of the \"Default File Path\" by clicking on the \"Browse...\" button\nand "
-            "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
+    {63003,
+     "The file could not be saved to the default file directory.\nPlease go to the Tools | Options... dialog "
+     "and verify the validity\n of the \"Default File Path\" by clicking on the \"Browse...\" button\nand "
+     "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
 
     // --- errormap ---
 
@@ -71,6 +72,8 @@ std::string LoadString(unsigned id) {
     return it == Table().end() ? std::string() : std::string(it->second);
 }
 
-bool HasString(unsigned id) { return Table().count(id) != 0; }
+bool HasString(unsigned id) {
+    return Table().count(id) != 0;
+}
 
 } // namespace fw

@@ -47,11 +47,13 @@ TEST(CalibrationTemplate, DefaultTemplateFileIs763Bytes) {
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(fw::ReadFileBytes(path, bytes));
     ASSERT_EQ(bytes.size(), 763u);
+    using namespace std::string_literals;
     const std::string head = "\xFF\xFF\x03\x00\x17\x00"
-                             "CCmmCalibrationTemplate";
+                             "CCmmCalibrationTemplate"s;
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + long(head.size())), head);
     // No axes, models -1, -1, compensation off.
-    const std::vector<uint8_t> next = {0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0};
+    const std::vector<uint8_t> next = {0,    0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0,    0,    0,    0};
     EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(head.size()), bytes.begin() + long(head.size() + 16)),
               next);
 
@@ -173,11 +175,12 @@ TEST(CalibrationTemplate, ReadErrorTextForTheOperator) {
     fw::ScopedContext scope(context);
     CCmmCalibrationTemplate::ReportReadError(fw::ArchiveException(fw::ArchiveException::BadSchema, "x"));
     ASSERT_EQ(prompt.Calls().size(), 1u);
-    const std::string& text = prompt.Calls()[0].text;
+    const std::string text = prompt.Calls()[0].text;
     EXPECT_EQ(text.rfind("Failed to read calibration template.\nThe following error occurred:", 0), 0u);
-    EXPECT_NE(text.find("\n\nIt is possible that this template is newer than the version of Orvane that you are "
-                        "using."),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("\n\nIt is possible that this template is newer than the version of Orvane that you are "
+                  "using."),
+        std::string::npos);
 }
 
 TEST(CalibrationTemplate, EmptyKeepsTheUseFlags) {
@@ -242,7 +245,8 @@ TEST(CalibrationTemplate, PercentsOfTheLastAxisPerCmmAxis) {
 
 TEST(CalibrationTemplate, CmmLimitsAndCompatibility) {
     CCmmCalibrationTemplate t;
-    t.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X"), fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y"),
+    t.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X"),
+                       fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y"),
                        fixtures::PlannedAxis(AOM_NONE, AT_RIGID, "none")};
     t.GetAxisList()[2].SetNominalLimits(0, 0, 0);
     t.SetCompModels(0, 1);

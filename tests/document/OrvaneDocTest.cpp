@@ -49,12 +49,14 @@ std::vector<uint8_t> Image(const COrvaneDoc& doc) {
     return ar.TakeBytes();
 }
 
-void WriteText(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 class ScriptedChooser : public CFileChooser {
 public:
-    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter, const std::string& defaultExt,
-                        std::string& chosenPath) override {
+    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
+                        const std::string& defaultExt, std::string& chosenPath) override {
         proposed.push_back(proposedPath);
         EXPECT_EQ(filter, "Orvane Files (*.ovd)");
         EXPECT_EQ(defaultExt, ".ovd");
@@ -158,14 +160,14 @@ TEST_F(DocumentFile, NewDocumentIs902BytesWithItsLayout) {
     ASSERT_TRUE(doc.OnSaveDocument(path));
     const std::vector<uint8_t> bytes = FileBytes(path);
     ASSERT_EQ(bytes.size(), 902u);
-    const std::vector<uint8_t> head = {
-        0x00, 0x00, 0x80, 0x3F,                         // version 1.0
-        0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0, 0, // no axes, two spare values
-        0,    0,    0,    0,                            // display data type
-        0xFF, 0xFF, 0xFF, 0xFF,                         // display axis type -1
-        0x0A, 0x00, 0x00, 0x00,                         // display slot 10
-        0x00, 0x00, 0x00, 0x00,                         // display index
-        0xFF, 0xFF, 0x03, 0x00, 0x17, 0x00};
+    const std::vector<uint8_t> head = {0x00, 0x00, 0x80, 0x3F, // version 1.0
+                                       0,    0,    0,    0,    0,    0,
+                                       0,    0,    0,    0,    0,    0, // no axes, two spare values
+                                       0,    0,    0,    0,             // display data type
+                                       0xFF, 0xFF, 0xFF, 0xFF,          // display axis type -1
+                                       0x0A, 0x00, 0x00, 0x00,          // display slot 10
+                                       0x00, 0x00, 0x00, 0x00,          // display index
+                                       0xFF, 0xFF, 0x03, 0x00, 0x17, 0x00};
     ASSERT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(head.size())), head);
     EXPECT_EQ(std::string(bytes.begin() + long(head.size()), bytes.begin() + long(head.size()) + 23),
               "CCmmCalibrationTemplate");
@@ -225,7 +227,8 @@ TEST_F(DocumentFile, Version2OpensAndSavesAs1AndOtherVersionsAreRefused) {
     EXPECT_EQ(other.GetFileVersion(), 1.0f);
     EXPECT_EQ(other.GetAxisCount(), 2);
     std::vector<uint8_t> again = Image(other);
-    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + 4), (std::vector<uint8_t>{0, 0, 0x80, 0x3F}));
+    EXPECT_EQ(std::vector<uint8_t>(again.begin(), again.begin() + 4),
+              (std::vector<uint8_t>{0, 0, 0x80, 0x3F}));
 
     for (float bad : {1.5f, 0.0f, 3.0f}) {
         std::memcpy(image.data(), &bad, 4);
@@ -296,9 +299,8 @@ TEST_F(OrvaneDoc, NewDocumentStartsOverAndAsksForTheLaserView) {
         bool alive6d, alive1d;
         std::vector<uint32_t> posted;
     };
-    const Case cases[] = {{true, true, {cmd::kViewLaser6D}},
-                          {false, true, {cmd::kViewLaser1D}},
-                          {false, false, {}}};
+    const Case cases[] = {
+        {true, true, {cmd::kViewLaser6D}}, {false, true, {cmd::kViewLaser1D}}, {false, false, {}}};
     for (const Case& c : cases) {
         std::vector<int> models;
         doc.SetErrorMapHook(FakeErrorMaps(129, &models));
@@ -386,7 +388,8 @@ TEST_F(OrvaneDoc, FilePathOnlyFromASafeBaseName) {
 
 TEST_F(OrvaneDoc, SetAxisDataReplacesTheFirstMatchOrAppends) {
     CCmmCalibrationTemplate plan;
-    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X1"), fixtures::PlannedAxis(AOM_X, AT_RIGID, "X2"),
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X1"),
+                          fixtures::PlannedAxis(AOM_X, AT_RIGID, "X2"),
                           fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y")};
     doc.Initialize(plan, WizardInfo("SN9"), false);
 
@@ -437,12 +440,15 @@ TEST_F(OrvaneDoc, SetAxisDataReplacesTheFirstMatchOrAppends) {
 
 TEST_F(OrvaneDoc, AxisForEachErrorMapSlot) {
     CCmmCalibrationTemplate plan;
-    plan.GetAxisList() = {
-        fixtures::PlannedAxis(AOM_X, AT_DEFLECTION, "X flex"), fixtures::PlannedAxis(AOM_X, AT_RIGID, "X rigid"),
-        fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y rigid"),     fixtures::PlannedAxis(AOM_Z, AT_RIGID, "Z rigid"),
-        fixtures::PlannedAxis(AOM_Z, AT_DEFLECTION_LINE, "D line"),
-        fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_1, "X1"),  fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_2, "X2"),
-        fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_1, "Y1"),  fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_2, "Y2")};
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_DEFLECTION, "X flex"),
+                          fixtures::PlannedAxis(AOM_X, AT_RIGID, "X rigid"),
+                          fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y rigid"),
+                          fixtures::PlannedAxis(AOM_Z, AT_RIGID, "Z rigid"),
+                          fixtures::PlannedAxis(AOM_Z, AT_DEFLECTION_LINE, "D line"),
+                          fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_1, "X1"),
+                          fixtures::PlannedAxis(AOM_X, AT_DEFLECTION_2, "X2"),
+                          fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_1, "Y1"),
+                          fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_2, "Y2")};
     plan.SetCompModels(0, 0);
 
     struct Case {
@@ -451,9 +457,15 @@ TEST_F(OrvaneDoc, AxisForEachErrorMapSlot) {
         const char* rigid; // GetAxis(slot, rigid)
     };
     // Without an error map, D gives nothing.
-    const Case noMap[] = {{AXIS_X, "X flex", "X rigid"}, {AXIS_Y, "Y rigid", "Y rigid"}, {AXIS_Z, "Z rigid", "Z rigid"},
-                          {AXIS_W, "", ""},              {AXIS_D, "", ""},              {AXIS_X1, "X1", "X rigid"},
-                          {AXIS_X2, "X2", "X rigid"},    {AXIS_Y1, "Y1", "Y rigid"},    {AXIS_Y2, "Y2", "Y rigid"},
+    const Case noMap[] = {{AXIS_X, "X flex", "X rigid"},
+                          {AXIS_Y, "Y rigid", "Y rigid"},
+                          {AXIS_Z, "Z rigid", "Z rigid"},
+                          {AXIS_W, "", ""},
+                          {AXIS_D, "", ""},
+                          {AXIS_X1, "X1", "X rigid"},
+                          {AXIS_X2, "X2", "X rigid"},
+                          {AXIS_Y1, "Y1", "Y rigid"},
+                          {AXIS_Y2, "Y2", "Y rigid"},
                           {AXIS_NONE, "", ""}};
     doc.Initialize(plan, WizardInfo("SN10"), false);
     for (const Case& c : noMap) {
@@ -550,8 +562,8 @@ TEST_F(SaveCommand, NewWizardDocumentIsWrittenWithoutADialogAndNumbered) {
 TEST_F(SaveCommand, NumberedCopyGoesOneAboveTheHighestInItsFolder) {
     StartWizardDocument();
     const std::string folder = m_dataFolder + "/SN1";
-    for (const char* name : {"SN1#3.ovd", "SN1#10.ovd", "SN1#x.ovd", "SN1#12.ovd.bak", "SN10#50.ovd", "SN1#20.OVD",
-                             "SN1#99999999999.ovd"})
+    for (const char* name : {"SN1#3.ovd", "SN1#10.ovd", "SN1#x.ovd", "SN1#12.ovd.bak", "SN10#50.ovd",
+                             "SN1#20.OVD", "SN1#99999999999.ovd"})
         WriteText(folder + "/" + name, "older");
     // Copies elsewhere do not count.
     WriteText(m_dataFolder + "/SN1#40.ovd", "older");
@@ -643,8 +655,9 @@ TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessage) {
         prompt.Clear();
         EXPECT_FALSE(doc.OnFileSave()) << c.path;
         EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText}) << c.path;
-        if (!prompt.Calls().empty())
+        if (!prompt.Calls().empty()) {
             EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, c.icon) << c.path;
+        }
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPromptForPath(), c.promptForPath);
     }

@@ -31,8 +31,8 @@ inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, enAxisType type, const st
         for (int i = 0; i < steps; ++i) {
             const double x = -500.0 + i * 2.5;
             const double e = 1e-6 * (run + 1) * (i + 1);
-            axis.AddTail(run, CStepData(aom, x, 0, 0, e, -e, 2 * e, e / 3, e / 7, -e / 9, weather), RUN_OUTWARD,
-                         DTB_ALL);
+            axis.AddTail(run, CStepData(aom, x, 0, 0, e, -e, 2 * e, e / 3, e / 7, -e / 9, weather),
+                         RUN_OUTWARD, DTB_ALL);
             axis.AddHead(run, CStepData(aom, x, 0, 0, -e, e, e, e / 5, e / 11, e / 13, weather), RUN_RETURN,
                          DTB_ALL);
         }
