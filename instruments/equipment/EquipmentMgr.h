@@ -53,6 +53,10 @@ public:
     // it is deleted (the destructor takes itself out of fw::Context()).
     void InstallInto(fw::AppContext& context);
 
+    // The drivers this manager creates (the Equipment Manager dialog makes a temporary driver of a
+    // type that is not connected, for the texts it shows).
+    const CDriverFactory& GetDriverFactory() const { return m_factory; }
+
     CCMMCtrl* GetCMMCtrl() const { return m_cmm.get(); }
     CLaser1D* GetLaser1D() const { return m_laser1D.get(); }
     CLaser6D* GetLaser6D() const { return m_laser6D.get(); }

@@ -188,6 +188,11 @@ TEST(DriverFactory, RegistersOnlyADriverOfTheTypesSlot) {
 TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlone) {
     CEquipmentMgr mgr; // the built-in drivers
     mgr.SetUserInterface(&ui);
+    std::vector<int> available;
+    for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
+        if (mgr.GetDriverFactory().IsAvailable(type))
+            available.push_back(type);
+    EXPECT_EQ(available, (std::vector<int>{EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER}));
     EXPECT_EQ(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
 
