@@ -18,6 +18,15 @@ inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
 inline constexpr unsigned kStrCmmErrorCaption = 61566; // "CMM Error"
+inline constexpr unsigned kStrLaserConfigMismatch =
+    65060; // "The current LASER configuration file does not match..."
+inline constexpr unsigned kStrConfigFileFilter = 62200;  // "Configuration Files (*.cnf) | *.cnf||"
+inline constexpr unsigned kStrCmmNotAlive = 65200;       // "CMM connection not alive."
+inline constexpr unsigned kStrLevelNotConnected = 65204; // "Not Connected"
+inline constexpr unsigned kStrCmmInitError = 65250;      // "CMM initialization error."
+inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization error."
+inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
+inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
 // --- cmm ---
 // --- runs ---
 inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."

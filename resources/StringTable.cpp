@@ -29,6 +29,16 @@ const StringEntry kStrings[] = {
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
     {61566, "CMM Error"},
+    {65060,
+     "The current LASER configuration file does not match\nthe connected API LASER (Serial No.: %s).\n\n"
+     "Please select the appropriate file."},
+    {62200, "Configuration Files (*.cnf) | *.cnf||"},
+    {65200, "CMM connection not alive."},
+    {65204, "Not Connected"},
+    {65250, "CMM initialization error."},
+    {65050, "Initialization error."},
+    {65090, "Initialization error"},
+    {65093, "Initialization error"},
 
     // --- cmm ---
 
