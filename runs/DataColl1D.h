@@ -11,6 +11,7 @@ class CLevelCtrl;
 class CDataColl1D : public CDataCollection {
 public:
     CDataColl1D() = default;
+    explicit CDataColl1D(CEquipmentMgr* manager) : CDataCollection(manager) {}
     explicit CDataColl1D(CRunEquipment* equipment) : CDataCollection(equipment) {}
     ~CDataColl1D() override = default;
 

@@ -13,6 +13,7 @@ class CLaser6D;
 class CDataColl6D : public CDataCollection {
 public:
     CDataColl6D() = default;
+    explicit CDataColl6D(CEquipmentMgr* manager) : CDataCollection(manager) {}
     explicit CDataColl6D(CRunEquipment* equipment) : CDataCollection(equipment) {}
     ~CDataColl6D() override = default;
 

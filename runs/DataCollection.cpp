@@ -16,6 +16,7 @@
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
+#include "runs/EquipmentSlots.h"
 #include "shell/AppData.h"
 
 #include <array>
@@ -44,7 +45,15 @@ int64_t WholeSeconds(std::chrono::system_clock::time_point t) {
 
 } // namespace
 
-CDataCollection::CDataCollection() : CDataCollection(nullptr) {}
+CDataCollection::CDataCollection() : CDataCollection(static_cast<CRunEquipment*>(nullptr)) {}
+
+CDataCollection::CDataCollection(CEquipmentMgr* manager)
+    : CDataCollection(static_cast<CRunEquipment*>(nullptr)) {
+    if (manager) {
+        m_pSlots = std::make_unique<CEquipmentSlots>(*manager);
+        m_pEquipment = m_pSlots.get();
+    }
+}
 
 CDataCollection::CDataCollection(CRunEquipment* equipment)
     : m_pEquipment(equipment), m_pParams(std::make_unique<tagTHREADPARAMS>()) {

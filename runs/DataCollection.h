@@ -16,6 +16,7 @@
 class CAxisData;
 class CCMMCtrl;
 class CCmmCalibrationTemplate;
+class CEquipmentMgr;
 class CRunEquipment;
 class CStepData;
 class CStringRC;
@@ -32,6 +33,9 @@ class CDataCollection {
 public:
     // Without equipment the worker finds no drivers and stops at once.
     CDataCollection();
+    // The drivers of the manager's slots.
+    explicit CDataCollection(CEquipmentMgr* manager);
+    // Drivers handed over by whoever holds them.
     explicit CDataCollection(CRunEquipment* equipment);
     virtual ~CDataCollection();
     CDataCollection(const CDataCollection&) = delete;
@@ -124,6 +128,7 @@ private:
     // After a move command with this result: waits for the CMM; false with the text to show.
     static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error);
 
+    std::unique_ptr<CRunEquipment> m_pSlots; // the manager's slots, when made with the manager
     CRunEquipment* m_pEquipment = nullptr;
     std::atomic<int> m_bRunning{0};
     fw::ManualResetEvent m_evAbort;

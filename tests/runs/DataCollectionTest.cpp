@@ -2,6 +2,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
+#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
@@ -73,6 +74,20 @@ TEST_F(DataCollection, AbortDuringARunEndsItWithinOneStepAndKeepsThePlan) {
     EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the interrupted run is removed";
     EXPECT_EQ(axis.GetReqNoOfRuns(), 2u) << "a 1-D run never raised the plan, so it keeps it";
     EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(DataCollection, ARunOfTheEquipmentManagerTakesTheDriversInItsSlots) {
+    CEquipmentMgr manager;
+    ASSERT_EQ(manager.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+    ASSERT_EQ(manager.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
+    CDataColl1D run(&manager);
+    Watch();
+    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+    ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, DTB_LINEAR, "SN1", 0));
+    EXPECT_EQ(WaitForEnd(), fw::msg::kRun1dFinished);
+    EXPECT_TRUE(run.DataCollFinished(false));
+    EXPECT_EQ(PositionsX(axis, 0, RUN_OUTWARD), (std::vector<float>{-250, -220, -190, -160, -130}));
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
 }
 
 TEST_F(DataCollection, ASecondStartWhileRunningStopsTheRunningCollection) {
