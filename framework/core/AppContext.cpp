@@ -46,6 +46,8 @@ ScopedContext::ScopedContext(const AppContext& context) : m_previous(Context()) 
         next.eventLog = base.eventLog;
     if (!next.clock)
         next.clock = base.clock;
+    if (!next.components)
+        next.components = base.components;
     Context() = next;
 }
 

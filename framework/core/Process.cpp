@@ -83,10 +83,8 @@ std::string Process::FindInPath(const std::string& name) {
         size_t end = dirs.find(':', start);
         if (end == std::string::npos)
             end = dirs.size();
-        std::string dir = dirs.substr(start, end - start);
-        if (dir.empty())
-            dir = ".";
-        std::string candidate = dir + "/" + name;
+        std::string candidate = end == start ? std::string(".") : dirs.substr(start, end - start);
+        candidate.append("/").append(name);
         struct stat st;
         if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
             return candidate;

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "framework/core/ComResult.h"
+#include "framework/core/Variant.h"
+
+#include <string>
+
+namespace fw {
+
+// What the program offers the component servers it loads: creating further objects by ProgID (a
+// converter creating a map of another component) and the place of the registration store, beside
+// which servers keep files of their own. The host outlives every object it created.
+class ComponentHost {
+public:
+    virtual ~ComponentHost() = default;
+
+    virtual ComResult CreateObject(const std::string& progId, DispatchPtr& object,
+                                   std::string* error = nullptr) = 0;
+    virtual std::string StorePath() const = 0;
+};
+
+} // namespace fw

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "document/AxisData.h"
+#include "errormap/ErrorMap.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/ScriptedPrompt.h"
+
+#include <functional>
+#include <vector>
+
+namespace errormap_test {
+
+// The set-up of a measured line: its axis, signed increment (a negative one sets the negative
+// sense), nominal limits and offsets.
+struct AxisSpec {
+    enAxisOfMeasurement aom = AOM_X;
+    double increment = 100.0;
+    double negativeLimit = 0.0;
+    double positiveLimit = 1000.0;
+    uint32_t startOffset = 0;
+    uint32_t stopOffset = 100;
+};
+
+inline CAxisData MakeAxis(const AxisSpec& spec) {
+    CAxisData axis;
+    axis.SetAxisName(spec.aom == AOM_X ? "X" : spec.aom == AOM_Y ? "Y" : "Z");
+    axis.SetAOM(spec.aom);
+    axis.SetNominalIncrement(spec.increment);
+    axis.SetNominalLimits(spec.positiveLimit, spec.negativeLimit, 1.0);
+    axis.SetLimits(spec.positiveLimit, spec.negativeLimit);
+    axis.SetStartOffset(spec.startOffset);
+    axis.SetStopOffset(spec.stopOffset);
+    return axis;
+}
+
+// Sets the errors of a step at its own coordinate.
+using ErrorFunction = std::function<void(CStepData& step, double position)>;
+
+inline void NoErrors(CStepData&, double) {}
+
+// Stores a run with equal outward and return steps at the positions, used for every data type.
+inline void AddRun(CAxisData& axis, int run, const std::vector<double>& positions,
+                   const ErrorFunction& errors = NoErrors) {
+    for (double position : positions) {
+        double xyz[3] = {0.0, 0.0, 0.0};
+        xyz[axis.GetAOM()] = position;
+        CStepData step(axis.GetAOM(), xyz[0], xyz[1], xyz[2], 0, 0, 0, 0, 0, 0, CWeatherData());
+        errors(step, position);
+        axis.AddTail(run, step, RUN_OUTWARD, DTB_ALL);
+        axis.AddTail(run, step, RUN_RETURN, DTB_ALL);
+    }
+    axis.SetRequiredSteps(run, static_cast<uint32_t>(positions.size()));
+    for (int k = 0; k < kNoOfDataTypes; ++k) {
+        axis.SetUsageInEM(run, k, 1);
+    }
+}
+
+// first, first + step, ... : count positions.
+inline std::vector<double> Positions(double first, double step, int count) {
+    std::vector<double> positions;
+    for (int i = 0; i < count; ++i) {
+        positions.push_back(first + step * i);
+    }
+    return positions;
+}
+
+// An axis of the zero fixture: increment 100 over 0..1000, stop offset 100, one run of ten points
+// at 0, 100, ..., 900 with the errors given.
+inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, const ErrorFunction& errors = NoErrors) {
+    AxisSpec spec;
+    spec.aom = aom;
+    CAxisData axis = MakeAxis(spec);
+    AddRun(axis, 0, Positions(0.0, 100.0, 10), errors);
+    return axis;
+}
+
+// Installs a scripted prompt for the lifetime of the object.
+class PromptScope {
+public:
+    PromptScope() : m_scope(WithPrompt(&prompt)) {}
+    fw::ScriptedPrompt prompt;
+
+private:
+    static fw::AppContext WithPrompt(fw::Prompt* p) {
+        fw::AppContext context = fw::Context();
+        context.prompt = p;
+        return context;
+    }
+    fw::ScopedContext m_scope;
+};
+
+} // namespace errormap_test
