@@ -732,8 +732,10 @@ int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CC
         value = 0.0;
     }
 
+    double* const alongAxis = aom == AOM_X ? &x : aom == AOM_Y ? &y : &z;
+    *alongAxis /= AxisScaleDivisor(cmm, aom);
     step.SetNominal(x, y, z);
-    const double along = aom == AOM_X ? x : aom == AOM_Y ? y : z;
+    const double along = *alongAxis;
     int kind = DT_LINEAR;
     double error = value;
     switch (dataBits) {

@@ -458,6 +458,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     };
 
     CStepDataGenerator generator(aom, axis.GetAOA(), axis.GetADS(), laser, CAPTURE_ALL);
+    const double divisor = AxisScaleDivisor(cmm, aom);
     std::vector<CStepData> ring(static_cast<size_t>(ringSize));
     bool ringFull = false;
     bool stable[kNoOfDataTypes] = {};
@@ -502,9 +503,10 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
                 weather = reading.GetWeatherData();
             for (int t = 0; t < kNoOfDataTypes; ++t)
                 sums[t] += reading.GetData(t);
-            position[0] += p.x;
-            position[1] += p.y;
-            position[2] += p.z;
+            double at[3] = {p.x, p.y, p.z};
+            at[aom] /= divisor;
+            for (int c = 0; c < 3; ++c)
+                position[c] += at[c];
             ++taken;
         }
 

@@ -1,6 +1,7 @@
 #include "runs/DataCollection.h"
 
 #include "cmm/CMMCtrl.h"
+#include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepData.h"
@@ -293,6 +294,15 @@ bool CDataCollection::ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position) {
     fw::Context().prompt->Ask(PositionErrorText(cmm), fw::LoadString(ids::kStrCmmErrorCaption),
                               fw::MB_OK | fw::MB_ICONERROR, 0);
     return false;
+}
+
+double CDataCollection::AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis) {
+    auto* brenmoor = dynamic_cast<CProtocolBrenmoor*>(cmm);
+    int enabled = 1;
+    if (!brenmoor || brenmoor->GetVolComp(enabled) != CMM_READY || enabled)
+        return 1.0;
+    const double factor = brenmoor->GetLinearScaleFactor(axis);
+    return factor != 0.0 ? factor : 1.0;
 }
 
 std::string CDataCollection::DurationText(std::chrono::seconds duration) {

@@ -105,6 +105,9 @@ protected:
     static std::string PositionErrorText(CCMMCtrl* cmm);
     // Reads the position for a sample; on failure tells the operator in the "CMM Error" box.
     static bool ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position);
+    // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale
+    // factor while its volumetric compensation is off, else 1.
+    static double AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis);
     // "%H:%M:%S" of a duration.
     static std::string DurationText(std::chrono::seconds duration);
     static std::chrono::seconds SecondsBetween(std::chrono::system_clock::time_point from,
