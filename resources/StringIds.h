@@ -14,6 +14,12 @@ inline constexpr unsigned kStrDontAskAgain = 9016;
 // --- document ---
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
 // --- errormap ---
+inline constexpr unsigned kStrExportButton = 61668;      // "Export"
+inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."
+inline constexpr unsigned kStrVolCompCmpDatFilter = 62206;
+inline constexpr unsigned kStrCmpExtension = 61524; // ".cmp"
+inline constexpr unsigned kStrDatExtension = 61523; // ".dat"
+inline constexpr unsigned kStrVolCompNotExported = 63072;
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
@@ -43,5 +49,6 @@ inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the
 // --- views ---
 // --- docdialogs ---
 // --- exporter ---
+inline constexpr unsigned kStrVolCompCmpFilter = 62202; // "VolComp File (*.cmp) |*.cmp||"
 
 } // namespace ids

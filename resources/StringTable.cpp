@@ -25,6 +25,12 @@ const StringEntry kStrings[] = {
      "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
 
     // --- errormap ---
+    {61668, "Export"},
+    {62008, "Export CMM volumetric compensation file..."},
+    {62206, "T&K VolComp File (*.cmp) |*.cmp|QMX VolComp File (*.dat) |*.dat||"},
+    {61524, ".cmp"},
+    {61523, ".dat"},
+    {63072, "The VolComp file could not be exported."},
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
@@ -64,6 +70,7 @@ const StringEntry kStrings[] = {
     // --- docdialogs ---
 
     // --- exporter ---
+    {62202, "VolComp File (*.cmp) |*.cmp||"},
 };
 
 const std::unordered_map<unsigned, const char*>& Table() {
