@@ -887,6 +887,16 @@ void CErrorMap::StoreResults(enAxis slot, Line& line) {
     }
 }
 
+int CErrorMap::StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    StoreResults(AXIS_X, x);
+    StoreResults(AXIS_Y, y);
+    StoreResults(AXIS_Z, z);
+    if (deflection) {
+        StoreResults(AXIS_D, *deflection);
+    }
+    return FinishComputation(message);
+}
+
 int CErrorMap::FinishComputation(std::string& message) {
     for (int slot = 0; slot < kNoOfSlots; ++slot) {
         const std::vector<double>& values = m_results[slot];

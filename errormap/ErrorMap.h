@@ -183,6 +183,9 @@ protected:
     // Continues the run to N points with copies of point m-1 and writes its blocks into the slot's
     // array (the D array in the block order of the machine type).
     void StoreResults(enAxis slot, Line& line);
+    // StoreResults of X, Y, Z and a deflection line (null when there is none), then
+    // FinishComputation.
+    int StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
     // Refuses a map holding a value that is not finite (all arrays emptied, message naming the
     // slot); otherwise clears the modified flag and sets the calculated flag.
     int FinishComputation(std::string& message);

@@ -59,11 +59,7 @@ int CErrorMapHorFlexZ::ComputeErrorMap(std::string& message) {
     if (!RemoveOffsets({&x, &y, &z, &d}, message)) {
         return 0;
     }
-    StoreResults(AXIS_X, x);
-    StoreResults(AXIS_Y, y);
-    StoreResults(AXIS_Z, z);
-    StoreResults(AXIS_D, d);
-    return FinishComputation(message);
+    return StoreLines(x, y, z, &d, message);
 }
 
 int CErrorMapHorFlexZ::CorrectX(Line& x, std::string& message) const {

@@ -41,10 +41,7 @@ int CErrorMapVertFlexNo::ComputeErrorMap(std::string& message) {
     if (!RemoveOffsets({&x, &y, &z}, message)) {
         return 0;
     }
-    StoreResults(AXIS_X, x);
-    StoreResults(AXIS_Y, y);
-    StoreResults(AXIS_Z, z);
-    return FinishComputation(message);
+    return StoreLines(x, y, z, nullptr, message);
 }
 
 namespace {

@@ -72,11 +72,7 @@ int CErrorMapVertFlexY::ComputeErrorMap(std::string& message) {
     if (!RemoveOffsets({&x, &y, &z}, message)) {
         return 0;
     }
-    StoreResults(AXIS_X, x);
-    StoreResults(AXIS_Y, y);
-    StoreResults(AXIS_Z, z);
-    StoreResults(AXIS_D, d);
-    return FinishComputation(message);
+    return StoreLines(x, y, z, &d, message);
 }
 
 int CErrorMapVertFlexY::SeparateRotations(Line& y, Line& d, bool measured, std::string& message) const {
