@@ -22,13 +22,7 @@ int CErrorMapVertFlexNo::ComputeErrorMap(std::string& message) {
     if (!AverageLines({&x, &y, &z}, message)) {
         return 0;
     }
-    for (Line* line : {&x, &y, &z}) {
-        if (!CountPoints(*line, message)) {
-            return 0;
-        }
-    }
-    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, 5);
-    if (!SmoothLines({&x, &y, &z}, message)) {
+    if (!CountAndSmooth(x, y, z, 5, message)) {
         return 0;
     }
 
