@@ -18,11 +18,13 @@ namespace {
 
 const char* const kTkMissing = "Orvane was unable to load the TKVolcomp components.\nPlease ensure that the "
                                "TKVolcomp software\nis installed properly!";
-const char* const kQmxMissing = "Orvane was unable to load the QMXVolcomp components.\nPlease ensure that the "
-                                "QMXVolcomp software\nis installed properly!";
-const char* const kNoController = "To create a QMX format map Orvane requires\na connection to the controller so "
-                                  "that the limits can be read.\nUse the Equipment manager to connect to the "
-                                  "machine!";
+const char* const kQmxMissing =
+    "Orvane was unable to load the QMXVolcomp components.\nPlease ensure that the "
+    "QMXVolcomp software\nis installed properly!";
+const char* const kNoController =
+    "To create a QMX format map Orvane requires\na connection to the controller so "
+    "that the limits can be read.\nUse the Equipment manager to connect to the "
+    "machine!";
 const char* const kNoLimits = "The software limits could not be read from the controller.";
 const char* const kNoTempFile = "The temporary file for the QMX conversion could not be created.";
 
@@ -88,7 +90,8 @@ int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const
     std::string tempPath = temp.Path();
     int32_t first = 0;
     int32_t second = 0;
-    if (!tk.Call("ReadCompFile", {fw::Variant::Ref(tempPath), fw::Variant::Ref(first), fw::Variant::Ref(second)}))
+    if (!tk.Call("ReadCompFile",
+                 {fw::Variant::Ref(tempPath), fw::Variant::Ref(first), fw::Variant::Ref(second)}))
         return 0;
 
     CMapComponent qmx;

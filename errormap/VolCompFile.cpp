@@ -12,8 +12,9 @@
 
 namespace {
 
-const char* const kReadOnlyMessage = "The file could not be saved because there\nis an existing read-only file "
-                                     "with the same name.\nPlease select a different file name.";
+const char* const kReadOnlyMessage =
+    "The file could not be saved because there\nis an existing read-only file "
+    "with the same name.\nPlease select a different file name.";
 const char* const kOverwriteQuestion =
     "A file with the same filename exists already.\nDo you want to overwrite this file?";
 

@@ -170,8 +170,9 @@ int CVolCompTNK::Write(const std::string& path) {
     // Written beside the target and renamed over it, so a failed write leaves no half file.
     std::string error;
     if (!fw::WriteFileAtomic(path, text, &error)) {
-        fw::MessageBox(fw::Format("The file %s could not be written.\n\nCause: %s", path.c_str(), error.c_str()),
-                       fw::MB_ICONHAND);
+        fw::MessageBox(
+            fw::Format("The file %s could not be written.\n\nCause: %s", path.c_str(), error.c_str()),
+            fw::MB_ICONHAND);
         return 0;
     }
     return 1;
@@ -189,7 +190,8 @@ int CVolCompTNK::Load(const std::string& path) {
     const std::string text(bytes.begin(), bytes.end());
     const std::vector<std::string_view> lines = SplitLines(text);
     auto damaged = [&path] {
-        fw::MessageBox(fw::Format("The VolComp file %s is damaged or incomplete.", path.c_str()), fw::MB_ICONHAND);
+        fw::MessageBox(fw::Format("The VolComp file %s is damaged or incomplete.", path.c_str()),
+                       fw::MB_ICONHAND);
         return 0;
     };
     if (lines.size() < kHeaderLines)
@@ -241,7 +243,8 @@ int CVolCompTNK::Load(const std::string& path) {
     };
     if (!readArray(AXIS_X, linesXYZ, AXIS_X1, AXIS_X2, columnXY) ||
         !readArray(AXIS_Y, linesXYZ, AXIS_Y1, AXIS_Y2, columnXY) ||
-        !readArray(AXIS_Z, linesXYZ, AXIS_Z, AXIS_Z, false) || !readArray(AXIS_D, linesD, AXIS_D, AXIS_D, false) ||
+        !readArray(AXIS_Z, linesXYZ, AXIS_Z, AXIS_Z, false) ||
+        !readArray(AXIS_D, linesD, AXIS_D, AXIS_D, false) ||
         !readArray(AXIS_W, lines.size() - at, AXIS_W, AXIS_W, false))
         return damaged();
     m_loaded = std::move(read);

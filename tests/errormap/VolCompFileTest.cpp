@@ -1,5 +1,5 @@
-#include "errormap/VolCompTNK.h"
 #include "errormap/ErrorMap.h"
+#include "errormap/VolCompTNK.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
@@ -23,10 +23,12 @@ using namespace errormap_test;
 
 namespace {
 
-const std::string kReadOnlyText = "The file could not be saved because there\nis an existing read-only file with "
-                                  "the same name.\nPlease select a different file name.";
-const std::string kOverwriteText = "A file with the same filename exists already.\nDo you want to overwrite this "
-                                   "file?";
+const std::string kReadOnlyText =
+    "The file could not be saved because there\nis an existing read-only file with "
+    "the same name.\nPlease select a different file name.";
+const std::string kOverwriteText =
+    "A file with the same filename exists already.\nDo you want to overwrite this "
+    "file?";
 const std::string kNoMapText =
     "The error map could not be created because the\nerrormap object has not been initialized.";
 
@@ -199,7 +201,8 @@ TEST_F(VolCompWriter, ColumnWithXYFlexWritesThreeValuesPerLineAndNoDeflectionLin
                            "-150.2500\r\n-30.7500\r\n12.5000\r\n0.0000\r\n"
                            "25.0000\r\n-30.0000\r\n12.5000\r\n0.000000\r\n"
                            "C1\r\n0,101.500000,-99.250000\r\n0,-0.000001,7.000000\r\n0\r\n";
-    for (auto [primary, one, two] : {std::tuple{AXIS_X, AXIS_X1, AXIS_X2}, std::tuple{AXIS_Y, AXIS_Y1, AXIS_Y2}})
+    for (auto [primary, one, two] :
+         {std::tuple{AXIS_X, AXIS_X1, AXIS_X2}, std::tuple{AXIS_Y, AXIS_Y1, AXIS_Y2}})
         for (int i = 0; i < 6; ++i)
             expected += fw::Format("%.12f,%.12f,%.12f\r\n", ScriptedMap::Value(primary, i),
                                    ScriptedMap::Value(one, i), ScriptedMap::Value(two, i));
@@ -245,7 +248,14 @@ TEST_F(VolCompWriter, PathCheckDecidesWhetherAnExistingFileIsReplaced) {
     const Case cases[] = {
         {"new file", false, 0644, {}, {}, 1, true, {}, false},
         {"read-only", true, 0444, {}, {}, 0, false, {{kReadOnlyText, fw::MB_ICONHAND}}, true},
-        {"read-only, not logged", true, 0444, {}, {false, false}, 0, false, {{kReadOnlyText, fw::MB_ICONHAND}},
+        {"read-only, not logged",
+         true,
+         0444,
+         {},
+         {false, false},
+         0,
+         false,
+         {{kReadOnlyText, fw::MB_ICONHAND}},
          false},
         {"writable, Yes", true, 0644, fw::IDYES, {}, 1, true, {{kOverwriteText, question}}, false},
         {"writable, No", true, 0644, fw::IDNO, {}, 0, false, {{kOverwriteText, question}}, true},

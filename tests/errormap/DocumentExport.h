@@ -1,0 +1,62 @@
+#pragma once
+
+// Documents for the tests of the error-map commands and the export: the zero fixture (three
+// unerring axes of the rigid bridge) and its file.
+
+#include "document/CalInfo.h"
+#include "document/CmmCalibrationTemplate.h"
+#include "document/OrvaneDoc.h"
+#include "errormap/ErrorMapModels.h"
+#include "framework/core/FileIO.h"
+#include "tests/errormap/ErrorMapFixtures.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace errormap_test {
+
+// A document of the template's model holding the axes, for CMM serial number (and file base name)
+// serial.
+inline std::unique_ptr<COrvaneDoc> MakeDocument(int volCompModel, const std::vector<CAxisData>& axes,
+                                                const std::string& serial = "SN1",
+                                                ErrorMapHook hook = ErrorMapModels()) {
+    CCmmCalibrationTemplate calTemplate;
+    calTemplate.SetCompModels(volCompModel, 0);
+    calTemplate.GetAxisList() = axes;
+    CCalInfo info;
+    info.SetCmmSerialNo(serial);
+    info.SetFileBaseName(serial);
+    auto doc = std::make_unique<COrvaneDoc>(std::move(hook));
+    doc->Initialize(calTemplate, info, false);
+    return doc;
+}
+
+inline CAxisData Rigid(CAxisData axis) {
+    axis.SetAxisType(AT_RIGID);
+    return axis;
+}
+
+// The rigid bridge with three axes measured without errors.
+inline std::unique_ptr<COrvaneDoc> ZeroFixture() {
+    return MakeDocument(0,
+                        {Rigid(MeasuredAxis(AOM_X)), Rigid(MeasuredAxis(AOM_Y)), Rigid(MeasuredAxis(AOM_Z))});
+}
+
+// The VolComp file of the zero fixture, byte for byte.
+inline std::string ZeroFixtureFile() {
+    std::string text = "129\r\n20\r\n0\r\n0.0000\r\n0.0000\r\n0.0000\r\n0.0000\r\n100.0000\r\n100.0000\r\n"
+                       "100.0000\r\n0.000000\r\nSN1\r\n0\r\n0\r\n0\r\n";
+    for (int i = 0; i < 460; ++i)
+        text += "0.000000000000\r\n";
+    return text;
+}
+
+inline std::string ReadFileText(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!fw::ReadFileBytes(path, bytes))
+        return "<missing>";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace errormap_test
