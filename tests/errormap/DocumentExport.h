@@ -5,12 +5,16 @@
 
 #include "document/CalInfo.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/FileIO.h"
 #include "tests/errormap/ErrorMapFixtures.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,5 +62,23 @@ inline std::string ReadFileText(const std::string& path) {
         return "<missing>";
     return std::string(bytes.begin(), bytes.end());
 }
+
+// The export dialog as a test scripts it: records each request, answers the path or cancels.
+class ScriptedExportChooser : public CFileChooser {
+public:
+    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&, std::string&) override {
+        ADD_FAILURE() << "the export asks with its own dialog";
+        return false;
+    }
+    bool ChooseFile(const Request& r, std::string& chosenPath) override {
+        requests.push_back(r);
+        if (!answer)
+            return false;
+        chosenPath = *answer;
+        return true;
+    }
+    std::optional<std::string> answer;
+    std::vector<Request> requests;
+};
 
 } // namespace errormap_test

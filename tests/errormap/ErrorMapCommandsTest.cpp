@@ -99,23 +99,6 @@ public:
     std::vector<int> hints;
 };
 
-class ScriptedExportChooser : public CFileChooser {
-public:
-    bool ChooseSaveFile(const std::string&, const std::string&, const std::string&, std::string&) override {
-        ADD_FAILURE() << "the export asks with its own dialog";
-        return false;
-    }
-    bool ChooseFile(const Request& r, std::string& chosenPath) override {
-        requests.push_back(r);
-        if (!answer)
-            return false;
-        chosenPath = *answer;
-        return true;
-    }
-    std::optional<std::string> answer;
-    std::vector<Request> requests;
-};
-
 class ErrorMapCommandsTest : public ::testing::Test {
 protected:
     ErrorMapCommandsTest() : m_scope(MakeContext()) { m_app.SetDefFilePath(m_dataFolder); }

@@ -1,6 +1,5 @@
 #include "errormap/QmxConversion.h"
 
-#include "document/FileChooser.h"
 #include "errormap/ErrorMapCommands.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
@@ -180,21 +179,8 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
 }
 
 TEST_F(QmxConversionTest, TheDatCommandReportsAFailedConversion) {
-    class Chooser : public CFileChooser {
-    public:
-        explicit Chooser(std::string path) : m_path(std::move(path)) {}
-        bool ChooseSaveFile(const std::string&, const std::string&, const std::string&,
-                            std::string&) override {
-            return false;
-        }
-        bool ChooseFile(const Request&, std::string& chosenPath) override {
-            chosenPath = m_path;
-            return true;
-        }
-
-    private:
-        std::string m_path;
-    } chooser(m_folder + "/out.dat");
+    ScriptedExportChooser chooser;
+    chooser.answer = m_folder + "/out.dat";
     Register(TKVOLCOMP_LIBRARY);
     Register(QMXVOLCOMP_LIBRARY);
     CErrorMapCommands::Options options;
