@@ -8,7 +8,12 @@
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "errormap/ErrorMapModels.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "shell/AppData.h"
+#include "tests/common/TestHome.h"
 #include "tests/errormap/ErrorMapFixtures.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +84,39 @@ public:
     }
     std::optional<std::string> answer;
     std::vector<Request> requests;
+};
+
+// A scripted prompt, a captured event log and settings whose data folder is a fresh folder's, in
+// the context for the lifetime of the test.
+class ExportContextTest : public ::testing::Test {
+protected:
+    ExportContextTest() : m_scope(MakeContext()) { app.SetDefFilePath(m_dataFolder); }
+
+    std::vector<std::string> PromptTexts() const {
+        std::vector<std::string> texts;
+        for (const fw::ScriptedPrompt::Call& call : prompt.Calls())
+            texts.push_back(call.text);
+        return texts;
+    }
+
+    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
+
+    fw::ScriptedPrompt prompt;
+    fw::CaptureEventLog log;
+    CAppData app;
+    std::string m_folder = testing_support::MakeTempFolder("export");
+    std::string m_dataFolder = m_folder + "/data";
+
+private:
+    fw::AppContext MakeContext() {
+        fw::AppContext c;
+        c.prompt = &prompt;
+        c.eventLog = &log;
+        c.appData = &app;
+        return c;
+    }
+
+    fw::ScopedContext m_scope;
 };
 
 } // namespace errormap_test

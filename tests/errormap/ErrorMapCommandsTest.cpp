@@ -99,25 +99,8 @@ public:
     std::vector<int> hints;
 };
 
-class ErrorMapCommandsTest : public ::testing::Test {
+class ErrorMapCommandsTest : public ExportContextTest {
 protected:
-    ErrorMapCommandsTest() : m_scope(MakeContext()) { m_app.SetDefFilePath(m_dataFolder); }
-
-    fw::AppContext MakeContext() {
-        fw::AppContext c;
-        c.prompt = &prompt;
-        c.eventLog = &log;
-        c.appData = &m_app;
-        return c;
-    }
-
-    std::vector<std::string> PromptTexts() const {
-        std::vector<std::string> texts;
-        for (const fw::ScriptedPrompt::Call& call : prompt.Calls())
-            texts.push_back(call.text);
-        return texts;
-    }
-
     std::vector<std::string> TraceTexts() const {
         std::vector<std::string> texts;
         const std::vector<fw::CaptureEventLog::Entry> entries = log.Entries();
@@ -133,17 +116,6 @@ protected:
         }
         return texts;
     }
-
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
-
-    fw::ScriptedPrompt prompt;
-    fw::CaptureEventLog log;
-    std::string m_folder = testing_support::MakeTempFolder("export");
-    std::string m_dataFolder = testing_support::MakeTempFolder("data");
-
-private:
-    CAppData m_app;
-    fw::ScopedContext m_scope;
 };
 
 } // namespace

@@ -7,8 +7,6 @@
 #include "framework/core/Paths.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/equipment/EquipmentTypes.h"
-#include "shell/AppData.h"
-#include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +46,13 @@ CAxisData AxisAt(enAxisOfMeasurement aom, double first, int count) {
 
 // The ".dat" export of the main program: the map components registered in a store of the test's
 // own, the offline controller connected through the equipment manager when a case wants it.
-class QmxConversionTest : public ::testing::Test {
+class QmxConversionTest : public ExportContextTest {
 protected:
     void SetUp() override {
         fw::ComInit();
         m_registry = std::make_unique<fw::ComponentRegistry>(m_folder + "/Components.conf");
         fw::AppContext c;
-        c.prompt = &prompt;
         c.components = m_registry.get();
-        c.appData = &m_app;
         c.equipment = &m_equipment;
         m_scope = std::make_unique<fw::ScopedContext>(c);
         m_doc = MakeDocument(0, {AxisAt(AOM_X, -250, 7), AxisAt(AOM_Y, -200, 8), AxisAt(AOM_Z, -250, 6)});
@@ -98,19 +94,9 @@ protected:
         return names;
     }
 
-    std::vector<std::string> PromptTexts() const {
-        std::vector<std::string> texts;
-        for (const fw::ScriptedPrompt::Call& call : prompt.Calls())
-            texts.push_back(call.text);
-        return texts;
-    }
-
-    fw::ScriptedPrompt prompt;
-    std::string m_folder = testing_support::MakeTempFolder("qmx");
     std::unique_ptr<COrvaneDoc> m_doc;
 
 private:
-    CAppData m_app;
     std::unique_ptr<fw::ComponentRegistry> m_registry;
     CEquipmentMgr m_equipment;
     std::unique_ptr<fw::ScopedContext> m_scope;

@@ -37,28 +37,12 @@ inline std::unique_ptr<COrvaneDoc> ErringBridge() {
                             Rigid(MeasuredAxis(AOM_Z, errors(0.5)))});
 }
 
-class ExportFixture : public ::testing::Test {
+class ExportFixture : public ExportContextTest {
 protected:
-    ExportFixture() : m_scope(MakeContext()) {
-        app.SetDefFilePath(m_folder + "/data");
+    ExportFixture() {
         // The hand-over folder is the test home's: each test starts without hand-over files.
         unlink(CHandOverFiles::ImagePath().c_str());
         unlink(CHandOverFiles::NamePath().c_str());
-    }
-
-    fw::AppContext MakeContext() {
-        fw::AppContext c;
-        c.prompt = &prompt;
-        c.eventLog = &log;
-        c.appData = &app;
-        return c;
-    }
-
-    std::vector<std::string> PromptTexts() const {
-        std::vector<std::string> texts;
-        for (const fw::ScriptedPrompt::Call& call : prompt.Calls())
-            texts.push_back(call.text);
-        return texts;
     }
 
     // The file the in-process export writes for the document.
@@ -67,16 +51,6 @@ protected:
         EXPECT_EQ(CErrorMapCommands().CreateCompFile2(doc, path), 1);
         return ReadFileText(path);
     }
-
-    std::string Path(const std::string& name) const { return m_folder + "/" + name; }
-
-    fw::ScriptedPrompt prompt;
-    fw::CaptureEventLog log;
-    CAppData app;
-    std::string m_folder = testing_support::MakeTempFolder("export");
-
-private:
-    fw::ScopedContext m_scope;
 };
 
 } // namespace exporter_test
