@@ -1,6 +1,7 @@
 #include "exporter/HandOverFiles.h"
 #include "exporter/OrvportApp.h"
 #include "exporter/ui/OrvportDlg.h"
+#include "exporter/ui/OrvportMessageBox.h"
 
 #include "errormap/VolCompFile.h"
 #include "framework/core/FileIO.h"
@@ -10,9 +11,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -25,15 +29,17 @@ const std::string kReadOnlyText =
     "The file could not be saved because there\nis an existing read-only file with "
     "the same name.\nPlease select a different file name.";
 
-// Presses a key in the modal dialog as soon as it is up.
-void PressInModalDialog(int key) {
+// Presses a key in the modal dialog as soon as it is up, after letting inspect look at it.
+void PressInModalDialog(int key, std::function<void(QWidget*)> inspect = {}) {
     auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, key] {
+    QObject::connect(timer, &QTimer::timeout, [timer, key, inspect] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
         timer->stop();
         timer->deleteLater();
+        if (inspect)
+            inspect(dialog);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(dialog, &press);
     });
@@ -152,4 +158,58 @@ TEST_F(Orvport, TheProgramWithItsDialogExportsOnlyWhenConfirmed) {
         EXPECT_EQ(ReadFileText(Path("dialog.cmp")), key == Qt::Key_Return ? expected : "<missing>");
     }
     EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(Orvport, MessageBoxesAreTheStandardBoxOfTheStyle) {
+    struct Case {
+        unsigned style;
+        int key;
+        QMessageBox::Icon icon;
+        std::vector<QString> buttons;
+        QString defaultButton;
+        int answer;
+    };
+    const Case cases[] = {
+        {fw::MB_ICONHAND, Qt::Key_Return, QMessageBox::Critical, {"OK"}, "OK", fw::IDOK},
+        {fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON2,
+         Qt::Key_Return,
+         QMessageBox::Warning,
+         {"&Yes", "&No"},
+         "&No",
+         fw::IDNO},
+        {fw::MB_YESNOCANCEL | fw::MB_ICONQUESTION,
+         Qt::Key_Escape,
+         QMessageBox::Question,
+         {"&Yes", "&No", "Cancel"},
+         "&Yes",
+         fw::IDCANCEL},
+    };
+    COrvportMessageBox box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        std::vector<QString> buttons;
+        QString defaultButton;
+        PressInModalDialog(c.key, [&](QWidget* widget) {
+            auto* shown = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(shown, nullptr);
+            icon = shown->icon();
+            title = shown->windowTitle();
+            text = shown->text();
+            for (QAbstractButton* b : shown->buttons())
+                buttons.push_back(b->text());
+            defaultButton = shown->defaultButton() ? shown->defaultButton()->text() : QString();
+        });
+        EXPECT_EQ(box.Ask("Line one\nline two", "", c.style, 0), c.answer);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(title, "Orvport");
+        EXPECT_EQ(text, "Line one\nline two");
+        std::sort(buttons.begin(), buttons.end());
+        std::vector<QString> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(defaultButton, c.defaultButton);
+    }
 }
