@@ -40,6 +40,8 @@ public:
     CAxisData(enAxisType type, const std::string& name);
     CAxisData(const CAxisData&) = default;
     CAxisData& operator=(const CAxisData&) = default;
+    CAxisData(CAxisData&&) = default;
+    CAxisData& operator=(CAxisData&&) = default;
     void CopyFrom(const CAxisData& other) { *this = other; }
 
     const char* ClassName() const override { return "CAxisData"; }

@@ -425,6 +425,11 @@ void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
     ar.WriteFloat(m_fileVersion);
     ar.WriteInt32(int32_t(m_axes.size()));
     for (const CAxisData& axis : m_axes) {
+        // Copied only in the rare case that the flag must change.
+        if (axis.GetRunsPresent() == 1) {
+            ar.WriteObject(&axis);
+            continue;
+        }
         CAxisData measured(axis);
         measured.SetRunsPresent(1);
         ar.WriteObject(&measured);
@@ -449,7 +454,8 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
     for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
-            m_axes.push_back(*axis);
+            // The reader's object is not used again: its steps move over.
+            m_axes.push_back(std::move(*axis));
         }
     }
     m_spare[0] = ar.ReadInt32();

@@ -50,6 +50,15 @@ uint16_t ArchiveReader::ReadUInt16() {
     return v;
 }
 
+uint64_t ArchiveReader::ReadUInt64() {
+    Need(8);
+    uint64_t v = 0;
+    for (int i = 0; i < 8; ++i)
+        v |= uint64_t(m_data[m_pos + i]) << (8 * i);
+    m_pos += 8;
+    return v;
+}
+
 int16_t ArchiveReader::ReadInt16() { return int16_t(ReadUInt16()); }
 
 uint32_t ArchiveReader::ReadUInt32() {
@@ -71,9 +80,7 @@ float ArchiveReader::ReadFloat() {
 }
 
 double ArchiveReader::ReadDouble() {
-    uint64_t lo = ReadUInt32();
-    uint64_t hi = ReadUInt32();
-    uint64_t bits = lo | (hi << 32);
+    const uint64_t bits = ReadUInt64();
     double v;
     std::memcpy(&v, &bits, sizeof v);
     return v;

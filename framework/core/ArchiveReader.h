@@ -23,6 +23,7 @@ public:
     uint16_t ReadUInt16();
     int32_t ReadInt32();
     uint32_t ReadUInt32();
+    uint64_t ReadUInt64();
     float ReadFloat();
     double ReadDouble();
     std::string ReadString();

@@ -20,15 +20,15 @@ void ArchiveWriter::WriteRaw(const void* data, size_t size) {
 void ArchiveWriter::WriteByte(uint8_t v) { m_bytes.push_back(v); }
 
 void ArchiveWriter::WriteUInt16(uint16_t v) {
-    m_bytes.push_back(uint8_t(v));
-    m_bytes.push_back(uint8_t(v >> 8));
+    const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    m_bytes.insert(m_bytes.end(), b, b + 2);
 }
 
 void ArchiveWriter::WriteInt16(int16_t v) { WriteUInt16(uint16_t(v)); }
 
 void ArchiveWriter::WriteUInt32(uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        m_bytes.push_back(uint8_t(v >> (8 * i)));
+    const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    m_bytes.insert(m_bytes.end(), b, b + 4);
 }
 
 void ArchiveWriter::WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
@@ -42,8 +42,10 @@ void ArchiveWriter::WriteFloat(float v) {
 void ArchiveWriter::WriteDouble(double v) {
     uint64_t bits;
     std::memcpy(&bits, &v, sizeof bits);
-    WriteUInt32(uint32_t(bits));
-    WriteUInt32(uint32_t(bits >> 32));
+    uint8_t b[8];
+    for (int i = 0; i < 8; ++i)
+        b[i] = uint8_t(bits >> (8 * i));
+    m_bytes.insert(m_bytes.end(), b, b + 8);
 }
 
 void ArchiveWriter::WriteString(std::string_view s) {
@@ -71,7 +73,8 @@ void ArchiveWriter::WriteCount(uint32_t count) {
 }
 
 void ArchiveWriter::WriteClassTag(const Serializable& object) {
-    const std::string name = object.ClassName();
+    // Looked up without building a string: every object of a document passes here.
+    const std::string_view name = object.ClassName();
     auto it = m_classIndex.find(name);
     if (it != m_classIndex.end()) {
         if (it->second < kBigObjectTag) {
@@ -86,7 +89,7 @@ void ArchiveWriter::WriteClassTag(const Serializable& object) {
     WriteUInt16(uint16_t(object.Schema()));
     WriteUInt16(uint16_t(name.size()));
     WriteRaw(name.data(), name.size());
-    m_classIndex[name] = m_mapCount++;
+    m_classIndex.emplace(std::string(name), m_mapCount++);
 }
 
 void ArchiveWriter::WriteObject(const Serializable* object) {

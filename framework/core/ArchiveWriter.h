@@ -36,7 +36,7 @@ private:
     void WriteClassTag(const Serializable& object);
 
     std::vector<uint8_t> m_bytes;
-    std::map<std::string, uint32_t> m_classIndex;
+    std::map<std::string, uint32_t, std::less<>> m_classIndex;
     uint32_t m_mapCount = 1; // index 0 is the null object
 };
 

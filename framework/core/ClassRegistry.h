@@ -13,7 +13,7 @@ namespace fw {
 // The classes a reader may create, by registered name, with the schemas each accepts.
 class ClassRegistry {
 public:
-    using Factory = std::function<std::unique_ptr<Serializable>()>;
+    using Factory = std::function<std::shared_ptr<Serializable>()>;
 
     struct Entry {
         std::string name;
@@ -27,7 +27,7 @@ public:
     template <class T> void Register(std::vector<unsigned> readSchemas) {
         T probe;
         Register(probe.ClassName(), probe.Schema(), std::move(readSchemas),
-                 [] { return std::unique_ptr<Serializable>(new T()); });
+                 [] { return std::shared_ptr<Serializable>(std::make_shared<T>()); });
     }
 
     // Adds every class of another registry (a program registers the classes of all its libraries).

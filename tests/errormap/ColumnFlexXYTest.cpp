@@ -30,13 +30,6 @@ struct ColumnXY : XYZMap<CErrorMapColumnFlexXY> {
     }
 };
 
-// Every data type of an axis starts at this position.
-void SetAllStarts(CAxisData& axis, const CCmmPos& position) {
-    for (int k = 0; k < kNoOfDataTypes; ++k) {
-        axis.SetStartPos(k, position);
-    }
-}
-
 void SetUsage(CAxisData& axis, int run, std::initializer_list<int> types, int flag) {
     for (int k : types) {
         axis.SetUsageInEM(run, k, flag);
@@ -204,7 +197,7 @@ TEST(ColumnFlexXY, EachErrorIsFittedByAParabolaAcrossTheLinesAtTheirPositions) {
                 step.SetData(DT_LINEAR, factor * own, 1);
             });
             const double start = p + c.shift;
-            SetAllStarts(*lines[l], alongX ? CCmmPos(0, start, 0) : CCmmPos(start, 0, 0));
+            SetStarts(*lines[l], alongX ? CCmmPos(0, start, 0) : CCmmPos(start, 0, 0));
         }
         ASSERT_EQ(column.Compute(), 1) << c.what;
         for (int l = 0; l < 3; ++l) {

@@ -91,6 +91,21 @@ inline CAxisData AxisWithRun(const AxisSpec& spec, const std::vector<double>& po
     return axis;
 }
 
+// An axis of the zero fixture measured as the deflection line of a flexing beam.
+inline CAxisData DeflectionLine(enAxisOfMeasurement aom, const ErrorFunction& errors = NoErrors) {
+    CAxisData axis = MeasuredAxis(aom, errors);
+    axis.SetAxisName("D");
+    axis.SetAxisType(AT_DEFLECTION_LINE);
+    return axis;
+}
+
+// Every data type of the axis starts at the position.
+inline void SetStarts(CAxisData& axis, const CCmmPos& position) {
+    for (int k = 0; k < kNoOfDataTypes; ++k) {
+        axis.SetStartPos(k, position);
+    }
+}
+
 // The own coordinate of map point i of a run of ten measured points and one extended point,
 // first + i * step up to point 10; the points after it repeat point 10.
 inline double At(int i, double first = 0.0, double step = 100.0) {
