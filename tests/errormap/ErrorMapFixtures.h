@@ -14,11 +14,15 @@
 
 namespace errormap_test {
 
+// The failure of a divisor the set-up leaves zero.
+inline std::string ZeroValue(const std::string& source, const std::string& what) {
+    return "The error map could not be calculated because the " + source +
+           "\ncontains a zero value for the " + what + "\n";
+}
+
 // The texts of the column models' questions.
 inline const std::string kQuestion = "\nWould you like to continue anyway?";
-inline const std::string kZeroYArm =
-    "The error map could not be calculated because the template\ncontains a zero "
-    "value for the Y roll bar length\n";
+inline const std::string kZeroYArm = ZeroValue("template", "Y roll bar length");
 
 // The set-up of a measured line: its axis, signed increment (a negative one sets the negative
 // sense), nominal limits and offsets.
