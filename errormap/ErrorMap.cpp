@@ -641,10 +641,20 @@ int CErrorMap::PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::str
     if (!AverageLines({&x, &y, &z}, message) || (deflection && !AverageLines({deflection}, message))) {
         return 0;
     }
-    if (!CountAndSmooth(x, y, z, 5, message)) {
-        return 0;
+    return CountAndSmooth(x, y, z, deflection, message);
+}
+
+int CErrorMap::CountAndSmooth(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    for (Line* line : {&x, &y, &z}) {
+        if (!CountPoints(*line, message)) {
+            return 0;
+        }
     }
-    return deflection ? SmoothLines({deflection}, message) : 1;
+    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, 5);
+    if (deflection) {
+        return SmoothLines({&x, &y, &z, deflection}, message);
+    }
+    return SmoothLines({&x, &y, &z}, message);
 }
 
 int CErrorMap::PrepareDeflectionLine(Line& d, int c, std::string& message) const {
@@ -696,16 +706,6 @@ int CErrorMap::SmoothLines(std::initializer_list<Line*> lines, std::string& mess
         }
     }
     return 1;
-}
-
-int CErrorMap::CountAndSmooth(Line& x, Line& y, Line& z, int dBlocks, std::string& message) {
-    for (Line* line : {&x, &y, &z}) {
-        if (!CountPoints(*line, message)) {
-            return 0;
-        }
-    }
-    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, dBlocks);
-    return SmoothLines({&x, &y, &z}, message);
 }
 
 int CErrorMap::ExtendLine(Line& line, int intervals) {
@@ -967,9 +967,7 @@ int CErrorMap::ColumnRollFromStraightness(Line& line, std::string& message) {
     }
     if (arm == 0.0) {
         if (line.coordinate == 1) {
-            message =
-                "The error map could not be calculated because the template\ncontains a zero value for the "
-                "Y roll bar length\n";
+            message = ZeroValueMessage("template", "Y roll bar length");
             if (!AskToContinue(message, kContinueQuestion)) {
                 return 0;
             }

@@ -164,14 +164,13 @@ protected:
     // five D blocks, and smoothing. A measured deflection line (null when there is none) is
     // averaged and smoothed after Z.
     int PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
+    // The part of PrepareRuns after averaging: the point counts, N with the arrays, and smoothing.
+    int CountAndSmooth(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
     // Copies and validates the D slot as a line along coordinate c.
     int PrepareDeflectionLine(Line& d, int c, std::string& message) const;
     // A deflection line runs beside its carrier axis, point for point: it must be measured along
     // the same axis with as many points, and it takes over the carrier's n and m.
     static int MatchDeflectionLine(Line& d, const Line& carrier, std::string& message);
-    // The steps between averaging and extension of a map of the X, Y and Z lines: their point
-    // counts, the result arrays of X, Y, Z (six blocks) and D (dBlocks), and the smoothing.
-    int CountAndSmooth(Line& x, Line& y, Line& z, int dBlocks, std::string& message);
     // Extends the run from its n measured points to m, along the mean slope of the last
     // `intervals` measured intervals; 0 when the run holds fewer than intervals + 1 points or n.
     static int ExtendLine(Line& line, int intervals);

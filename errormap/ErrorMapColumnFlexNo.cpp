@@ -24,7 +24,7 @@ int CErrorMapColumnFlexNo::ComputeErrorMap(std::string& message) {
     if (!AverageLines({&x, &y, &z}, message, kContinueQuestion)) {
         return 0;
     }
-    if (!CountAndSmooth(x, y, z, 5, message)) {
+    if (!CountAndSmooth(x, y, z, nullptr, message)) {
         return 0;
     }
     for (Line* line : {&x, &y, &z}) {
@@ -44,18 +44,18 @@ int CErrorMapColumnFlexNo::ComputeErrorMap(std::string& message) {
     }
     const CCmmPos y1 = y.axis.GetStartPos(DT_HOR_STRAIGHTNESS);
     const CCmmPos y2 = y.axis.GetStartPos(DT_VER_STRAIGHTNESS);
-    TransferColumnY(y, ValueAt(x, DT_YAW, y1.x), ValueAt(x, DT_ROLL, y2.x));
+    TransferColumnY(y, RunValue(x, DT_YAW, y1.x), RunValue(x, DT_ROLL, y2.x));
     if (!RemoveOffsets({&x}, message, kRemOffX)) {
         return 0;
     }
     // Z is corrected once both tilts are known; the offset removals in between touch X and Y only.
     const CCmmPos z1 = z.axis.GetStartPos(DT_HOR_STRAIGHTNESS);
     const CCmmPos z2 = z.axis.GetStartPos(DT_VER_STRAIGHTNESS);
-    const double tiltH = ValueAt(x, DT_PITCH, z1.x) + ValueAt(y, DT_ROLL, z1.y);
+    const double tiltH = RunValue(x, DT_PITCH, z1.x) + RunValue(y, DT_ROLL, z1.y);
     if (!RemoveOffsets({&y}, message, kRemOffY2)) {
         return 0;
     }
-    const double tiltV = ValueAt(y, DT_PITCH, z2.y) + ValueAt(x, DT_ROLL, z2.x);
+    const double tiltV = RunValue(y, DT_PITCH, z2.y) + RunValue(x, DT_ROLL, z2.x);
     TransferColumnZ(z, tiltH, tiltV);
     if (!RemoveOffsets({&x, &y, &z}, message, kContinueQuestion)) {
         return 0;
@@ -66,14 +66,7 @@ int CErrorMapColumnFlexNo::ComputeErrorMap(std::string& message) {
     if (!RemoveOffsets({&x, &y, &z}, message, kContinueQuestion)) {
         return 0;
     }
-    StoreResults(AXIS_X, x);
-    StoreResults(AXIS_Y, y);
-    StoreResults(AXIS_Z, z);
-    return FinishComputation(message);
-}
-
-double CErrorMapColumnFlexNo::ValueAt(const Line& line, int type, double q) {
-    return Interpolate(line.run, q, line.axis.GetIncrement(), line.axis.GetADS(), type, line.coordinate);
+    return StoreLines(x, y, z, nullptr, message);
 }
 
 void CErrorMapColumnFlexNo::RemoveSkewAndZRollSlope(Line& x, Line& y, Line& z) const {
@@ -105,20 +98,14 @@ void CErrorMapColumnFlexNo::RemoveSkewAndZRollSlope(Line& x, Line& y, Line& z) c
 void CErrorMapColumnFlexNo::RemoveEndPointSlopes(Line& x, Line& y, Line& z) const {
     const CFixCorrData& f = m_fixtureCorrection;
     // Every slope is read before any is taken out; each changes another component or run.
-    auto slope = [](const Line& line, int component) {
-        const CStepData& first = line.run.front();
-        const CStepData& last = line.run[static_cast<size_t>(line.measured - 1)];
-        return (last.GetError(component) - first.GetError(component)) /
-               (Coordinate(last, line.coordinate) - Coordinate(first, line.coordinate));
-    };
     const struct {
         Line& line;
         int component;
         double slope;
     } slopes[] = {
-        {y, SC_TX, slope(y, SC_TX)}, {x, SC_TY, slope(x, SC_TY) - f.GetSquareYX() * 1e-6},
-        {y, SC_TZ, slope(y, SC_TZ)}, {z, SC_TY, slope(z, SC_TY) - f.GetSquareYZ() * 1e-6},
-        {x, SC_TZ, slope(x, SC_TZ)}, {z, SC_TX, slope(z, SC_TX) - f.GetSquareXZ() * 1e-6},
+        {y, SC_TX, EndPointSlope(y, SC_TX)}, {x, SC_TY, EndPointSlope(x, SC_TY) - f.GetSquareYX() * 1e-6},
+        {y, SC_TZ, EndPointSlope(y, SC_TZ)}, {z, SC_TY, EndPointSlope(z, SC_TY) - f.GetSquareYZ() * 1e-6},
+        {x, SC_TZ, EndPointSlope(x, SC_TZ)}, {z, SC_TX, EndPointSlope(z, SC_TX) - f.GetSquareXZ() * 1e-6},
     };
     for (const auto& s : slopes) {
         const int c = s.line.coordinate;

@@ -12,8 +12,6 @@ public:
     int ComputeErrorMap(std::string& message) override;
 
 private:
-    // Data type `type` of a line's run at coordinate q along its axis; 0.0 outside the run.
-    static double ValueAt(const Line& line, int type, double q);
     // The fixture skew taken out of each roll and, for a Z roll from a second straightness line,
     // its slope between the first and the last point.
     void RemoveSkewAndZRollSlope(Line& x, Line& y, Line& z) const;

@@ -141,6 +141,8 @@ int CErrorMapColumnFlexXY::ComputeErrorMap(std::string& message) {
         !ValidateDeflection(Slot(AXIS_X2), Slot(AXIS_X), message) ||
         !ValidateDeflection(Slot(AXIS_Y1), Slot(AXIS_Y), message) ||
         !ValidateDeflection(Slot(AXIS_Y2), Slot(AXIS_Y), message)) {
+        // A map whose inputs no longer compute does not read as calculated.
+        m_calculated = 0;
         return 0;
     }
     const double xPositions[3] = {GetDeflectionOffset(Slot(AXIS_X1)), GetDeflectionOffset(Slot(AXIS_X)),

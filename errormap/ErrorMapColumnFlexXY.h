@@ -43,6 +43,7 @@ private:
     // between point 0 and the first extended point of each primary run, taken out of its lines.
     static void RemoveOriginSlopes(const Lines& xLines, const Lines& yLines, Line& z);
     // Replaces every error of the lines at each map point but the first by the parabola across the
-    // lines (abscissa: coordinate `across` of the points) at the line positions.
+    // lines (abscissa: coordinate `across` of the points) at the line positions, given in the order
+    // of Lines.
     static void FitAcrossLines(const Lines& lines, int across, const double (&positions)[3]);
 };

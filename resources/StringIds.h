@@ -34,6 +34,11 @@ inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization erro
 inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
 inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
 // --- cmm ---
+inline constexpr unsigned kStrSensorsNotWorking = 65464; // "The following configured sensor(s)\n..."
+inline constexpr unsigned kStrPartSensor = 65465;        // "Part Sensor"
+inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"
+inline constexpr unsigned kStrYAxis = 61603;             // "Y - Axis"
+inline constexpr unsigned kStrZAxis = 61604;             // "Z - Axis"
 // --- runs ---
 inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."
 inline constexpr unsigned kStrWaitingAfterStep = 61587;  // "Waiting..."

@@ -47,6 +47,11 @@ const StringEntry kStrings[] = {
     {65093, "Initialization error"},
 
     // --- cmm ---
+    {65464, "The following configured sensor(s)\nare not working properly:\n\n"},
+    {65465, "Part Sensor"},
+    {61602, "X - Axis"},
+    {61603, "Y - Axis"},
+    {61604, "Z - Axis"},
 
     // --- runs ---
     {61585, "Waiting..."},

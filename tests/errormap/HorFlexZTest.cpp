@@ -16,41 +16,19 @@ constexpr double kTol = 1e-12;
 
 // The horizontal arm with a measured D line along Z; the Z roll line lies 50 mm from its vertical
 // straightness line in X, which the Z roll needs.
-struct Arm {
+struct Arm : XYZMap<CErrorMapHorFlexZ> {
     Arm() { z.SetStartPos(DT_ROLL, CCmmPos(50, 0, 0)); }
 
-    CAxisData x = MeasuredAxis(AOM_X);
-    CAxisData y = MeasuredAxis(AOM_Y);
-    CAxisData z = MeasuredAxis(AOM_Z);
     CAxisData d = DeflectionLine(AOM_Z);
     int useStdDeflections = 0;
-    COpticalOffsetData offsets;
-    CFixCorrData fixture;
-    CErrorMapHorFlexZ map;
 
-    int Compute(std::string& message) {
-        map.SetAxisDataX(x);
-        map.SetAxisDataY(y);
-        map.SetAxisDataZ(z);
+    using XYZMap::Compute;
+    int Compute(std::string& message) override {
         map.SetAxisDataD(d);
-        map.SetOpticalOffsetData(offsets);
-        map.SetFixtureCorrection(fixture);
         map.UseStdDeflections(useStdDeflections);
-        return map.ComputeErrorMap(message);
+        return XYZMap::Compute(message);
     }
-    int Compute() {
-        std::string message;
-        const int result = Compute(message);
-        EXPECT_EQ(message, "");
-        return result;
-    }
-    void SetOffset(int r, int a, int d, double value) { offsets.SetOffsetData(value, 12 * r + 3 * a + d); }
 };
-
-std::string ZeroValue(const std::string& source, const std::string& what) {
-    return "The error map could not be calculated because the " + source +
-           "\ncontains a zero value for the " + what + "\n";
-}
 
 void ExpectAllZero(CErrorMap& map, enAxis axis, int type) {
     std::vector<double> block;

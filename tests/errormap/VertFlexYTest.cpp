@@ -15,33 +15,17 @@ namespace {
 constexpr double kTol = 1e-12;
 
 // The bridge with a flexing Y beam; polynomial mode and an empty D slot unless a test measures D.
-struct FlexBridge {
-    CAxisData x = MeasuredAxis(AOM_X);
-    CAxisData y = MeasuredAxis(AOM_Y);
-    CAxisData z = MeasuredAxis(AOM_Z);
+struct FlexBridge : XYZMap<CErrorMapVertFlexY> {
     CAxisData d;
     bool measured = false;
-    COpticalOffsetData offsets;
-    CFixCorrData fixture;
     CStdDeflection deflection;
-    CErrorMapVertFlexY map;
 
-    int Compute(std::string& message) {
-        map.SetAxisDataX(x);
-        map.SetAxisDataY(y);
-        map.SetAxisDataZ(z);
+    using XYZMap::Compute;
+    int Compute(std::string& message) override {
         map.SetAxisDataD(d);
-        map.SetOpticalOffsetData(offsets);
-        map.SetFixtureCorrection(fixture);
         map.SetStdDeflection(deflection);
         map.UseStdDeflections(measured ? 0 : 1);
-        return map.ComputeErrorMap(message);
-    }
-    int Compute() {
-        std::string message;
-        const int result = Compute(message);
-        EXPECT_EQ(message, "");
-        return result;
+        return XYZMap::Compute(message);
     }
     // Measured mode with every Y line at x = 20 and every D line 100 mm beside it.
     void MeasureBeside(const ErrorFunction& yErrors, const ErrorFunction& dErrors) {
@@ -52,11 +36,6 @@ struct FlexBridge {
         SetStarts(d, CCmmPos(120, 0, 0));
     }
 };
-
-std::string ZeroValue(const std::string& source, const std::string& what) {
-    return "The error map could not be calculated because the " + source +
-           "\ncontains a zero value for the " + what + "\n";
-}
 
 } // namespace
 
