@@ -143,3 +143,18 @@ TEST_F(HandOver, TheProgramStartsOrvportFromItsOwnFolder) {
     EXPECT_EQ(access(exporter.ProgramPath().c_str(), X_OK), 0);
     EXPECT_TRUE(CVolCompExport::OnUpdateFileExportVolcomp(*doc));
 }
+
+TEST_F(HandOver, AHandOverFileThatCannotBeWrittenStopsTheExport) {
+    const std::string marker = Path("started");
+    const std::string folder = FakeProgramFolder("touch '" + marker + "'\n");
+    chooser.answer = Path("out.cmp");
+    // A folder where the image belongs cannot be replaced by it.
+    ASSERT_TRUE(fw::Paths::MakeFolders(CHandOverFiles::ImagePath()));
+    CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find(CHandOverFiles::ImagePath()), std::string::npos);
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
+    EXPECT_FALSE(fw::Paths::Exists(marker));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::NamePath()));
+    rmdir(CHandOverFiles::ImagePath().c_str());
+}
