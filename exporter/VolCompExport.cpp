@@ -70,6 +70,11 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
         fw::MessageBox("The file name must not contain a line break.", fw::MB_ICONHAND);
         return;
     }
+    if (fw::Paths::PrivateFolder().empty()) {
+        fw::MessageBox("The private folder for the export program's files could not be created.",
+                       fw::MB_ICONHAND);
+        return;
+    }
     CHandOverLock lock;
     if (!lock.TryAcquire()) {
         fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
