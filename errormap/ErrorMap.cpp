@@ -18,6 +18,9 @@ const char* const CErrorMap::kIncompleteMessage =
 const char* const CErrorMap::kInsufficientMessage =
     "The error map could not be calculated because\nthe following axes contains an insufficient amount of "
     "data\n(At least 5 steps per axis required):";
+const char* const CErrorMap::kDeflectionLineShortMessage =
+    "The error map could not be calculated because the D-axis\ncontains an insufficient amount of "
+    "data.\n(At least 5 steps per axis are required)";
 
 namespace {
 
@@ -619,6 +622,51 @@ int CErrorMap::CountPoints(Line& line, std::string& message) {
     return 1;
 }
 
+int CErrorMap::PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    if (!CheckStepCounts({{CountOfRun0(x), "X-Axis"}, {CountOfRun0(y), "Y-Axis"}, {CountOfRun0(z), "Z-Axis"}},
+                         false, message)) {
+        return 0;
+    }
+    if (!AverageLines({&x, &y, &z}, message) || (deflection && !AverageLines({deflection}, message))) {
+        return 0;
+    }
+    for (Line* line : {&x, &y, &z}) {
+        if (!CountPoints(*line, message)) {
+            return 0;
+        }
+    }
+    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, 5);
+    if (deflection) {
+        return SmoothLines({&x, &y, &z, deflection}, message);
+    }
+    return SmoothLines({&x, &y, &z}, message);
+}
+
+int CErrorMap::PrepareDeflectionLine(Line& d, int c, std::string& message) const {
+    d = Line(c, "D-axis");
+    d.shortRunText = kDeflectionLineShortMessage;
+    d.axis = m_axes[AXIS_D];
+    return ValidateErrorMap(d.axis, message);
+}
+
+int CErrorMap::MatchDeflectionLine(Line& d, const Line& carrier, std::string& message) {
+    const double increment = d.axis.GetIncrement();
+    if (!(increment > 0.0) || !std::isfinite(increment)) {
+        message = kIncompleteMessage;
+        return 0;
+    }
+    if (d.axis.GetAOM() != carrier.axis.GetAOM() || static_cast<int>(d.run.size()) != carrier.measured) {
+        const char* name = carrier.coordinate == 0 ? "X" : carrier.coordinate == 1 ? "Y" : "Z";
+        message = fw::Format("The error map could not be calculated because the D-axis\nis not measured "
+                             "along the %s-axis with as many steps as the %s-axis.",
+                             name, name);
+        return 0;
+    }
+    d.measured = carrier.measured;
+    d.extended = carrier.extended;
+    return 1;
+}
+
 void CErrorMap::InitResults(int noOfIncrements, std::initializer_list<enAxis> sixBlockSlots, int dBlocks) {
     m_noOfIncrementsLinear = noOfIncrements;
     for (std::vector<double>& values : m_results) {
@@ -720,11 +768,19 @@ void CErrorMap::RemoveRollSlopeY(Line& y) {
     if (n < 1 || static_cast<int>(run.size()) < n) {
         return;
     }
+    AddSlope(run, SC_RY, 1, -EndPointSlope(y, SC_RY), 0, static_cast<int>(run.size()), run[0].GetNominalY());
+}
+
+double CErrorMap::EndPointSlope(const Line& line, int component) {
+    const Run& run = line.run;
+    const int n = line.measured;
+    if (n < 1 || static_cast<int>(run.size()) < n) {
+        return 0.0;
+    }
     const CStepData& first = run[0];
     const CStepData& last = run[static_cast<size_t>(n - 1)];
-    const double k =
-        (last.GetError(SC_RY) - first.GetError(SC_RY)) / (last.GetNominalY() - first.GetNominalY());
-    AddSlope(run, SC_RY, 1, -k, 0, static_cast<int>(run.size()), first.GetNominalY());
+    return (last.GetError(component) - first.GetError(component)) /
+           (Coordinate(last, line.coordinate) - Coordinate(first, line.coordinate));
 }
 
 void CErrorMap::RemoveFixtureSkew(Line& x, Line& y, Line& z) const {
@@ -831,6 +887,16 @@ void CErrorMap::StoreResults(enAxis slot, Line& line) {
     }
 }
 
+int CErrorMap::StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    StoreResults(AXIS_X, x);
+    StoreResults(AXIS_Y, y);
+    StoreResults(AXIS_Z, z);
+    if (deflection) {
+        StoreResults(AXIS_D, *deflection);
+    }
+    return FinishComputation(message);
+}
+
 int CErrorMap::FinishComputation(std::string& message) {
     for (int slot = 0; slot < kNoOfSlots; ++slot) {
         const std::vector<double>& values = m_results[slot];
@@ -858,6 +924,15 @@ int CErrorMap::FinishComputation(std::string& message) {
 std::string CErrorMap::ShortRunMessage(const std::string& label) {
     return "The error map could not be calculated because the " + label +
            "\ncontains an insufficient amount of data.\n(At least 5 steps per axis required)";
+}
+
+std::string CErrorMap::ZeroValueMessage(const std::string& source, const std::string& what) {
+    return "The error map could not be calculated because the " + source +
+           "\ncontains a zero value for the " + what + "\n";
+}
+
+double CErrorMap::RunValue(const Line& line, int type, double q, const CAxisData& spacing) {
+    return Interpolate(line.run, q, spacing.GetIncrement(), spacing.GetADS(), type, line.coordinate);
 }
 
 double CErrorMap::Coordinate(const CStepData& step, int c) {

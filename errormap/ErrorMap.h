@@ -100,6 +100,8 @@ public:
     // Texts shared by the models.
     static const char* const kIncompleteMessage;
     static const char* const kInsufficientMessage;
+    // The smoothing failure of a deflection line.
+    static const char* const kDeflectionLineShortMessage;
 
 protected:
     // One measured line while a map is computed: the validated copy of its slot and its run.
@@ -151,6 +153,16 @@ protected:
     void InitResults(int noOfIncrements, std::initializer_list<enAxis> sixBlockSlots, int dBlocks);
     // Smooths each data type of every line in turn with the weights of its axis.
     static int SmoothLines(std::initializer_list<Line*> lines, std::string& message);
+    // The runs of a bridge or arm model from its validated X, Y and Z lines: the step count check
+    // (naming the last short axis), averaging, the point counts, N with the arrays of X, Y, Z and
+    // five D blocks, and smoothing. A measured deflection line (null when there is none) is
+    // averaged and smoothed after Z.
+    int PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
+    // Copies and validates the D slot as a line along coordinate c.
+    int PrepareDeflectionLine(Line& d, int c, std::string& message) const;
+    // A deflection line runs beside its carrier axis, point for point: it must be measured along
+    // the same axis with as many points, and it takes over the carrier's n and m.
+    static int MatchDeflectionLine(Line& d, const Line& carrier, std::string& message);
     // Extends the run from its n measured points to m, along the mean slope of the last
     // `intervals` measured intervals; 0 when the run holds fewer than intervals + 1 points or n.
     static int ExtendLine(Line& line, int intervals);
@@ -159,6 +171,8 @@ protected:
     static void RollFromStraightnessZ(Line& z, const Line& y);
     // Tilts the Y roll so that its first and last measured points agree, over all points.
     static void RemoveRollSlopeY(Line& y);
+    // The slope of a machine-frame component between the first and the last measured point.
+    static double EndPointSlope(const Line& line, int component);
     // The fixture skew of each axis, taken out of its roll.
     void RemoveFixtureSkew(Line& x, Line& y, Line& z) const;
     // The misalignment slopes of the primary straightnesses, moved to the secondary ones of the
@@ -169,6 +183,9 @@ protected:
     // Continues the run to N points with copies of point m-1 and writes its blocks into the slot's
     // array (the D array in the block order of the machine type).
     void StoreResults(enAxis slot, Line& line);
+    // StoreResults of X, Y, Z and a deflection line (null when there is none), then
+    // FinishComputation.
+    int StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
     // Refuses a map holding a value that is not finite (all arrays emptied, message naming the
     // slot); otherwise clears the modified flag and sets the calculated flag.
     int FinishComputation(std::string& message);
@@ -177,6 +194,15 @@ protected:
 
     // The per-axis message of a run too short to smooth ("X-axis").
     static std::string ShortRunMessage(const std::string& label);
+    // The failure of a divisor that the set-up leaves zero: source is where the value comes from
+    // ("template", "axis data"), what names it ("Y roll bar length").
+    static std::string ZeroValueMessage(const std::string& source, const std::string& what);
+    // Data type `type` of a line's run at coordinate q along the line, stepped by the increment and
+    // direction sense of `spacing` (of the line's own axis when not given); 0.0 outside the run.
+    static double RunValue(const Line& line, int type, double q, const CAxisData& spacing);
+    static double RunValue(const Line& line, int type, double q) {
+        return RunValue(line, type, q, line.axis);
+    }
     // Coordinate c (0 x, 1 y, 2 z) of a step's nominal position; 0.0 for another c.
     static double Coordinate(const CStepData& step, int c);
     static void SetCoordinate(CStepData& step, int c, double value);

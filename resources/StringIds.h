@@ -35,8 +35,32 @@ inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
 inline constexpr unsigned kStrCmmErrorCaption = 61566; // "CMM Error"
+inline constexpr unsigned kStrLaserConfigMismatch =
+    65060; // "The current LASER configuration file does not match..."
+inline constexpr unsigned kStrConfigFileFilter = 62200;  // "Configuration Files (*.cnf) | *.cnf||"
+inline constexpr unsigned kStrCmmNotAlive = 65200;       // "CMM connection not alive."
+inline constexpr unsigned kStrLevelNotConnected = 65204; // "Not Connected"
+inline constexpr unsigned kStrCmmInitError = 65250;      // "CMM initialization error."
+inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization error."
+inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
+inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
 // --- cmm ---
+inline constexpr unsigned kStrSensorsNotWorking = 65464; // "The following configured sensor(s)\n..."
+inline constexpr unsigned kStrPartSensor = 65465;        // "Part Sensor"
+inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"
+inline constexpr unsigned kStrYAxis = 61603;             // "Y - Axis"
+inline constexpr unsigned kStrZAxis = 61604;             // "Z - Axis"
 // --- runs ---
+inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterStep = 61587;  // "Waiting..."
+inline constexpr unsigned kStrRunStatusOutEstimate = 61658; // "Run %i of %i: ... out-run (est. %i min ..."
+inline constexpr unsigned kStrRunStatusIn = 61659;       // "Run %i of %i: ... of the in-run  (est. ..."
+inline constexpr unsigned kStrEightRunsComplete = 62141; // "The current version of Orvane supports ..."
+inline constexpr unsigned kStrVelocitySetupError = 63007;
+inline constexpr unsigned kStrAccelSetupError = 63008;
+inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
+inline constexpr unsigned kStrCollection6dDone = 65467;
+inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
 // --- shell ---
 // --- views ---
 // --- docdialogs ---

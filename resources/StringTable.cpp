@@ -46,10 +46,38 @@ const StringEntry kStrings[] = {
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
     {61566, "CMM Error"},
+    {65060,
+     "The current LASER configuration file does not match\nthe connected API LASER (Serial No.: %s).\n\n"
+     "Please select the appropriate file."},
+    {62200, "Configuration Files (*.cnf) | *.cnf||"},
+    {65200, "CMM connection not alive."},
+    {65204, "Not Connected"},
+    {65250, "CMM initialization error."},
+    {65050, "Initialization error."},
+    {65090, "Initialization error"},
+    {65093, "Initialization error"},
 
     // --- cmm ---
+    {65464, "The following configured sensor(s)\nare not working properly:\n\n"},
+    {65465, "Part Sensor"},
+    {61602, "X - Axis"},
+    {61603, "Y - Axis"},
+    {61604, "Z - Axis"},
 
     // --- runs ---
+    {61585, "Waiting..."},
+    {61587, "Waiting..."},
+    {61658, "Run %i of %i: Executing step %i of %i of the out-run (est. %i min remaining)..."},
+    {61659, "Run %i of %i: Executing step %i of %i of the in-run  (est. %i min remaining)..."},
+    {62141, "The current version of Orvane supports up to eight runs. At this point you have completed eight "
+            "runs. If you wish to collect more data for this axis, please delete at least one run first."},
+    {63007, "During the process of setting the velocities\nthe following error has been reported from\nthe "
+            "CMM:\n\n"},
+    {63008, "During the process of setting the accelerations\nthe following error has been reported from\nthe "
+            "CMM:\n\n"},
+    {65466, "LASER: Averaging, Current Sample = %i"},
+    {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
+    {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
 
     // --- shell ---
 

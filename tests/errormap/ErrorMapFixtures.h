@@ -5,6 +5,9 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/ScriptedPrompt.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -72,6 +75,39 @@ inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, const ErrorFunction& erro
     CAxisData axis = MakeAxis(spec);
     AddRun(axis, 0, Positions(0.0, 100.0, 10), errors);
     return axis;
+}
+
+// An axis of the zero fixture measured as the deflection line of a flexing beam.
+inline CAxisData DeflectionLine(enAxisOfMeasurement aom, const ErrorFunction& errors = NoErrors) {
+    CAxisData axis = MeasuredAxis(aom, errors);
+    axis.SetAxisName("D");
+    axis.SetAxisType(AT_DEFLECTION_LINE);
+    return axis;
+}
+
+// Every data type of the axis starts at the position.
+inline void SetStarts(CAxisData& axis, const CCmmPos& position) {
+    for (int k = 0; k < kNoOfDataTypes; ++k) {
+        axis.SetStartPos(k, position);
+    }
+}
+
+// The own coordinate of map point i of a run of ten measured points and one extended point,
+// first + i * step up to point 10; the points after it repeat point 10.
+inline double At(int i, double first = 0.0, double step = 100.0) {
+    return first + step * std::min(i, 10);
+}
+
+// Compares one block of a map (its first count values, all when count is negative).
+inline void ExpectBlock(CErrorMap& map, enAxis axis, int type, const std::function<double(int)>& expected,
+                        int count = -1, double tolerance = 1e-12) {
+    std::vector<double> block;
+    ASSERT_EQ(map.GetErrorMap(axis, type, block), 1) << "axis " << axis << " type " << type;
+    const int n = count < 0 ? static_cast<int>(block.size()) : count;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(block[i], expected(i), tolerance)
+            << "axis " << axis << " type " << type << " point " << i;
+    }
 }
 
 // Installs a scripted prompt for the lifetime of the object.

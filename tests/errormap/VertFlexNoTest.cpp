@@ -18,8 +18,6 @@ using namespace errormap_test;
 
 namespace {
 
-constexpr double kTol = 1e-12;
-
 // The rigid bridge with three measured axes; tests change the records before computing.
 struct Bridge {
     CAxisData x = MeasuredAxis(AOM_X);
@@ -46,22 +44,6 @@ struct Bridge {
     }
     void SetOffset(int r, int a, int d, double value) { offsets.SetOffsetData(value, 12 * r + 3 * a + d); }
 };
-
-// The own coordinate of map point i of a run of ten measured points and one extended point,
-// first + i * step up to point 10; the points after it repeat point 10.
-double At(int i, double first = 0.0, double step = 100.0) {
-    return first + step * std::min(i, 10);
-}
-
-void ExpectBlock(CErrorMap& map, enAxis axis, int type, const std::function<double(int)>& expected,
-                 int count = -1) {
-    std::vector<double> block;
-    ASSERT_EQ(map.GetErrorMap(axis, type, block), 1) << "axis " << axis << " type " << type;
-    const int n = count < 0 ? static_cast<int>(block.size()) : count;
-    for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR(block[i], expected(i), kTol) << "axis " << axis << " type " << type << " point " << i;
-    }
-}
 
 void SetWeights(CAxisData& axis, int type, double w0, double w1, double w2) {
     axis.SetSMWeightFactor(type, 0, w0);

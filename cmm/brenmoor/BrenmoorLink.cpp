@@ -1,0 +1,136 @@
+#include "cmm/brenmoor/BrenmoorLink.h"
+
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Format.h"
+#include "instruments/DeviceLogs.h"
+#include "instruments/serial/Win32Port.h"
+
+namespace {
+
+const char kReceived[] = ">> ";
+const char kSent[] = "<< ";
+
+void TrimRight(std::string& text) {
+    const size_t end = text.find_last_not_of(" \t\r\n");
+    text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+} // namespace
+
+CBrenmoorLink::CBrenmoorLink(CDeviceLogs& logs) : m_logs(logs) {}
+
+CBrenmoorLink::~CBrenmoorLink() = default;
+
+bool CBrenmoorLink::Open(unsigned port) {
+    Close();
+    const std::string name = fw::Format("COM%u", port);
+    // 19200 baud, odd parity, 8 data bits, 1 stop bit; DTR and RTS off; XON/XOFF only.
+    auto opened = std::make_unique<Win32Port>(name, 19200, 'O', 8, 1, 0, 0, 1, 0, 0);
+    if (const int status = opened->ErrorStatus(); status != RS232_SUCCESS) {
+        m_logs.AddError(
+            fw::Format("Communications port error: %s\n%s", name.c_str(), opened->ErrorName(status).c_str()));
+        return false;
+    }
+    m_port = std::move(opened);
+    return true;
+}
+
+void CBrenmoorLink::Close() {
+    m_port.reset();
+}
+
+enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& reply, bool awaitReply,
+                                   bool terminator, unsigned timeLimitMs) {
+    reply.clear();
+    const long limit = long(timeLimitMs ? timeLimitMs : kDefaultTimeLimitMs);
+    if (!m_port) {
+        m_logs.AddError("Communications port not open");
+        return CMM_COMM_ERROR;
+    }
+
+    // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
+    // they never pass for the answer of this command.
+    while (m_port->RXSpaceUsed() > 0) {
+        std::string line;
+        if (const int rc = ReadLine(line, limit); rc < 0)
+            return PortFailure(rc);
+        if (const std::string ack = Acknowledgement(line); !ack.empty())
+            if (const int rc = WriteLine(ack, limit, true); rc < 0)
+                return PortFailure(rc);
+    }
+
+    if (!command.empty()) {
+        if (const int rc = WriteLine(command, limit, terminator); rc < 0)
+            return PortFailure(rc);
+        fw::Context().clock->SleepMs(1);
+    }
+    if (!awaitReply)
+        return CMM_READY;
+
+    for (;;) {
+        std::string line;
+        if (const int rc = ReadLine(line, limit); rc < 0)
+            return PortFailure(rc);
+        // A report that begins the reply is answered and is not part of it; the controller sends
+        // the answer after it.
+        if (reply.empty()) {
+            if (const std::string ack = Acknowledgement(line); !ack.empty()) {
+                if (const int rc = WriteLine(ack, limit, true); rc < 0)
+                    return PortFailure(rc);
+                fw::Context().clock->SleepMs(1);
+                continue;
+            }
+        }
+        reply += line;
+        if (m_port->RXSpaceUsed() > 0)
+            continue;
+        TrimRight(reply);
+        if (reply.size() >= 2)
+            break;
+    }
+
+    if (command.size() < 2 || reply[0] != command[1] || reply[1] != command[0]) {
+        m_logs.AddError("Invalid Response to" + command + " with " + reply);
+        return CMM_COMM_ERROR;
+    }
+    if (reply.size() > 2 && reply[2] == '?') {
+        m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
+        return CMM_COMM_ERROR;
+    }
+    return CMM_READY;
+}
+
+int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {
+    char buffer[kMaxLineLength + 1];
+    const int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
+    line.assign(buffer, m_port->ByteCount());
+    TrimRight(line);
+    // What came before a time-out is logged too: it tells the operator what the line carried.
+    m_logs.AddCommLog(line, kReceived);
+    return rc < 0 ? rc : RS232_SUCCESS;
+}
+
+int CBrenmoorLink::WriteLine(const std::string& text, long timeLimitMs, bool terminator) {
+    m_logs.AddCommLog(text, kSent);
+    const int rc =
+        m_port->Write(text.c_str(), unsigned(text.size()), timeLimitMs, terminator ? "\n" : nullptr);
+    return rc < 0 ? rc : RS232_SUCCESS;
+}
+
+std::string CBrenmoorLink::Acknowledgement(const std::string& line) {
+    if (line.starts_with("GA"))
+        return "AG";
+    if (line.starts_with("FA"))
+        return "AF";
+    if (line.starts_with("E&?"))
+        return "&E";
+    return {};
+}
+
+enCMMStatus CBrenmoorLink::PortFailure(int code) {
+    m_logs.AddError(m_port->ErrorName(code));
+    const int status = m_port->ErrorStatus();
+    // A negative error status is final: the port is broken and the link counts as lost.
+    return status >= RS232_ERROR && status <= RS232_NEXT_FREE_ERROR ? CMM_COMM_ERROR : CMM_COMM_WARNING;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "cmm/CMMTypes.h"
+
+#include <memory>
+#include <string>
+
+class CDeviceLogs;
+class RS232;
+
+// The RS-232 line to a Brenmoor controller and the exchange of one command on it: what the
+// controller sent unasked is logged and dropped, the command goes out as a line ended "\n", its
+// asynchronous reports are acknowledged, and the answer must begin with the command's first two
+// characters exchanged. Every line goes into the driver's communication log, every failure into
+// its error list.
+class CBrenmoorLink {
+public:
+    static constexpr unsigned kDefaultTimeLimitMs = 1000;
+    // Longest line read in one piece.
+    static constexpr unsigned kMaxLineLength = 250;
+
+    explicit CBrenmoorLink(CDeviceLogs& logs);
+    ~CBrenmoorLink();
+    CBrenmoorLink(const CBrenmoorLink&) = delete;
+    CBrenmoorLink& operator=(const CBrenmoorLink&) = delete;
+
+    // Opens "COM<port>" with the controller's line settings; false, with the error added, when the
+    // port cannot be used.
+    bool Open(unsigned port);
+    // Closes the port and ends its threads.
+    void Close();
+    bool IsOpen() const { return m_port != nullptr; }
+
+    // Sends the command (with "\n" when terminator is set) and, when awaitReply is set, reads its
+    // answer into reply. A time limit of 0 means kDefaultTimeLimitMs; it applies to every line read
+    // and to the write. CMM_READY, CMM_COMM_ERROR for a broken port or a wrong or refused answer,
+    // CMM_COMM_WARNING for a time-out.
+    enCMMStatus Command(const std::string& command, std::string& reply, bool awaitReply, bool terminator,
+                        unsigned timeLimitMs);
+
+private:
+    // One line up to "\n", trimmed at the right and logged; 0 or the port's error code.
+    int ReadLine(std::string& line, long timeLimitMs);
+    int WriteLine(const std::string& text, long timeLimitMs, bool terminator);
+    // The acknowledgement of an asynchronous report that begins the line, or empty.
+    static std::string Acknowledgement(const std::string& line);
+    enCMMStatus PortFailure(int code);
+
+    CDeviceLogs& m_logs;
+    std::unique_ptr<RS232> m_port;
+};

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "cmm/CMMCtrl.h"
+#include "cmm/kavor/KavorEngine.h"
+
+#include <memory>
+#include <string>
+
+// The driver of the Kavor CMM controller on an RS-232 line: every operation of the controller
+// interface as the controller's text commands, sent through the Kavor command engine. The TCP/IP
+// drivers derive from it and only put their socket in place of the serial port; an IPC controller
+// (set by the TCP/IP driver) has its X and Y axes exchanged on the wire.
+class CProtocolKavor : public CCMMCtrl {
+public:
+    CProtocolKavor();
+    ~CProtocolKavor() override;
+
+    using CCMMCtrl::GetPosition;
+    using CCMMCtrl::MoveTo;
+
+    enCMMStatus Connect(unsigned port) override;
+    enCMMStatus Disconnect() override;
+    enCMMStatus Initialize() override;
+    enCMMStatus Reset() override;
+    void regWndNotify(fw::MessageSink* window) override;
+    std::string GetCmmType() override;
+    std::string GetCmmSerialNo() override;
+    enCMMStatus SetCmmSerialNo(const std::string& serialNo) override;
+    std::string GetCmmManufacturer() override;
+    std::string GetCmmDriverVersion() override;
+    std::string GetCmmDriverReleaseDate() override;
+    std::string GetFirmwareVersion() override;
+    std::string GetFirmwareType() override;
+    std::string GetFirmwareReleaseDate() override;
+    std::string GetFirmwarePartNumber() override;
+    int ThreadSafe() override;
+    int IsManual() override;
+    enCMMStatus GetLimits(tagCMMLIMITS& limits, enLimitsType type) override;
+    enCMMStatus SetLimits(const tagCMMLIMITS& limits, enLimitsType type) override;
+    enCMMStatus SetParameter(const std::string& name, const std::string& value) override;
+    enCMMStatus GetParameter(const std::string& name, std::string& value) override;
+    enCMMStatus GetStatus(int resetOnError) override;
+    enCMMStatus GetEStopState(int& inEStop) override;
+    enCMMStatus SetEStopState(int on, const std::string& message) override;
+    enCMMStatus GetHomedStatus(enHWStatusHomed& homed) override;
+    enCMMStatus Home(int axis, int returnAtOnce) override;
+    enCMMStatus GetMoveParam(tagMOVEPARAM& param) override;
+    enCMMStatus SetupPerMaxVel(const tagCMMAXES& percent) override;
+    enCMMStatus SetupPerMaxAccel(const tagCMMAXES& percent) override;
+    enCMMStatus GetAccel(tagCMMAXES& accel) override;
+    enCMMStatus MoveTo(float x, float y, float z, float w, int queueWhileBusy) override;
+    enCMMStatus MoveBy(float dx, float dy, float dz, float dw, int queueWhileBusy) override;
+    enCMMStatus GetPosition(tagCMMPOS& position) override;
+    enCMMStatus SetupProbePin(const tagPROBEPIN& pin) override;
+    enCMMStatus GetProbePin(tagPROBEPIN& pin) override;
+    enCMMStatus GetTempComp(enTempCompType& type) override;
+    enCMMStatus CheckAllSensors(std::array<int, 32>& ids, int& count, std::string& message) override;
+    enCMMStatus GetTempCompEnabled(int& enabled) override;
+    enCMMStatus SetTempCompEnabled(int enabled) override;
+    enCMMStatus GetAllTemps(std::array<double, 32>& temps) override;
+    enCMMStatus GetVolComp(int& enabled) override;
+    enCMMStatus SetVolComp(int enabled) override;
+    enCMMStatus GetMaxVel(float& x, float& y, float& z, float& w, float& a5, float& a6) override;
+    enCMMStatus GetMaxAccel(float& x, float& y, float& z, float& w, float& a5, float& a6) override;
+
+    // The operations of this driver family beside the controller interface.
+    // Switches the drive relays on (1) or off; waits a second for them.
+    virtual enCMMStatus SetRelaysState(int on);
+    // One exchange with the controller (see CKavorEngine::Command).
+    virtual enCMMStatus Command(const std::string& command, std::string& reply, int multiLine, int awaitReply,
+                                int lineBreaks, int delayMs);
+    // Reads which temperature channels belong to the X, Y and Z scales and to the workpiece.
+    virtual enCMMStatus UpdateSensorID();
+    // Sends move speeds (a negative speed keeps the controller's) and the further move parameters.
+    virtual enCMMStatus SetupMoveParam(const tagMOVEPARAM& param);
+
+    int CheckResponseForErrors(std::string& line) { return m_engine->CheckResponseForErrors(line); }
+    void AnalyzeErrorString(const std::string& text) { m_engine->AnalyzeErrorString(text); }
+
+protected:
+    // For drivers whose dialect needs an engine of its own.
+    explicit CProtocolKavor(std::unique_ptr<CKavorEngine> engine);
+
+    // Machine X, Y to the controller's axes and back; on an IPC controller its X is the machine's
+    // negative Y and its Y the machine's X.
+    void ToController(double machineX, double machineY, double& controllerX, double& controllerY) const;
+    void FromController(double controllerX, double controllerY, double& machineX, double& machineY) const;
+    // False, with a message in the error list, when a text for a command line holds a control byte
+    // (a line break would start a command of its own).
+    bool AcceptCommandText(const std::string& text, const char* what);
+
+    std::unique_ptr<CKavorEngine> m_engine;
+    // The controller's reply to "VERSION", kept until Disconnect.
+    std::string m_version;
+    // The probe pin last defined or read; its X, Y, Z are added to every absolute move.
+    tagPROBEPIN m_probePin;
+    // Set by the TCP/IP driver for an IPC controller.
+    int m_ipc = 0;
+    // Maxima of an IPC controller, filled by the TCP/IP driver when it connects.
+    float m_maxAccel[6] = {};
+    float m_maxVel[6] = {};
+
+private:
+    void ReadVersion();
+    // Polls the status while the controller is busy; the last status.
+    enCMMStatus WaitWhileBusy();
+    // The status check with reset that most operations begin with, then the command with its reply.
+    enCMMStatus StatusThenCommand(const std::string& command, std::string& reply, int multiLine,
+                                  int lineBreaks, int delayMs);
+    enCMMStatus SendMove(const std::string& command, int queueWhileBusy);
+    enCMMStatus ReadMaxima(const char* ipcCommand, const float* cache, const char* command, int delayMs,
+                           size_t drop, float* const values[6]);
+};

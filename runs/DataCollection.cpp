@@ -1,0 +1,398 @@
+#include "runs/DataCollection.h"
+
+#include "cmm/CMMCtrl.h"
+#include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "document/AxisData.h"
+#include "document/CmmCalibrationTemplate.h"
+#include "document/StepData.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Process.h"
+#include "framework/core/Prompt.h"
+#include "framework/core/SettingsStore.h"
+#include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "runs/EquipmentSlots.h"
+#include "shell/AppData.h"
+
+#include <array>
+#include <cmath>
+#include <ctime>
+
+namespace {
+
+const char kMoving[] = "Moving...";
+const char kMachineStartQuestion[] =
+    "Please put the CMM in Machine Start\nand hit the Retry button.\nCancel to abort data collection.";
+const char kTempCompFailed[] = "Invalid TempComp Enable Command\n";
+const char kMoveTimedOut[] =
+    "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
+const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
+// The operating system's messenger; "--" keeps a destination that begins with "-" from being
+// read as an option of the program.
+const char kMessenger[] = "notify-send";
+
+constexpr int kReadyTimeoutSeconds = 30;
+constexpr unsigned kReadyPollMs = 100;
+
+int64_t WholeSeconds(std::chrono::system_clock::time_point t) {
+    return int64_t(std::chrono::system_clock::to_time_t(t));
+}
+
+} // namespace
+
+CDataCollection::CDataCollection() : CDataCollection(static_cast<CRunEquipment*>(nullptr)) {}
+
+CDataCollection::CDataCollection(CEquipmentMgr* manager)
+    : CDataCollection(static_cast<CRunEquipment*>(nullptr)) {
+    if (manager) {
+        m_pSlots = std::make_unique<CEquipmentSlots>(*manager);
+        m_pEquipment = m_pSlots.get();
+    }
+}
+
+CDataCollection::CDataCollection(CRunEquipment* equipment)
+    : m_pEquipment(equipment), m_pParams(std::make_unique<tagTHREADPARAMS>()) {
+    // Read by the run itself, and only when there is an application to hold the setting.
+    fw::AppContext& context = fw::Context();
+    if (context.appData && context.settings)
+        m_bCreateHighSpeedLog =
+            context.settings->GetInt(fw::LoadString(ids::kStrSectionDefaults), "CreateHighSpeedLog", 0);
+}
+
+CDataCollection::~CDataCollection() {
+    // An owner never goes away during a run; should it, the worker is stopped before its
+    // parameter block and event disappear.
+    if (m_hThread.joinable()) {
+        m_evAbort.Set();
+        m_hThread.join();
+    }
+}
+
+bool CDataCollection::Abort() {
+    if (m_bRunning)
+        m_evAbort.Set();
+    return true;
+}
+
+bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
+                            unsigned dataBits, std::string label, int singleAxis, WorkerProc proc) {
+    if (m_bRunning) {
+        m_evAbort.Set();
+        return true;
+    }
+    m_bRunning = 1;
+    m_timeStart = fw::Context().clock->Now();
+    m_evAbort.Reset();
+    if (!axis || !plan || !notify) {
+        m_bRunning = 0;
+        return false;
+    }
+
+    tagTHREADPARAMS& p = *m_pParams;
+    p.hNotify = notify;
+    p.nDataBits = dataBits;
+    p.pEquipMgr = m_pEquipment;
+    p.pAxis = axis;
+    p.pTemplate = plan;
+    p.pAbortEvent = &m_evAbort;
+    p.strLabel = std::move(label);
+    p.bSingleAxis = singleAxis;
+    p.bCreateHighSpeedLog = m_bCreateHighSpeedLog;
+
+    BeforeWorkerStarts();
+
+    // The worker waits until this object holds its thread, as a thread created suspended would.
+    auto resume = std::make_shared<fw::ManualResetEvent>();
+    tagTHREADPARAMS* params = m_pParams.get();
+    m_hThread = std::thread([proc, params, resume] {
+        resume->Wait(-1);
+        proc(params);
+    });
+    resume->Set();
+    return true;
+}
+
+bool CDataCollection::Join() {
+    if (m_hThread.joinable())
+        m_hThread.join();
+    return m_bRunning.exchange(0) != 0;
+}
+
+std::chrono::seconds CDataCollection::ElapsedSinceStart() const {
+    return SecondsBetween(m_timeStart, fw::Context().clock->Now());
+}
+
+tagCMMAXES CDataCollection::NextPos(const CAxisData& axis, tagCMMAXES position, int k, int n) {
+    double upper = 0.0, lower = 0.0;
+    axis.GetLimits(upper, lower);
+    // The sum is formed in double precision from single-precision operands, as the controller
+    // commands have always been computed.
+    const double inc = float(axis.GetIncrement());
+    const double off = float(axis.GetStartOffset());
+    const double rem = float(axis.GetRemainderIncrement());
+    const double lo = float(lower);
+    const double hi = float(upper);
+    const bool last = rem != 0.0 && k == n;
+    double value;
+    if (axis.GetADS() == ADS_NEGATIVE)
+        value = last ? hi - off - (n - 1) * inc - rem : hi - off - k * inc;
+    else
+        value = last ? lo + off + (n - 1) * inc + rem : lo + off + k * inc;
+
+    switch (axis.GetAOM()) {
+    case AOM_X:
+        position.x = float(value);
+        break;
+    case AOM_Y:
+        position.y = float(value);
+        break;
+    case AOM_Z:
+        position.z = float(value);
+        break;
+    default:
+        break;
+    }
+    return position;
+}
+
+bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+    if (!cmm) {
+        if (lastStatus)
+            *lastStatus = CMM_ERROR;
+        return false;
+    }
+    fw::Clock& clock = *fw::Context().clock;
+    const int64_t start = WholeSeconds(clock.Now());
+    enCMMStatus status;
+    do {
+        status = cmm->GetStatus(0);
+        clock.SleepMs(kReadyPollMs);
+    } while (status == CMM_BUSY && WholeSeconds(clock.Now()) - start < kReadyTimeoutSeconds);
+    if (lastStatus)
+        *lastStatus = status;
+    return status == CMM_READY;
+}
+
+bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+    const float h = float(axis.GetHysteresisIncrement());
+    const float signedH = axis.GetADS() == ADS_NEGATIVE ? -h : h;
+    enCMMStatus moved;
+    switch (axis.GetAOM()) {
+    case AOM_X:
+        moved = cmm->MoveBy(signedH, 0.0f, 0.0f, 0.0f, 0);
+        break;
+    case AOM_Y:
+        moved = cmm->MoveBy(0.0f, signedH, 0.0f, 0.0f, 0);
+        break;
+    case AOM_Z:
+        // Z always goes up by the hysteresis travel, whatever the direction sense.
+        moved = cmm->MoveBy(0.0f, 0.0f, h, 0.0f, 0);
+        break;
+    default:
+        return false;
+    }
+    if (moved != CMM_READY && moved != CMM_BUSY) {
+        if (lastStatus)
+            *lastStatus = moved;
+        return false;
+    }
+    return WaitForCmmReady(cmm, lastStatus);
+}
+
+void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
+                                      int minutes, enRunDir dir) {
+    std::string text;
+    if (dir == RUN_OUTWARD && minutes == 0)
+        text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, k, steps);
+    else
+        text = fw::Format(
+            fw::LoadString(dir == RUN_OUTWARD ? ids::kStrRunStatusOutEstimate : ids::kStrRunStatusIn).c_str(),
+            run, runs, k, steps, minutes);
+    SendStatus(window, fw::msg::kRunStatusText, 0, CStringRC(text));
+}
+
+void CDataCollection::RawToParError(CStepData& step, enAxisOfMeasurement axis) {
+    if (axis < AOM_X || axis > AOM_Z)
+        return;
+    const double position[3] = {step.GetNominalX(), step.GetNominalY(), step.GetNominalZ()};
+    for (int c = SC_TX; c <= SC_TZ; ++c) {
+        const double value = step.GetError(c);
+        step.SetError(c, c == axis ? position[c] - value : value - position[c]);
+    }
+}
+
+bool CDataCollection::CheckEstop(CCMMCtrl* cmm) {
+    int inEStop = 0;
+    cmm->GetEStopState(inEStop);
+    while (inEStop) {
+        const int answer = fw::Context().prompt->Ask(kMachineStartQuestion, std::string(),
+                                                     fw::MB_RETRYCANCEL | fw::MB_ICONEXCLAMATION, 0);
+        if (answer != fw::IDRETRY)
+            return false;
+        inEStop = 0;
+        cmm->GetEStopState(inEStop);
+    }
+    return true;
+}
+
+int CDataCollection::StepCount(const CAxisData& axis) {
+    return axis.GetNoOfSteps() + (axis.GetRemainderIncrement() != 0.0 ? 1 : 0);
+}
+
+void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text) {
+    window->Send(message, pane, 0, text);
+}
+
+bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
+                                   const tagCMMAXES& target, std::string& error) {
+    SendStatus(window, statusMessage, 1, CStringRC(std::string(kMoving)));
+    const enCMMStatus moved = cmm->MoveTo(target, 0);
+    SendStatus(window, statusMessage, 1, CStringRC(ids::kStrWaitingAfterMove));
+    return Arrived(cmm, moved, error);
+}
+
+bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error) {
+    return Arrived(cmm, cmm->MoveTo(target, 0), error);
+}
+
+bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error) {
+    // A move the CMM refused, or one it did not finish, must not be sampled as if it had arrived.
+    if (moved != CMM_READY && moved != CMM_BUSY) {
+        error = MoveFailureText(cmm, moved);
+        return false;
+    }
+    enCMMStatus last = CMM_READY;
+    if (!WaitForCmmReady(cmm, &last)) {
+        error = MoveFailureText(cmm, last);
+        return false;
+    }
+    return true;
+}
+
+std::string CDataCollection::MoveFailureText(CCMMCtrl* cmm, enCMMStatus status) {
+    if (status == CMM_BUSY)
+        return kMoveTimedOut;
+    std::string reason = cmm->GetLastError();
+    if (reason.empty())
+        reason = CCMMCtrl::StatusText(status);
+    return kMoveFailed + reason;
+}
+
+std::string CDataCollection::PositionErrorText(CCMMCtrl* cmm) {
+    return fw::LoadString(ids::kStrCmmPositionError) + cmm->GetLastError();
+}
+
+bool CDataCollection::ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position) {
+    if (cmm->GetPosition(position) == CMM_READY)
+        return true;
+    fw::Context().prompt->Ask(PositionErrorText(cmm), fw::LoadString(ids::kStrCmmErrorCaption),
+                              fw::MB_OK | fw::MB_ICONERROR, 0);
+    return false;
+}
+
+double CDataCollection::AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis) {
+    auto* brenmoor = dynamic_cast<CProtocolBrenmoor*>(cmm);
+    int enabled = 1;
+    if (!brenmoor || brenmoor->GetVolComp(enabled) != CMM_READY || enabled)
+        return 1.0;
+    const double factor = brenmoor->GetLinearScaleFactor(axis);
+    return factor != 0.0 ? factor : 1.0;
+}
+
+std::string CDataCollection::DurationText(std::chrono::seconds duration) {
+    const long long s = duration.count() < 0 ? 0 : duration.count();
+    return fw::Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+}
+
+std::chrono::seconds CDataCollection::SecondsBetween(std::chrono::system_clock::time_point from,
+                                                     std::chrono::system_clock::time_point to) {
+    return std::chrono::seconds(WholeSeconds(to) - WholeSeconds(from));
+}
+
+int CDataCollection::HighestCompleteRun(const CAxisData& axis, int kind) {
+    const CRunStatus status = axis.GetRunStatus();
+    for (int r = kMaxNoOfRuns - 1; r >= 0; --r)
+        if (status.GetStatus(r, kind) == RUN_COMPLETE)
+            return r;
+    return -1;
+}
+
+double CDataCollection::ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis) {
+    int enabled = 0;
+    if (cmm->GetTempCompEnabled(enabled) == CMM_READY && enabled)
+        return 0.0001;
+    return axis.GetScaleExpCoeff();
+}
+
+bool CDataCollection::PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmmCalibrationTemplate& plan,
+                                      int r0, const std::vector<int>& kinds, int singleAxis) {
+    if (plan.GetTempCompModel() != 0) {
+        // The parametric model is switched on only for a single-axis measurement.
+        const int enable = plan.GetTempCompModel() == 2 && !singleAxis ? 0 : plan.GetTempCompEnabled();
+        if (cmm->SetTempCompEnabled(enable) != CMM_READY) {
+            ShowError(kTempCompFailed + cmm->GetLastError());
+            return false;
+        }
+    }
+    std::array<double, CAxisData::kNoOfTempSensors> temps{};
+    if (cmm->GetAllTemps(temps) == CMM_READY)
+        for (int kind : kinds)
+            axis.SetTempReadings(r0, kind, temps);
+    return true;
+}
+
+bool CDataCollection::PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan,
+                                    bool fillMissingAccel) {
+    if (cmm->SetupPerMaxVel(plan.GetPerMaxVel()) != CMM_READY) {
+        ShowError(fw::LoadString(ids::kStrVelocitySetupError) + cmm->GetLastError());
+        return false;
+    }
+    tagCMMAXES accel = plan.GetPerMaxAccel();
+    if (fillMissingAccel) {
+        // An axis the template does not measure (-1) takes the acceleration of another one.
+        if (accel.x < 0)
+            accel.x = accel.y > 0 ? accel.y : accel.z;
+        if (accel.y < 0)
+            accel.y = accel.x > 0 ? accel.x : accel.z;
+        if (accel.z < 0)
+            accel.z = accel.x > 0 ? accel.x : accel.y;
+    }
+    if (cmm->SetupPerMaxAccel(accel) != CMM_READY) {
+        ShowError(fw::LoadString(ids::kStrAccelSetupError) + cmm->GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan,
+                                        const char* failureFormat) {
+    for (const auto& [key, value] : plan.GetParMapCal()) {
+        std::string current;
+        bool ok = cmm->GetParameter(key, current) == CMM_READY;
+        if (ok && current != value)
+            ok = cmm->SetParameter(key, value) == CMM_READY;
+        if (!ok) {
+            ShowError(fw::Format(failureFormat, key.c_str(), value.c_str()));
+            return;
+        }
+    }
+}
+
+void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
+    fw::AppContext& context = fw::Context();
+    const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
+    // Delivery is the messenger's business: it is started and left to itself.
+    if (!destination.empty())
+        fw::Process::Run({kMessenger, "--", destination, text});
+    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
+}
+
+void CDataCollection::ShowError(const std::string& text) {
+    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONERROR);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "cmm/CMMTypes.h"
+#include "document/RecordTypes.h"
+#include "framework/core/ManualResetEvent.h"
+#include "runs/ThreadParams.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+class CAxisData;
+class CCMMCtrl;
+class CCmmCalibrationTemplate;
+class CEquipmentMgr;
+class CRunEquipment;
+class CStepData;
+class CStringRC;
+
+namespace fw {
+class MessageSink;
+}
+
+// One data collection, owned by a wizard data page or the single-axis measurement dialog: it
+// starts the worker thread that measures one axis run by run, lets the operator abort it, and
+// joins the worker when its finish or abort message has arrived. The 1-D and 6-D runs derive from
+// it; the static operations are the steps both kinds of worker share.
+class CDataCollection {
+public:
+    // Without equipment the worker finds no drivers and stops at once.
+    CDataCollection();
+    // The drivers of the manager's slots.
+    explicit CDataCollection(CEquipmentMgr* manager);
+    // Drivers handed over by whoever holds them.
+    explicit CDataCollection(CRunEquipment* equipment);
+    virtual ~CDataCollection();
+    CDataCollection(const CDataCollection&) = delete;
+    CDataCollection& operator=(const CDataCollection&) = delete;
+
+    // Starts a collection on the caller's working axis. While one runs, the request stops that one
+    // instead (and gives true). False, with the object left idle, without an axis, a template or a
+    // window to tell.
+    virtual bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
+                                 unsigned dataBits, std::string label, int singleAxis) = 0;
+    // On the abort message: joins the worker and takes the borrowed drivers back.
+    virtual bool DataCollAborted() = 0;
+    // On the finish message: as DataCollAborted, then with notify the end-of-axis notice.
+    virtual bool DataCollFinished(bool notify) = 0;
+    // Asks a running collection to stop at its next test; always true.
+    virtual bool Abort();
+
+    bool IsRunning() const { return m_bRunning != 0; }
+    // The "CreateHighSpeedLog" setting as read when this object was made.
+    int CreatesHighSpeedLog() const { return m_bCreateHighSpeedLog; }
+
+    // The target of step k of n: only the coordinate of the axis of measurement changes.
+    static tagCMMAXES NextPos(const CAxisData& axis, tagCMMAXES position, int k, int n);
+    // Polls the CMM every 100 ms while it is busy, for at most 30 s; true only when it is ready.
+    // lastStatus, when given, receives the last status read.
+    static bool WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr);
+    // The move by the hysteresis travel between the out-run and the in-run; true when the CMM
+    // took it and is ready again.
+    static bool MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr);
+    // Sends the run-status line (pane 0).
+    static void UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps, int minutes,
+                                enRunDir dir);
+    // Turns the raw laser translations into errors against the CMM position of the step.
+    static void RawToParError(CStepData& step, enAxisOfMeasurement axis);
+    // While the CMM is in emergency stop, asks the operator to put it in machine start; false when
+    // the operator cancels.
+    static bool CheckEstop(CCMMCtrl* cmm);
+
+protected:
+    using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
+
+    // The shared start of CollectAxisData; the worker runs proc on the parameter block.
+    bool Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan, unsigned dataBits,
+               std::string label, int singleAxis, WorkerProc proc);
+    // Called on the starting thread just before the worker is created (the driver hand-over).
+    virtual void BeforeWorkerStarts() {}
+    // Waits for the worker to end and returns the object to idle.
+    // Whether a collection had been started.
+    bool Join();
+    std::chrono::seconds ElapsedSinceStart() const;
+    CRunEquipment* Equipment() const { return m_pEquipment; }
+
+    // --- steps the workers share ---
+
+    // The last step index of a run: each direction takes steps 0..n.
+    static int StepCount(const CAxisData& axis);
+    static void SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text);
+    // Moves to a target and waits for the CMM; false with the text to show when the CMM refused
+    // the move, reported an error or did not finish it.
+    static bool MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error);
+    // MoveAndWait for a step, telling the status pane.
+    static bool MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
+                             const tagCMMAXES& target, std::string& error);
+    // What to tell the operator when a move ended with this status.
+    static std::string MoveFailureText(CCMMCtrl* cmm, enCMMStatus status);
+    // String 63006 with the CMM's error list.
+    static std::string PositionErrorText(CCMMCtrl* cmm);
+    // Reads the position for a sample; on failure tells the operator in the "CMM Error" box.
+    static bool ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position);
+    // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale
+    // factor while its volumetric compensation is off, else 1.
+    static double AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis);
+    // "%H:%M:%S" of a duration.
+    static std::string DurationText(std::chrono::seconds duration);
+    static std::chrono::seconds SecondsBetween(std::chrono::system_clock::time_point from,
+                                               std::chrono::system_clock::time_point to);
+    // The highest of runs 0..7 whose status for the kind is complete; -1 when none is.
+    static int HighestCompleteRun(const CAxisData& axis, int kind);
+    // The expansion coefficient for the laser: the axis's, or 0.0001 when the CMM compensates its
+    // own temperature.
+    static double ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis);
+    // The preparation both runs share: temperature compensation (the readings stored for run r0
+    // under the given kinds), speeds and accelerations, the advanced controller parameters.
+    static bool PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmmCalibrationTemplate& plan, int r0,
+                                const std::vector<int>& kinds, int singleAxis);
+    static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAccel);
+    static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
+    // The end-of-axis notice: to the notification destination when one is set, then in a box.
+    static void ShowEndOfAxisNotice(const std::string& text);
+    static void ShowError(const std::string& text);
+
+private:
+    // After a move command with this result: waits for the CMM; false with the text to show.
+    static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error);
+
+    std::unique_ptr<CRunEquipment> m_pSlots; // the manager's slots, when made with the manager
+    CRunEquipment* m_pEquipment = nullptr;
+    std::atomic<int> m_bRunning{0};
+    fw::ManualResetEvent m_evAbort;
+    std::thread m_hThread;
+    std::unique_ptr<tagTHREADPARAMS> m_pParams;
+    std::chrono::system_clock::time_point m_timeStart{};
+    int m_bCreateHighSpeedLog = 0;
+};

@@ -1,0 +1,17 @@
+#include "runs/RunTimeEstimate.h"
+
+void CRunTimeEstimate::StepDone(std::chrono::system_clock::time_point now, int run, int k, enRunDir dir) {
+    const int64_t perRun = 2 * int64_t(m_n);
+    const int64_t later = perRun * (m_lastRun - run);
+    const int64_t remaining = later + (dir == RUN_OUTWARD ? perRun - k - 1 : int64_t(k));
+    const int64_t total = perRun * (m_lastRun - m_firstRun + 1);
+    const int64_t done = total - remaining;
+    // A line of no steps, or the count running past its end, gives no estimate rather than a
+    // division by zero or a negative time.
+    if (total <= 0 || done <= 0 || remaining <= 0) {
+        m_seconds = 0;
+        return;
+    }
+    const int64_t elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - m_start).count();
+    m_seconds = elapsed > 0 ? elapsed / done * remaining : 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "document/RecordTypes.h"
+
+#include <chrono>
+#include <cstdint>
+
+// The remaining-time estimate of a data collection: after every stored step, the mean time per
+// step so far times the steps still to take. The run-status line shows it in whole minutes.
+class CRunTimeEstimate {
+public:
+    // n is the last step index of a run (each direction takes steps 0..n); the collection makes
+    // the runs firstRun..lastRun.
+    CRunTimeEstimate(int n, int firstRun, int lastRun) : m_n(n), m_firstRun(firstRun), m_lastRun(lastRun) {}
+
+    void Start(std::chrono::system_clock::time_point now) {
+        m_start = now;
+        m_seconds = 0;
+    }
+    // Step k of run r in the given direction has been stored.
+    void StepDone(std::chrono::system_clock::time_point now, int run, int k, enRunDir dir);
+    int64_t Seconds() const { return m_seconds; }
+    int Minutes() const { return int(m_seconds / 60); }
+
+private:
+    int m_n;
+    int m_firstRun;
+    int m_lastRun;
+    std::chrono::system_clock::time_point m_start{};
+    int64_t m_seconds = 0;
+};

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "document/AxisData.h"
+#include "document/StepData.h"
+
+// What the step-update message of a run carries: copies of the step just stored and of the working
+// axis as it stands after storing it.
+struct tagSTEPUPDATE {
+    CStepData step;
+    CAxisData axis;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <termios.h>
+#include <thread>
+#include <vector>
+
+namespace brenmoor_test {
+
+// A Brenmoor controller at the far end of a pseudo-terminal: it reads the command lines the
+// driver sends and answers each from its table; everything it received is kept for the test.
+class BrenmoorSim {
+public:
+    BrenmoorSim();
+    ~BrenmoorSim();
+    BrenmoorSim(const BrenmoorSim&) = delete;
+    BrenmoorSim& operator=(const BrenmoorSim&) = delete;
+
+    // The device the driver's port opens.
+    const std::string& SlavePath() const { return m_slavePath; }
+
+    // Every later `command` line is answered with these lines; no lines: left unanswered.
+    void Answer(const std::string& command, std::vector<std::string> lines);
+    // Only the next `command` is answered so (queued answers go before the standing one).
+    void AnswerOnce(const std::string& command, std::vector<std::string> lines);
+    // Bytes sent unasked.
+    void Send(const std::string& bytes);
+
+    // Every byte received since the start or the last ClearReceived.
+    std::string Received() const;
+    // The same, as the lines ended "\n" (without it).
+    std::vector<std::string> ReceivedLines() const;
+    void ClearReceived();
+    // How often `command` came since the last ClearReceived.
+    size_t Count(const std::string& command) const;
+    // Waits at most timeoutMs until `command` came n times.
+    bool WaitForCount(const std::string& command, size_t n, int timeoutMs) const;
+    // The line settings the port set on the device.
+    termios LineSettings() const;
+    // True once no one holds the device open any more (the driver closed its port).
+    bool LineClosed() const;
+    // Pulls the plug: the controller's side of the line goes away.
+    void HangUp();
+
+private:
+    void Run();
+    void Handle(const std::string& line);
+    void Write(const std::string& bytes);
+
+    std::atomic<int> m_master{-1};
+    std::atomic<bool> m_hangUp{false};
+    std::string m_slavePath;
+    std::atomic<bool> m_stop{false};
+    mutable std::mutex m_mutex;
+    std::map<std::string, std::vector<std::string>> m_standing;
+    std::map<std::string, std::deque<std::vector<std::string>>> m_once;
+    std::string m_received;
+    std::string m_partial;
+    std::thread m_thread;
+};
+
+} // namespace brenmoor_test

@@ -1,0 +1,242 @@
+// The link, command exchange, status and initialisation of the Brenmoor driver against a
+// simulated controller.
+#include "tests/cmm/brenmoor/BrenmoorLine.h"
+
+#include "framework/core/Messages.h"
+
+#include <chrono>
+#include <thread>
+
+namespace brenmoor_test {
+namespace {
+
+using BrenmoorLink = BrenmoorLine;
+
+TEST_F(BrenmoorLink, ConnectSetsTheControllersLineAndSendsNothing) {
+    EXPECT_EQ(cmm.IsConnected(), 3u);
+    const termios t = sim.LineSettings();
+    EXPECT_EQ(cfgetospeed(&t), speed_t(B19200));
+    // A pseudo-terminal keeps the odd-parity choice but drops parity generation and the word size.
+    EXPECT_EQ(t.c_cflag & PARODD, tcflag_t(PARODD));
+    EXPECT_EQ(t.c_cflag & CSTOPB, 0u);
+    EXPECT_EQ(t.c_cflag & CRTSCTS, 0u);
+    EXPECT_EQ(t.c_iflag & (IXON | IXOFF), tcflag_t(IXON | IXOFF));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(sim.Received(), "");
+}
+
+TEST_F(BrenmoorLink, ConnectToAMissingPortFailsWithThePortsText) {
+    settings.SetText("Ports", "COM4", "/nonexistent/tty");
+    CProtocolBrenmoor other;
+    EXPECT_EQ(other.Connect(4), CMM_OFFLINE);
+    EXPECT_EQ(other.IsConnected(), 0u);
+    EXPECT_EQ(other.GetLastError(), "Communications port error: COM4\nPort not found\n");
+    EXPECT_EQ(other.Initialize(), CMM_OFFLINE);
+}
+
+TEST_F(BrenmoorLink, InitializeWakesTheControllerAndRunsTheSequence) {
+    sim.Answer(">HRB2", {"H>0.5,2,1.25"});
+    EXPECT_EQ(cmm.Initialize(), CMM_READY);
+    EXPECT_EQ(sim.Received(), "%@C\x1b"
+                              "3\n#H\nBHIL EFGI\n>HRE16\n>HRA11\nBHRV -1\nBHME\nBHTF\naHMD\n>HRB2\n");
+    EXPECT_EQ(cmm.GetLinearScaleFactor(0), 0.5);
+    EXPECT_EQ(cmm.GetLinearScaleFactor(1), 2.0);
+    EXPECT_EQ(cmm.GetLinearScaleFactor(2), 1.25);
+    EXPECT_EQ(cmm.GetLinearScaleFactor(3), 1.0);
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(BrenmoorLink, InitializeRefusesBadScaleFactorsAndRevisions) {
+    struct Case {
+        const char* command;
+        const char* answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {">HRB2", ">H1,1,1", "Invalid Response to>HRB2 with >H1,1,1"},
+        {">HRB2", "H>", "Invalid response to >HRB2 Command"},
+        {">HRB2", "H>1,,1", "Invalid response to >HRB2 Command during Tokenize"},
+        {">HRB2", "H>1,2", "Invalid response to >HRB2 Command during Tokenize"},
+        {">HRB2", "H>0,1,1", "Invalid response to >HRB2 Command"},
+        {">HRB2", "H>1,abc,1", "Invalid response to >HRB2 Command, non-numeric"},
+        {">HRB2", "H>1,1,0", "Invalid response to >HRB2 Command, non-numeric"},
+        {"BHRV -1", "HB5", "Invalid response to BHRV -1 Command"},
+        {">HRE16", "H>0", "Invalid response to >HRE16 Command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        AnswerInitialization();
+        sim.AnswerOnce(c.command, {c.answer});
+        cmm.EmptyErrorList();
+        EXPECT_EQ(cmm.Initialize(), CMM_ERROR);
+        EXPECT_EQ(Errors(), std::string(c.error) + "\n");
+        EXPECT_EQ(cmm.GetLinearScaleFactor(1), 1.0);
+    }
+}
+
+TEST_F(BrenmoorLink, InitializeSwitchesTheTemperatureModelOnOnAHomedMachine) {
+    sim.Answer(">HRE16", {"H>05"});
+    EXPECT_EQ(cmm.Initialize(), CMM_READY);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%@C\x1b"
+                                          "3",
+                                          "#H", "BHIL EFGI", ">HRE16", "%D", "%D", "@HE", "BHRV -1", "BHME",
+                                          "BHTF", "aHMD", ">HRB2"}));
+    int enabled = 0;
+    cmm.GetTempCompEnabled(enabled);
+    EXPECT_EQ(enabled, 1);
+    enTempCompType type = TEMPCOMP_NONE;
+    EXPECT_EQ(cmm.GetTempComp(type), CMM_READY);
+    EXPECT_EQ(type, TEMPCOMP_PARAMETRIC);
+}
+
+TEST_F(BrenmoorLink, AsynchronousReportsAreAcknowledgedBeforeTheAnswerIsTaken) {
+    struct Case {
+        const char* report;
+        const char* ack;
+        bool sameBurst; // the answer follows the report at once instead of after the acknowledgement
+    };
+    const Case cases[] = {
+        {"GA", "AG", false}, {"FA7", "AF", false}, {"E&?3", "&E", false}, {"GA1", "AG", true}};
+    const std::string status = StatusReply({kBusy});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        sim.ClearReceived();
+        if (c.sameBurst) {
+            sim.AnswerOnce("%D", {c.report, status});
+        } else {
+            sim.AnswerOnce("%D", {c.report});
+            sim.AnswerOnce(c.ack, {status});
+        }
+        std::string reply;
+        EXPECT_EQ(cmm.Command("%D", reply, 1, 1), CMM_READY);
+        EXPECT_EQ(reply, status);
+        EXPECT_TRUE(sim.WaitForCount(c.ack, 1, 1000));
+        EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", c.ack}));
+        EXPECT_EQ(Errors(), "");
+    }
+}
+
+TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
+    struct Case {
+        std::vector<std::string> answer;
+        enCMMStatus result;
+        const char* reply;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"H>1,2\r"}, CMM_READY, "H>1,2", ""},
+        {{">H1,2"}, CMM_COMM_ERROR, ">H1,2", "Invalid Response to>HRB2 with >H1,2\n"},
+        {{"H>?"}, CMM_COMM_ERROR, "H>?", "UnRecognized Command: >HRB2 with H>?\n"},
+        // A lone character is no answer yet: the engine reads on.
+        {{"H", ">3"}, CMM_READY, "H>3", ""},
+        {{}, CMM_COMM_WARNING, "", "Timeout\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        sim.AnswerOnce(">HRB2", c.answer);
+        std::string reply = "old";
+        EXPECT_EQ(cmm.Command(">HRB2", reply, 1, 1), c.result);
+        EXPECT_EQ(reply, c.reply);
+        EXPECT_EQ(Errors(), c.error);
+    }
+}
+
+TEST_F(BrenmoorLink, ABrokenLineCountsAsLost) {
+    sim.HangUp();
+    std::string reply;
+    const enCMMStatus first = cmm.Command(">HRB6", reply, 1, 1);
+    // The line may fail while the answer is awaited (a time-out) or already when writing.
+    EXPECT_TRUE(first == CMM_COMM_WARNING || first == CMM_COMM_ERROR) << first;
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_ERROR);
+    // The port's own text for its broken state.
+    EXPECT_NE(Errors().find("Input/output error"), std::string::npos);
+    EXPECT_EQ(cmm.GetStatus(0), CMM_ERROR);
+}
+
+TEST_F(BrenmoorLink, ALineWaitingBeforeTheCommandIsLoggedAndDropped) {
+    sim.Send("D%late\n");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sim.Answer(">HRB6", {"H>fresh"});
+    std::string reply;
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_READY);
+    EXPECT_EQ(reply, "H>fresh");
+    EXPECT_EQ(cmm.GetListCommLog().Lines(), (Lines{">> D%late", "<< >HRB6", ">> H>fresh"}));
+}
+
+TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {
+    std::string reply;
+    EXPECT_EQ(cmm.Command("%@C", reply, 0, 0), CMM_READY);
+    EXPECT_EQ(cmm.Command("BHOS", reply, 0, 1), CMM_READY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(sim.Received(), "%@CBHOS\n");
+    EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{1, 1}));
+}
+
+TEST_F(BrenmoorLink, StatusReadsTheBusyBitOfTheStatusText) {
+    struct Case {
+        std::string status;
+        enCMMStatus result;
+        const char* error;
+    };
+    const Case cases[] = {
+        {StatusReply({}, 26), CMM_ERROR, "Status Bit outside of range\n"},
+        {StatusReply({}, 27), CMM_READY, ""},
+        {StatusReply({kEStop}), CMM_READY, ""},
+        {StatusReply({kBusy}), CMM_BUSY, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        sim.AnswerOnce("%D", {c.status});
+        EXPECT_EQ(cmm.GetStatus(0), c.result);
+        EXPECT_EQ(Errors(), c.error);
+    }
+    sim.AnswerOnce("%D", {"D%?"});
+    EXPECT_EQ(cmm.GetStatus(0), CMM_ERROR);
+    EXPECT_EQ(cmm.GetSystemStatus(), "Ready");
+}
+
+TEST_F(BrenmoorLink, TheDoneKeyIsPostedOnceAndCleared) {
+    sim.Answer("%D", {StatusReply({kJogEventPending, kBusy})});
+    sim.Answer("%HC", {StatusReply({kDoneKey}, 33, "H%")});
+    sim.Answer("%D85=0", {"D%"});
+
+    // Without a notify window the jog-box event is left alone.
+    EXPECT_EQ(cmm.GetStatus(0), CMM_BUSY);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D"}));
+
+    cmm.regWndNotify(nullptr);
+    cmm.regWndNotify(&window);
+    sim.ClearReceived();
+    EXPECT_EQ(cmm.GetStatus(0), CMM_BUSY);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "%HC", "%D85=0"}));
+    ASSERT_EQ(window.Records().size(), 1u);
+    EXPECT_EQ(window.Records()[0].message.id, fw::msg::kJogKeyDone);
+    EXPECT_TRUE(window.Records()[0].posted);
+
+    // Another jog-box event than the done key posts nothing.
+    sim.Answer("%HC", {StatusReply({}, 33, "H%")});
+    sim.ClearReceived();
+    EXPECT_EQ(cmm.GetStatus(0), CMM_BUSY);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "%HC"}));
+    EXPECT_EQ(window.Records().size(), 1u);
+}
+
+TEST_F(BrenmoorLink, DisconnectSwitchesVolumetricCompensationBackOnWhenHomed) {
+    EXPECT_FALSE(sim.LineClosed());
+    EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "%D", "@HE", "aHME"}));
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    std::string reply;
+    EXPECT_EQ(cmm.Command("%D", reply, 1, 1), CMM_COMM_ERROR);
+}
+
+TEST_F(BrenmoorLink, DisconnectClosesThePortEvenWhenTheHomedStateIsUnknown) {
+    sim.Answer("%D", {StatusReply({}, 26)});
+    EXPECT_EQ(cmm.Disconnect(), CMM_ERROR);
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "aHME"}));
+    EXPECT_TRUE(sim.LineClosed());
+}
+
+} // namespace
+} // namespace brenmoor_test

@@ -1,0 +1,202 @@
+#include "tests/cmm/kavor/KavorFixture.h"
+
+#include "instruments/serial/Win32Port.h"
+
+#include <algorithm>
+
+using namespace kavor_test;
+using std::chrono::milliseconds;
+
+namespace {
+
+bool Contains(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+} // namespace
+
+TEST_F(KavorTest, ConnectSwitchesToNormalCommunicationAndReadsTheSensorTable) {
+    EXPECT_EQ(cmm.Connect(3), CMM_ONLINE);
+    EXPECT_EQ(cmm.IsConnected(), 3u);
+    EXPECT_EQ(Wire(7), (Commands{"\x0E", "\x02", "\x02", "SHOW X_SENS", "SHOW Y_SENS", "SHOW Z_SENS",
+                                 "SHOW PRT_SENS"}));
+    EXPECT_TRUE(Contains(cmm.GetListCommLog().Lines(), "<< CTRL-N (Normal Communication)"));
+    EXPECT_EQ(Errors(), "");
+}
+
+TEST_F(KavorTest, SilentControllerIsClearedAfterTheLineTimeoutAndTheConnectFails) {
+    controller.SetSilent(true);
+    EXPECT_EQ(cmm.Connect(3), CMM_OFFLINE);
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    ASSERT_TRUE(controller.WaitForCommands(3));
+    const std::vector<KavorSimulator::Received> log = controller.Log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].command, "\x0E");
+    EXPECT_EQ(log[1].command, "\x02");
+    EXPECT_EQ(log[2].command, "\x03");
+    const auto gap = std::chrono::duration_cast<milliseconds>(log[2].at - log[1].at);
+    EXPECT_GE(gap.count(), 650);
+    EXPECT_LT(gap.count(), 2500);
+    EXPECT_NE(Errors().find("Timeout"), std::string::npos);
+    // The port is closed again: another program may open it.
+    Win32Port again("COM3", 9600, 'N', 8, 1, 0, 0, 1, 0, 0);
+    EXPECT_EQ(again.ErrorStatus(), 0);
+}
+
+TEST_F(KavorTest, PortThatCannotBeOpenedIsReported) {
+    settings.SetText("Ports", "COM4", "/nonexistent/ttyKavor");
+    EXPECT_EQ(cmm.Connect(4), CMM_OFFLINE);
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    EXPECT_EQ(Errors(), "Communications port error: COM4\nPort not found\n");
+}
+
+TEST_F(KavorTest, DisconnectReturnsTheControllerToEchoCommunication) {
+    Connect();
+    EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    EXPECT_EQ(Wire(1), (Commands{"\x05"}));
+    EXPECT_TRUE(Contains(cmm.GetListCommLog().Lines(), "<< CTRL-E (Echo Communication)"));
+    EXPECT_EQ(cmm.GetCmmType(), "Info not available");
+    EXPECT_EQ(Wire(1), (Commands{"\x05"}));
+}
+
+TEST_F(KavorTest, ReplyIsCollectedByTheFlagsOfTheCommand) {
+    Connect();
+    struct Case {
+        const char* bytes;
+        int multiLine;
+        int lineBreaks;
+        const char* reply;
+        enCMMStatus result;
+    };
+    const Case cases[] = {
+        {"A1\r\nA2\r\n%\r\n", 1, 0, "A1A2", CMM_READY},
+        {"A1\r\nA2\r\n%\r\n", 1, 1, "A1\r\nA2", CMM_READY},
+        {"A1\r\nA2\r\n%\r\n", 0, 0, "A1A2", CMM_READY},
+        {"A1  \r\n", 0, 0, "A1", CMM_READY},
+        {"TEST\r\nA1\r\n%\r\n", 0, 0, "A1", CMM_READY},
+        {"\r\nA1\r\n\r\n%\r\n", 1, 0, "A1", CMM_READY},
+        // a jog-box "done" key inside the reply
+        {"A1\r\n\x8FP\x8FM\r\nA2\r\n%\r\n", 1, 0, "A1A2", CMM_ERROR},
+    };
+    for (const Case& c : cases) {
+        controller.QueueRawReply("TEST", c.bytes);
+        std::string reply;
+        EXPECT_EQ(cmm.Command("TEST", reply, c.multiLine, 1, c.lineBreaks, 0), c.result) << c.bytes;
+        EXPECT_EQ(reply, c.reply) << c.bytes;
+    }
+}
+
+TEST_F(KavorTest, DrainTakesEverythingQueuedBeforeTheCommand) {
+    Connect();
+    controller.SendUnasked("%\r\nERROR 5 Stale report\r\nX_SENS 9,9,9\r\n\x8FP\x8FM\r\n%\r\n");
+    std::this_thread::sleep_for(milliseconds(150));
+    std::string reply;
+    EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_READY);
+    EXPECT_EQ(reply, "X_SENS 1,2,3");
+    EXPECT_EQ(Errors(), "ERROR 5 Stale report\n");
+}
+
+TEST_F(KavorTest, CommandsWithoutReplyAreOnlySent) {
+    Connect();
+    std::string reply;
+    EXPECT_EQ(cmm.Command("A", reply, 0, 0, 0, 0), CMM_BUSY);
+    EXPECT_EQ(cmm.Reset(), CMM_READY);
+    ASSERT_TRUE(serial_test::WaitUntil([&] { return controller.RawBytes().size() >= 2; }, 3000));
+    std::this_thread::sleep_for(milliseconds(30));
+    // One character goes alone, without a line end.
+    EXPECT_EQ(controller.RawBytes(), "A\x03");
+    EXPECT_TRUE(Contains(cmm.GetListCommLog().Lines(), "<< CTRL-C (Clear Errors)"));
+}
+
+TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
+    Connect(false);
+    controller.SetReplyDelayMs(1000);
+    std::string reply;
+    EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(Errors(), "Timeout\n");
+    // The late answer to the first command then waits in the queue; the drain takes it.
+    std::this_thread::sleep_for(milliseconds(500));
+    EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 600), CMM_READY);
+    EXPECT_EQ(reply, "Y_SENS 4,5,6");
+}
+
+TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
+    Connect();
+    struct Case {
+        const char* bytes;
+        int resetOnError;
+        enCMMStatus status;
+        bool cleared; // 0x03 sent
+        const char* errors;
+    };
+    const Case cases[] = {
+        {"READY\r\n%\r\n", 1, CMM_READY, false, ""},
+        {"BUSY\r\n%\r\n", 1, CMM_BUSY, false, ""},
+        {"BUSYJOG\r\n%\r\n", 0, CMM_BUSY, false, ""},
+        {"ERROR\r\n%\r\n", 1, CMM_READY, true, "ERROR\n"},
+        {"ERROR\r\n%\r\n", 0, CMM_ERROR, false, "ERROR\n"},
+        {"INIT\r\n%\r\n", 1, CMM_READY, true, "INIT\n"},
+        {"INIT\r\n%\r\n", 0, CMM_ERROR, false, "INIT\n"},
+        {"HELLO\r\n%\r\n", 0, CMM_READY, true, "HELLO\n"},
+        // the prompt of a move that finished meanwhile comes before the status word
+        {"%\r\nREADY\r\n", 1, CMM_READY, false, ""},
+        // a prompt and then nothing: no status at all
+        {"%\r\n", 1, CMM_COMM_ERROR, true, "Timeout\n"},
+    };
+    for (const Case& c : cases) {
+        controller.ClearLog();
+        cmm.EmptyErrorList();
+        controller.QueueRawReply("\x02", c.bytes);
+        EXPECT_EQ(cmm.GetStatus(c.resetOnError), c.status) << c.bytes;
+        EXPECT_EQ(Wire(c.cleared ? 2 : 1), c.cleared ? Commands({"\x02", "\x03"}) : Commands({"\x02"}))
+            << c.bytes;
+        EXPECT_EQ(Errors(), c.errors) << c.bytes;
+    }
+}
+
+TEST(KavorErrorLines, ErrorReportsAndKeysAreToldFromReplies) {
+    // An unsolicited report behind its four-byte lead: section at 9, severity at 18, location at
+    // 20, error text at 29, info text from 36.
+    const auto report = [](char severity) {
+        return std::string("\x8FP\x8FU") + "ERROR" + " 042" + "MOTION01" + " " + severity + " " + "K" +
+               std::string(8, ' ') + "E00417" + " " + "Drive amplifier fault";
+    };
+    struct Case {
+        std::string line;
+        int recognised;
+        std::string error;
+        bool emptied;
+    };
+    const Case cases[] = {
+        {report('S'), 1,
+         "Unsolicitated Error:\nSevere CMM error in program section: MOTION01 at location: K\nError text: "
+         "E00417\nInfo text: Drive amplifier fault",
+         false},
+        {report('W'), 1,
+         "Unsolicitated Error:\nCMM Warning concerning program section: MOTION01 at location: K\nError text: "
+         "E00417\nInfo text: Drive amplifier fault",
+         false},
+        {report('L'), 1, "Unsolicitated Error:\nCMM error log has been written to \"TORVELD.CML\"", false},
+        {"ERROR 17 Position out of range", 1, "ERROR 17 Position out of range", false},
+        {"error 3 short", 1, "", false},
+        {"\x8FP\x8FUshort", 1, "", false},
+        {"\x9B~12", 1, "", true},
+        {"\x8FzPOS X1", 1, "", true},
+        {"\x8FO", 1, "", true},
+        {"\x8FP\x8FM", 1, "", true},
+        {"POS 1.0,2.0,3.0", 0, "", false},
+        {"E", 0, "", false},
+    };
+    for (const Case& c : cases) {
+        CProtocolKavor cmm;
+        std::string line = c.line;
+        EXPECT_EQ(cmm.CheckResponseForErrors(line), c.recognised) << c.line;
+        EXPECT_EQ(cmm.GetLastError(), c.error.empty() ? "" : c.error + "\n") << c.line;
+        EXPECT_EQ(line.empty(), c.emptied) << c.line;
+    }
+    CProtocolKavor cmm;
+    const std::string odd = "Controller restarted after power failure #12";
+    cmm.AnalyzeErrorString(odd);
+    EXPECT_EQ(cmm.GetLastError(), "Undefined error from the CMM:\n" + odd + "\n");
+}

@@ -1,0 +1,553 @@
+// The 1-D run on its worker: what it measures where, how it stores it, and how it stops.
+#include "cmm/offline/ProtocolOffline.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
+#include "framework/core/StringTable.h"
+#include "instruments/offline/LaserOffline.h"
+#include "resources/StringIds.h"
+#include "runs/DataColl1D.h"
+#include "runs/RunDeviceSet.h"
+#include "tests/runs/RunFakes.h"
+#include "tests/runs/RunFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace runfakes;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::vector<uint8_t> Bytes(const CAxisData& axis) {
+    fw::ArchiveWriter ar;
+    axis.Write(ar);
+    return ar.TakeBytes();
+}
+
+class Run1D : public RunFixture {
+protected:
+    unsigned Run(CAxisData& axis, CRunEquipment& equipment, unsigned bits) {
+        tagTHREADPARAMS p = Params(axis, equipment, bits);
+        return CDataColl1D::CoreCollectAxisData1D(&p);
+    }
+    // The offline devices, connected as the equipment manager leaves them.
+    void ConnectOffline() {
+        offlineLaser.Connect();
+        offlineLaser.Initialize();
+        offlineCmm.Connect(1);
+    }
+    bool LastIsPosted(uint32_t id) const {
+        const auto records = sink.Records();
+        return !records.empty() && records.back().posted && records.back().message.id == id;
+    }
+
+    CProtocolOffline offlineCmm;
+    CLaserOffline offlineLaser;
+    CRunDeviceSet offline{&offlineCmm, &offlineLaser, nullptr, nullptr};
+    RunCmm cmm;
+    RunLaser1D laser;
+    CRunDeviceSet scripted{&cmm, &laser, nullptr, nullptr};
+};
+
+TEST_F(Run1D, OfflineLinearRunStepsOutAndBackAlongTheLine) {
+    struct Case {
+        uint32_t hysteresis;
+        enAxisDirectionSense sense;
+        std::vector<float> positions;
+    };
+    std::vector<float> up, upNoRemainder, down;
+    for (int k = 0; k <= 13; ++k) {
+        up.push_back(-250.0f + 30.0f * k);
+        down.push_back(150.0f - 30.0f * k);
+    }
+    upNoRemainder = up;
+    up.push_back(150.0f);
+    down.push_back(-250.0f);
+    const Case cases[] = {{0, ADS_POSITIVE, up}, {1, ADS_POSITIVE, upNoRemainder}, {0, ADS_NEGATIVE, down}};
+
+    ConnectOffline();
+    for (const Case& c : cases) {
+        sink.Clear();
+        CAxisData axis = MakeLine(AOM_X, -250.0, 150.0, 30.0, c.hysteresis, c.sense);
+        ASSERT_EQ(Run(axis, offline, DTB_LINEAR), 0u) << ::testing::PrintToString(prompt.Calls().size());
+
+        EXPECT_EQ(PositionsX(axis, 0, RUN_OUTWARD), c.positions);
+        EXPECT_EQ(PositionsX(axis, 0, RUN_RETURN), c.positions)
+            << "the in-run list reads from step 0 to step n";
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const std::vector<CStepData> steps = Steps(axis, 0, dir);
+            ASSERT_FALSE(steps.empty());
+            EXPECT_EQ(steps.front().GetData(DT_LINEAR), 0.0);
+            for (const CStepData& s : steps) {
+                const CWeatherData& w = s.GetWeatherData();
+                EXPECT_EQ(w.GetAirHumidity(), 50.0);
+                EXPECT_EQ(w.GetAirTemperature(), 20.0);
+                for (unsigned m = 0; m < 3; ++m)
+                    EXPECT_EQ(w.GetMatTemperature(m), 20.0);
+                EXPECT_EQ(w.GetAirPressure(), 0.1);
+            }
+        }
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+
+        const auto records = sink.Records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.front().message.id, fw::msg::kRun1dStart);
+        EXPECT_EQ(records.front().message.lParam, intptr_t(DTB_LINEAR));
+        ASSERT_TRUE(LastIsPosted(fw::msg::kRun1dFinished));
+        const CAxisData finished = std::any_cast<CAxisData>(records.back().message.data);
+        EXPECT_EQ(Bytes(finished), Bytes(axis));
+        EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 2 * c.positions.size());
+        EXPECT_EQ(sink.Count(fw::msg::kRun1dStability), 0u);
+    }
+}
+
+TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
+    ConnectOffline();
+    CAxisData axis = MakeLine(AOM_X, -250.0, 150.0, 30.0);
+    ASSERT_EQ(Run(axis, offline, DTB_LINEAR), 0u);
+
+    const std::vector<std::string> runStatus = StatusTexts(fw::msg::kRunStatusText, 0);
+    ASSERT_EQ(runStatus.size(), 30u);
+    EXPECT_EQ(runStatus.front(), "Run 1 of 1: Executing step 0 of 13 of the out-run...");
+    EXPECT_THAT(runStatus.back(), HasSubstr("of the in-run  (est."));
+
+    const std::vector<std::string> stepStatus = StatusTexts(fw::msg::kRun1dStepStatusText, 1);
+    ASSERT_GE(stepStatus.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(stepStatus.begin(), stepStatus.begin() + 3),
+              (std::vector<std::string>{"Moving...", "Waiting...", "Waiting..."}));
+    EXPECT_EQ(std::count(stepStatus.begin(), stepStatus.end(), "Making Hysteresis move..."), 1);
+
+    // Before the run: the start move's poll (100 ms), 1000 ms and 2000 ms; the run itself polls
+    // the CMM once after each of its 30 moves and after the hysteresis move: 3.1 s.
+    const std::vector<fw::Message> stamps = Messages(fw::msg::kRunTimeStamp);
+    ASSERT_EQ(stamps.size(), 1u);
+    EXPECT_EQ(std::any_cast<std::string>(stamps[0].data), "X-Axis, Run 0 (Linear): 00:00:03\r\n");
+}
+
+TEST_F(Run1D, TemplateAccelerationsFillTheAxesItDoesNotMeasure) {
+    struct Case {
+        float x, y, z;
+        float expected[3];
+    };
+    const Case cases[] = {{-1, 50, -1, {50, 50, 50}}, {-1, -1, 30, {30, 30, 30}}, {20, -1, -1, {20, 20, 20}}};
+    for (const Case& c : cases) {
+        CCmmCalibrationTemplate t;
+        const float percents[3] = {c.x, c.y, c.z};
+        for (int a = AOM_X; a <= AOM_Z; ++a)
+            if (percents[a] > 0) {
+                CAxisData line = MakeLine(enAxisOfMeasurement(a), -250, 150, 30);
+                line.SetPerAccel(uint32_t(percents[a]));
+                t.GetAxisList().push_back(line);
+            }
+        RunCmm machine;
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        int r0 = -1;
+        bool allDone = true;
+        ASSERT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
+        EXPECT_EQ(r0, 0);
+        EXPECT_FALSE(allDone);
+        ASSERT_EQ(machine.accelerations.size(), 1u);
+        EXPECT_EQ(machine.accelerations[0].x, c.expected[0]);
+        EXPECT_EQ(machine.accelerations[0].y, c.expected[1]);
+        EXPECT_EQ(machine.accelerations[0].z, c.expected[2]);
+    }
+}
+
+TEST_F(Run1D, PreparationFailuresTellTheOperator) {
+    struct Case {
+        enCMMStatus velocity, accel, tempComp;
+        int tempModel, tempEnabled, singleAxis;
+        bool ok;
+        std::string message;
+        std::vector<int> tempCompSet;
+    };
+    const Case cases[] = {
+        {CMM_ERROR,
+         CMM_READY,
+         CMM_READY,
+         0,
+         0,
+         0,
+         false,
+         fw::LoadString(63007) + "Velocity out of range\n",
+         {}},
+        {CMM_READY,
+         CMM_ERROR,
+         CMM_READY,
+         0,
+         0,
+         0,
+         false,
+         fw::LoadString(63008) + "Acceleration out of range\n",
+         {}},
+        {CMM_READY,
+         CMM_READY,
+         CMM_ERROR,
+         1,
+         1,
+         0,
+         false,
+         "Invalid TempComp Enable Command\nTemperature compensation refused\n",
+         {1}},
+        // The parametric model is switched on only for a single-axis measurement.
+        {CMM_READY, CMM_READY, CMM_READY, 2, 1, 0, true, "", {0}},
+        {CMM_READY, CMM_READY, CMM_READY, 2, 1, 1, true, "", {1}},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        RunCmm machine;
+        machine.velocityResult = c.velocity;
+        machine.accelResult = c.accel;
+        machine.tempCompResult = c.tempComp;
+        CCmmCalibrationTemplate t;
+        t.SetCompModels(0, c.tempModel);
+        t.SetTempCompEnabled(c.tempEnabled);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        int r0 = 0;
+        bool allDone = false;
+        EXPECT_EQ(
+            CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, c.singleAxis),
+            c.ok);
+        EXPECT_EQ(PromptTexts(),
+                  c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+        EXPECT_EQ(machine.tempCompSet, c.tempCompSet);
+    }
+
+    // A parameter that cannot be set is reported, and the preparation goes on.
+    prompt.Clear();
+    RunCmm machine;
+    machine.parameters = {{"ACC", "5"}};
+    CCmmCalibrationTemplate t;
+    t.GetParMapCal() = {{"ACC", "7"}, {"JERK", "2"}, {"ZZZ", "1"}};
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    int r0 = 0;
+    bool allDone = false;
+    EXPECT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
+    EXPECT_EQ(machine.parametersSet, (std::vector<std::pair<std::string, std::string>>{{"ACC", "7"}}));
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"An error occured setting the following parameter:\n\nJERK "
+                                       ",2\n\n.Advanced parameter setup incomplete!"});
+}
+
+TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    axis.SetReqNoOfRuns(8);
+    for (int r = 0; r < 8; ++r)
+        FillRun(axis, r, 14, DTB_LINEAR);
+    const std::vector<uint8_t> before = Bytes(axis);
+
+    EXPECT_EQ(Run(axis, scripted, DTB_LINEAR), 2u);
+    EXPECT_EQ(Bytes(axis), before);
+    ASSERT_EQ(prompt.Calls().size(), 2u);
+    EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrEightRunsComplete));
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
+    EXPECT_EQ(prompt.Calls()[1].text, "PrepareDataCollection failed");
+    EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+    EXPECT_TRUE(cmm.moves.empty());
+}
+
+TEST_F(Run1D, WithEveryPlannedRunCompleteExactlyOneMoreRunIsMade) {
+    struct Case {
+        std::vector<int> complete;
+        int emptied; // a run whose data was deleted: it requires steps but has none
+        int made;
+    };
+    // The first run without data for this kind, else the next run index.
+    const Case cases[] = {{{0, 1}, -1, 2}, {{0, 2}, 1, 1}, {{0, 2}, -1, 3}};
+    for (const Case& c : cases) {
+        sink.Clear();
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        axis.SetReqNoOfRuns(2);
+        for (int r : c.complete)
+            FillRun(axis, r, 14, DTB_LINEAR);
+        if (c.emptied >= 0)
+            axis.SetRequiredSteps(c.emptied, 26);
+        ASSERT_EQ(Run(axis, scripted, DTB_LINEAR), 0u);
+        for (int r = 0; r < kMaxNoOfRuns; ++r) {
+            const bool filled = std::count(c.complete.begin(), c.complete.end(), r) || r == c.made;
+            EXPECT_EQ(axis.GetCount(r, RUN_OUTWARD), filled ? 15 : 0) << "run " << r;
+        }
+        EXPECT_EQ(Steps(axis, c.complete[0], RUN_OUTWARD)[3].GetData(DT_LINEAR), 0.5) << "earlier runs stay";
+        EXPECT_EQ(axis.GetReqNoOfRuns(), 2u);
+        const std::vector<fw::Message> stamps = Messages(fw::msg::kRunTimeStamp);
+        ASSERT_EQ(stamps.size(), 1u);
+        EXPECT_THAT(std::any_cast<std::string>(stamps[0].data),
+                    HasSubstr("X-Axis, Run " + std::to_string(c.made) + " (Linear)"));
+    }
+}
+
+TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
+    struct Case {
+        int failMoveAt;
+        int busyFromMove;
+        std::string text;
+    };
+    // Move 0 is the start move; step k is move k + 1.
+    const Case cases[] = {
+        {5, -1, "The CMM reported the following error during a move:\n\nServo error on X\n"},
+        {-1, 5, "The CMM did not finish its move within 30 seconds.\nData collection will be aborted."},
+    };
+    for (const Case& c : cases) {
+        sink.Clear();
+        prompt.Clear();
+        RunCmm machine;
+        machine.failMoveAt = c.failMoveAt;
+        machine.busyFromMove = c.busyFromMove;
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        EXPECT_EQ(meter.stepCaptures, 4) << "steps 0 to 3 only";
+        EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 4u);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the interrupted run is removed";
+        EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
+    }
+}
+
+TEST_F(Run1D, LinearStepOneFarFromStepZeroIsMeasuredAgainAfterAToggle) {
+    struct Case {
+        std::vector<double> deviations; // per step capture: steps 0, 1, 1, ...
+        int toggles;
+        double stored;
+    };
+    const Case cases[] = {
+        {{0, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0}, 3, -5.0}, // the fourth measurement stands
+        {{0, 5, 0.25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, -0.25},
+        {{0, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, -0.5},
+    };
+    for (const Case& c : cases) {
+        RunCmm machine;
+        RunLaser1D meter;
+        meter.deviations = c.deviations;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30); // steps 0..4
+        ASSERT_EQ(Run(axis, devices, DTB_LINEAR), 0u);
+        EXPECT_EQ(meter.dirToggles, c.toggles);
+        EXPECT_NEAR(Steps(axis, 0, RUN_OUTWARD)[1].GetData(DT_LINEAR), c.stored, 1e-9);
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 5);
+    }
+}
+
+TEST_F(Run1D, StraightnessRunsFirstTestTheLaserDirectionSense) {
+    struct Case {
+        std::deque<double> values; // laser value at the base, at the test position, ...
+        bool longAxis;
+        int answer;
+        unsigned exit;
+        int toggles;
+        std::vector<std::string> messages;
+    };
+    const std::string weak =
+        "The laser signal appears to be weak because the sign test motion did not return a "
+        "suitable value.\nPlease re-check the alignment of the optics.";
+    const std::string failed = "Orvane is unable to successfully set the laser direction sense.\nThe data "
+                               "collection run will be aborted.\n\nCheck the laser signal and then set the "
+                               "direction manually before trying again";
+    const Case cases[] = {
+        {{0.0, 1.0}, false, 0, 0, 0, {}},
+        {{0.0, -1.0, 0.0, 1.0}, false, 0, 0, 1, {}},
+        {{0.0, -1.0, 0.0, -1.0, 0.0, -1.0}, false, 0, 2, 3, {failed}},
+        {{0.0, 0.1}, false, 0, 2, 0, {weak}},
+        {{0.0, 0.1}, true, fw::IDYES, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        if (c.answer)
+            prompt.QueueAnswer(c.answer);
+        RunCmm machine;
+        machine.PlaceAt(0.0f, 40.0f, -10.0f);
+        RunLaser1D meter;
+        meter.values = c.values;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = c.longAxis ? MakeLine(AOM_X, -1500, 1500, 1000) : MakeLine(AOM_X, -250, -130, 30);
+        axis.SetStabilityLinear(1000.0);
+
+        EXPECT_EQ(Run(axis, devices, DTB_HOR_STRAIGHTNESS), c.exit);
+        EXPECT_EQ(meter.dirToggles, c.toggles);
+        // The test moves go 1 mm across the axis (Y for horizontal straightness on X) and back.
+        ASSERT_GE(machine.moves.size(), 2u);
+        EXPECT_EQ(machine.moves[0].y, 41.0f);
+        EXPECT_EQ(machine.moves[0].x, 0.0f);
+        EXPECT_EQ(machine.moves[1].y, 40.0f);
+        std::vector<std::string> texts = PromptTexts();
+        if (c.longAxis) {
+            ASSERT_FALSE(texts.empty());
+            EXPECT_THAT(texts[0], HasSubstr("Are you using Long Straightness Optics?"));
+            EXPECT_EQ(meter.modesSet.back(), MEAS_MODE_STRAIGHTNESS_LONG);
+            texts.erase(texts.begin());
+        }
+        EXPECT_EQ(texts, c.messages);
+    }
+}
+
+TEST_F(Run1D, AKindAddedToAMeasuredRunJoinsItsStepsInPlace) {
+    struct Case {
+        unsigned existing;
+        unsigned bits;
+        bool positionsRewritten;
+    };
+    // Only a linear run rewrites the positions and the environment of the stored steps.
+    const Case cases[] = {{DTB_LINEAR, DTB_HOR_STRAIGHTNESS, false},
+                          {DTB_HOR_STRAIGHTNESS, DTB_LINEAR, true}};
+    for (const Case& c : cases) {
+        RunCmm machine;
+        machine.manual = 1;
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        FillRun(axis, 0, 14, c.existing);
+        // Stored steps lie 5 mm off in Y, so a rewritten position shows.
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            for (int k = 0; k <= 14; ++k) {
+                CAxisData::Position p = axis.FindIndex(0, k, dir);
+                CStepData s = axis.GetAt(0, p, dir);
+                s.SetNominal(s.GetNominalX(), 5.0, 0.0);
+                axis.SetAt(0, p, s, dir, 0, 0, 0);
+            }
+
+        ASSERT_EQ(Run(axis, devices, c.bits), 0u);
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 15);
+        EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 15);
+        const int oldKind = c.existing == DTB_LINEAR ? DT_LINEAR : DT_HOR_STRAIGHTNESS;
+        const int newKind = c.bits == DTB_LINEAR ? DT_LINEAR : DT_HOR_STRAIGHTNESS;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            for (const CStepData& s : Steps(axis, 0, dir)) {
+                EXPECT_EQ(s.GetData(oldKind), 0.5);
+                EXPECT_NE(s.GetData(newKind), 0.5);
+                EXPECT_EQ(s.GetNominalY(), c.positionsRewritten ? 0.0 : 5.0);
+                EXPECT_EQ(s.GetWeatherData().GetAirHumidity(), c.positionsRewritten ? 45.0 : 0.0);
+            }
+        EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), DTB_LINEAR | DTB_HOR_STRAIGHTNESS);
+    }
+}
+
+TEST_F(Run1D, CancellingMachineStartSaysCheckEstopFailedOnlyOnTheOutRun) {
+    struct Case {
+        int estopCheck; // 0 is the preparation's, then one before every step
+        bool outRun;
+    };
+    const Case cases[] = {{2, true}, {1 + 5 + 1, false}};
+    for (const Case& c : cases) {
+        prompt.Clear();
+        sink.Clear();
+        prompt.QueueAnswer(fw::IDCANCEL);
+        RunCmm machine;
+        machine.estopAtCheck = {c.estopCheck};
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30); // steps 0..4
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        std::vector<std::string> expected{"Please put the CMM in Machine Start\nand hit the Retry "
+                                          "button.\nCancel to abort data collection."};
+        if (c.outRun)
+            expected.push_back("CheckEstop failed");
+        EXPECT_EQ(PromptTexts(), expected);
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0);
+    }
+}
+
+TEST_F(Run1D, SettlingRelaxesTheToleranceOnceBeforeAskingTheOperator) {
+    struct Case {
+        float jitter; // readings alternate +-jitter: the range is twice it
+        std::deque<int> answers;
+        unsigned exit;
+        size_t questions;
+    };
+    const Case cases[] = {
+        {0.0075f, {}, 0, 0}, // 0.015: within the doubled tolerance of 0.02
+        // 0.03: asked at each of the four steps, and ignored.
+        {0.015f, {fw::IDIGNORE, fw::IDIGNORE, fw::IDIGNORE, fw::IDIGNORE}, 0, 4},
+        {0.015f, {fw::IDABORT}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        for (int a : c.answers)
+            prompt.QueueAnswer(a);
+        RunCmm machine;
+        machine.jitter = c.jitter;
+        RunLaser1D meter;
+        meter.maxWaits = 3;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -220, 30); // steps 0 and 1 each way
+        axis.SetStabilityLinear(10.0);                    // 0.01 mm
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), c.exit);
+        const std::vector<std::string> texts = PromptTexts();
+        size_t questions = 0;
+        for (const std::string& t : texts)
+            if (t.find("The range of readings from the CMM is to large (0.0300)") == 0)
+                ++questions;
+        EXPECT_EQ(questions, c.questions);
+        if (c.exit == 2) {
+            EXPECT_EQ(texts.back(), "GetStepDataProc1 returned ABORT_ERROR");
+        }
+    }
+}
+
+TEST_F(Run1D, ALaterRunMustStartWhereTheEarlierRunsStarted) {
+    struct Case {
+        float y, z; // the machine across the axis, against the stored start at Y 2, Z -3
+        bool singleAxis;
+        unsigned exit;
+    };
+    const Case cases[] = {{2.6f, -3.3f, false, 0}, {2.6f, -3.5f, false, 2}, {2.6f, -3.5f, true, 0}};
+    for (const Case& c : cases) {
+        prompt.Clear();
+        RunCmm machine;
+        machine.PlaceAt(0.0f, c.y, c.z);
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+        axis.SetReqNoOfRuns(2);
+        FillRun(axis, 0, 4, DTB_LINEAR);
+        axis.SetStartPos(DT_LINEAR, CCmmPos(-250.0, 2.0, -3.0));
+        tagTHREADPARAMS p = Params(axis, devices, DTB_LINEAR);
+        p.bSingleAxis = c.singleAxis;
+        EXPECT_EQ(CDataColl1D::CoreCollectAxisData1D(&p), c.exit);
+        if (c.exit == 2) {
+            ASSERT_EQ(PromptTexts().size(), 1u);
+            EXPECT_THAT(PromptTexts()[0], HasSubstr("re-position the CMM to \nY= 2.0 \nZ=-3.0 \n \nNote"));
+            EXPECT_TRUE(machine.moves.empty());
+        }
+    }
+}
+
+TEST_F(Run1D, AFailedWeatherCaptureEndsTheCollectionBeforeTheRun) {
+    laser.envCaptureResult = -114;
+    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+    EXPECT_EQ(Run(axis, scripted, DTB_LINEAR), 1u);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(
+        prompt.Calls()[0].text,
+        "An following error code occured while capturing the weather data: -114\nData collection will be "
+        "aborted.");
+    EXPECT_EQ(prompt.Calls()[0].title, "1-D LASER error");
+    EXPECT_EQ(laser.stepCaptures, 0);
+    EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+}
+
+TEST_F(Run1D, ALevelRollRunNeedsNoLaser) {
+    testdev::ScriptedLevel level;
+    level.readings = {2e-5};
+    CRunDeviceSet devices(&cmm, nullptr, nullptr, &level);
+    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+    ASSERT_EQ(Run(axis, devices, DTB_ROLL_LEVEL), 0u);
+    EXPECT_TRUE(prompt.Calls().empty());
+    for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+        ASSERT_EQ(axis.GetCount(0, dir), 5);
+        for (const CStepData& s : Steps(axis, 0, dir))
+            EXPECT_EQ(s.GetData(DT_ROLL), 0.0);
+    }
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_ROLL), RUN_COMPLETE);
+
+    CRunDeviceSet noLevel(&cmm, &laser, nullptr, nullptr);
+    CAxisData other = MakeLine(AOM_X, -250, -130, 30);
+    EXPECT_EQ(Run(other, noLevel, DTB_ROLL_LEVEL), 2u);
+    EXPECT_EQ(PromptTexts().back(), "Level has a NULL pointer");
+}
+
+} // namespace
