@@ -366,7 +366,7 @@ bool CTransAsciiOrvane::ImportAsciiData(const std::string& path) {
 
 void CTransAsciiOrvane::Import() {
     std::array<CAxisData, AX_COUNT>& axes = m_import->axes;
-    const unsigned names[3] = {ids::kStrXAxisName, ids::kStrYAxisName, ids::kStrZAxisName};
+    const unsigned names[3] = {ids::kStrXAxis, ids::kStrYAxis, ids::kStrZAxis};
     for (int a = AX_X; a <= AX_Z; ++a) {
         axes[a].SetAxisName(Text(names[a]));
         axes[a].SetAOM(enAxisOfMeasurement(a));

@@ -13,9 +13,6 @@ inline constexpr unsigned kStrDontAskAgain = 9016;
 
 // --- document ---
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
-inline constexpr unsigned kStrXAxisName = 61602;             // "X - Axis"
-inline constexpr unsigned kStrYAxisName = 61603;             // "Y - Axis"
-inline constexpr unsigned kStrZAxisName = 61604;             // "Z - Axis"
 inline constexpr unsigned kStrError = 61607;                 // "Error"
 inline constexpr unsigned kStrImportedTemplateName = 61678;  // "No Template (imported)"
 inline constexpr unsigned kStrImportedPersonnel = 61679;     // "No personnel specified (imported)"

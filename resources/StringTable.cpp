@@ -23,9 +23,6 @@ const StringEntry kStrings[] = {
      "The file could not be saved to the default file directory.\nPlease go to the Tools | Options... dialog "
      "and verify the validity\n of the \"Default File Path\" by clicking on the \"Browse...\" button\nand "
      "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
-    {61602, "X - Axis"},
-    {61603, "Y - Axis"},
-    {61604, "Z - Axis"},
     {61607, "Error"},
     {61678, "No Template (imported)"},
     {61679, "No personnel specified (imported)"},
