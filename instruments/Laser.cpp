@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "instruments/ResultCodes.h"
 
 CLaser::CLaser() : m_lastCaptureTick(fw::Context().clock->TickMs()) {}
 
@@ -11,4 +12,16 @@ void CLaser::WaitForCaptureInterval() {
     if (elapsed < m_minCaptureIntervalMs)
         clock.SleepMs(unsigned(m_minCaptureIntervalMs - elapsed));
     m_lastCaptureTick = clock.TickMs();
+}
+
+int CLaser::CopyEnvData(int& humidity, double& airTemperature, double& materialTemperature1,
+                        double& materialTemperature2, double& materialTemperature3,
+                        double& airPressure) const {
+    humidity = m_env.humidity;
+    airTemperature = m_env.airTemperature;
+    materialTemperature1 = m_env.materialTemperature[0];
+    materialTemperature2 = m_env.materialTemperature[1];
+    materialTemperature3 = m_env.materialTemperature[2];
+    airPressure = m_env.airPressure;
+    return instr::kSuccess;
 }

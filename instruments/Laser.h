@@ -50,6 +50,19 @@ protected:
     // the last one, then takes the current tick as the time of this capture.
     void WaitForCaptureInterval();
 
+    // The environment a laser keeps from its last capture (or from manual entry).
+    struct EnvReading {
+        int humidity = 0;
+        double airTemperature = 0.0;
+        double materialTemperature[3] = {0.0, 0.0, 0.0};
+        double airPressure = 0.0;
+    };
+    // Hands the kept environment to a GetEnvData caller; returns 1.
+    int CopyEnvData(int& humidity, double& airTemperature, double& materialTemperature1,
+                    double& materialTemperature2, double& materialTemperature3, double& airPressure) const;
+
+    EnvReading m_env;
+
     // A driver multiplies its raw reading by it where it needs a unit change.
     double m_scaleFactor = 1.0;
     uint64_t m_lastCaptureTick = 0;

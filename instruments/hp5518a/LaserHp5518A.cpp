@@ -205,13 +205,8 @@ int CLaserHp5518A::GetEnvData(int& humidity, double& airTemperature, double& mat
                               double& airPressure) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
-    humidity = m_humidity;
-    airTemperature = m_airTemperature;
-    materialTemperature1 = m_materialTemperature[0];
-    materialTemperature2 = m_materialTemperature[1];
-    materialTemperature3 = m_materialTemperature[2];
-    airPressure = m_airPressure;
-    return instr::kSuccess;
+    return CopyEnvData(humidity, airTemperature, materialTemperature1, materialTemperature2,
+                       materialTemperature3, airPressure);
 }
 
 int CLaserHp5518A::GetExpCoeff(double& coefficient) {
@@ -421,11 +416,11 @@ int CLaserHp5518A::CaptureEnvironment() {
         return result;
 
     m_lastEnvReadingMs = now;
-    m_humidity = int(values[0]);
-    m_airTemperature = values[1];
+    m_env.humidity = int(values[0]);
+    m_env.airTemperature = values[1];
     for (int i = 0; i < 3; ++i)
-        m_materialTemperature[i] = values[2 + i] == kNoSensor ? 0.0 : values[2 + i];
-    m_airPressure = values[5];
+        m_env.materialTemperature[i] = values[2 + i] == kNoSensor ? 0.0 : values[2 + i];
+    m_env.airPressure = values[5];
     m_expCoeff = values[6];
     return instr::kSuccess;
 }

@@ -66,10 +66,6 @@ private:
     void SetDisplayResolution();
     void Wait(unsigned ms);
 
-    int m_humidity = 0;
-    double m_airTemperature = 0.0;
-    double m_materialTemperature[3] = {0.0, 0.0, 0.0};
-    double m_airPressure = 0.0;
     double m_expCoeff = 0.0;
     double m_value = 0.0;
     enUnits m_units = UNITS_METRIC;

@@ -79,10 +79,10 @@ int CLaserOffline::Capture(unsigned flags) {
     if (!environment && !reading)
         return instr::kErrArgument;
     if (environment) {
-        m_humidity = 50;
-        m_airTemperature = 20.0;
-        std::fill(std::begin(m_materialTemperature), std::end(m_materialTemperature), 20.0);
-        m_airPressure = 0.1;
+        m_env.humidity = 50;
+        m_env.airTemperature = 20.0;
+        std::fill(std::begin(m_env.materialTemperature), std::end(m_env.materialTemperature), 20.0);
+        m_env.airPressure = 0.1;
     }
     if (reading) {
         m_range = SENSOR_IN_RANGE;
@@ -114,13 +114,8 @@ int CLaserOffline::GetEnvMode(enEnvMode& mode) {
 int CLaserOffline::GetEnvData(int& humidity, double& airTemperature, double& materialTemperature1,
                               double& materialTemperature2, double& materialTemperature3,
                               double& airPressure) {
-    humidity = m_humidity;
-    airTemperature = m_airTemperature;
-    materialTemperature1 = m_materialTemperature[0];
-    materialTemperature2 = m_materialTemperature[1];
-    materialTemperature3 = m_materialTemperature[2];
-    airPressure = m_airPressure;
-    return instr::kSuccess;
+    return CopyEnvData(humidity, airTemperature, materialTemperature1, materialTemperature2,
+                       materialTemperature3, airPressure);
 }
 
 int CLaserOffline::GetExpCoeff(double& coefficient) {

@@ -52,10 +52,6 @@ private:
     int NextRandom();
 
     uint32_t m_randomState = 0;
-    int m_humidity = 0;
-    double m_airTemperature = 0.0;
-    double m_materialTemperature[3] = {0.0, 0.0, 0.0};
-    double m_airPressure = 0.0;
     double m_value = 0.0;
     double m_expCoeff = 0.0;
     enUnits m_units = UNITS_METRIC;
