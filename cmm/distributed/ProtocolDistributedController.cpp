@@ -2,12 +2,10 @@
 
 #include "cmm/distributed/DistributedControllerEngine.h"
 #include "cmm/kavor/KavorText.h"
-#include "resources/StringIds.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
-#include "framework/core/StringTable.h"
 
 #include <vector>
 
@@ -198,16 +196,12 @@ enCMMStatus CProtocolDistributedController::CheckAllSensors(std::array<int, 32>&
     if (enCMMStatus rc = GetAllTemps(temps); rc != CMM_READY)
         return rc;
 
-    struct Group {
-        unsigned name;
-        const int* ids;
-        int size;
-        std::string failed;
-    } part{ids::kStrPartSensor, &m_partSensor, 1, {}}, x{ids::kStrXAxis, m_scaleSensorX, 3, {}},
-        y{ids::kStrYAxis, m_scaleSensorY, 3, {}}, z{ids::kStrZAxis, m_scaleSensorZ, 3, {}};
-    for (Group* group : {&x, &y, &z, &part}) {
-        for (int i = 0; i < group->size; ++i) {
-            const int sensor = group->ids[i];
+    const std::array<SensorGroup, 4> groups = SensorGroups();
+    std::array<std::string, 4> failed;
+    // The scales are checked before the workpiece.
+    for (size_t g : {1, 2, 3, 0}) {
+        for (int i = 0; i < groups[g].size; ++i) {
+            const int sensor = groups[g].ids[i];
             // 0 is no sensor; a number beyond the 32 channels has no temperature to judge.
             if (sensor < 1 || sensor > int(temps.size()))
                 continue;
@@ -216,12 +210,9 @@ enCMMStatus CProtocolDistributedController::CheckAllSensors(std::array<int, 32>&
                 continue;
             if (count < int(failedIds.size()))
                 failedIds[size_t(count++)] = sensor;
-            group->failed += (group->failed.empty() ? "" : ", ") + fw::Format("%i (%f)", sensor, temp);
+            failed[g] += (failed[g].empty() ? "" : ", ") + fw::Format("%i (%f)", sensor, temp);
         }
     }
-    message = fw::LoadString(ids::kStrSensorsNotWorking);
-    for (const Group* group : {&part, &x, &y, &z})
-        if (!group->failed.empty())
-            message += fw::LoadString(group->name) + ": " + group->failed + "\n";
+    message = SensorMessage(failed);
     return CMM_READY;
 }

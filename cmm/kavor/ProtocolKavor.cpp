@@ -893,27 +893,34 @@ enCMMStatus CProtocolKavor::CheckAllSensors(std::array<int, 32>& failedIds, int&
     if (enCMMStatus rc = UpdateSensorID(); rc != CMM_READY)
         return rc;
 
-    const struct {
-        unsigned name;
-        const int* ids;
-        int size;
-    } groups[] = {{ids::kStrPartSensor, &m_partSensor, 1},
-                  {ids::kStrXAxis, m_scaleSensorX, 3},
-                  {ids::kStrYAxis, m_scaleSensorY, 3},
-                  {ids::kStrZAxis, m_scaleSensorZ, 3}};
-    std::string lines;
-    for (const auto& group : groups) {
-        std::string failed;
+    const std::array<SensorGroup, 4> groups = SensorGroups();
+    std::array<std::string, 4> failed;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const int* ids = groups[g].ids;
         for (int i = 0; i < count; ++i)
-            if (std::find(group.ids, group.ids + group.size, failedIds[size_t(i)]) != group.ids + group.size)
-                failed += (failed.empty() ? "" : ", ") + std::to_string(failedIds[size_t(i)]);
-        if (!failed.empty())
-            lines += fw::LoadString(group.name) + ": " + failed + "\n";
+            if (std::find(ids, ids + groups[g].size, failedIds[size_t(i)]) != ids + groups[g].size)
+                failed[g] += (failed[g].empty() ? "" : ", ") + std::to_string(failedIds[size_t(i)]);
     }
     // Broken channels that no scale or workpiece uses are nothing the operator must hear of.
-    if (!lines.empty())
-        message = fw::LoadString(ids::kStrSensorsNotWorking) + lines;
+    if (std::any_of(failed.begin(), failed.end(), [](const std::string& f) { return !f.empty(); }))
+        message = SensorMessage(failed);
     return CMM_READY;
+}
+
+std::array<CProtocolKavor::SensorGroup, 4> CProtocolKavor::SensorGroups() const {
+    return {{{ids::kStrPartSensor, &m_partSensor, 1},
+             {ids::kStrXAxis, m_scaleSensorX, 3},
+             {ids::kStrYAxis, m_scaleSensorY, 3},
+             {ids::kStrZAxis, m_scaleSensorZ, 3}}};
+}
+
+std::string CProtocolKavor::SensorMessage(const std::array<std::string, 4>& failed) const {
+    const std::array<SensorGroup, 4> groups = SensorGroups();
+    std::string message = fw::LoadString(ids::kStrSensorsNotWorking);
+    for (size_t g = 0; g < failed.size(); ++g)
+        if (!failed[g].empty())
+            message += fw::LoadString(groups[g].name) + ": " + failed[g] + "\n";
+    return message;
 }
 
 enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {

@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "cmm/kavor/KavorEngine.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -104,6 +105,17 @@ protected:
     // "GETPOS" after the status check. A reply that is no position gives CMM_COMM_WARNING, leaves
     // the position alone and puts into rejected what was left of the reply at the failing check.
     enCMMStatus ReadPosition(tagCMMPOS& position, int multiLine, std::optional<std::string>& rejected);
+    // The temperature sensors of the workpiece and the X, Y and Z scales, in the order in which
+    // the operator's message names them.
+    struct SensorGroup {
+        unsigned name; // string-table id
+        const int* ids;
+        int size;
+    };
+    std::array<SensorGroup, 4> SensorGroups() const;
+    // The operator's message on sensors that do not work: the heading, then for each group of
+    // SensorGroups with an entry in failed its name and that entry.
+    std::string SensorMessage(const std::array<std::string, 4>& failed) const;
     // "MOVPAR" with the speeds (a negative one leaves its field empty) and the first extraCount
     // further move parameters.
     std::string MoveParamCommand(const tagMOVEPARAM& param, size_t extraCount) const;

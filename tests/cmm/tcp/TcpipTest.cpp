@@ -1,5 +1,6 @@
 #include "cmm/tcp/Tcpip.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
+#include "tests/instruments/serial/PtyPeer.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -13,8 +14,8 @@
 #include <string>
 #include <thread>
 
+using serial_test::WaitUntil;
 using tcp_test::TcpControllerSim;
-using tcp_test::WaitUntil;
 using Key = JogBoxFilter::Key;
 
 namespace {
