@@ -23,7 +23,11 @@ function(orvane_component name)
     target_link_libraries(${name} PRIVATE ${C_LIBS} framework_core)
     # The framework linked into the server stays private to it, so two servers (or a server and the
     # program) never bind to each other's copies.
-    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+    # clang leaves the sanitizer runtime of a fuzz build to the executable that loads the module.
+    if(NOT ORVANE_FUZZ)
+        target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    endif()
     if(ORVANE_REGISTER_COMPONENTS AND NOT C_NO_REGISTER)
         add_custom_target(register_${name} ALL
             COMMAND regcomp -s $<TARGET_FILE:${name}>

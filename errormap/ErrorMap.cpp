@@ -15,9 +15,13 @@
 const char* const CErrorMap::kIncompleteMessage =
     "The error map could not be calculated because\nthe axis data is "
     "incomplete.\nMake sure that the data for all axes is collected.";
+const char* const CErrorMap::kContinueQuestion = "\nWould you like to continue anyway?";
 const char* const CErrorMap::kInsufficientMessage =
     "The error map could not be calculated because\nthe following axes contains an insufficient amount of "
     "data\n(At least 5 steps per axis required):";
+const char* const CErrorMap::kDeflectionLineShortMessage =
+    "The error map could not be calculated because the D-axis\ncontains an insufficient amount of "
+    "data.\n(At least 5 steps per axis are required)";
 
 namespace {
 
@@ -135,6 +139,22 @@ bool DeflectionLineNeeds(enAxisOfMeasurement aom, int type) {
         return type == DT_LINEAR || type == DT_VER_STRAIGHTNESS || type == DT_PITCH;
     }
     return (aom == AOM_X || aom == AOM_Y) && type != DT_YAW;
+}
+
+// Turns the sums of Average into means: each data type by the number of runs summed for it, the
+// positions by that of the linear runs; a type no run was summed for stays 0.0.
+void DivideByRunCounts(CErrorMap::Run& out, const int (&counter)[kNoOfDataTypes]) {
+    for (CStepData& a : out) {
+        for (int k = 0; k < kNoOfDataTypes; ++k) {
+            if (counter[k] > 0) {
+                a.SetData(k, a.GetData(k) / counter[k], a.GetRangeFlag(k));
+            }
+        }
+        if (counter[DT_LINEAR] > 0) {
+            a.SetNominal(a.GetNominalX() / counter[DT_LINEAR], a.GetNominalY() / counter[DT_LINEAR],
+                         a.GetNominalZ() / counter[DT_LINEAR]);
+        }
+    }
 }
 
 // The index pair of the slope of RemoveMisalignment: the end of travel and the machine origin.
@@ -403,6 +423,7 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
             if (p != 0) {
                 if (outward != p || back != p) {
                     message = DifferMessage(aom);
+                    DivideByRunCounts(out, counter);
                     return 0;
                 }
             } else {
@@ -447,18 +468,11 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
             } else {
                 message = kIncompleteMessage;
             }
-            out.clear();
+            DivideByRunCounts(out, counter);
             return 0;
         }
     }
-
-    for (CStepData& a : out) {
-        for (int k = 0; k < kNoOfDataTypes; ++k) {
-            a.SetData(k, a.GetData(k) / counter[k], a.GetRangeFlag(k));
-        }
-        a.SetNominal(a.GetNominalX() / counter[DT_LINEAR], a.GetNominalY() / counter[DT_LINEAR],
-                     a.GetNominalZ() / counter[DT_LINEAR]);
-    }
+    DivideByRunCounts(out, counter);
     return 1;
 }
 
@@ -594,9 +608,9 @@ int CErrorMap::CheckStepCounts(std::initializer_list<StepCount> counts, bool lis
     return 0;
 }
 
-int CErrorMap::AverageLines(std::initializer_list<Line*> lines, std::string& message) {
+int CErrorMap::AverageLines(std::initializer_list<Line*> lines, std::string& message, const char* question) {
     for (Line* line : lines) {
-        if (!Average(line->run, line->axis, message)) {
+        if (!Average(line->run, line->axis, message) && (!question || !AskToContinue(message, question))) {
             return 0;
         }
     }
@@ -616,6 +630,55 @@ int CErrorMap::CountPoints(Line& line, std::string& message) {
     }
     line.measured = static_cast<int>(line.run.size());
     line.extended = line.measured + static_cast<int>(extension);
+    return 1;
+}
+
+int CErrorMap::PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    if (!CheckStepCounts({{CountOfRun0(x), "X-Axis"}, {CountOfRun0(y), "Y-Axis"}, {CountOfRun0(z), "Z-Axis"}},
+                         false, message)) {
+        return 0;
+    }
+    if (!AverageLines({&x, &y, &z}, message) || (deflection && !AverageLines({deflection}, message))) {
+        return 0;
+    }
+    return CountAndSmooth(x, y, z, deflection, message);
+}
+
+int CErrorMap::CountAndSmooth(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    for (Line* line : {&x, &y, &z}) {
+        if (!CountPoints(*line, message)) {
+            return 0;
+        }
+    }
+    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, 5);
+    if (deflection) {
+        return SmoothLines({&x, &y, &z, deflection}, message);
+    }
+    return SmoothLines({&x, &y, &z}, message);
+}
+
+int CErrorMap::PrepareDeflectionLine(Line& d, int c, std::string& message) const {
+    d = Line(c, "D-axis");
+    d.shortRunText = kDeflectionLineShortMessage;
+    d.axis = m_axes[AXIS_D];
+    return ValidateErrorMap(d.axis, message);
+}
+
+int CErrorMap::MatchDeflectionLine(Line& d, const Line& carrier, std::string& message) {
+    const double increment = d.axis.GetIncrement();
+    if (!(increment > 0.0) || !std::isfinite(increment)) {
+        message = kIncompleteMessage;
+        return 0;
+    }
+    if (d.axis.GetAOM() != carrier.axis.GetAOM() || static_cast<int>(d.run.size()) != carrier.measured) {
+        const char* name = carrier.coordinate == 0 ? "X" : carrier.coordinate == 1 ? "Y" : "Z";
+        message = fw::Format("The error map could not be calculated because the D-axis\nis not measured "
+                             "along the %s-axis with as many steps as the %s-axis.",
+                             name, name);
+        return 0;
+    }
+    d.measured = carrier.measured;
+    d.extended = carrier.extended;
     return 1;
 }
 
@@ -720,11 +783,19 @@ void CErrorMap::RemoveRollSlopeY(Line& y) {
     if (n < 1 || static_cast<int>(run.size()) < n) {
         return;
     }
+    AddSlope(run, SC_RY, 1, -EndPointSlope(y, SC_RY), 0, static_cast<int>(run.size()), run[0].GetNominalY());
+}
+
+double CErrorMap::EndPointSlope(const Line& line, int component) {
+    const Run& run = line.run;
+    const int n = line.measured;
+    if (n < 1 || static_cast<int>(run.size()) < n) {
+        return 0.0;
+    }
     const CStepData& first = run[0];
     const CStepData& last = run[static_cast<size_t>(n - 1)];
-    const double k =
-        (last.GetError(SC_RY) - first.GetError(SC_RY)) / (last.GetNominalY() - first.GetNominalY());
-    AddSlope(run, SC_RY, 1, -k, 0, static_cast<int>(run.size()), first.GetNominalY());
+    return (last.GetError(component) - first.GetError(component)) /
+           (Coordinate(last, line.coordinate) - Coordinate(first, line.coordinate));
 }
 
 void CErrorMap::RemoveFixtureSkew(Line& x, Line& y, Line& z) const {
@@ -798,9 +869,9 @@ void CErrorMap::RemoveMisalignment(Line& x, Line& y, Line& z) const {
     apply(z, SC_TX, sXZ - f.GetSquareXZ() * 1e-6);
 }
 
-int CErrorMap::RemoveOffsets(std::initializer_list<Line*> lines, std::string& message) {
+int CErrorMap::RemoveOffsets(std::initializer_list<Line*> lines, std::string& message, const char* question) {
     for (Line* line : lines) {
-        if (!RemoveOffsetAtOrg(line->run, message)) {
+        if (!RemoveOffsetAtOrg(line->run, message) && (!question || !AskToContinue(message, question))) {
             return 0;
         }
     }
@@ -831,6 +902,16 @@ void CErrorMap::StoreResults(enAxis slot, Line& line) {
     }
 }
 
+int CErrorMap::StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message) {
+    StoreResults(AXIS_X, x);
+    StoreResults(AXIS_Y, y);
+    StoreResults(AXIS_Z, z);
+    if (deflection) {
+        StoreResults(AXIS_D, *deflection);
+    }
+    return FinishComputation(message);
+}
+
 int CErrorMap::FinishComputation(std::string& message) {
     for (int slot = 0; slot < kNoOfSlots; ++slot) {
         const std::vector<double>& values = m_results[slot];
@@ -853,11 +934,124 @@ int CErrorMap::FinishComputation(std::string& message) {
     return 1;
 }
 
+// --- Steps of the column models ---
+
+int CErrorMap::AskToContinue(const std::string& message, const char* question) {
+    return fw::MessageBox(message + question, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES ? 1 : 0;
+}
+
+int CErrorMap::ColumnRollFromStraightness(Line& line, std::string& message) {
+    if (line.axis.GetRollMethod() != RM_FROM_STRAIGHTNESS) {
+        return 1;
+    }
+    const CCmmPos roll = line.axis.GetStartPos(DT_ROLL);
+    const CCmmPos horizontal = line.axis.GetStartPos(DT_HOR_STRAIGHTNESS);
+    const CCmmPos vertical = line.axis.GetStartPos(DT_VER_STRAIGHTNESS);
+    // The roll reading holds the straightness of the second line; the arm is its distance from the
+    // first line, measured across the axis.
+    double arm;
+    int rollComponent;
+    switch (line.coordinate) {
+    case 0:
+        arm = roll.y - vertical.y;
+        rollComponent = SC_RX;
+        break;
+    case 1:
+        arm = roll.x - vertical.x;
+        rollComponent = SC_RY;
+        break;
+    default:
+        arm = horizontal.y - roll.y;
+        rollComponent = SC_RZ;
+        break;
+    }
+    if (arm == 0.0) {
+        if (line.coordinate == 1) {
+            message = ZeroValueMessage("template", "Y roll bar length");
+            if (!AskToContinue(message, kContinueQuestion)) {
+                return 0;
+            }
+        }
+        for (CStepData& p : line.run) {
+            p.SetError(rollComponent, 0.0);
+        }
+        return 1;
+    }
+    for (CStepData& p : line.run) {
+        const double second = p.GetError(rollComponent);
+        switch (line.coordinate) {
+        case 0:
+            p.SetError(SC_RX, (second - p.GetError(SC_TZ)) / arm);
+            break;
+        case 1:
+            p.SetError(SC_RY, (p.GetError(SC_TZ) - second) / arm);
+            break;
+        default:
+            p.SetError(SC_RZ, (p.GetError(SC_TX) - second) / arm);
+            break;
+        }
+    }
+    if (line.coordinate == 1) {
+        RemoveRollSlopeY(line);
+    }
+    return 1;
+}
+
+void CErrorMap::TransferColumnX(Line& x) const {
+    const CCmmPos s0 = x.axis.GetStartPos(DT_LINEAR);
+    const CCmmPos s1 = x.axis.GetStartPos(DT_HOR_STRAIGHTNESS);
+    const CCmmPos s2 = x.axis.GetStartPos(DT_VER_STRAIGHTNESS);
+    for (CStepData& p : x.run) {
+        const double rx = p.GetError(SC_RX);
+        const double ry = p.GetError(SC_RY);
+        const double rz = p.GetError(SC_RZ);
+        p.SetError(SC_TX, p.GetError(SC_TX) - rz * (s0.y + Offset(0, 0, 1)) + ry * (s0.z + Offset(0, 0, 2)));
+        p.SetError(SC_TY, p.GetError(SC_TY) + rx * (s1.z + Offset(1, 0, 2)) - Offset(1, 0, 0) * rz);
+        p.SetError(SC_TZ, p.GetError(SC_TZ) + Offset(2, 0, 0) * ry - rx * (s2.y + Offset(2, 0, 1)));
+    }
+}
+
+void CErrorMap::TransferColumnY(Line& y, double yaw, double roll) const {
+    const CCmmPos s0 = y.axis.GetStartPos(DT_LINEAR);
+    const CCmmPos s1 = y.axis.GetStartPos(DT_HOR_STRAIGHTNESS);
+    for (CStepData& p : y.run) {
+        const double rx = p.GetError(SC_RX);
+        const double ry = p.GetError(SC_RY);
+        const double rz = p.GetError(SC_RZ);
+        const double py = p.GetNominalY();
+        p.SetError(SC_TX,
+                   p.GetError(SC_TX) + py * yaw + Offset(1, 1, 1) * rz - ry * (s1.z + Offset(1, 1, 2)));
+        p.SetError(SC_TY, p.GetError(SC_TY) - rx * (s0.z + Offset(0, 1, 2)) + Offset(0, 1, 0) * rz);
+        p.SetError(SC_TZ, p.GetError(SC_TZ) + Offset(2, 1, 0) * ry - Offset(2, 1, 1) * rx - py * roll);
+    }
+}
+
+void CErrorMap::TransferColumnZ(Line& z, double tiltH, double tiltV) const {
+    for (CStepData& p : z.run) {
+        const double rx = p.GetError(SC_RX);
+        const double ry = p.GetError(SC_RY);
+        const double rz = p.GetError(SC_RZ);
+        const double pz = p.GetNominalZ();
+        p.SetError(SC_TX, p.GetError(SC_TX) - pz * tiltH + Offset(1, 2, 1) * rz - Offset(1, 2, 2) * ry);
+        p.SetError(SC_TY, p.GetError(SC_TY) + pz * tiltV + Offset(2, 2, 2) * rx - Offset(2, 2, 0) * rz);
+        p.SetError(SC_TZ, p.GetError(SC_TZ) - ry * Offset(0, 2, 0) + rx * Offset(0, 2, 1));
+    }
+}
+
 // --- Small helpers ---
 
 std::string CErrorMap::ShortRunMessage(const std::string& label) {
     return "The error map could not be calculated because the " + label +
            "\ncontains an insufficient amount of data.\n(At least 5 steps per axis required)";
+}
+
+std::string CErrorMap::ZeroValueMessage(const std::string& source, const std::string& what) {
+    return "The error map could not be calculated because the " + source +
+           "\ncontains a zero value for the " + what + "\n";
+}
+
+double CErrorMap::RunValue(const Line& line, int type, double q, const CAxisData& spacing) {
+    return Interpolate(line.run, q, spacing.GetIncrement(), spacing.GetADS(), type, line.coordinate);
 }
 
 double CErrorMap::Coordinate(const CStepData& step, int c) {

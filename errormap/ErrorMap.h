@@ -87,6 +87,8 @@ public:
     // message when the slot holds no axis that could be completed.
     static int ValidateErrorMap(CAxisData& axis, std::string& message);
     // Averages every run the axis uses in the error map into one run (outward and return alike).
+    // On a failure out holds the average of the runs summed before it (empty when none was), which
+    // a model that asks the operator goes on with.
     static int Average(Run& out, const CAxisData& axis, std::string& message);
     // Five-point smoothing of one data type with the weights W0, W1, W2 (used by the measured-data
     // graph too); 0 for a run of fewer than six points, which then stays as it is.
@@ -100,6 +102,10 @@ public:
     // Texts shared by the models.
     static const char* const kIncompleteMessage;
     static const char* const kInsufficientMessage;
+    // The smoothing failure of a deflection line.
+    static const char* const kDeflectionLineShortMessage;
+    // The question after a failure that the column models let the operator go on from.
+    static const char* const kContinueQuestion;
 
 protected:
     // One measured line while a map is computed: the validated copy of its slot and its run.
@@ -141,8 +147,10 @@ protected:
     static int CheckStepCounts(std::initializer_list<StepCount> counts, bool listAll, std::string& message);
     // The outward point count of run 0, which the step count check looks at.
     static int CountOfRun0(const Line& line) { return line.axis.GetCount(0, RUN_OUTWARD); }
-    // Averages the lines in order; the first failure gives its message.
-    static int AverageLines(std::initializer_list<Line*> lines, std::string& message);
+    // Averages the lines in order; the first failure gives its message. With a question, each
+    // failure asks the operator instead (AskToContinue) and only No ends with 0.
+    static int AverageLines(std::initializer_list<Line*> lines, std::string& message,
+                            const char* question = nullptr);
     // n from the averaged run and m = n + the points that reach the end of travel (hysteresis
     // increment plus stop offset over the increment, rounded up); fails with the "incomplete"
     // message for an axis without a usable increment.
@@ -151,6 +159,18 @@ protected:
     void InitResults(int noOfIncrements, std::initializer_list<enAxis> sixBlockSlots, int dBlocks);
     // Smooths each data type of every line in turn with the weights of its axis.
     static int SmoothLines(std::initializer_list<Line*> lines, std::string& message);
+    // The runs of a bridge or arm model from its validated X, Y and Z lines: the step count check
+    // (naming the last short axis), averaging, the point counts, N with the arrays of X, Y, Z and
+    // five D blocks, and smoothing. A measured deflection line (null when there is none) is
+    // averaged and smoothed after Z.
+    int PrepareRuns(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
+    // The part of PrepareRuns after averaging: the point counts, N with the arrays, and smoothing.
+    int CountAndSmooth(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
+    // Copies and validates the D slot as a line along coordinate c.
+    int PrepareDeflectionLine(Line& d, int c, std::string& message) const;
+    // A deflection line runs beside its carrier axis, point for point: it must be measured along
+    // the same axis with as many points, and it takes over the carrier's n and m.
+    static int MatchDeflectionLine(Line& d, const Line& carrier, std::string& message);
     // Extends the run from its n measured points to m, along the mean slope of the last
     // `intervals` measured intervals; 0 when the run holds fewer than intervals + 1 points or n.
     static int ExtendLine(Line& line, int intervals);
@@ -159,24 +179,60 @@ protected:
     static void RollFromStraightnessZ(Line& z, const Line& y);
     // Tilts the Y roll so that its first and last measured points agree, over all points.
     static void RemoveRollSlopeY(Line& y);
+    // The slope of a machine-frame component between the first and the last measured point.
+    static double EndPointSlope(const Line& line, int component);
     // The fixture skew of each axis, taken out of its roll.
     void RemoveFixtureSkew(Line& x, Line& y, Line& z) const;
     // The misalignment slopes of the primary straightnesses, moved to the secondary ones of the
     // other axes less the fixture squareness.
     void RemoveMisalignment(Line& x, Line& y, Line& z) const;
-    // RemoveOffsetAtOrg on each line in order; the first failure gives its message.
-    static int RemoveOffsets(std::initializer_list<Line*> lines, std::string& message);
+    // RemoveOffsetAtOrg on each line in order; the first failure gives its message. With a
+    // question, each failure asks the operator instead and only No ends with 0.
+    static int RemoveOffsets(std::initializer_list<Line*> lines, std::string& message,
+                             const char* question = nullptr);
     // Continues the run to N points with copies of point m-1 and writes its blocks into the slot's
     // array (the D array in the block order of the machine type).
     void StoreResults(enAxis slot, Line& line);
+    // StoreResults of X, Y, Z and a deflection line (null when there is none), then
+    // FinishComputation.
+    int StoreLines(Line& x, Line& y, Line& z, Line* deflection, std::string& message);
     // Refuses a map holding a value that is not finite (all arrays emptied, message naming the
     // slot); otherwise clears the modified flag and sets the calculated flag.
     int FinishComputation(std::string& message);
+
+    // --- Steps of the column models ---
+
+    // Shows the failure message followed by the question in a Yes/No box (exclamation icon); 1 when
+    // the operator chose Yes, to go on with the data as the failed step left it.
+    static int AskToContinue(const std::string& message, const char* question);
+    // Roll of a column line from its second straightness line when its roll method is 1, over the
+    // points the run holds: X and Z lines get 0.0 for a zero roll arm; a Y line with a zero arm asks
+    // the operator (0 with the message on No, its roll 0.0 on Yes), else it also loses the slope of
+    // its roll between its first and last measured points.
+    static int ColumnRollFromStraightness(Line& line, std::string& message);
+    // The set-up corrections of a column's X line by its own rotations and start positions and the
+    // optical offsets of the X axis.
+    void TransferColumnX(Line& x) const;
+    // The same for a Y line; yaw and roll are those of the carrying X axis at the Y line's
+    // horizontal and vertical straightness lines (0.0 where a model leaves them out).
+    void TransferColumnY(Line& y, double yaw, double roll) const;
+    // The same for the Z line; tiltH and tiltV are the rotations of the carrying axes that tilt its
+    // horizontal and vertical straightness.
+    void TransferColumnZ(Line& z, double tiltH, double tiltV) const;
 
     // --- Small helpers ---
 
     // The per-axis message of a run too short to smooth ("X-axis").
     static std::string ShortRunMessage(const std::string& label);
+    // The failure of a divisor that the set-up leaves zero: source is where the value comes from
+    // ("template", "axis data"), what names it ("Y roll bar length").
+    static std::string ZeroValueMessage(const std::string& source, const std::string& what);
+    // Data type `type` of a line's run at coordinate q along the line, stepped by the increment and
+    // direction sense of `spacing` (of the line's own axis when not given); 0.0 outside the run.
+    static double RunValue(const Line& line, int type, double q, const CAxisData& spacing);
+    static double RunValue(const Line& line, int type, double q) {
+        return RunValue(line, type, q, line.axis);
+    }
     // Coordinate c (0 x, 1 y, 2 z) of a step's nominal position; 0.0 for another c.
     static double Coordinate(const CStepData& step, int c);
     static void SetCoordinate(CStepData& step, int c, double value);

@@ -15,20 +15,7 @@ int CErrorMapVertFlexNo::ComputeErrorMap(std::string& message) {
     if (!PrepareAxes(129, x, y, z, message)) {
         return 0;
     }
-    if (!CheckStepCounts({{CountOfRun0(x), "X-Axis"}, {CountOfRun0(y), "Y-Axis"}, {CountOfRun0(z), "Z-Axis"}},
-                         false, message)) {
-        return 0;
-    }
-    if (!AverageLines({&x, &y, &z}, message)) {
-        return 0;
-    }
-    for (Line* line : {&x, &y, &z}) {
-        if (!CountPoints(*line, message)) {
-            return 0;
-        }
-    }
-    InitResults(MaxIndex(x.extended, y.extended, z.extended, 1), {AXIS_X, AXIS_Y, AXIS_Z}, 5);
-    if (!SmoothLines({&x, &y, &z}, message)) {
+    if (!PrepareRuns(x, y, z, nullptr, message)) {
         return 0;
     }
 
@@ -54,10 +41,7 @@ int CErrorMapVertFlexNo::ComputeErrorMap(std::string& message) {
     if (!RemoveOffsets({&x, &y, &z}, message)) {
         return 0;
     }
-    StoreResults(AXIS_X, x);
-    StoreResults(AXIS_Y, y);
-    StoreResults(AXIS_Z, z);
-    return FinishComputation(message);
+    return StoreLines(x, y, z, nullptr, message);
 }
 
 namespace {

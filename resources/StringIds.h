@@ -13,7 +13,27 @@ inline constexpr unsigned kStrDontAskAgain = 9016;
 
 // --- document ---
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
+inline constexpr unsigned kStrError = 61607;                 // "Error"
+inline constexpr unsigned kStrImportedTemplateName = 61678;  // "No Template (imported)"
+inline constexpr unsigned kStrImportedPersonnel = 61679;     // "No personnel specified (imported)"
+inline constexpr unsigned kStrImportedComments = 61680;      // "Imported data file"
+inline constexpr unsigned kStrFileNoData = 63080;            // "The file contains no data."
+inline constexpr unsigned kStrWrongFileFormat = 63081;       // "Incorrect file format."
+inline constexpr unsigned kStrNoParameterFound = 63082;      // "No parameter found in current line."
+inline constexpr unsigned kStrCorruptDataFile = 63085;       // "The data file has been corrupted ..."
+inline constexpr unsigned kStrCmmTypeNotSupported = 63086;   // "The CMM type specified ... not supported ..."
+inline constexpr unsigned kStrSystemErrorLoadingApp = 63120; // "System Error Loading Application"
+inline constexpr unsigned kStrUntestedZirVersion = 63502;    // "You are about to import an version ..."
+inline constexpr unsigned kStrExportFileReadOnly =
+    65469; // "The file could not be saved because ... read-only ..."
+inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
 // --- errormap ---
+inline constexpr unsigned kStrExportButton = 61668;      // "Export"
+inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."
+inline constexpr unsigned kStrVolCompCmpDatFilter = 62206;
+inline constexpr unsigned kStrCmpExtension = 61524; // ".cmp"
+inline constexpr unsigned kStrDatExtension = 61523; // ".dat"
+inline constexpr unsigned kStrVolCompNotExported = 63072;
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
@@ -48,5 +68,6 @@ inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the
 // --- views ---
 // --- docdialogs ---
 // --- exporter ---
+inline constexpr unsigned kStrVolCompCmpFilter = 62202; // "VolComp File (*.cmp) |*.cmp||"
 
 } // namespace ids

@@ -23,8 +23,28 @@ const StringEntry kStrings[] = {
      "The file could not be saved to the default file directory.\nPlease go to the Tools | Options... dialog "
      "and verify the validity\n of the \"Default File Path\" by clicking on the \"Browse...\" button\nand "
      "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
+    {61607, "Error"},
+    {61678, "No Template (imported)"},
+    {61679, "No personnel specified (imported)"},
+    {61680, "Imported data file"},
+    {63080, "The file contains no data."},
+    {63081, "Incorrect file format."},
+    {63082, "No parameter found in current line."},
+    {63085, "The data file has been corrupted or improperly modified."},
+    {63086, "The CMM type specified in the data file is not\n supported by this version of Orvane."},
+    {63120, "System Error Loading Application"},
+    {63502, "You are about to import an version of a\nZIR data file that has not been tested."},
+    {65469, "The file could not be saved because there is an existing read-only file with the same "
+            "name.\nPlease select a different file name."},
+    {65470, "A file with the same file name already exists.\nDo you want to overwrite the existing file?"},
 
     // --- errormap ---
+    {61668, "Export"},
+    {62008, "Export CMM volumetric compensation file..."},
+    {62206, "T&K VolComp File (*.cmp) |*.cmp|QMX VolComp File (*.dat) |*.dat||"},
+    {61524, ".cmp"},
+    {61523, ".dat"},
+    {63072, "The VolComp file could not be exported."},
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
@@ -69,6 +89,7 @@ const StringEntry kStrings[] = {
     // --- docdialogs ---
 
     // --- exporter ---
+    {62202, "VolComp File (*.cmp) |*.cmp||"},
 };
 
 const std::unordered_map<unsigned, const char*>& Table() {

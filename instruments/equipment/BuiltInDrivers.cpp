@@ -1,11 +1,23 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 
+#include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "cmm/kavor/ProtocolKavor.h"
 #include "cmm/offline/ProtocolOffline.h"
+#include "instruments/hp5518a/LaserHp5518A.h"
+#include "instruments/levels/LevelFederal.h"
+#include "instruments/levels/LevelManual.h"
+#include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
 
 CDriverFactory BuiltInDrivers() {
     CDriverFactory factory;
+    factory.Register<CProtocolKavor>(EQUIP_KAVOR_RS232);
+    factory.Register<CLaserHp5518A>(EQUIP_HP_RS232);
+    factory.Register<CProtocolBrenmoor>(EQUIP_BRENMOOR_RS232);
     factory.Register<CProtocolOffline>(EQUIP_OFFLINE_CMM);
     factory.Register<CLaserOffline>(EQUIP_OFFLINE_LASER);
+    factory.Register<CLevelFederal>(EQUIP_FEDERAL_RS232);
+    factory.Register<CLevelManual>(EQUIP_MANUAL_LEVEL);
+    factory.Register<CLevelWyler>(EQUIP_WYLER_RS232);
     return factory;
 }

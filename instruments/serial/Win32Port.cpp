@@ -118,10 +118,14 @@ Win32Port::~Win32Port() {
         // long on a line that flow control holds: what is still there then is discarded.
         const uint64_t start = m_clock->TickMs();
         int waiting = 0;
-        while (ioctl(m_fd, TIOCOUTQ, &waiting) == 0 && waiting > 0 &&
+        bool pending = false;
+        while ((pending = ioctl(m_fd, TIOCOUTQ, &waiting) == 0 && waiting > 0) &&
                m_clock->TickMs() - start < kCloseDrainMs)
             m_clock->SleepMs(5);
-        tcflush(m_fd, TCOFLUSH);
+        // Only a line that still holds output is flushed: on a pseudo-terminal the flush would
+        // also discard what was already handed to the other end but not read yet.
+        if (pending)
+            tcflush(m_fd, TCOFLUSH);
         CloseDevice();
     }
     if (m_inputWake >= 0)

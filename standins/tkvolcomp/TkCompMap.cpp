@@ -69,9 +69,9 @@ TkCompMap::TkCompMap(fw::ComponentHost&, const StandinScript& script)
     });
     for (auto [name, point] : {std::pair{"Start", m_map.start}, std::pair{"Increment", m_map.increment}}) {
         Member(name, InvokeKind::PropertyGet,
-               [this, point](fw::DispatchCall& c) { return GetPoint(c, point); });
+               [this, xyzw = point](fw::DispatchCall& c) { return GetPoint(c, xyzw); });
         for (InvokeKind kind : {InvokeKind::PropertyPut, InvokeKind::PropertyPutRef})
-            Member(name, kind, [this, point](fw::DispatchCall& c) { return PutPoint(c, point); });
+            Member(name, kind, [this, xyzw = point](fw::DispatchCall& c) { return PutPoint(c, xyzw); });
     }
 }
 

@@ -5,10 +5,24 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/ScriptedPrompt.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace errormap_test {
+
+// The failure of a divisor the set-up leaves zero.
+inline std::string ZeroValue(const std::string& source, const std::string& what) {
+    return "The error map could not be calculated because the " + source +
+           "\ncontains a zero value for the " + what + "\n";
+}
+
+// The texts of the column models' questions.
+inline const std::string kQuestion = "\nWould you like to continue anyway?";
+inline const std::string kZeroYArm = ZeroValue("template", "Y roll bar length");
 
 // The set-up of a measured line: its axis, signed increment (a negative one sets the negative
 // sense), nominal limits and offsets.
@@ -74,6 +88,86 @@ inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, const ErrorFunction& erro
     return axis;
 }
 
+inline CAxisData AxisWithRun(const AxisSpec& spec, const std::vector<double>& positions,
+                             const ErrorFunction& errors) {
+    CAxisData axis = MakeAxis(spec);
+    AddRun(axis, 0, positions, errors);
+    return axis;
+}
+
+// An axis of the zero fixture measured as the deflection line of a flexing beam.
+inline CAxisData DeflectionLine(enAxisOfMeasurement aom, const ErrorFunction& errors = NoErrors) {
+    CAxisData axis = MeasuredAxis(aom, errors);
+    axis.SetAxisName("D");
+    axis.SetAxisType(AT_DEFLECTION_LINE);
+    return axis;
+}
+
+// Every data type of the axis starts at the position.
+inline void SetStarts(CAxisData& axis, const CCmmPos& position) {
+    for (int k = 0; k < kNoOfDataTypes; ++k) {
+        axis.SetStartPos(k, position);
+    }
+}
+
+// The own coordinate of map point i of a run of ten measured points and one extended point,
+// first + i * step up to point 10; the points after it repeat point 10.
+inline double At(int i, double first = 0.0, double step = 100.0) {
+    return first + step * std::min(i, 10);
+}
+
+// A map of the X, Y and Z axes of the zero fixture, with optical offsets and fixture correction;
+// tests change the records before computing.
+template <class Model> struct XYZMap {
+    CAxisData x = MeasuredAxis(AOM_X);
+    CAxisData y = MeasuredAxis(AOM_Y);
+    CAxisData z = MeasuredAxis(AOM_Z);
+    COpticalOffsetData offsets;
+    CFixCorrData fixture;
+    Model map;
+
+    virtual ~XYZMap() = default;
+    virtual int Compute(std::string& message) {
+        map.SetAxisDataX(x);
+        map.SetAxisDataY(y);
+        map.SetAxisDataZ(z);
+        map.SetOpticalOffsetData(offsets);
+        map.SetFixtureCorrection(fixture);
+        map.SetSerialNo("SN1");
+        return map.ComputeErrorMap(message);
+    }
+    // Computes and expects no message.
+    int Compute() {
+        std::string message;
+        const int result = Compute(message);
+        EXPECT_EQ(message, "");
+        return result;
+    }
+    void SetOffset(int r, int a, int d, double value) { offsets.SetOffsetData(value, 12 * r + 3 * a + d); }
+};
+
+// Compares one block of a map (its first count values, all when count is negative).
+inline void ExpectBlock(CErrorMap& map, enAxis axis, int type, const std::function<double(int)>& expected,
+                        int count = -1, double tolerance = 1e-12) {
+    std::vector<double> block;
+    ASSERT_EQ(map.GetErrorMap(axis, type, block), 1) << "axis " << axis << " type " << type;
+    const int n = count < 0 ? static_cast<int>(block.size()) : count;
+    for (int i = 0; i < n; ++i) {
+        EXPECT_NEAR(block[i], expected(i), tolerance)
+            << "axis " << axis << " type " << type << " point " << i;
+    }
+}
+
+// Every result array of the map has the size given for its slot and holds zeros only.
+inline void ExpectZeroArrays(CErrorMap& map, const size_t (&sizes)[CErrorMap::kNoOfSlots]) {
+    for (int slot = 0; slot < CErrorMap::kNoOfSlots; ++slot) {
+        std::vector<double> values;
+        ASSERT_EQ(map.GetErrorMap(static_cast<enAxis>(slot), values), 1);
+        EXPECT_EQ(values.size(), sizes[slot]) << slot;
+        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; })) << slot;
+    }
+}
+
 // Installs a scripted prompt for the lifetime of the object.
 class PromptScope {
 public:
@@ -88,5 +182,28 @@ private:
     }
     fw::ScopedContext m_scope;
 };
+
+// A change to a map's records that makes its computation fail with the message.
+template <class Fixture> struct FailureCase {
+    const char* what;
+    std::function<void(Fixture&)> change;
+    std::string message;
+};
+
+// Each change makes the computation of a fixture that computed fail with its message, without a
+// question to the operator and leaving the map not calculated.
+template <class Fixture> void ExpectFailuresWithoutQuestion(const std::vector<FailureCase<Fixture>>& cases) {
+    for (const FailureCase<Fixture>& c : cases) {
+        PromptScope scope;
+        Fixture fixture;
+        ASSERT_EQ(fixture.Compute(), 1) << c.what;
+        c.change(fixture);
+        std::string message;
+        EXPECT_EQ(fixture.Compute(message), 0) << c.what;
+        EXPECT_EQ(message, c.message) << c.what;
+        EXPECT_EQ(fixture.map.IsCalculated(), 0) << c.what;
+        EXPECT_TRUE(scope.prompt.Calls().empty()) << c.what;
+    }
+}
 
 } // namespace errormap_test

@@ -18,62 +18,13 @@ using namespace errormap_test;
 
 namespace {
 
-constexpr double kTol = 1e-12;
-
 // The rigid bridge with three measured axes; tests change the records before computing.
-struct Bridge {
-    CAxisData x = MeasuredAxis(AOM_X);
-    CAxisData y = MeasuredAxis(AOM_Y);
-    CAxisData z = MeasuredAxis(AOM_Z);
-    COpticalOffsetData offsets;
-    CFixCorrData fixture;
-    CErrorMapVertFlexNo map;
-
-    int Compute(std::string& message) {
-        map.SetAxisDataX(x);
-        map.SetAxisDataY(y);
-        map.SetAxisDataZ(z);
-        map.SetOpticalOffsetData(offsets);
-        map.SetFixtureCorrection(fixture);
-        map.SetSerialNo("SN1");
-        return map.ComputeErrorMap(message);
-    }
-    int Compute() {
-        std::string message;
-        const int result = Compute(message);
-        EXPECT_EQ(message, "");
-        return result;
-    }
-    void SetOffset(int r, int a, int d, double value) { offsets.SetOffsetData(value, 12 * r + 3 * a + d); }
-};
-
-// The own coordinate of map point i of a run of ten measured points and one extended point,
-// first + i * step up to point 10; the points after it repeat point 10.
-double At(int i, double first = 0.0, double step = 100.0) {
-    return first + step * std::min(i, 10);
-}
-
-void ExpectBlock(CErrorMap& map, enAxis axis, int type, const std::function<double(int)>& expected,
-                 int count = -1) {
-    std::vector<double> block;
-    ASSERT_EQ(map.GetErrorMap(axis, type, block), 1) << "axis " << axis << " type " << type;
-    const int n = count < 0 ? static_cast<int>(block.size()) : count;
-    for (int i = 0; i < n; ++i) {
-        EXPECT_NEAR(block[i], expected(i), kTol) << "axis " << axis << " type " << type << " point " << i;
-    }
-}
+using Bridge = XYZMap<CErrorMapVertFlexNo>;
 
 void SetWeights(CAxisData& axis, int type, double w0, double w1, double w2) {
     axis.SetSMWeightFactor(type, 0, w0);
     axis.SetSMWeightFactor(type, 1, w1);
     axis.SetSMWeightFactor(type, 2, w2);
-}
-
-CAxisData AxisWithRun(const AxisSpec& spec, const std::vector<double>& positions,
-                      const ErrorFunction& errors) {
-    CAxisData axis = MakeAxis(spec);
-    AddRun(axis, 0, positions, errors);
-    return axis;
 }
 
 } // namespace
@@ -88,12 +39,7 @@ TEST(VertFlexNo, AllZeroAxesGiveAnAllZeroMapOfTwentyPoints) {
     EXPECT_EQ(map.IsCalculated(), 1);
     EXPECT_EQ(map.GetSerialNo(), "SN1");
     const size_t sizes[CErrorMap::kNoOfSlots] = {120, 120, 120, 0, 100, 0, 0, 0, 0};
-    for (int slot = 0; slot < CErrorMap::kNoOfSlots; ++slot) {
-        std::vector<double> values;
-        ASSERT_EQ(map.GetErrorMap(static_cast<enAxis>(slot), values), 1);
-        EXPECT_EQ(values.size(), sizes[slot]) << slot;
-        EXPECT_TRUE(std::all_of(values.begin(), values.end(), [](double v) { return v == 0.0; })) << slot;
-    }
+    ExpectZeroArrays(map, sizes);
     std::vector<double> block;
     EXPECT_EQ(map.GetErrorMap(AXIS_D, DT_ROLL, block), 1);
     EXPECT_EQ(map.GetErrorMap(AXIS_D, DT_YAW, block), 0);

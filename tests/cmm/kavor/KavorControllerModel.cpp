@@ -1,6 +1,6 @@
 #include "tests/cmm/kavor/KavorControllerModel.h"
 
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/cmm/kavor/KavorControllerModel.h"
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include "framework/core/Messages.h"
 

@@ -1,6 +1,6 @@
 #include "tests/cmm/tcp/TcpControllerSim.h"
 
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include <netinet/in.h>
 #include <poll.h>

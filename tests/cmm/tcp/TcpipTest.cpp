@@ -1,6 +1,6 @@
 #include "cmm/tcp/Tcpip.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

@@ -1,8 +1,9 @@
 #include "instruments/equipment/EquipmentMgr.h"
 
+#include "tests/cmm/kavor/KavorSimulator.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/equipment/TestDrivers.h"
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/instruments/seriallink/SimulatedDevice.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
@@ -13,6 +14,7 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 #include "instruments/equipment/EquipmentTable.h"
 #include "instruments/equipment/EquipmentUi.h"
+#include "instruments/serial/Win32Port.h"
 #include "shell/AppData.h"
 
 #include <gtest/gtest.h>
@@ -75,7 +77,7 @@ struct Equipment : ::testing::Test {
     fw::RecordingMessageSink mainWindow;
     CAppData appData;
     ScriptedUi ui;
-    serial_test::PtyPeer levelLine;
+    std::unique_ptr<instr_test::SimulatedDevice> wyler;
     std::string folder = testing_support::MakeTempFolder("equipment");
     fw::ScopedContext context{[this] {
         fw::AppContext c;
@@ -93,16 +95,17 @@ struct Equipment : ::testing::Test {
         eqtest::TestCmm::notifyWindow = nullptr;
         eqtest::TestLaser6D::initializeResults.clear();
         eqtest::TestLaser6D::configFiles.clear();
-        eqtest::PtyLevel::disconnectFails = false;
+        eqtest::TestLevel::disconnectFails = false;
     }
 
-    // The built-in drivers, with test drivers for the types whose drivers are not part of this test.
+    // The built-in drivers, with scripted test drivers in place of the Kavor controller, the HP laser and
+    // the manual level, and a 6-D laser, which has no built-in driver.
     static CDriverFactory TestFactory() {
         CDriverFactory factory = BuiltInDrivers();
         factory.Register<eqtest::TestCmm>(EQUIP_KAVOR_RS232);
         factory.Register<eqtest::TestLaser6D>(EQUIP_API6D_RS232);
         factory.Register<eqtest::TestLaser1D>(EQUIP_HP_RS232);
-        factory.Register<eqtest::PtyLevel>(EQUIP_WYLER_RS232);
+        factory.Register<eqtest::TestLevel>(EQUIP_MANUAL_LEVEL);
         return factory;
     }
 
@@ -112,17 +115,12 @@ struct Equipment : ::testing::Test {
         return mgr;
     }
 
-    // Connects the Wyler level on COM4, a line whose far end answers the level's version query once
-    // and then falls silent.
-    int ConnectLevel(CEquipmentMgr& mgr) {
-        MapPort(4, levelLine.SlavePath());
-        std::thread answerOnce([&] {
-            if (levelLine.Receive(2, 5000) == "V\r")
-                levelLine.Send("WYLER 2.1\r");
-        });
-        const int connected = mgr.InitializeEquipment(EQUIP_WYLER_RS232, 4);
-        answerOnce.join();
-        return connected;
+    // Connects the Wyler level on COM4, whose far end gives two readings (the level waits for its
+    // counter to move on) and then falls silent.
+    int ConnectWyler(CEquipmentMgr& mgr) {
+        wyler = std::make_unique<instr_test::SimulatedDevice>(settings, "COM4");
+        wyler->Answer("P", std::vector<std::string>{"4 0 1.0\r", "5 0 1.5\r"});
+        return mgr.InitializeEquipment(EQUIP_WYLER_RS232, 4);
     }
 
     void MapPort(unsigned port, const std::string& path) {
@@ -192,7 +190,9 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
         if (mgr.GetDriverFactory().IsAvailable(type))
             available.push_back(type);
-    EXPECT_EQ(available, (std::vector<int>{EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER}));
+    EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_HP_RS232, EQUIP_BRENMOOR_RS232,
+                                           EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER, EQUIP_FEDERAL_RS232,
+                                           EQUIP_MANUAL_LEVEL, EQUIP_WYLER_RS232}));
     EXPECT_EQ(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
 
@@ -344,18 +344,18 @@ TEST_F(Equipment, CmmResetFailureReplacesTheErrorText) {
 TEST_F(Equipment, WylerLevelWhosePeerStopsAnsweringFailsItsResetAndLogsIt) {
     WriteFile(folder + "/CmmSession.log", "Earlier session\n");
     auto mgr = MakeMgr();
-    ASSERT_EQ(ConnectLevel(*mgr), 1) << mgr->GetLatestErrors();
+    ASSERT_EQ(ConnectWyler(*mgr), 1) << mgr->GetLatestErrors();
     EXPECT_EQ(mgr->IsConnected(EQUIP_WYLER_RS232), 4u);
-    EXPECT_EQ(mgr->GetLatestStatus(), "Ready");
+    EXPECT_EQ(mgr->GetLatestStatus(), "Connected");
+    wyler->ClearReceived();
 
     EXPECT_EQ(mgr->ResetEquipment(EQUIP_WYLER_RS232), 0);
     EXPECT_EQ(mgr->GetLatestErrors().rfind("No Response\n", 0), 0u);
-    EXPECT_EQ(levelLine.Receive(2, 1000), "Z\r");
+    EXPECT_EQ(wyler->Received(), "P");
 
     EXPECT_EQ(mgr->Disconnect(EQUIP_WYLER_RS232), 1);
     EXPECT_EQ(mgr->GetLatestStatus(), "Not Connected");
     EXPECT_EQ(mgr->GetLevelCtrl(), nullptr);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"level deleted disconnected"}));
     EXPECT_EQ(SessionLog(), "Earlier session\nNo Response\n");
     // The port is free again.
     EXPECT_EQ(mgr->IsCommPortFree(4), 0u);
@@ -363,18 +363,19 @@ TEST_F(Equipment, WylerLevelWhosePeerStopsAnsweringFailsItsResetAndLogsIt) {
 
 TEST_F(Equipment, LevelWhoseDisconnectFailsStaysAndItsWrittenErrorsAreNotWrittenAgain) {
     auto mgr = MakeMgr();
-    ASSERT_EQ(ConnectLevel(*mgr), 1);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_MANUAL_LEVEL, 1), 1);
     mgr->GetLevelCtrl()->AddError("Level out of range");
 
-    eqtest::PtyLevel::disconnectFails = true;
-    EXPECT_EQ(mgr->Disconnect(EQUIP_WYLER_RS232), 0);
-    EXPECT_EQ(mgr->GetLatestErrors(), "Port could not be closed\n");
+    eqtest::TestLevel::disconnectFails = true;
+    EXPECT_EQ(mgr->Disconnect(EQUIP_MANUAL_LEVEL), 0);
+    EXPECT_EQ(mgr->GetLatestErrors(), "Level did not let go\n");
     ASSERT_NE(mgr->GetLevelCtrl(), nullptr);
-    EXPECT_EQ(mgr->IsConnected(EQUIP_WYLER_RS232), 4u);
+    EXPECT_EQ(mgr->IsConnected(EQUIP_MANUAL_LEVEL), 1u);
 
-    eqtest::PtyLevel::disconnectFails = false;
-    EXPECT_EQ(mgr->Disconnect(EQUIP_WYLER_RS232), 1);
-    EXPECT_EQ(SessionLog(), "Level out of range\nPort could not be closed\n");
+    eqtest::TestLevel::disconnectFails = false;
+    EXPECT_EQ(mgr->Disconnect(EQUIP_MANUAL_LEVEL), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"level deleted disconnected"}));
+    EXPECT_EQ(SessionLog(), "Level out of range\nLevel did not let go\n");
 }
 
 TEST_F(Equipment, DestructorDisconnectsEveryDriverAndAppendsBothErrorLists) {
@@ -383,7 +384,7 @@ TEST_F(Equipment, DestructorDisconnectsEveryDriverAndAppendsBothErrorLists) {
     ASSERT_EQ(mgr->InitializeEquipment(EQUIP_KAVOR_RS232, 2), 1);
     ASSERT_EQ(mgr->InitializeEquipment(EQUIP_HP_RS232, 7), 1);
     ASSERT_EQ(mgr->InitializeEquipment(EQUIP_API6D_RS232, 1), 1);
-    ASSERT_EQ(ConnectLevel(*mgr), 1);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_MANUAL_LEVEL, 1), 1);
     mgr->GetLevelCtrl()->AddError("Level out of range");
 
     mgr.reset();
@@ -391,6 +392,24 @@ TEST_F(Equipment, DestructorDisconnectsEveryDriverAndAppendsBothErrorLists) {
               (std::vector<std::string>{"cmm deleted disconnected", "laser1d deleted disconnected",
                                         "laser6d deleted disconnected", "level deleted disconnected"}));
     EXPECT_EQ(SessionLog(), "Emergency stop pressed\nLevel out of range\n");
+}
+
+TEST_F(Equipment, OfflineCmmReplacesAConnectedKavorController) {
+    kavor_test::KavorSimulator controller;
+    MapPort(3, controller.SlavePath());
+    auto mgr = MakeMgr(BuiltInDrivers());
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_KAVOR_RS232, 3), 1) << mgr->GetLatestErrors();
+    EXPECT_EQ(mgr->IsConnected(EQUIP_KAVOR_RS232), 3u);
+    EXPECT_NE(mgr->IsCommPortFree(3), 0u);
+
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+    EXPECT_EQ(mgr->IsConnected(EQUIP_KAVOR_RS232), 0u);
+    EXPECT_EQ(mgr->IsConnected(EQUIP_OFFLINE_CMM), 1u);
+    // The controller was told the session ends, and its port is free again.
+    const std::string sent = controller.RawBytes();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), '\x05');
+    EXPECT_EQ(mgr->IsCommPortFree(3), 0u);
 }
 
 TEST_F(Equipment, SixDLaserAsksForConfigurationFilesUntilOneLoads) {

@@ -6,7 +6,6 @@
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
 #include "instruments/offline/LaserOffline.h"
-#include "instruments/serial/Win32Port.h"
 #include "tests/instruments/TestDevices.h"
 
 #include <deque>
@@ -14,8 +13,8 @@
 #include <string>
 #include <vector>
 
-// Drivers that the equipment tests register in their own factories, for the types whose real
-// drivers are not part of the test: each one notes in a shared journal what happened to it.
+// Drivers that the equipment tests register in their own factories, in place of real drivers, so
+// that a test can script their failures: each one notes in a shared journal what happened to it.
 namespace eqtest {
 
 // What the test drivers did, in order.
@@ -131,74 +130,35 @@ public:
     int SetSlidWndSize(unsigned) override { return instr::kErrNotSupported; }
 };
 
-// A serial level in the manner of the Wyler level: 9600 baud, 7 data bits, 2 stop bits; it asks
-// for the device's version when initialised and sends the zero command on Reset, and reports
-// "No Response" when the peer does not answer within 200 ms.
-class PtyLevel : public CLevelCtrl {
+// A level without a device whose Disconnect can be made to fail; it notes whether it was still
+// connected when deleted.
+class TestLevel : public testdev::ScriptedLevel {
 public:
     static inline bool disconnectFails = false;
 
-    ~PtyLevel() override {
+    ~TestLevel() override {
         Journal().push_back(std::string("level deleted ") + ConnectedText(IsConnected()));
     }
 
-    std::string GetSupportedHWInterfaces() override { return "RS232:COM=#"; }
     int ParseHWInterfaceString(const std::string& hw, std::string& kind) override {
-        return CHWInterfaceString::ParseSerial(hw, kind, m_portName);
+        return CHWInterfaceString::ParseOwn(hw, "MAN", kind);
     }
     int Connect() override {
-        ClearErrorCause();
-        m_port = std::make_unique<Win32Port>(m_portName, 9600, 'N', 7, 2, 1, 1, 0, 0, 0);
-        if (m_port->ErrorStatus() != RS232_SUCCESS) {
-            ReportError("COM Error: " + m_port->ErrorName(m_port->ErrorStatus()));
-            m_port.reset();
-            return instr::kErrConnect;
-        }
         m_connected = true;
         return instr::kSuccess;
     }
+    int Initialize() override {
+        m_initialized = true;
+        return 0;
+    }
     int Disconnect() override {
         if (disconnectFails) {
-            ReportError("Port could not be closed");
+            ReportError("Level did not let go");
             return 0;
         }
-        m_port.reset();
         m_connected = m_initialized = false;
         return 9;
     }
-    int Initialize() override {
-        if (!Ask("V"))
-            return instr::kErrInitialize;
-        m_initialized = true;
-        m_systemStatus = "Ready";
-        return 0;
-    }
-    int Reset() override { return Ask("Z") ? instr::kSuccess : instr::kErrReset; }
-    void regWndNotify(fw::MessageSink* window) override {
-        if (m_port)
-            m_port->regWndNotify(window);
-    }
-    int GetStatus(int) override { return 0; }
-    int GetValueIFM(double&) override { return instr::kErrNotSupported; }
-    int SetDirSense(enDirSense) override { return instr::kSuccess; }
-    int GetDirSense(enDirSense&) override { return instr::kSuccess; }
-    int SetUnits(enUnits) override { return instr::kSuccess; }
-    int GetUnits(enUnits&) override { return instr::kSuccess; }
-
-private:
-    bool Ask(const std::string& command) {
-        ClearErrorCause();
-        char reply[64];
-        if (!m_port || m_port->Write(command.c_str(), 0, 200, "\r") != RS232_SUCCESS ||
-            m_port->Read(reply, sizeof reply, 200, "\r") != RS232_SUCCESS) {
-            ReportError("No Response");
-            return false;
-        }
-        return true;
-    }
-
-    std::string m_portName;
-    std::unique_ptr<Win32Port> m_port;
 };
 
 } // namespace eqtest

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include "instruments/serial/Settings.h"
 

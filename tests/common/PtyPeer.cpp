@@ -1,4 +1,4 @@
-#include "tests/instruments/serial/PtyPeer.h"
+#include "tests/common/PtyPeer.h"
 
 #include <gtest/gtest.h>
 

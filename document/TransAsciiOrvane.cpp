@@ -1,0 +1,780 @@
+#include "document/TransAsciiOrvane.h"
+
+#include "document/MeasurementOrder.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/FileAssociation.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Process.h"
+#include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+
+#include <array>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* const kImporting = "Importing ASCII data file";
+const char* const kExporting = "Exporting ASCII data file";
+
+// The import's failures. They never leave the translator: ImportAsciiData turns them into its
+// error text.
+class xTranslator : public std::runtime_error {
+public:
+    xTranslator(const std::string& operation, const std::string& fileName, unsigned detailId = 0)
+        : std::runtime_error(Message(operation, fileName, detailId ? fw::LoadString(detailId) : "")) {}
+    xTranslator(const std::string& operation, const std::string& fileName, const std::string& detail)
+        : std::runtime_error(Message(operation, fileName, detail)) {}
+
+    // "Error: <operation>\n\n<file>", and "\n\n<detail>" when there is one.
+    static std::string Message(const std::string& operation, const std::string& fileName,
+                               const std::string& detail) {
+        std::string text = fw::LoadString(ids::kStrError) + ": " + operation + "\n\n" + fileName;
+        if (!detail.empty())
+            text += "\n\n" + detail;
+        return text;
+    }
+};
+
+class xEOF : public xTranslator {
+public:
+    xEOF(const std::string& op, const std::string& file) : xTranslator(op, file, ids::kStrFileNoData) {}
+};
+
+class xWrongFileFmt : public xTranslator {
+public:
+    xWrongFileFmt(const std::string& op, const std::string& file)
+        : xTranslator(op, file, ids::kStrWrongFileFormat) {}
+};
+
+class xNoParamFound : public xTranslator {
+public:
+    xNoParamFound(const std::string& op, const std::string& file)
+        : xTranslator(op, file, ids::kStrNoParameterFound) {}
+};
+
+class xCorruptDataFile : public xTranslator {
+public:
+    xCorruptDataFile(const std::string& op, const std::string& file)
+        : xTranslator(op, file, ids::kStrCorruptDataFile) {}
+};
+
+class xCmmTypeNotSupported : public xTranslator {
+public:
+    xCmmTypeNotSupported(const std::string& op, const std::string& file)
+        : xTranslator(op, file, ids::kStrCmmTypeNotSupported) {}
+};
+
+// The header lines of a ZIR file, each on the next line, in this order.
+enum HeaderField {
+    H_VERSION,
+    H_CMM_NUMBER,
+    H_DATE,
+    H_STYLE,
+    H_RUN_TYPE,
+    H_ACCELERATION,
+    H_VELOCITY,
+    H_ROTARY_TABLE,
+    H_PRIMARY_AXIS,
+    H_DEFLECTION_AXIS,
+    H_NEG_LIMIT,                   // X, Y, Z: negative then positive limit
+    H_START_POS = H_NEG_LIMIT + 6, // X, Y, Z
+    H_STOP_POS = H_START_POS + 3,
+    H_INCREMENT = H_STOP_POS + 3,
+    H_EXPANSION = H_INCREMENT + 3, // X, Y, Z, W
+    H_COUNT = H_EXPANSION + 4
+};
+
+const char* const kHeaderKeywords[H_COUNT] = {
+    "Version:",
+    "CMM Number:",
+    "Date:",
+    "Style (129 = Vertical,130 = Horizontal,136 = xRTM,144 = Vertical Moving Table):",
+    "Run Type (0 = Step,1 = KVern):",
+    "Acceleration:",
+    "Velocity:",
+    "Rotary Table:",
+    "Primary Axis:",
+    "Axis of deflection (4=None):",
+    "X Negative Limit:",
+    "X Positive Limit:",
+    "Y Negative Limit:",
+    "Y Positive Limit:",
+    "Z Negative Limit:",
+    "Z Positive Limit:",
+    "X Start Position:",
+    "Y Start Position:",
+    "Z Start Position:",
+    "X Stop Position:",
+    "Y Stop Position:",
+    "Z Stop Position:",
+    "X Increment size:",
+    "Y Increment size:",
+    "Z Increment size:",
+    "X Expansion Coefficient:",
+    "Y Expansion Coefficient:",
+    "Z Expansion Coefficient:",
+    "W Expansion Coefficient:",
+};
+
+constexpr int kStyleVertical = 129;
+constexpr int kStyleHorizontal = 130;
+constexpr int kStyleMovingTable = 144;
+constexpr int kNoDeflection = 4;
+constexpr int kRunTypeKVern = 1;
+constexpr double kLimitTolerance = 10.0;
+constexpr uint32_t kSamplesPerStep = 5;
+constexpr double kStabilityLinear = 0.1;
+constexpr double kStabilityAngle = 3.0;
+// Offset 39: roll of the Y axis along X, the Y roll bar length.
+constexpr int kRollBarOffset = 39;
+
+enum { AX_X, AX_Y, AX_Z, AX_D, AX_COUNT };
+
+const char* const kBlanks = " \t\r\n\v\f";
+
+std::string Trim(const std::string& s) {
+    const size_t b = s.find_first_not_of(kBlanks);
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+}
+
+std::vector<std::string> Words(const std::string& s) {
+    std::vector<std::string> words;
+    size_t pos = s.find_first_not_of(kBlanks);
+    while (pos != std::string::npos) {
+        const size_t end = s.find_first_of(kBlanks, pos);
+        words.push_back(s.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end == std::string::npos ? end : s.find_first_not_of(kBlanks, end);
+    }
+    return words;
+}
+
+// The tab-separated fields of a value; fewer than `count` fields is a format error (false).
+bool TabFields(const std::string& value, size_t count, std::vector<std::string>& fields) {
+    fields.clear();
+    size_t start = 0;
+    for (size_t i = 0; i + 1 < count; ++i) {
+        const size_t tab = value.find('\t', start);
+        if (tab == std::string::npos)
+            return false;
+        fields.push_back(value.substr(start, tab - start));
+        start = tab + 1;
+    }
+    fields.push_back(value.substr(start));
+    return true;
+}
+
+// An offset in whole mm (truncated); false when it comes out negative or beyond what the record
+// holds, which only a corrupt file gives.
+bool ToOffset(double mm, uint32_t& offset) {
+    const double whole = std::trunc(mm);
+    if (!(whole >= 0.0 && whole <= double(std::numeric_limits<uint32_t>::max())))
+        return false;
+    offset = uint32_t(whole);
+    return true;
+}
+
+std::string Text(unsigned id) {
+    return fw::LoadString(id);
+}
+
+} // namespace
+
+struct CTransAsciiOrvane::ImportState {
+    std::array<CAxisData, AX_COUNT> axes;
+    int status[AX_COUNT][kNoOfDataTypes] = {};
+    COpticalOffsetData offsets;
+
+    bool Measured(int axis) const {
+        for (int v : status[axis])
+            if (v != 0)
+                return true;
+        return false;
+    }
+};
+
+CTransAsciiOrvane::CTransAsciiOrvane() = default;
+CTransAsciiOrvane::~CTransAsciiOrvane() = default;
+
+// --- Text primitives ---
+
+std::string CTransAsciiOrvane::ReadLine() {
+    std::string line;
+    if (!m_file || !std::getline(*m_file, line))
+        throw xEOF(m_operation, m_fileName);
+    // Files written on either system: a line may end in CR LF.
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+std::string CTransAsciiOrvane::ExtractParameter(const char* keyword) {
+    const std::string line = ReadLine();
+    const size_t at = line.find(keyword);
+    if (at == std::string::npos)
+        throw xWrongFileFmt(m_operation, m_fileName);
+    std::string value = Trim(line.substr(at + std::strlen(keyword)));
+    if (value.empty())
+        throw xNoParamFound(m_operation, m_fileName);
+    return value;
+}
+
+bool CTransAsciiOrvane::FindSection(const char* keyword) {
+    while (ReadLine().find(keyword) == std::string::npos) {
+    }
+    return true;
+}
+
+void CTransAsciiOrvane::ExtractXYZ(const char* keyword, double values[3]) {
+    std::vector<std::string> fields;
+    if (!TabFields(ExtractParameter(keyword), 3, fields))
+        throw xWrongFileFmt(m_operation, m_fileName);
+    for (int i = 0; i < 3; ++i)
+        values[i] = fw::ToDouble(fields[size_t(i)]);
+}
+
+void CTransAsciiOrvane::ExtractStatus(const char* keyword, int values[6]) {
+    std::vector<std::string> fields;
+    if (!TabFields(ExtractParameter(keyword), 6, fields))
+        throw xWrongFileFmt(m_operation, m_fileName);
+    for (int i = 0; i < 6; ++i)
+        values[i] = fw::ToInt(fields[size_t(i)]);
+}
+
+CCmmPos CTransAsciiOrvane::ExtractStartPos() {
+    const std::string line = ReadLine();
+    double xyz[3];
+    size_t from = 0;
+    const char* const markers[3] = {"X =", "Y =", "Z ="};
+    for (int i = 0; i < 3; ++i) {
+        const size_t at = line.find(markers[i], from);
+        if (at == std::string::npos)
+            throw xWrongFileFmt(m_operation, m_fileName);
+        from = at + std::strlen(markers[i]);
+        xyz[i] = fw::ToDouble(std::string_view(line).substr(from));
+    }
+    return CCmmPos(xyz[0], xyz[1], xyz[2]);
+}
+
+void CTransAsciiOrvane::ExtractEnvData() {
+    // The temperatures of the old runs are not taken over; the line must still be one.
+    const std::string line = ReadLine();
+    size_t from = 0;
+    for (const char* marker : {"Start Temp. =", "End Temp. =", "CMM Temp. ="}) {
+        const size_t at = line.find(marker, from);
+        if (at == std::string::npos)
+            throw xWrongFileFmt(m_operation, m_fileName);
+        from = at + std::strlen(marker);
+    }
+}
+
+int CTransAsciiOrvane::ExtractStandardDeflection(double coefficients[5]) {
+    static const char* const kKeys[kNoOfDataTypes] = {"DATA_LINEAR", "DATA_STR_HOR", "DATA_STR_VER",
+                                                      "DATA_ROLL",   "DATA_PITCH",   "DATA_YAW"};
+    const std::vector<std::string> words = Words(ReadLine());
+    if (words.size() < 6)
+        throw xWrongFileFmt(m_operation, m_fileName);
+    for (int type = 0; type < kNoOfDataTypes; ++type) {
+        if (words[0] != kKeys[type])
+            continue;
+        for (int i = 0; i < 5; ++i)
+            coefficients[i] = fw::ToDouble(words[size_t(i) + 1]);
+        return type;
+    }
+    throw xWrongFileFmt(m_operation, m_fileName);
+}
+
+int64_t CTransAsciiOrvane::StringToTime(const std::string& text, int64_t fallback) {
+    static const char* const kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::vector<std::string> words = Words(text);
+    if (words.size() < 5)
+        return fallback;
+    int month = -1;
+    for (int m = 0; m < 12; ++m)
+        if (words[1] == kMonths[m])
+            month = m;
+    // hours:minutes:seconds
+    const std::string& clock = words[3];
+    const size_t c1 = clock.find(':');
+    const size_t c2 = c1 == std::string::npos ? c1 : clock.find(':', c1 + 1);
+    if (month < 0 || c2 == std::string::npos)
+        return fallback;
+    std::tm tm{};
+    tm.tm_mon = month;
+    tm.tm_mday = fw::ToInt(words[2]);
+    tm.tm_hour = fw::ToInt(clock.substr(0, c1));
+    tm.tm_min = fw::ToInt(clock.substr(c1 + 1, c2 - c1 - 1));
+    tm.tm_sec = fw::ToInt(clock.substr(c2 + 1));
+    tm.tm_year = fw::ToInt(words.back().substr(0, 4)) - 1900;
+    tm.tm_isdst = -1;
+    // Fields outside their ranges would be normalised by mktime; only a real date is taken.
+    if (tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour < 0 || tm.tm_hour > 23 || tm.tm_min < 0 ||
+        tm.tm_min > 59 || tm.tm_sec < 0 || tm.tm_sec > 60)
+        return fallback;
+    const std::time_t t = std::mktime(&tm);
+    return t == std::time_t(-1) ? fallback : int64_t(t);
+}
+
+// --- Import ---
+
+bool CTransAsciiOrvane::ImportAsciiData(const std::string& path) {
+    m_operation = kImporting;
+    m_fileName = path;
+    m_errorText.clear();
+    m_import = std::make_unique<ImportState>();
+    bool ok = false;
+    try {
+        errno = 0;
+        m_file = std::make_unique<std::ifstream>(path, std::ios::binary);
+        if (!m_file->is_open()) {
+            const int error = errno ? errno : ENOENT;
+            throw xTranslator(m_operation, m_fileName, fw::SystemErrorText(error));
+        }
+        Import();
+        ok = true;
+    } catch (const xTranslator& e) {
+        m_errorText = e.what();
+    } catch (const std::bad_alloc&) {
+        m_errorText = xTranslator::Message(m_operation, m_fileName, fw::SystemErrorText(ENOMEM));
+    } catch (const std::exception& e) {
+        // Nothing else is expected from the reading; should it come, it is still only a failed import.
+        m_errorText = xTranslator::Message(m_operation, m_fileName, e.what());
+    }
+    m_file.reset();
+    m_import.reset();
+    if (ok)
+        fw::Context().prompt->Ask("ASCII Text File successfully imported.", "ASCII File Import",
+                                  fw::MB_OK | fw::MB_ICONINFORMATION, 0);
+    return ok;
+}
+
+void CTransAsciiOrvane::Import() {
+    std::array<CAxisData, AX_COUNT>& axes = m_import->axes;
+    const unsigned names[3] = {ids::kStrXAxis, ids::kStrYAxis, ids::kStrZAxis};
+    for (int a = AX_X; a <= AX_Z; ++a) {
+        axes[a].SetAxisName(Text(names[a]));
+        axes[a].SetAOM(enAxisOfMeasurement(a));
+        axes[a].SetAxisType(AT_RIGID);
+        axes[a].SetReqNoOfRuns(1);
+    }
+    m_template.Empty();
+    m_template.SetGeneralInfo("", Text(ids::kStrImportedComments), "", "", "");
+    m_calInfo.Empty();
+    m_calInfo.SetMachineTemplate(Text(ids::kStrImportedTemplateName));
+    m_calInfo.SetCalPersonel(Text(ids::kStrImportedPersonnel));
+    m_calInfo.SetHumidity(50);
+
+    int style = 0;
+    int deflectionAxis = kNoDeflection;
+    int runType = 0;
+    ReadHeader(style, deflectionAxis, runType);
+
+    FindSection("BaseAngs:");
+    if (runType == kRunTypeKVern)
+        ReadStandardDeflections();
+    ReadOpticsOffsets();
+    ReadStatus();
+
+    for (int a = AX_X; a <= AX_Z; ++a) {
+        ReadRawData(a, axes[a]);
+        if (m_import->Measured(a))
+            ReadMeasuredData(axes[a], axes[a].GetStartPos(DT_LINEAR));
+    }
+    if (deflectionAxis != kNoDeflection && runType != kRunTypeKVern)
+        ReadDeflectionLine(deflectionAxis);
+
+    const bool withD = deflectionAxis != kNoDeflection;
+    for (int a = AX_X; a <= (withD ? AX_D : AX_Z); ++a) {
+        CAxisData& axis = axes[a];
+        axis.SetRequiredSteps(0, uint32_t(axis.GetCount(0, RUN_OUTWARD)));
+        for (int type = 0; type < kNoOfDataTypes; ++type)
+            axis.SetUsageInEM(0, type, 1);
+    }
+
+    m_template.SetOpticalOffsetData(m_import->offsets);
+    std::vector<CAxisData>& list = m_template.GetAxisList();
+    list.push_back(axes[AX_Y]);
+    list.push_back(axes[AX_X]);
+    list.push_back(axes[AX_Z]);
+    if (withD)
+        list.push_back(axes[AX_D]);
+    AssignDefaultMeasOrder(m_template);
+}
+
+void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType) {
+    std::string value[H_COUNT];
+    for (int i = 0; i < H_COUNT; ++i)
+        value[i] = ExtractParameter(kHeaderKeywords[i]);
+
+    if (value[H_VERSION] != "2.600000" && value[H_VERSION] != "2.800000")
+        fw::Context().prompt->Ask(Text(ids::kStrUntestedZirVersion), "", fw::MB_OK | fw::MB_ICONEXCLAMATION,
+                                  0);
+    m_calInfo.SetCmmSerialNo(value[H_CMM_NUMBER]);
+    m_calInfo.SetCalDate(StringToTime(value[H_DATE], m_calInfo.GetCalDate()));
+
+    style = fw::ToInt(value[H_STYLE]);
+    runType = fw::ToInt(value[H_RUN_TYPE]);
+    deflectionAxis = fw::ToInt(value[H_DEFLECTION_AXIS]);
+    const int acceleration = fw::ToInt(value[H_ACCELERATION]);
+    const int velocity = fw::ToInt(value[H_VELOCITY]);
+    // Percentages go into unsigned fields and on to the controller: a negative one is damage.
+    if (acceleration < 0 || velocity < 0)
+        throw xCorruptDataFile(m_operation, m_fileName);
+
+    switch (style) {
+    case kStyleVertical:
+        if (deflectionAxis == kNoDeflection) {
+            m_template.SetCompModels(0, 0);
+        } else if (deflectionAxis == 1) {
+            const bool kVern = runType == kRunTypeKVern;
+            m_template.SetCompModels(kVern ? 1 : 2, 0);
+            m_template.UseStdDeflection(kVern ? 1 : 0);
+        } else {
+            throw xCorruptDataFile(m_operation, m_fileName);
+        }
+        break;
+    case kStyleHorizontal:
+        if (deflectionAxis == kNoDeflection)
+            throw xCorruptDataFile(m_operation, m_fileName);
+        m_template.SetCompModels(3, 0);
+        m_template.UseStdDeflection(0);
+        break;
+    case kStyleMovingTable:
+        if (deflectionAxis != kNoDeflection)
+            throw xCorruptDataFile(m_operation, m_fileName);
+        m_template.SetCompModels(6, 0);
+        break;
+    default:
+        throw xCmmTypeNotSupported(m_operation, m_fileName);
+    }
+    m_template.SetCmmConst(0, double(velocity));
+    m_template.SetCmmConst(1, double(acceleration));
+
+    std::array<CAxisData, AX_COUNT>& axes = m_import->axes;
+    for (int a = AX_X; a <= AX_Z; ++a) {
+        CAxisData& axis = axes[a];
+        axis.SetPerAccel(uint32_t(acceleration));
+        axis.SetPerVel(uint32_t(velocity));
+        axis.SetNoOfSamplesPerStep(kSamplesPerStep);
+        axis.SetStabilityLinear(kStabilityLinear);
+        axis.SetStabilityAngle(kStabilityAngle);
+
+        const double negative = fw::ToDouble(value[H_NEG_LIMIT + 2 * a]);
+        const double positive = fw::ToDouble(value[H_NEG_LIMIT + 2 * a + 1]);
+        axis.SetNominalLimits(positive, negative, kLimitTolerance);
+        axis.SetLimits(positive, negative);
+
+        const double start = fw::ToDouble(value[H_START_POS + a]);
+        const double stop = fw::ToDouble(value[H_STOP_POS + a]);
+        const bool upward = start < stop;
+        uint32_t startOffset = 0;
+        uint32_t stopOffset = 0;
+        if (!ToOffset(upward ? start - negative : positive - start, startOffset) ||
+            !ToOffset(upward ? positive - stop : stop - negative, stopOffset))
+            throw xCorruptDataFile(m_operation, m_fileName);
+        axis.SetStartOffset(startOffset);
+        axis.SetStopOffset(stopOffset);
+
+        axis.SetNominalIncrement(fw::ToDouble(value[H_INCREMENT + a]));
+        axis.SetIncrementCorrection(0);
+    }
+    for (int a = AX_X; a <= AX_D; ++a)
+        axes[a].SetScaleExpCoeff(fw::ToDouble(value[H_EXPANSION + a]));
+}
+
+void CTransAsciiOrvane::ReadStandardDeflections() {
+    FindSection("Standard Deflections:");
+    CStdDeflection deflection;
+    for (int i = 0; i < 5; ++i) {
+        double c[5];
+        const int type = ExtractStandardDeflection(c);
+        for (int n = 0; n < 5; ++n)
+            deflection.SetParameter(type, n + 1, c[n]);
+    }
+    m_template.SetStdDeflection(deflection);
+}
+
+void CTransAsciiOrvane::ReadOpticsOffsets() {
+    FindSection("Optics offsets file name:");
+    const char* const sections[3] = {
+        "Linear Optics Offsets (mm):", "Horizontal Straightness Optics Offsets (mm)",
+        "Vertical Straightness Optics Offsets (mm):"};
+    const char* const lines[AX_COUNT] = {"X Axis:", "Y Axis:", "Z Axis:", "D Axis:"};
+    for (int type = 0; type < 3; ++type) {
+        FindSection(sections[type]);
+        FindSection("Direction");
+        for (int a = 0; a < AX_COUNT; ++a) {
+            double xyz[3];
+            ExtractXYZ(lines[a], xyz);
+            for (int c = 0; c < 3; ++c)
+                m_import->offsets.SetOffsetData(xyz[c], type * 12 + a * 3 + c);
+        }
+    }
+    m_import->offsets.SetAdapterDescription("ZIR Import");
+}
+
+void CTransAsciiOrvane::ReadStatus() {
+    FindSection("Roll arm calculation");
+    FindSection("Order of errors to measure:");
+    FindSection("Error Measurement Status");
+    FindSection("Li");
+    const char* const keys[AX_COUNT] = {"X", "Y", "Z", "D"};
+    for (int a = 0; a < AX_COUNT; ++a)
+        ExtractStatus(keys[a], m_import->status[a]);
+    for (int a = AX_X; a <= AX_Z; ++a) {
+        // The fourth value says how roll was taken: 1 from a second straightness line, 2 directly.
+        const int roll = m_import->status[a][3];
+        if (roll == 1)
+            m_import->axes[a].SetRollMethod(RM_FROM_STRAIGHTNESS);
+        else if (roll == 2)
+            m_import->axes[a].SetRollMethod(RM_DIRECT);
+    }
+}
+
+void CTransAsciiOrvane::ReadRawData(int axisNo, CAxisData& axis) {
+    FindSection(fw::Format("Raw data for %i axis. (0 = X,1 = Y,2 = Z,3 = D)", axisNo).c_str());
+    FindSection("CMM Start positions:");
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        axis.SetStartPos(type, ExtractStartPos());
+    FindSection("Environment:");
+    for (int i = 0; i < kNoOfDataTypes; ++i)
+        ExtractEnvData();
+}
+
+void CTransAsciiOrvane::ReadDeflectionLine(int deflectionAxis) {
+    std::array<CAxisData, AX_COUNT>& axes = m_import->axes;
+    CAxisData& d = axes[AX_D];
+    ReadRawData(AX_D, d);
+    if (!m_import->Measured(AX_D))
+        return;
+    if (deflectionAxis >= AX_X && deflectionAxis <= AX_Z) {
+        // The deflection line runs along the flexing axis, with its travel and steps.
+        CAxisData& flexing = axes[deflectionAxis];
+        flexing.SetAxisType(AT_DEFLECTION);
+        d.SetAxisType(AT_DEFLECTION_LINE);
+        d.SetAOM(enAxisOfMeasurement(deflectionAxis));
+        d.SetStartOffset(flexing.GetStartOffset());
+        d.SetStopOffset(flexing.GetStopOffset());
+        const double increment = flexing.GetNominalIncrement();
+        d.SetNominalIncrement(flexing.GetADS() == ADS_NEGATIVE ? -increment : increment);
+        double positive, negative, tolerance;
+        flexing.GetNominalLimits(positive, negative, tolerance);
+        d.SetNominalLimits(positive, negative, tolerance);
+        // The Y roll bar: how far the deflection line lies from the Y axis line, across the bar.
+        const CCmmPos dRoll = d.GetStartPos(DT_ROLL);
+        const CCmmPos yRoll = axes[AX_Y].GetStartPos(DT_ROLL);
+        const double bar = deflectionAxis == AX_Y ? dRoll.x - yRoll.x : dRoll.y - yRoll.y;
+        m_import->offsets.SetOffsetData(bar, kRollBarOffset);
+    }
+    d.SetIncrementCorrection(0);
+    double positive, negative, tolerance;
+    d.GetNominalLimits(positive, negative, tolerance);
+    d.SetLimits(positive, negative);
+    ReadMeasuredData(d, d.GetStartPos(DT_LINEAR));
+}
+
+void CTransAsciiOrvane::ReadMeasuredData(CAxisData& axis, const CCmmPos& fixed) {
+    FindSection("Linear");
+    ReadLine();
+    const enAxisOfMeasurement aom = axis.GetAOM();
+    std::vector<CStepData> steps;
+    for (;;) {
+        const std::string nominalLine = ReadLine();
+        if (Trim(nominalLine).empty())
+            break;
+        const double p = fw::ToDouble(nominalLine);
+        const std::vector<std::string> words = Words(ReadLine());
+        if (words.size() < 6)
+            throw xWrongFileFmt(m_operation, m_fileName);
+        double v[6];
+        for (int i = 0; i < 6; ++i)
+            v[i] = fw::ToDouble(words[size_t(i)]);
+        CStepData step;
+        step.SetAOM(aom);
+        step.SetNominal(aom == AOM_X ? p : fixed.x, aom == AOM_Y ? p : fixed.y, aom == AOM_Z ? p : fixed.z);
+        step.SetData(DT_LINEAR, p - v[0], 1);
+        for (int type = DT_HOR_STRAIGHTNESS; type <= DT_YAW; ++type)
+            step.SetData(type, v[type], 1);
+        steps.push_back(step);
+    }
+    // The file lists the outward run and then the return run, both in the order they were taken.
+    const size_t outward = steps.size() / 2;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (i < outward)
+            axis.AddTail(0, steps[i], RUN_OUTWARD, DTB_ALL);
+        else
+            axis.AddHead(0, steps[i], RUN_RETURN, DTB_ALL);
+    }
+}
+
+// --- Export ---
+
+bool CTransAsciiOrvane::ExportAsciiData(const std::string& path) {
+    m_operation = kExporting;
+    m_fileName = path;
+    m_errorText.clear();
+    fw::Prompt& prompt = *fw::Context().prompt;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT) {
+            prompt.Ask(fw::SystemErrorText(errno), "", fw::MB_OK | fw::MB_ICONERROR, 0);
+            return false;
+        }
+    } else if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+        prompt.Ask(Text(ids::kStrExportFileReadOnly), "", fw::MB_OK | fw::MB_ICONEXCLAMATION, 0);
+        return false;
+    } else if (prompt.Ask(Text(ids::kStrExportFileExists), "", fw::MB_OKCANCEL | fw::MB_ICONQUESTION, 0) !=
+               fw::IDOK) {
+        return false;
+    }
+    return WriteAsciiData(path);
+}
+
+bool CTransAsciiOrvane::WriteAsciiData(const std::string& path) {
+    m_operation = kExporting;
+    m_fileName = path;
+    std::string text;
+    for (const CAxisData& axis : m_template.GetAxisList()) {
+        for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run) {
+            if (axis.IsEmpty(run, RUN_OUTWARD))
+                continue;
+            double positive, negative;
+            axis.GetLimits(positive, negative);
+            const double increment =
+                axis.GetADS() == ADS_NEGATIVE ? -axis.GetIncrement() : axis.GetIncrement();
+            text += fw::Format("%i\t%i\t%i\t%i\t%i\t%f\t%f\t%f\t%f\r\n", int(axis.GetAOM()),
+                               int(axis.GetAxisType()), run, axis.GetCount(run, RUN_OUTWARD),
+                               axis.GetCount(run, RUN_RETURN), increment, positive, negative,
+                               axis.GetScaleExpCoeff());
+            auto line = [&text](const CStepData& s) {
+                text += fw::Format("%f\t%f\t%f\t%.7f\t%.7f\t%.7f\t%.10f\t%.10f\t%.10f\r\n", s.GetNominalX(),
+                                   s.GetNominalY(), s.GetNominalZ(), s.GetData(0), s.GetData(1), s.GetData(2),
+                                   s.GetData(3), s.GetData(4), s.GetData(5));
+            };
+            CAxisData::Position pos = axis.GetHeadPosition(run, RUN_OUTWARD);
+            while (!pos.IsNull())
+                line(axis.GetNext(run, pos, RUN_OUTWARD));
+            pos = axis.GetTailPosition(run, RUN_RETURN);
+            while (!pos.IsNull())
+                line(axis.GetPrev(run, pos, RUN_RETURN));
+        }
+    }
+    std::string error;
+    if (!fw::WriteFileAtomic(path, text, &error)) {
+        m_errorText = xTranslator::Message(m_operation, m_fileName, error);
+        return false;
+    }
+    return true;
+}
+
+void CTransAsciiOrvane::ReportError() const {
+    if (!m_errorText.empty())
+        fw::Context().prompt->Ask(m_errorText, "", fw::MB_OK | fw::MB_ICONERROR, 0);
+}
+
+// --- Document commands ---
+
+bool CTransAsciiOrvane::ImportIntoDocument(COrvaneDoc& doc, const std::string& path) {
+    CTransAsciiOrvane translator;
+    if (!translator.ImportAsciiData(path)) {
+        translator.ReportError();
+        return false;
+    }
+    CCalInfo info = translator.GetCalInfo();
+    doc.Initialize(translator.GetCalTemplate(), info, false);
+    CFixCorrData fixCorr = doc.GetFixCorrData();
+    fixCorr.SetSerialNo("0000");
+    doc.SetFixCorrData(fixCorr);
+    info.SetFileBaseName(info.GetCmmSerialNo());
+    // The imported calibration gets its automatic file. A serial number that cannot name a file
+    // leaves it without one (the first save asks), never with the file of the document it replaced.
+    doc.SetPromptForPath(1);
+    doc.ModifyCalInfo(info);
+    if (!doc.CreateFilePath())
+        doc.SetPathName("", false);
+    doc.SetPromptForPath(0);
+    return true;
+}
+
+void CTransAsciiOrvane::LoadFromDocument(CTransAsciiOrvane& translator, const COrvaneDoc& doc) {
+    CCmmCalibrationTemplate calTemplate = doc.GetCalTemplate();
+    std::vector<CAxisData>& axes = calTemplate.GetAxisList();
+    axes.clear();
+    for (int i = 0; i < doc.GetAxisCount(); ++i)
+        axes.push_back(doc.GetAxis(i));
+    translator.SetCalTemplate(calTemplate);
+    translator.SetCalInfo(doc.GetCalInfo());
+}
+
+bool CTransAsciiOrvane::ExportDocument(const COrvaneDoc& doc, const std::string& path) {
+    CTransAsciiOrvane translator;
+    LoadFromDocument(translator, doc);
+    if (translator.ExportAsciiData(path))
+        return true;
+    translator.ReportError();
+    return false;
+}
+
+std::string CTransAsciiOrvane::WorkbookPath() {
+    return fw::Paths::Join(fw::Paths::ProgramFiles(), "Maintix/Orvane/ExcelImport.xls");
+}
+
+bool CTransAsciiOrvane::ExportToSpreadsheet(const COrvaneDoc& doc, const std::string& workbook) {
+    fw::Prompt& prompt = *fw::Context().prompt;
+    const std::string caption = Text(ids::kStrSystemErrorLoadingApp);
+
+    // A file of its own for every export, in the private folder, so a spreadsheet still showing
+    // the last export is not handed stale data under the same name.
+    const std::string folder = fw::Paths::PrivateFolder();
+    std::string dataFile = fw::Paths::Join(folder, "Qtemp-XXXXXX.txt");
+    const int fd = folder.empty() ? -1 : mkstemps(dataFile.data(), 4);
+    if (fd < 0) {
+        prompt.Ask(
+            xTranslator::Message(kExporting, dataFile, fw::SystemErrorText(folder.empty() ? EACCES : errno)),
+            "", fw::MB_OK | fw::MB_ICONERROR, 0);
+        return false;
+    }
+    close(fd);
+    CTransAsciiOrvane translator;
+    LoadFromDocument(translator, doc);
+    if (!translator.WriteAsciiData(dataFile)) {
+        unlink(dataFile.c_str());
+        translator.ReportError();
+        return false;
+    }
+
+    if (!fw::Paths::Exists(workbook)) {
+        prompt.Ask(workbook + "\n\n" + fw::SystemErrorText(ENOENT), caption, fw::MB_OK | fw::MB_ICONSTOP, 0);
+        return false;
+    }
+    const std::vector<std::string> command =
+        fw::FileAssociation::DefaultCommand(fw::FileAssociation::MimeTypeOf(workbook));
+    if (command.empty()) {
+        prompt.Ask("Microsoft Excel is required for this command", "", fw::MB_OK | fw::MB_ICONEXCLAMATION, 0);
+        return false;
+    }
+    const fw::Process::Result started =
+        fw::Process::Run(fw::FileAssociation::Expand(command, {workbook, dataFile}), fw::Paths::TempFolder(),
+                         fw::Process::kNoWait);
+    if (!started.started) {
+        prompt.Ask(started.errorText, caption, fw::MB_OK | fw::MB_ICONSTOP, 0);
+        return false;
+    }
+    return true;
+}

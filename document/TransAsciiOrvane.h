@@ -1,0 +1,90 @@
+#pragma once
+
+#include "cmm/CmmPos.h"
+#include "document/CalInfo.h"
+#include "document/CmmCalibrationTemplate.h"
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+
+class COrvaneDoc;
+
+// Moves calibration data between the document and text files: imports the ASCII data files of
+// the earlier ZIR calibration program into a template, a calibration information and axis records
+// with one run each, and exports the axes, runs and steps as tab-separated text, which the
+// spreadsheet export hands to the spreadsheet program. One translator serves one import or export.
+class CTransAsciiOrvane {
+public:
+    CTransAsciiOrvane();
+    ~CTransAsciiOrvane();
+    CTransAsciiOrvane(const CTransAsciiOrvane&) = delete;
+    CTransAsciiOrvane& operator=(const CTransAsciiOrvane&) = delete;
+
+    // Reads a ZIR file into the translator's template and calibration information; false with the
+    // message in the error text when the file cannot be taken.
+    bool ImportAsciiData(const std::string& path);
+    // Writes the template's axes, runs and steps; false whenever the file was not written whole:
+    // after a check that showed its own message or question (the error text stays empty) or when
+    // writing failed (the error text holds the message).
+    bool ExportAsciiData(const std::string& path);
+    // Shows the error text in an error box; nothing when there is none.
+    void ReportError() const;
+    const std::string& GetErrorText() const { return m_errorText; }
+
+    void SetCalInfo(const CCalInfo& calInfo) { m_calInfo = calInfo; }
+    CCalInfo GetCalInfo() const { return m_calInfo; }
+    void SetCalTemplate(const CCmmCalibrationTemplate& calTemplate) { m_template = calTemplate; }
+    CCmmCalibrationTemplate GetCalTemplate() const { return m_template; }
+
+    // The document's import command after its file dialog: on success the document takes the
+    // imported template, calibration information and runs; on failure it is left as it was and
+    // the error is shown.
+    static bool ImportIntoDocument(COrvaneDoc& doc, const std::string& path);
+    // The document's ASCII export command after its file dialog.
+    static bool ExportDocument(const COrvaneDoc& doc, const std::string& path);
+    // The spreadsheet export: the document's data go to a new private file, then the program the
+    // desktop has registered for the workbook starts with the workbook and that file. True when
+    // the program was started.
+    static bool ExportToSpreadsheet(const COrvaneDoc& doc, const std::string& workbook = WorkbookPath());
+    // "ExcelImport.xls" in the program's data folder.
+    static std::string WorkbookPath();
+
+private:
+    // The translator a document export works on: the document's axes in a copy of its template.
+    static void LoadFromDocument(CTransAsciiOrvane& translator, const COrvaneDoc& doc);
+
+    void Import();
+    void ReadHeader(int& style, int& deflectionAxis, int& runType);
+    void ReadStandardDeflections();
+    void ReadOpticsOffsets();
+    void ReadStatus();
+    void ReadRawData(int axisNo, CAxisData& axis);
+    void ReadDeflectionLine(int deflectionAxis);
+    void ReadMeasuredData(CAxisData& axis, const CCmmPos& fixed);
+    bool WriteAsciiData(const std::string& path);
+
+    // The text primitives of the import; each reads from the open file.
+    std::string ReadLine();
+    std::string ExtractParameter(const char* keyword);
+    bool FindSection(const char* keyword);
+    void ExtractXYZ(const char* keyword, double values[3]);
+    void ExtractStatus(const char* keyword, int values[6]);
+    CCmmPos ExtractStartPos();
+    void ExtractEnvData();
+    int ExtractStandardDeflection(double coefficients[5]);
+    // A date "Wed Jun 30 21:49:08 1993" as local time; fallback when it cannot be read.
+    static int64_t StringToTime(const std::string& text, int64_t fallback);
+
+    std::string m_errorText;
+    std::string m_operation;
+    CCalInfo m_calInfo;
+    CCmmCalibrationTemplate m_template;
+    std::string m_fileName;
+    std::unique_ptr<std::ifstream> m_file; // open only while an import runs
+
+    // What the import gathers before it goes into the template.
+    struct ImportState;
+    std::unique_ptr<ImportState> m_import;
+};

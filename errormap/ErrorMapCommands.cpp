@@ -1,0 +1,223 @@
+#include "errormap/ErrorMapCommands.h"
+
+#include "document/FileChooser.h"
+#include "document/OrvaneDoc.h"
+#include "document/UpdateHints.h"
+#include "errormap/ErrorMap.h"
+#include "errormap/ErrorMapModels.h"
+#include "errormap/VolCompTNK.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "shell/AppData.h"
+
+#include <cctype>
+
+namespace {
+
+enum class Target { Cmp, Dat, Other };
+
+// The last three characters decide, in any case: "OUT.CMP" is a VolComp file too.
+Target TargetOf(const std::string& path) {
+    if (path.size() < 3)
+        return Target::Other;
+    std::string tail = path.substr(path.size() - 3);
+    for (char& c : tail)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == "cmp")
+        return Target::Cmp;
+    if (tail == "dat")
+        return Target::Dat;
+    return Target::Other;
+}
+
+void Trace(const char* text) {
+    if (fw::EventLog* log = fw::Context().eventLog)
+        log->Trace(text);
+}
+
+// The axes of the map that the export builds, by model: X, Y, Z with their axis types, and
+// whether the deflection line or the four lines of the column with X/Y flex come with them.
+struct ExportAxes {
+    enAxisType x, y, z;
+    bool deflectionLine;
+    bool columnLines;
+};
+
+bool ExportAxesOf(int model, ExportAxes& axes) {
+    switch (model) {
+    case 0:
+    case 1:
+    case 6:
+    case 7:
+        axes = {AT_RIGID, AT_RIGID, AT_RIGID, false, false};
+        return true;
+    case 2:
+        axes = {AT_RIGID, AT_DEFLECTION, AT_RIGID, true, false};
+        return true;
+    case 3:
+        axes = {AT_RIGID, AT_RIGID, AT_DEFLECTION, true, false};
+        return true;
+    case 8:
+        axes = {AT_NONE, AT_NONE, AT_NONE, false, true};
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SetColumnLines(CErrorMap& map, const COrvaneDoc& doc) {
+    map.SetAxisDataX1(doc.GetAxis(AXIS_X1));
+    map.SetAxisDataX2(doc.GetAxis(AXIS_X2));
+    map.SetAxisDataY1(doc.GetAxis(AXIS_Y1));
+    map.SetAxisDataY2(doc.GetAxis(AXIS_Y2));
+}
+
+} // namespace
+
+CErrorMapCommands::CErrorMapCommands() : CErrorMapCommands(Options{}) {}
+
+CErrorMapCommands::CErrorMapCommands(Options options) : m_options(std::move(options)) {
+    if (!m_options.createMap)
+        m_options.createMap = &CreateErrorMap;
+}
+
+void CErrorMapCommands::SetDocumentInputs(CErrorMap& map, const COrvaneDoc& doc) {
+    const CCmmCalibrationTemplate calTemplate = doc.GetCalTemplate();
+    map.SetOpticalOffsetData(calTemplate.GetOpticalOffsetData());
+    map.SetFixtureCorrection(doc.GetFixCorrData());
+    map.SetStdDeflection(calTemplate.GetStdDeflection());
+    map.UseStdDeflections(calTemplate.IsStdDeflectionUsed());
+    map.SetSerialNo(doc.GetCalInfo().GetCmmSerialNo());
+}
+
+bool CErrorMapCommands::OnUpdateCalibrationCalculateVolcomp(const COrvaneDoc& doc) {
+    return doc.GetErrorMap() != nullptr;
+}
+
+int CErrorMapCommands::OnCalibrationCalculateVolcomp(COrvaneDoc& doc) {
+    CErrorMap* map = doc.GetErrorMap();
+    if (!map)
+        return 0;
+    const int model = doc.GetCalTemplate().GetVolCompModel();
+    map->SetAxisDataX(doc.GetAxis(AXIS_X));
+    map->SetAxisDataY(doc.GetAxis(AXIS_Y));
+    map->SetAxisDataZ(doc.GetAxis(AXIS_Z));
+    if (model == 2 || model == 3)
+        map->SetAxisDataD(doc.GetAxis(AXIS_D));
+    if (model == 8)
+        SetColumnLines(*map, doc);
+    SetDocumentInputs(*map, doc);
+
+    std::string message;
+    if (!map->ComputeErrorMap(message)) {
+        // An empty message: the model has told the operator itself.
+        if (!message.empty())
+            fw::MessageBox(message, fw::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    doc.UpdateAllViews(hint::kErrorMapComputed);
+    return 1;
+}
+
+int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string& path) const {
+    Trace("Entered CreateCompFile");
+    const int model = doc.GetCalTemplate().GetVolCompModel();
+    ErrorMapHook::Owner map = m_options.createMap(model);
+    if (!map)
+        return 0;
+    if (model == 0 || model == 7)
+        Trace("CreateCompFile() MOVINGTABLEFLEXNO");
+    else if (model == 6)
+        Trace("CreateCompFile() VCMCOLUMNFLEXNO");
+
+    ExportAxes axes;
+    if (ExportAxesOf(model, axes)) {
+        if (axes.columnLines) {
+            map->SetAxisDataX(doc.GetAxis(AXIS_X));
+            map->SetAxisDataY(doc.GetAxis(AXIS_Y));
+            map->SetAxisDataZ(doc.GetAxis(AXIS_Z));
+            SetColumnLines(*map, doc);
+        } else {
+            map->SetAxisDataX(doc.GetAxis(AXIS_X, axes.x));
+            map->SetAxisDataY(doc.GetAxis(AXIS_Y, axes.y));
+            map->SetAxisDataZ(doc.GetAxis(AXIS_Z, axes.z));
+        }
+        if (axes.deflectionLine)
+            map->SetAxisDataD(doc.GetAxis(AXIS_D));
+    }
+    SetDocumentInputs(*map, doc);
+
+    Trace("CreateCompFile() COMPUTE ERROR MAP");
+    std::string message;
+    if (!map->ComputeErrorMap(message)) {
+        if (!message.empty())
+            fw::MessageBox(message, fw::MB_ICONHAND);
+        return 0;
+    }
+
+    Trace("CreateCompFile() BEFORE CREATE COMP FILE");
+    switch (TargetOf(path)) {
+    case Target::Cmp: {
+        CVolCompTNK writer(m_options.pathCheck);
+        writer.SetErrorMap(map.get());
+        // A refused or failed write is no export.
+        return writer.Write(path);
+    }
+    case Target::Dat:
+        if (!m_options.datWriter) {
+            fw::MessageBox(kDatNotSupported, fw::MB_ICONHAND);
+            return 1;
+        }
+        return m_options.datWriter(*map, path);
+    case Target::Other:
+        break;
+    }
+    return 0;
+}
+
+bool CErrorMapCommands::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
+    return doc.GetErrorMap() != nullptr && doc.GetWizard6d() == nullptr;
+}
+
+std::string CErrorMapCommands::ExportFolder(const COrvaneDoc& doc) {
+    const CAppData* settings = fw::Context().appData;
+    std::string root = settings ? settings->GetDefFilePath() : std::string();
+    if (root.empty())
+        root = fw::Paths::DataFolder();
+    const std::string base = doc.GetCalInfo().GetFileBaseName();
+    // The base name comes from the operator or the controller: it may only name one folder.
+    const std::string folder = fw::Paths::IsSafeComponent(base) ? fw::Paths::Join(root, base) : root;
+    // A folder that cannot be made shows up when the file is written.
+    fw::Paths::MakeFolders(folder);
+    return folder;
+}
+
+void CErrorMapCommands::OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const {
+    ExportWithDialog(doc, chooser, 1);
+}
+
+void CErrorMapCommands::OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const {
+    ExportWithDialog(doc, chooser, 2);
+}
+
+void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const {
+    CFileChooser::Request request;
+    request.title = fw::LoadString(ids::kStrExportVolCompTitle);
+    request.okButtonText = fw::LoadString(ids::kStrExportButton);
+    request.filter = fw::LoadString(ids::kStrVolCompCmpDatFilter);
+    request.filterIndex = filterIndex;
+    request.defaultExt = fw::LoadString(filterIndex == 2 ? ids::kStrDatExtension : ids::kStrCmpExtension);
+    request.initialFolder = ExportFolder(doc);
+    const std::string base = doc.GetCalInfo().GetFileBaseName();
+    request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
+    std::string path;
+    if (!chooser.ChooseFile(request, path) || path.empty())
+        return;
+    if (!CreateCompFile2(doc, path))
+        fw::MessageBox(ids::kStrVolCompNotExported, fw::MB_ICONHAND);
+}

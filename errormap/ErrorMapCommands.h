@@ -1,0 +1,71 @@
+#pragma once
+
+#include "document/ErrorMapHook.h"
+#include "errormap/VolCompFile.h"
+
+#include <functional>
+#include <string>
+
+class CErrorMap;
+class CFileChooser;
+class COrvaneDoc;
+
+// The document's commands that belong to its error map: Calculate Error Map (F9), which feeds the
+// document's records into its map and computes it, and the export of a compensation file, which
+// computes a map of its own and writes it as a VolComp file (".cmp") or converts it into a
+// controller map (".dat"). The main program and the export deliverables differ only in the
+// options: how the writer treats an existing file and whether ".dat" maps can be made.
+class CErrorMapCommands {
+public:
+    // Converts a computed map into the ".dat" file at path; 1 on success, 0 after the operator was
+    // told why not.
+    using DatWriter = std::function<int(CErrorMap& map, const std::string& path)>;
+    using MapFactory = std::function<ErrorMapHook::Owner(int volCompModel)>;
+
+    struct Options {
+        CVolCompFile::PathCheck pathCheck;
+        // Without one a ".dat" target is refused with a message (and counts as done).
+        DatWriter datWriter;
+        // The map of a template's model; the program's models unless a caller brings its own.
+        MapFactory createMap;
+    };
+
+    static constexpr const char* kDatNotSupported = "DAT maps not currently supported.";
+
+    CErrorMapCommands();
+    explicit CErrorMapCommands(Options options);
+
+    // Calculate Error Map is enabled exactly when the document has a map object.
+    static bool OnUpdateCalibrationCalculateVolcomp(const COrvaneDoc& doc);
+    // Feeds the document's axes, optical offsets, fixture correction, standard deflections and
+    // serial number into its map and computes it: 1 and hint 94 to every view on success, else
+    // the map's message (exclamation icon) and 0; 0 at once without a map.
+    static int OnCalibrationCalculateVolcomp(COrvaneDoc& doc);
+
+    // Builds and computes a map of its own from the document and writes the file; the extension of
+    // path (".cmp" or ".dat", in any case) chooses the format. 1 when the file was written; 0 when
+    // anything failed, the operator having been told where it failed (a path with another
+    // extension is told nothing).
+    int CreateCompFile2(const COrvaneDoc& doc, const std::string& path) const;
+
+    // The export commands are enabled when the document has a map object and no 6-D wizard is open.
+    static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
+    // The export dialog, proposing ".cmp" (or ".dat"), then CreateCompFile2; a failure ends with
+    // "The VolComp file could not be exported.".
+    void OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
+    void OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
+
+    // The folder the export dialogs open in: the document's file base name under the default data
+    // folder, created when missing; the data folder itself when the base name is empty or not one
+    // safe folder name.
+    static std::string ExportFolder(const COrvaneDoc& doc);
+
+    // The inputs the calculation and the export share: the template's optical offsets, the fixture
+    // correction, the template's standard deflections and their use flag, the CMM serial number.
+    static void SetDocumentInputs(CErrorMap& map, const COrvaneDoc& doc);
+
+private:
+    void ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const;
+
+    Options m_options;
+};

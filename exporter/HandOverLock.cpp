@@ -1,0 +1,34 @@
+#include "exporter/HandOverLock.h"
+
+#include "framework/core/Paths.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+std::string CHandOverLock::LockPath() {
+    const std::string folder = fw::Paths::PrivateFolder();
+    return folder.empty() ? std::string() : fw::Paths::Join(folder, "Export.lock");
+}
+
+CHandOverLock::~CHandOverLock() {
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+bool CHandOverLock::TryAcquire() {
+    if (m_fd >= 0)
+        return true;
+    const std::string path = LockPath();
+    if (path.empty())
+        return false;
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}

@@ -1,0 +1,99 @@
+#include "exporter/VolCompExport.h"
+
+#include "document/FileChooser.h"
+#include "document/OrvaneDoc.h"
+#include "errormap/ErrorMapCommands.h"
+#include "exporter/HandOverFiles.h"
+#include "exporter/HandOverLock.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Process.h"
+#include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "shell/AppData.h"
+
+namespace {
+
+void Trace(const std::string& text) {
+    if (fw::EventLog* log = fw::Context().eventLog)
+        log->Trace(text);
+}
+
+void ReportHandOverFailure(const std::string& path, const std::string& error) {
+    fw::MessageBox(fw::Format("The file %s for the export program could not be written.\n\nCause: %s",
+                              path.c_str(), error.c_str()),
+                   fw::MB_ICONHAND);
+}
+
+} // namespace
+
+CVolCompExport::CVolCompExport() : CVolCompExport(fw::Paths::ExecutableFolder()) {}
+
+CVolCompExport::CVolCompExport(std::string programFolder) : m_programFolder(std::move(programFolder)) {}
+
+std::string CVolCompExport::ProgramPath() const {
+    return fw::Paths::Join(m_programFolder, kProgramName);
+}
+
+bool CVolCompExport::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
+    return CErrorMapCommands::OnUpdateFileExportVolcomp(doc);
+}
+
+void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const {
+    Trace("Entered VolComp Export Function OnFileExportVolComp()");
+    const CAppData* settings = fw::Context().appData;
+    const unsigned fileType = settings ? settings->GetVolCompFileType() : 0;
+
+    CFileChooser::Request request;
+    request.defaultExt = fw::LoadString(fileType == 1 ? ids::kStrDatExtension : ids::kStrCmpExtension);
+    request.filter = fw::LoadString(ids::kStrVolCompCmpFilter);
+    request.title = fw::LoadString(ids::kStrExportVolCompTitle);
+    request.okButtonText = fw::LoadString(ids::kStrExportButton);
+    request.filterIndex = int(fileType) + 1;
+    request.initialFolder = CErrorMapCommands::ExportFolder(doc);
+    const std::string base = doc.GetCalInfo().GetFileBaseName();
+    request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
+    Trace("OnFileExportVolComp() - Before CFileDialogEx dialog creation");
+    Trace("OnFileExportVolComp() - Before CFileDialogEx doModal");
+    std::string target;
+    if (!chooser.ChooseFile(request, target) || target.empty())
+        return;
+    Trace("OnFileExportVolComp() - Do Modal IDOK" + target);
+
+    // The export program reads the target up to the first line feed: a path holding one would be
+    // written somewhere else.
+    if (target.find('\n') != std::string::npos) {
+        fw::MessageBox("The file name must not contain a line break.", fw::MB_ICONHAND);
+        return;
+    }
+    if (fw::Paths::PrivateFolder().empty()) {
+        fw::MessageBox("The private folder for the export program's files could not be created.",
+                       fw::MB_ICONHAND);
+        return;
+    }
+    CHandOverLock lock;
+    if (!lock.TryAcquire()) {
+        fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string error;
+    if (!CHandOverFiles::WriteImage(doc, error)) {
+        ReportHandOverFailure(CHandOverFiles::ImagePath(), error);
+        return;
+    }
+    if (!CHandOverFiles::WriteName(target, error)) {
+        ReportHandOverFailure(CHandOverFiles::NamePath(), error);
+        return;
+    }
+
+    const std::string program = ProgramPath();
+    Trace("Before EXE Open" + program);
+    // The operator waits for the export program; what it did it has shown itself.
+    const fw::Process::Result run = fw::Process::Run({program}, {}, fw::Process::kInfinite);
+    if (!run.started)
+        fw::MessageBox(kNotFoundMessage, fw::MB_ICONHAND);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+class CFileChooser;
+class COrvaneDoc;
+
+// The main program's "VolComp File..." export: the operator picks the target, the current
+// document is handed over to the export program Orvport through the hand-over files, and the
+// program waits until Orvport has ended. One export at a time: a second one is told that an export
+// is running.
+class CVolCompExport {
+public:
+    static constexpr const char* kProgramName = "Orvport";
+    static constexpr const char* kNotFoundMessage =
+        "Orvport.exe not found, please make sure it is in the Orvane Program Files directory, reinstall "
+        "v9.0.0.4+ if it is not.";
+    static constexpr const char* kExportRunningMessage =
+        "Another VolComp file export is running.\nPlease try again when it has finished.";
+
+    // Orvport from the program's own folder.
+    CVolCompExport();
+    // Orvport from another folder.
+    explicit CVolCompExport(std::string programFolder);
+
+    // The command; enabled as the in-process export commands are.
+    void OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const;
+    static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
+
+    std::string ProgramPath() const;
+
+private:
+    std::string m_programFolder;
+};

@@ -1,0 +1,177 @@
+#include "errormap/QmxConversion.h"
+
+#include "errormap/ErrorMapCommands.h"
+#include "framework/core/ComInit.h"
+#include "framework/core/ComponentRegistry.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "instruments/equipment/EquipmentTypes.h"
+#include "tests/errormap/DocumentExport.h"
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace errormap_test;
+
+namespace {
+
+const std::string kTkMissing = "Orvane was unable to load the TKVolcomp components.\nPlease ensure that the "
+                               "TKVolcomp software\nis installed properly!";
+const std::string kQmxMissing =
+    "Orvane was unable to load the QMXVolcomp components.\nPlease ensure that the "
+    "QMXVolcomp software\nis installed properly!";
+const std::string kNoController =
+    "To create a QMX format map Orvane requires\na connection to the controller "
+    "so that the limits can be read.\nUse the Equipment manager to connect to the "
+    "machine!";
+
+// An axis measured without errors at the positions, inside the travel of the offline controller.
+CAxisData AxisAt(enAxisOfMeasurement aom, double first, int count) {
+    AxisSpec spec;
+    spec.aom = aom;
+    spec.increment = 50.0;
+    spec.negativeLimit = first;
+    spec.positiveLimit = first + 50.0 * count;
+    spec.stopOffset = 50;
+    CAxisData axis = MakeAxis(spec);
+    axis.SetAxisType(AT_RIGID);
+    AddRun(axis, 0, Positions(first, 50.0, count));
+    return axis;
+}
+
+// The ".dat" export of the main program: the map components registered in a store of the test's
+// own, the offline controller connected through the equipment manager when a case wants it.
+class QmxConversionTest : public ExportContextTest {
+protected:
+    void SetUp() override {
+        fw::ComInit();
+        m_registry = std::make_unique<fw::ComponentRegistry>(m_folder + "/Components.conf");
+        fw::AppContext c;
+        c.components = m_registry.get();
+        c.equipment = &m_equipment;
+        m_scope = std::make_unique<fw::ScopedContext>(c);
+        m_doc = MakeDocument(0, {AxisAt(AOM_X, -250, 7), AxisAt(AOM_Y, -200, 8), AxisAt(AOM_Z, -250, 6)});
+    }
+    void TearDown() override {
+        m_scope.reset();
+        fw::ComUninit();
+    }
+
+    void Register(const char* library) {
+        std::string error;
+        ASSERT_EQ(m_registry->RegisterServer(library, &error), fw::ComResult::Ok) << error;
+    }
+    void Connect() {
+        if (!m_equipment.IsConnected(EQUIP_OFFLINE_CMM)) {
+            ASSERT_EQ(m_equipment.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+        }
+    }
+    void ScriptFailures(const std::string& list) {
+        ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/Standins"));
+        ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/Standins/fail.txt", list));
+    }
+
+    int Export(const std::string& path) const {
+        CErrorMapCommands::Options options;
+        options.datWriter = CQmxConversion();
+        return CErrorMapCommands(options).CreateCompFile2(*m_doc, path);
+    }
+
+    // The conversion's temporary files left in the private folder.
+    static std::vector<std::string> PrivateFiles() {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(fw::Paths::PrivateFolder().c_str())) {
+            while (const dirent* e = readdir(dir))
+                if (std::string(e->d_name).rfind("Temp", 0) == 0)
+                    names.push_back(e->d_name);
+            closedir(dir);
+        }
+        return names;
+    }
+
+    std::unique_ptr<COrvaneDoc> m_doc;
+
+private:
+    std::unique_ptr<fw::ComponentRegistry> m_registry;
+    CEquipmentMgr m_equipment;
+    std::unique_ptr<fw::ScopedContext> m_scope;
+};
+
+} // namespace
+
+TEST_F(QmxConversionTest, WritesTheQmxMapWithinTheControllersSoftwareLimits) {
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    Connect();
+    const std::string path = m_folder + "/machine.DAT";
+    ASSERT_EQ(Export(path), 1);
+    const std::string text = ReadFileText(path);
+    const std::string head = "QMXCOMP 1\r\nSERIAL SN1\r\nTYPE 129\r\n"
+                             "LIMITS+ 150.0000 200.0000 50.0000 0.0000\r\n"
+                             "LIMITS- -250.0000 -200.0000 -250.0000 0.0000\r\n";
+    EXPECT_EQ(text.substr(0, head.size()), head);
+    ASSERT_GE(text.size(), 5u);
+    EXPECT_EQ(text.substr(text.size() - 5), "END\r\n");
+    EXPECT_TRUE(prompt.Calls().empty());
+    // The intermediate VolComp file does not outlive the conversion, so a second export asks nothing.
+    EXPECT_TRUE(PrivateFiles().empty());
+    ASSERT_EQ(Export(path), 1);
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
+    struct Case {
+        const char* what;
+        bool tk;
+        bool qmx;
+        bool connected;
+        std::string failures;
+        std::vector<std::string> prompts;
+    };
+    const Case cases[] = {
+        {"no controller", true, true, false, "", {kNoController}},
+        {"TKVolcomp missing", false, true, true, "", {kTkMissing}},
+        {"QMXVolcomp missing", true, false, true, "", {kQmxMissing}},
+        {"no point", true, true, true, "TKVolcomp.Point", {kTkMissing}},
+        // The components report their own errors (HasError).
+        {"reading the VolComp file", true, true, true, "TKVolcomp.Volcomp.ReadCompFile", {}},
+        {"conversion", true, true, true, "QMXVolcomp.Volcomp.ConvertTnkToQmx", {}},
+        {"writing the QMX map", true, true, true, "QMXVolcomp.Volcomp.WriteCompFile", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_folder = testing_support::MakeTempFolder("qmx");
+        TearDown();
+        SetUp();
+        prompt.Clear();
+        if (c.tk)
+            Register(TKVOLCOMP_LIBRARY);
+        if (c.qmx)
+            Register(QMXVOLCOMP_LIBRARY);
+        if (c.connected)
+            Connect();
+        ScriptFailures(c.failures);
+        const std::string path = m_folder + "/machine.dat";
+        EXPECT_EQ(Export(path), 0);
+        EXPECT_EQ(ReadFileText(path), "<missing>");
+        EXPECT_EQ(PromptTexts(), c.prompts);
+        EXPECT_TRUE(PrivateFiles().empty());
+    }
+}
+
+TEST_F(QmxConversionTest, TheDatCommandReportsAFailedConversion) {
+    ScriptedExportChooser chooser;
+    chooser.answer = m_folder + "/out.dat";
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    CErrorMapCommands::Options options;
+    options.datWriter = CQmxConversion();
+    CErrorMapCommands(options).OnFileExportVolcompDat(*m_doc, chooser);
+    EXPECT_EQ(PromptTexts(),
+              (std::vector<std::string>{kNoController, "The VolComp file could not be exported."}));
+}

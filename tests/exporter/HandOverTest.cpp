@@ -1,0 +1,160 @@
+#include "exporter/HandOverFiles.h"
+#include "exporter/HandOverLock.h"
+#include "exporter/VolCompExport.h"
+
+#include "framework/core/FileIO.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "tests/exporter/ExportFixture.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace exporter_test;
+
+namespace {
+
+class HandOver : public ExportFixture {
+protected:
+    // A stand-in for the export program in a folder of its own: a script with the body given.
+    std::string FakeProgramFolder(const std::string& body) {
+        const std::string folder = testing_support::MakeTempFolder("bin");
+        const std::string program = folder + "/Orvport";
+        EXPECT_TRUE(fw::WriteFileAtomic(program, "#!/bin/sh\n" + body));
+        EXPECT_EQ(chmod(program.c_str(), 0755), 0);
+        return folder;
+    }
+
+    std::vector<std::string> Traces() const {
+        std::vector<std::string> texts;
+        for (const fw::CaptureEventLog::Entry& e : log.Entries())
+            if (e.type == fw::kEventAuditSuccess && e.eventId == 100)
+                texts.push_back(e.text);
+        return texts;
+    }
+
+    std::unique_ptr<COrvaneDoc> doc = ErringBridge();
+    ScriptedExportChooser chooser;
+};
+
+} // namespace
+
+TEST_F(HandOver, TheImageIsTheDocumentFileAndAMissingProgramIsReportedAfterBothFilesExist) {
+    const std::string target = Path("machine.cmp");
+    chooser.answer = target;
+    const std::string emptyFolder = testing_support::MakeTempFolder("nobin");
+    CVolCompExport(emptyFolder).OnFileExportVolcomp(*doc, chooser);
+
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, CVolCompExport::kNotFoundMessage);
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
+    EXPECT_EQ(ReadFileText(CHandOverFiles::NamePath()), target);
+    const std::string image = ReadFileText(CHandOverFiles::ImagePath());
+    EXPECT_EQ(Traces(),
+              (std::vector<std::string>{"Entered VolComp Export Function OnFileExportVolComp()",
+                                        "OnFileExportVolComp() - Before CFileDialogEx dialog creation",
+                                        "OnFileExportVolComp() - Before CFileDialogEx doModal",
+                                        "OnFileExportVolComp() - Do Modal IDOK" + target,
+                                        "Before EXE Open" + emptyFolder + "/Orvport"}));
+    EXPECT_EQ(ReadFileText(target), "<missing>");
+
+    // The unsaved document stays as it was: modified, with its own path.
+    EXPECT_TRUE(doc->IsModified());
+    const std::string ownPath = doc->GetPathName();
+    EXPECT_EQ(ReadFileText(ownPath), "<missing>");
+    // Saved as ".ovd", it is byte for byte the image.
+    ASSERT_TRUE(doc->OnSaveDocument(Path("saved.ovd")));
+    EXPECT_EQ(ReadFileText(Path("saved.ovd")), image);
+
+    // The hand-over folder is the user's own.
+    struct stat st;
+    ASSERT_EQ(stat(fw::Paths::PrivateFolder().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(HandOver, TheDialogProposesTheSettingsFileTypeAndCancelHandsNothingOver) {
+    for (unsigned type : {0u, 1u}) {
+        SCOPED_TRACE(type);
+        app.SetVolCompFileType(type);
+        CVolCompExport(testing_support::MakeTempFolder("nobin")).OnFileExportVolcomp(*doc, chooser);
+        const CFileChooser::Request& r = chooser.requests.back();
+        EXPECT_EQ(r.title, "Export CMM volumetric compensation file...");
+        EXPECT_EQ(r.okButtonText, "Export");
+        EXPECT_EQ(r.filter, "VolComp File (*.cmp) |*.cmp||");
+        EXPECT_EQ(r.filterIndex, int(type) + 1);
+        EXPECT_EQ(r.defaultExt, type == 1 ? ".dat" : ".cmp");
+        EXPECT_EQ(r.initialFolder, m_folder + "/data/SN1");
+        EXPECT_EQ(r.initialName, "SN1");
+    }
+    EXPECT_TRUE(fw::Paths::IsFolder(m_folder + "/data/SN1"));
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::NamePath()));
+    EXPECT_EQ(Traces().back(), "OnFileExportVolComp() - Before CFileDialogEx doModal");
+}
+
+TEST_F(HandOver, TheMainProgramWaitsUntilTheExportProgramHasEnded) {
+    const std::string marker = Path("marker");
+    // The program finds both files complete, takes a while, and leaves a trace of what it read.
+    const std::string folder =
+        FakeProgramFolder("sleep 0.3\ncat '" + CHandOverFiles::NamePath() + "' > '" + marker +
+                          ".part' && mv '" + marker + ".part' '" + marker + "'\n");
+    chooser.answer = Path("out.cmp");
+    CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    EXPECT_EQ(ReadFileText(marker), Path("out.cmp"));
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(HandOver, OnlyOneExportUsesTheHandOverFilesAtATime) {
+    const std::string marker = Path("started");
+    const std::string folder = FakeProgramFolder("touch '" + marker + "'\n");
+    chooser.answer = Path("out.cmp");
+    {
+        CHandOverLock running;
+        ASSERT_TRUE(running.TryAcquire());
+        CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+        EXPECT_EQ(PromptTexts(), (std::vector<std::string>{CVolCompExport::kExportRunningMessage}));
+        EXPECT_FALSE(fw::Paths::Exists(marker));
+        EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
+        // The lock is the export's own: a second holder is refused.
+        CHandOverLock second;
+        EXPECT_FALSE(second.TryAcquire());
+    }
+    prompt.Clear();
+    CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_TRUE(fw::Paths::Exists(marker));
+    // The finished export gave the lock back.
+    CHandOverLock after;
+    EXPECT_TRUE(after.TryAcquire());
+}
+
+TEST_F(HandOver, ATargetWithALineBreakIsRefused) {
+    chooser.answer = Path("out\n.cmp");
+    CVolCompExport(testing_support::MakeTempFolder("nobin")).OnFileExportVolcomp(*doc, chooser);
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"The file name must not contain a line break."}));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::NamePath()));
+}
+
+TEST_F(HandOver, TheProgramStartsOrvportFromItsOwnFolder) {
+    const CVolCompExport exporter;
+    EXPECT_EQ(exporter.ProgramPath(), fw::Paths::ExecutableFolder() + "/Orvport");
+    // The build puts the export program beside the programs that start it.
+    EXPECT_EQ(access(exporter.ProgramPath().c_str(), X_OK), 0);
+    EXPECT_TRUE(CVolCompExport::OnUpdateFileExportVolcomp(*doc));
+}
+
+TEST_F(HandOver, AHandOverFileThatCannotBeWrittenStopsTheExport) {
+    const std::string marker = Path("started");
+    const std::string folder = FakeProgramFolder("touch '" + marker + "'\n");
+    chooser.answer = Path("out.cmp");
+    // A folder where the image belongs cannot be replaced by it.
+    ASSERT_TRUE(fw::Paths::MakeFolders(CHandOverFiles::ImagePath()));
+    CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find(CHandOverFiles::ImagePath()), std::string::npos);
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
+    EXPECT_FALSE(fw::Paths::Exists(marker));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::NamePath()));
+    rmdir(CHandOverFiles::ImagePath().c_str());
+}

@@ -1,0 +1,215 @@
+#include "exporter/HandOverFiles.h"
+#include "exporter/OrvportApp.h"
+#include "exporter/ui/OrvportDlg.h"
+#include "exporter/ui/OrvportMessageBox.h"
+
+#include "errormap/VolCompFile.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "tests/exporter/ExportFixture.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+
+using namespace exporter_test;
+
+namespace {
+
+const std::string kNotExported = "The VolComp file could not be exported.";
+const std::string kReadOnlyText =
+    "The file could not be saved because there\nis an existing read-only file with "
+    "the same name.\nPlease select a different file name.";
+
+// Presses a key in the modal dialog as soon as it is up, after letting inspect look at it.
+void PressInModalDialog(int key, std::function<void(QWidget*)> inspect = {}) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, key, inspect] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (inspect)
+            inspect(dialog);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(dialog, &press);
+    });
+    timer->start(10);
+}
+
+class Orvport : public ExportFixture {
+protected:
+    // The files the main program hands over for the document and target.
+    void HandOver(const COrvaneDoc& doc, const std::string& target) {
+        std::string error;
+        ASSERT_TRUE(CHandOverFiles::WriteImage(doc, error)) << error;
+        ASSERT_TRUE(CHandOverFiles::WriteName(target, error)) << error;
+    }
+
+    // One run of the export program, confirmed or escaped.
+    static void Run(bool confirm) {
+        COrvportApp app([confirm] { return confirm; });
+        EXPECT_FALSE(app.InitInstance());
+    }
+
+    std::unique_ptr<COrvaneDoc> doc = ErringBridge();
+};
+
+} // namespace
+
+TEST_F(Orvport, ConfirmedItWritesWhatTheInProcessExportWrites) {
+    const std::string expected = InProcessFile(*doc);
+    ASSERT_NE(expected, ZeroFixtureFile());
+    HandOver(*doc, Path("from-orvport.cmp"));
+    Run(true);
+    EXPECT_EQ(ReadFileText(Path("from-orvport.cmp")), expected);
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
+    const std::string expected = InProcessFile(*doc);
+    const std::string old = "an older, longer map\r\n" + std::string(9000, '0');
+    struct Case {
+        const char* what;
+        const char* name;
+        bool confirm;
+        std::optional<mode_t> existing;
+        bool written;
+        std::vector<std::string> prompts;
+    };
+    const Case cases[] = {
+        {"escaped", "escaped.cmp", false, {}, false, {}},
+        {"new file", "new.cmp", true, {}, true, {}},
+        {"capital extension", "NEW.CMP", true, {}, true, {}},
+        {"writable file, replaced without a question", "old.cmp", true, 0644, true, {}},
+        {"read-only file", "locked.cmp", true, 0444, false, {kReadOnlyText, kNotExported}},
+        {"QMX map", "machine.dat", true, {}, false, {"DAT maps not currently supported."}},
+        {"another extension", "machine.txt", true, {}, false, {kNotExported}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.Clear();
+        log.Clear();
+        const std::string target = Path(c.name);
+        if (c.existing) {
+            ASSERT_TRUE(fw::WriteFileAtomic(target, old));
+            ASSERT_EQ(chmod(target.c_str(), *c.existing), 0);
+        }
+        HandOver(*doc, target);
+        Run(c.confirm);
+        EXPECT_EQ(ReadFileText(target), c.written ? expected : c.existing ? old : "<missing>");
+        EXPECT_EQ(PromptTexts(), c.prompts);
+        // The export program keeps no refusal entries.
+        for (const fw::CaptureEventLog::Entry& e : log.Entries())
+            EXPECT_NE(e.text, CVolCompFile::kRefusalTrace);
+    }
+}
+
+TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {
+    // No name file at all.
+    Run(true);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find(CHandOverFiles::NamePath()), std::string::npos);
+
+    // A damaged image.
+    prompt.Clear();
+    HandOver(*doc, Path("out.cmp"));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(fw::ReadFileBytes(CHandOverFiles::ImagePath(), image));
+    image.resize(image.size() / 2);
+    ASSERT_TRUE(fw::WriteFileAtomic(CHandOverFiles::ImagePath(), image));
+    Run(true);
+    ASSERT_EQ(prompt.Calls().size(), 2u);
+    EXPECT_NE(prompt.Calls()[0].text.find("could not be read"), std::string::npos);
+    EXPECT_EQ(prompt.Calls()[1].text, kNotExported);
+    EXPECT_EQ(ReadFileText(Path("out.cmp")), "<missing>");
+}
+
+TEST_F(Orvport, TheDialogIsACaptionlessPopUpThatOkConfirmsAndEscapeCancels) {
+    COrvportDlg dialog;
+    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.TextLabel()->text(), "The VolCompFile will now be generated.");
+    EXPECT_TRUE(dialog.OkButton()->isDefault());
+    EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
+
+    PressInModalDialog(Qt::Key_Return);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    PressInModalDialog(Qt::Key_Escape);
+    EXPECT_EQ(dialog.exec(), QDialog::Rejected);
+}
+
+TEST_F(Orvport, TheProgramWithItsDialogExportsOnlyWhenConfirmed) {
+    const std::string expected = InProcessFile(*doc);
+    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        HandOver(*doc, Path("dialog.cmp"));
+        PressInModalDialog(key);
+        COrvportApp app(&COrvportDlg::Confirm);
+        EXPECT_FALSE(app.InitInstance());
+        EXPECT_EQ(ReadFileText(Path("dialog.cmp")), key == Qt::Key_Return ? expected : "<missing>");
+    }
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(Orvport, MessageBoxesAreTheStandardBoxOfTheStyle) {
+    struct Case {
+        unsigned style;
+        int key;
+        QMessageBox::Icon icon;
+        std::vector<QString> buttons;
+        QString defaultButton;
+        int answer;
+    };
+    const Case cases[] = {
+        {fw::MB_ICONHAND, Qt::Key_Return, QMessageBox::Critical, {"OK"}, "OK", fw::IDOK},
+        {fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON2,
+         Qt::Key_Return,
+         QMessageBox::Warning,
+         {"&Yes", "&No"},
+         "&No",
+         fw::IDNO},
+        {fw::MB_YESNOCANCEL | fw::MB_ICONQUESTION,
+         Qt::Key_Escape,
+         QMessageBox::Question,
+         {"&Yes", "&No", "Cancel"},
+         "&Yes",
+         fw::IDCANCEL},
+    };
+    COrvportMessageBox box;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString title;
+        QString text;
+        std::vector<QString> buttons;
+        QString defaultButton;
+        PressInModalDialog(c.key, [&](QWidget* widget) {
+            auto* shown = qobject_cast<QMessageBox*>(widget);
+            ASSERT_NE(shown, nullptr);
+            icon = shown->icon();
+            title = shown->windowTitle();
+            text = shown->text();
+            for (QAbstractButton* b : shown->buttons())
+                buttons.push_back(b->text());
+            defaultButton = shown->defaultButton() ? shown->defaultButton()->text() : QString();
+        });
+        EXPECT_EQ(box.Ask("Line one\nline two", "", c.style, 0), c.answer);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(title, "Orvport");
+        EXPECT_EQ(text, "Line one\nline two");
+        std::sort(buttons.begin(), buttons.end());
+        std::vector<QString> expected = c.buttons;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(buttons, expected);
+        EXPECT_EQ(defaultButton, c.defaultButton);
+    }
+}
