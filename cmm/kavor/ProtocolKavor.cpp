@@ -321,20 +321,27 @@ enCMMStatus CProtocolKavor::GetLimits(tagCMMLIMITS& limits, enLimitsType type) {
         limits.zPlus = FieldValue(ranges, 2);
         return CMM_READY;
     }
-    const bool soft = type == LIMITS_SOFTWARE;
+    if (type == LIMITS_SOFTWARE)
+        return ReadLimits("SHOW P_SWLIM", "SHOW M_SWLIM", 7, limits);
+    return ReadLimits("SHOW P_HWLIM", "SHOW M_HWLIM", 7, limits);
+}
+
+enCMMStatus CProtocolKavor::ReadLimits(const char* plusCommand, const char* minusCommand, size_t drop,
+                                       tagCMMLIMITS& limits) {
     const struct {
         const char* command;
         float* values[6];
     } sides[] = {
-        {soft ? "SHOW P_SWLIM" : "SHOW P_HWLIM",
+        {plusCommand,
          {&limits.xPlus, &limits.yPlus, &limits.zPlus, &limits.wPlus, &limits.a5Plus, &limits.a6Plus}},
-        {soft ? "SHOW M_SWLIM" : "SHOW M_HWLIM",
+        {minusCommand,
          {&limits.xMinus, &limits.yMinus, &limits.zMinus, &limits.wMinus, &limits.a5Minus, &limits.a6Minus}},
     };
+    std::string reply;
     for (const auto& side : sides) {
         if (enCMMStatus rc = Command(side.command, reply, 0, 1, 0, 0); rc != CMM_READY)
             return rc;
-        const std::vector<std::string> fields = Split(Drop(reply, 7), ',');
+        const std::vector<std::string> fields = Split(Drop(reply, drop), ',');
         // X, Y, Z always; W and the further axes as far as the controller lists them.
         for (size_t i = 0; i < 6; ++i)
             if (i < 3 || i < fields.size())
@@ -454,18 +461,22 @@ enCMMStatus CProtocolKavor::GetMoveParam(tagMOVEPARAM& param) {
     return CMM_READY;
 }
 
-enCMMStatus CProtocolKavor::SetupMoveParam(const tagMOVEPARAM& param) {
-    if (enCMMStatus s = GetStatus(1); s != CMM_READY)
-        return s;
+std::string CProtocolKavor::MoveParamCommand(const tagMOVEPARAM& param, size_t extraCount) const {
     double x = param.x, y = param.y;
     if (m_ipc)
         std::swap(x, y);
-    const std::string command =
-        "MOVPAR" + OptionalField(" ", x, x < 0) + OptionalField(",", y, y < 0) +
-        OptionalField(",", param.z, param.z < 0) + OptionalField(",", param.w, param.w < 0) +
-        fw::Format(",%.1f,%.1f,%.1f", double(param.extra[0]), double(param.extra[1]), double(param.extra[2]));
+    std::string command = "MOVPAR" + OptionalField(" ", x, x < 0) + OptionalField(",", y, y < 0) +
+                          OptionalField(",", param.z, param.z < 0) + OptionalField(",", param.w, param.w < 0);
+    for (size_t i = 0; i < extraCount && i < 3; ++i)
+        command += fw::Format(",%.1f", double(param.extra[i]));
+    return command;
+}
+
+enCMMStatus CProtocolKavor::SetupMoveParam(const tagMOVEPARAM& param) {
+    if (enCMMStatus s = GetStatus(1); s != CMM_READY)
+        return s;
     std::string reply;
-    return Command(command, reply, 1, 1, 0, 0);
+    return Command(MoveParamCommand(param, 3), reply, 1, 1, 0, 0);
 }
 
 enCMMStatus CProtocolKavor::SetupPerMaxVel(const tagCMMAXES& percent) {
@@ -682,29 +693,42 @@ enCMMStatus CProtocolKavor::MoveBy(float dx, float dy, float dz, float dw, int q
 }
 
 enCMMStatus CProtocolKavor::GetPosition(tagCMMPOS& position) {
+    std::optional<std::string> rejected;
+    return ReadPosition(position, 0, rejected);
+}
+
+enCMMStatus CProtocolKavor::ReadPosition(tagCMMPOS& position, int multiLine,
+                                         std::optional<std::string>& rejected) {
+    rejected.reset();
     std::string reply;
-    if (enCMMStatus rc = StatusThenCommand("GETPOS", reply, 0, 0, 0); rc != CMM_READY)
+    if (enCMMStatus rc = StatusThenCommand("GETPOS", reply, multiLine, 0, 0); rc != CMM_READY)
         return rc;
     // "POS x,y,z[,w[,a,b,c]]"; anything shorter than that is no position.
+    std::string rest = reply;
+    const auto reject = [&] {
+        rejected = rest;
+        return CMM_COMM_WARNING;
+    };
     if (reply.size() < 4 || !StartsWith(reply, "POS"))
-        return CMM_COMM_WARNING;
-    std::string rest = reply.substr(3);
+        return reject();
+    rest = reply.substr(3);
     if (rest.size() < 5)
-        return CMM_COMM_WARNING;
+        return reject();
     size_t comma = rest.find(',');
     if (comma == std::string::npos || comma < 2)
-        return CMM_COMM_WARNING;
+        return reject();
     const std::string xText = rest.substr(0, comma);
     rest = rest.substr(comma + 1);
     if (rest.size() < 3)
-        return CMM_COMM_WARNING;
+        return reject();
     comma = rest.find(',');
     if (comma == std::string::npos || comma < 2)
-        return CMM_COMM_WARNING;
+        return reject();
     const std::string yText = rest.substr(0, comma);
-    const std::vector<std::string> more = Split(rest.substr(comma + 1), ',');
+    rest = rest.substr(comma + 1);
+    const std::vector<std::string> more = Split(rest, ',');
     if ((more.size() == 1 && more[0].size() < 2) || (more.size() == 2 && more[1].empty()))
-        return CMM_COMM_WARNING;
+        return reject();
 
     tagCMMPOS read = position;
     double mx, my;
@@ -869,27 +893,34 @@ enCMMStatus CProtocolKavor::CheckAllSensors(std::array<int, 32>& failedIds, int&
     if (enCMMStatus rc = UpdateSensorID(); rc != CMM_READY)
         return rc;
 
-    const struct {
-        unsigned name;
-        const int* ids;
-        int size;
-    } groups[] = {{ids::kStrPartSensor, &m_partSensor, 1},
-                  {ids::kStrXAxis, m_scaleSensorX, 3},
-                  {ids::kStrYAxis, m_scaleSensorY, 3},
-                  {ids::kStrZAxis, m_scaleSensorZ, 3}};
-    std::string lines;
-    for (const auto& group : groups) {
-        std::string failed;
+    const std::array<SensorGroup, 4> groups = SensorGroups();
+    std::array<std::string, 4> failed;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        const int* ids = groups[g].ids;
         for (int i = 0; i < count; ++i)
-            if (std::find(group.ids, group.ids + group.size, failedIds[size_t(i)]) != group.ids + group.size)
-                failed += (failed.empty() ? "" : ", ") + std::to_string(failedIds[size_t(i)]);
-        if (!failed.empty())
-            lines += fw::LoadString(group.name) + ": " + failed + "\n";
+            if (std::find(ids, ids + groups[g].size, failedIds[size_t(i)]) != ids + groups[g].size)
+                failed[g] += (failed[g].empty() ? "" : ", ") + std::to_string(failedIds[size_t(i)]);
     }
     // Broken channels that no scale or workpiece uses are nothing the operator must hear of.
-    if (!lines.empty())
-        message = fw::LoadString(ids::kStrSensorsNotWorking) + lines;
+    if (std::any_of(failed.begin(), failed.end(), [](const std::string& f) { return !f.empty(); }))
+        message = SensorMessage(failed);
     return CMM_READY;
+}
+
+std::array<CProtocolKavor::SensorGroup, 4> CProtocolKavor::SensorGroups() const {
+    return {{{ids::kStrPartSensor, &m_partSensor, 1},
+             {ids::kStrXAxis, m_scaleSensorX, 3},
+             {ids::kStrYAxis, m_scaleSensorY, 3},
+             {ids::kStrZAxis, m_scaleSensorZ, 3}}};
+}
+
+std::string CProtocolKavor::SensorMessage(const std::array<std::string, 4>& failed) const {
+    const std::array<SensorGroup, 4> groups = SensorGroups();
+    std::string message = fw::LoadString(ids::kStrSensorsNotWorking);
+    for (size_t g = 0; g < failed.size(); ++g)
+        if (!failed[g].empty())
+            message += fw::LoadString(groups[g].name) + ": " + failed[g] + "\n";
+    return message;
 }
 
 enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {

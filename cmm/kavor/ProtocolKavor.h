@@ -3,7 +3,9 @@
 #include "cmm/CMMCtrl.h"
 #include "cmm/kavor/KavorEngine.h"
 
+#include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 // The driver of the Kavor CMM controller on an RS-232 line: every operation of the controller
@@ -89,6 +91,35 @@ protected:
     // (a line break would start a command of its own).
     bool AcceptCommandText(const std::string& text, const char* what);
 
+    // The status check with reset that most operations begin with, then the command with its reply.
+    enCMMStatus StatusThenCommand(const std::string& command, std::string& reply, int multiLine,
+                                  int lineBreaks, int delayMs);
+    // Plus limits from one command, minus limits from the other, each reply behind its keyword of
+    // drop characters: X, Y, Z always, W and the further axes as far as the reply lists them.
+    enCMMStatus ReadLimits(const char* plusCommand, const char* minusCommand, size_t drop,
+                           tagCMMLIMITS& limits);
+    // Six maxima: on an IPC controller from the cache or the constants list, else from the
+    // command's reply behind its keyword of drop characters.
+    enCMMStatus ReadMaxima(const char* ipcCommand, const float* cache, const char* command, int delayMs,
+                           size_t drop, float* const values[6]);
+    // "GETPOS" after the status check. A reply that is no position gives CMM_COMM_WARNING, leaves
+    // the position alone and puts into rejected what was left of the reply at the failing check.
+    enCMMStatus ReadPosition(tagCMMPOS& position, int multiLine, std::optional<std::string>& rejected);
+    // The temperature sensors of the workpiece and the X, Y and Z scales, in the order in which
+    // the operator's message names them.
+    struct SensorGroup {
+        unsigned name; // string-table id
+        const int* ids;
+        int size;
+    };
+    std::array<SensorGroup, 4> SensorGroups() const;
+    // The operator's message on sensors that do not work: the heading, then for each group of
+    // SensorGroups with an entry in failed its name and that entry.
+    std::string SensorMessage(const std::array<std::string, 4>& failed) const;
+    // "MOVPAR" with the speeds (a negative one leaves its field empty) and the first extraCount
+    // further move parameters.
+    std::string MoveParamCommand(const tagMOVEPARAM& param, size_t extraCount) const;
+
     std::unique_ptr<CKavorEngine> m_engine;
     // The controller's reply to "VERSION", kept until Disconnect.
     std::string m_version;
@@ -104,10 +135,5 @@ private:
     void ReadVersion();
     // Polls the status while the controller is busy; the last status.
     enCMMStatus WaitWhileBusy();
-    // The status check with reset that most operations begin with, then the command with its reply.
-    enCMMStatus StatusThenCommand(const std::string& command, std::string& reply, int multiLine,
-                                  int lineBreaks, int delayMs);
     enCMMStatus SendMove(const std::string& command, int queueWhileBusy);
-    enCMMStatus ReadMaxima(const char* ipcCommand, const float* cache, const char* command, int delayMs,
-                           size_t drop, float* const values[6]);
 };

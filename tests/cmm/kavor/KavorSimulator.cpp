@@ -1,81 +1,17 @@
 #include "tests/cmm/kavor/KavorSimulator.h"
 
-#include "framework/core/Format.h"
+#include <chrono>
 
 namespace kavor_test {
 
-namespace {
-
-bool IsControlCommand(char c) {
-    return c == 0x02 || c == 0x03 || c == 0x05 || c == 0x0E || c == 0x19;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    return bytes;
-}
-
-} // namespace
-
 KavorSimulator::KavorSimulator() {
-    // The controller's command table, with the answers of one plausible machine.
-    m_replies = {
-        {"\x02", {"READY"}},
-        {"CMMTYP", {"CMMTYP V2,MC 850,SN4711"}},
-        {"VERSION", {"600-2851-03       KMC850 V3.12A DATE: 14.05.01"}},
-        {"SHOW X_SENS", {"X_SENS 1,2,3"}},
-        {"SHOW Y_SENS", {"Y_SENS 4,5,6"}},
-        {"SHOW Z_SENS", {"Z_SENS 7,8,9"}},
-        {"SHOW PRT_SENS", {"PRT_SENS 10"}},
-        {"SHOW P_SWLIM", {"P_SWLIM 850.0,1200.0,600.0"}},
-        {"SHOW M_SWLIM", {"M_SWLIM -5.0,-6.0,-600.0"}},
-        {"SHOW P_HWLIM", {"P_HWLIM 860.0,1210.0,610.0,180.0"}},
-        {"SHOW M_HWLIM", {"M_HWLIM -15.0,-16.0,-610.0,-180.0"}},
-        {"SHOW MOVPAR", {"MOVPAR 10.0,10.0,10.0,10.0,1.0,2.0,3.0"}},
-        {"SHOW VMAX", {"VMAX 500.0,400.0,300.0,200.0,0.0,0.0"}},
-        {"SHOW ACCEL", {"ACCEL 100.0,90.0,80.0,70.0"}},
-        {"SHOW MAX_ACCL", {"MAX_ACCL 800.0,700.0,600.0,500.0,0.0,0.0"}},
-        {"ESTATUS", {"ONLINE"}},
-        {"CMHWST", {"CMHWST 1,0,0"}},
-        {"GETPOS", {"POS 11.0,22.0,33.0"}},
-        {"SHOW PRBPIN", {"PRBPIN 1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0,9.0,10.0,11.0,12.0,13.0, STAR 1 "}},
-        {"SHOW VOLCOMP", {"VOLCOMP 1"}},
-        {"SHOW WKPPAR", {"WKPPAR 20,0.0000115,20"}},
-        {"SHOW TEMP", {"ENABLED"}},
-        {"SHOW CORRDATA, TEMP", {"CORRDATA SCALE"}},
-        {"SHOW ALL_SENS", {" 1 20345", " 2 20366", " 3 20301"}},
-        {"SHOW CONSTS, 1", {"CONSTANTS 1", "Serial Number: 4711-0815", "Model: MC 850"}},
-    };
-    for (int channel = 1; channel <= 32; ++channel)
-        m_replies[fw::Format("READTP %i", channel)] = {fw::Format("READTP %.2f", 20.0 + channel / 100.0)};
+    AnswerAsKavor();
     m_thread = std::thread([this] { Run(); });
 }
 
 KavorSimulator::~KavorSimulator() {
     m_stop = true;
     m_thread.join();
-}
-
-void KavorSimulator::SetReply(const std::string& command, std::vector<std::string> lines) {
-    std::lock_guard lock(m_mutex);
-    m_replies[command] = std::move(lines);
-}
-
-void KavorSimulator::QueueReply(const std::string& command, std::vector<std::string> lines) {
-    lines.push_back("%");
-    QueueRawReply(command, Lines(lines));
-}
-
-void KavorSimulator::QueueRawReply(const std::string& command, std::string bytes) {
-    std::lock_guard lock(m_mutex);
-    m_queued[command].push_back(std::move(bytes));
-}
-
-void KavorSimulator::Mute(const std::string& command) {
-    std::lock_guard lock(m_mutex);
-    m_muted.insert(command);
 }
 
 void KavorSimulator::SendUnasked(const std::string& bytes) {
@@ -87,41 +23,7 @@ void KavorSimulator::Send(const std::string& bytes) {
     m_peer.Send(bytes);
 }
 
-std::vector<std::string> KavorSimulator::Commands() const {
-    std::lock_guard lock(m_mutex);
-    std::vector<std::string> commands;
-    for (const Received& r : m_log)
-        commands.push_back(r.command);
-    return commands;
-}
-
-std::vector<KavorSimulator::Received> KavorSimulator::Log() const {
-    std::lock_guard lock(m_mutex);
-    return m_log;
-}
-
-std::string KavorSimulator::RawBytes() const {
-    std::lock_guard lock(m_mutex);
-    return m_raw;
-}
-
-void KavorSimulator::ClearLog() {
-    std::lock_guard lock(m_mutex);
-    m_log.clear();
-    m_raw.clear();
-}
-
-bool KavorSimulator::WaitForCommands(size_t n, int timeoutMs) const {
-    return serial_test::WaitUntil(
-        [&] {
-            std::lock_guard lock(m_mutex);
-            return m_log.size() >= n;
-        },
-        timeoutMs);
-}
-
 void KavorSimulator::Run() {
-    std::string line;
     while (!m_stop) {
         const std::string got = m_peer.Receive(1, 10);
         if (got.empty()) {
@@ -130,51 +32,20 @@ void KavorSimulator::Run() {
             continue;
         }
         const char c = got[0];
-        {
-            std::lock_guard lock(m_mutex);
-            m_raw += c;
-        }
-        if (c == 0x11 || c == 0x13)
-            continue; // flow control of the line, not data
-        if (line.empty() && IsControlCommand(c)) {
-            Answer(std::string(1, c));
+        if (c == 0x11 || c == 0x13) {
+            NoteRaw(c); // flow control of the line, not data
             continue;
         }
-        line += c;
-        if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
-            line.resize(line.size() - 2);
-            Answer(line);
-            line.clear();
-        }
+        const std::optional<std::string> command = Take(c);
+        if (!command)
+            continue;
+        const std::string bytes = Answer(*command);
+        if (bytes.empty())
+            continue;
+        if (int delay = m_delayMs.load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+        Send(bytes);
     }
-}
-
-void KavorSimulator::Answer(const std::string& command) {
-    std::string bytes;
-    {
-        std::lock_guard lock(m_mutex);
-        m_log.push_back({command, Clock::now()});
-        if (m_silent || m_muted.count(command))
-            return;
-        auto queued = m_queued.find(command);
-        if (queued != m_queued.end() && !queued->second.empty()) {
-            bytes = queued->second.front();
-            queued->second.pop_front();
-        } else if (command.size() == 1 && command[0] != 0x02) {
-            return; // clear errors, E-stop and the communication modes get no answer
-        } else {
-            auto reply = m_replies.find(command);
-            std::vector<std::string> lines =
-                reply == m_replies.end() ? std::vector<std::string>{} : reply->second;
-            if (m_echo && command.size() > 1)
-                lines.insert(lines.begin(), command);
-            lines.push_back("%");
-            bytes = Lines(lines);
-        }
-    }
-    if (int delay = m_delayMs.load(); delay > 0)
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-    Send(bytes);
 }
 
 } // namespace kavor_test

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "cmm/kavor/KavorLink.h"
+#include "cmm/tcp/Tcpip.h"
+
+#include <memory>
+
+// The TCP/IP line as the Kavor command engine uses it: one line of what the controller sent per
+// receive, commands sent as they are or with "\r\n", and every failure of the socket a lost link.
+// A reply that does not come in time gets no text of its own (the status query adds its
+// "Timeout"); a socket error gets the socket's sentence.
+class CKavorTcpLink : public CKavorLink {
+public:
+    // The codes of Receive, SendByte and SendLine besides 0.
+    static constexpr int kTimedOut = 1;
+    static constexpr int kSocketError = 2;
+
+    // Takes a connected socket.
+    explicit CKavorTcpLink(std::unique_ptr<CTcpip> socket);
+    ~CKavorTcpLink() override;
+
+    bool HasData() override;
+    int Receive(std::string& text) override;
+    int SendByte(char byte) override;
+    int SendLine(const std::string& text) override;
+    enCMMStatus Failure(int code, std::string& text) override;
+    void regWndNotify(fw::MessageSink* window) override;
+
+private:
+    std::unique_ptr<CTcpip> m_socket;
+};

@@ -1,0 +1,252 @@
+#include "cmm/distributed/ProtocolDistributedController.h"
+#include "tests/cmm/kavortcp/KavorTcpFixture.h"
+#include "tests/cmm/tcp/TcpControllerSim.h"
+
+#include "framework/core/Format.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using kavortcp_test::AtPort;
+using kavortcp_test::Commands;
+using tcp_test::TcpControllerSim;
+
+namespace {
+
+using Driver = AtPort<CProtocolDistributedController>;
+
+// A distributed controller: one reply line per command, no prompt.
+void AnswerAsDistributedController(TcpControllerSim& controller) {
+    controller.SetReply("SHOW X_SENSAXIS", {"X_SENSAXIS 1,2,3"});
+    controller.SetReply("SHOW Y_SENSAXIS", {"Y_SENSAXIS 4,5,0"});
+    controller.SetReply("SHOW Z_SENSAXIS", {"Z_SENSAXIS 7,0,0"});
+    controller.SetReply("SHOW SENSWKP", {"SENSWKP 10"});
+    controller.SetReply("SHOW MAXVEL", {"MAXVEL 500.0,400.0,300.0,200.0,0.0,0.0"});
+    controller.SetReply("SHOW MAXACC", {"MAXACC 800.0,700.0,600.0,500.0,0.0,0.0"});
+    controller.SetReply("SHOW MAXSTROKESW", {"MAXSTROKESW 850.0,1200.0,600.0"});
+    controller.SetReply("SHOW MINSTROKESW", {"MINSTROKESW -5.0,-6.0,-600.0,-180.0"});
+    controller.SetReply("SHOW ESTOP", {"ESTOP FALSE"});
+    controller.SetReply("SHOW TEMPCOMPTYPE", {"TEMPCOMPTYPE 1"});
+    controller.SetReply("GETPOS", {"POS 100.0,22.0,33.0"});
+    for (int channel = 1; channel <= 32; ++channel)
+        controller.SetReply(fw::Format("READTP %i", channel), {"READTP 20.0"});
+}
+
+struct DistributedTest : kavortcp_test::TcpDriverTest {
+    TcpControllerSim controller{clock, false};
+    Driver cmm{controller.Port()};
+
+    DistributedTest() { AnswerAsDistributedController(controller); }
+
+    void Connect() {
+        ASSERT_EQ(cmm.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_ONLINE) << cmm.GetLastError();
+        ASSERT_TRUE(controller.WaitForCommands(7));
+        controller.ClearLog();
+        cmm.EmptyErrorList();
+    }
+
+    // What the controller received for one operation.
+    Commands WireOf(const std::function<void()>& operation) {
+        controller.ClearLog();
+        operation();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return controller.Commands();
+    }
+};
+
+void SetTemperature(TcpControllerSim& controller, int channel, double celsius) {
+    controller.SetReply(fw::Format("READTP %i", channel), {fw::Format("READTP %.1f", celsius)});
+}
+
+} // namespace
+
+TEST_F(DistributedTest, ConnectReadsTheSensorTableOfTheController) {
+    ASSERT_EQ(cmm.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_ONLINE) << cmm.GetLastError();
+    const Commands expected = {
+        "\x0E", "\x02", "\x02", "SHOW X_SENSAXIS", "SHOW Y_SENSAXIS", "SHOW Z_SENSAXIS", "SHOW SENSWKP"};
+    ASSERT_TRUE(controller.WaitForCommands(expected.size()));
+    EXPECT_EQ(controller.Commands(), expected);
+    EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{100, 100}));
+    EXPECT_TRUE(prompt.InputPrompts().empty());
+
+    // Sensors 1 to 3 on X, 4 and 5 on Y, 7 on Z, the workpiece on 10: one sensor of each group broken.
+    for (int channel : {2, 5, 7, 10})
+        SetTemperature(controller, channel, 45.0);
+    std::array<int, 32> ids{};
+    int count = 0;
+    std::string message;
+    ASSERT_EQ(cmm.CheckAllSensors(ids, count, message), CMM_READY);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ((std::vector<int>(ids.begin(), ids.begin() + 4)), (std::vector<int>{2, 5, 7, 10}));
+    EXPECT_EQ(message, "The following configured sensor(s)\nare not working properly:\n\n"
+                       "Part Sensor: 10 (45.000000)\nX - Axis: 2 (45.000000)\nY - Axis: 5 (45.000000)\n"
+                       "Z - Axis: 7 (45.000000)\n");
+}
+
+TEST_F(DistributedTest, AddressPromptOffersTheDefaultWhenNoneIsStored) {
+    app.SetTcpipAddress("");
+    prompt.QueueInput(std::nullopt);
+    EXPECT_EQ(cmm.Connect(1), CMM_OFFLINE);
+    EXPECT_EQ(prompt.InputPrompts(),
+              (std::vector<std::string>{"Enter the IP Address of the controller\ni.e. 192.168.0.10"}));
+    EXPECT_EQ(prompt.offered, (std::vector<std::string>{"192.168.0.10"}));
+
+    prompt.QueueInput("localhost");
+    EXPECT_EQ(cmm.Connect(1), CMM_ONLINE) << cmm.GetLastError();
+    EXPECT_EQ(app.GetTcpipAddress(), "localhost");
+}
+
+TEST_F(DistributedTest, SensorOutsideTenToFortyDegreesIsNotWorking) {
+    Connect();
+    const struct {
+        double x1, x2, x3;
+        int count;
+        std::string lines;
+    } cases[] = {
+        {9.9, 40.1, 40.0, 2, "X - Axis: 1 (9.900000), 2 (40.100000)\n"},
+        {10.0, 20.0, 40.0, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SetTemperature(controller, 1, c.x1);
+        SetTemperature(controller, 2, c.x2);
+        SetTemperature(controller, 3, c.x3);
+        std::array<int, 32> ids{};
+        int count = -1;
+        std::string message;
+        ASSERT_EQ(cmm.CheckAllSensors(ids, count, message), CMM_READY);
+        EXPECT_EQ(count, c.count);
+        EXPECT_EQ(message, "The following configured sensor(s)\nare not working properly:\n\n" + c.lines);
+    }
+}
+
+TEST_F(DistributedTest, SilentControllerFailsTheCommandAfterFortySeconds) {
+    Connect();
+    controller.Mute("SHOW MAXVEL");
+    // The wait for the reply runs on the fake clock, which this thread moves on meanwhile.
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        while (!done) {
+            clock.Advance(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const uint64_t start = clock.TickMs();
+    float v[6] = {};
+    const enCMMStatus rc = cmm.GetMaxVel(v[0], v[1], v[2], v[3], v[4], v[5]);
+    const uint64_t end = clock.TickMs();
+    done = true;
+    time.join();
+    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_GE(end - start, 40000u);
+    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: SHOW MAXVEL\n");
+}
+
+TEST_F(DistributedTest, ReplyIsTheLastLineBeforeTheLineGoesQuiet) {
+    Connect();
+    controller.QueueRawReply("SHOW MAXVEL",
+                             "MAXVEL 1.0,1.0,1.0,1.0,1.0,1.0\r\nMAXVEL 9.0,8.0,7.0,6.0,5.0,4.0\r\n");
+    float v[6] = {};
+    ASSERT_EQ(cmm.GetMaxVel(v[0], v[1], v[2], v[3], v[4], v[5]), CMM_READY);
+    EXPECT_EQ((std::vector<float>(v, v + 6)), (std::vector<float>{9, 8, 7, 6, 5, 4}));
+
+    // An error line among them makes the command fail with the controller's text.
+    controller.QueueRawReply("SHOW MAXACC", "ERROR 12 no axis\r\nMAXACC 1,2,3,4,5,6\r\n");
+    EXPECT_EQ(cmm.GetMaxAccel(v[0], v[1], v[2], v[3], v[4], v[5]), CMM_ERROR);
+    EXPECT_EQ(cmm.GetLastError(), "ERROR 12 no axis\n");
+}
+
+TEST_F(DistributedTest, MovesAreAbsoluteAndAwaitTheControllerUnlessQueued) {
+    Connect();
+    tagPROBEPIN pin;
+    pin.x = 1.0f;
+    pin.name = "P";
+    ASSERT_EQ(cmm.SetupProbePin(pin), CMM_READY);
+
+    size_t slept = clock.Sleeps().size();
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.MoveTo(10, 20, 30, 0, 1), CMM_BUSY); }),
+              (Commands{"\x02", "MOVABS 11.000000,20.000000,30.000000,0.000000"}));
+    EXPECT_EQ(clock.Sleeps().size(), slept + 1);
+    EXPECT_EQ(clock.Sleeps().back(), 500u);
+
+    // The queued move's acknowledgement is taken by the next command's drain.
+    slept = clock.Sleeps().size();
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.MoveBy(1, 0, 0, 0, 1), CMM_READY); }),
+              (Commands{"\x02", "GETPOS", "\x02", "MOVABS 101.000000,22.000000,33.000000,0.000000"}));
+    EXPECT_EQ(clock.Sleeps().size(), slept);
+
+    controller.SetReply("\x02", {"BUSY"});
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.MoveTo(10, 20, 30, 0, 0), CMM_BUSY); }), (Commands{"\x02"}));
+}
+
+TEST_F(DistributedTest, OperationsUseTheControllersOwnKeywords) {
+    Connect();
+    tagCMMLIMITS limits;
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.GetLimits(limits, LIMITS_SOFTWARE), CMM_READY); }),
+              (Commands{"\x02", "SHOW MAXSTROKESW", "SHOW MINSTROKESW"}));
+    EXPECT_EQ(limits.yPlus, 1200.0f);
+    EXPECT_EQ(limits.wPlus, 0.0f);
+    EXPECT_EQ(limits.wMinus, -180.0f);
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.GetLimits(limits, enLimitsType(1)), CMM_READY); }),
+              (Commands{"\x02"}));
+
+    int inEStop = -1;
+    controller.QueueRawReply("SHOW ESTOP", "ESTOP TRUE\r\n");
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.GetEStopState(inEStop), CMM_READY); }),
+              (Commands{"\x02", "SHOW ESTOP"}));
+    EXPECT_EQ(inEStop, 1);
+    EXPECT_EQ(cmm.GetEStopState(inEStop), CMM_READY);
+    EXPECT_EQ(inEStop, 0);
+
+    enTempCompType kind = TEMPCOMP_PARAMETRIC;
+    controller.QueueRawReply("SHOW TEMPCOMPTYPE", "TEMPCOMPTYPE 7\r\n");
+    ASSERT_EQ(cmm.GetTempComp(kind), CMM_READY);
+    EXPECT_EQ(kind, TEMPCOMP_PARAMETRIC);
+    ASSERT_EQ(cmm.GetTempComp(kind), CMM_READY);
+    EXPECT_EQ(kind, TEMPCOMP_SENSORS);
+
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.SetTempCompEnabled(1), CMM_READY); }),
+              (Commands{"\x02", "SHOW TEMPCOMPTYPE", "ENABLE TEMP", "WKPPAR 20,0.0000115,20", "SCLTMP"}));
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.SetTempCompEnabled(0), CMM_READY); }), (Commands{"DISABLE TEMP"}));
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.SetVolComp(1), CMM_READY); }), (Commands{"\x02", "ENABLE GEO"}));
+
+    tagMOVEPARAM param;
+    param.x = 10.0f;
+    param.y = -1.0f;
+    param.z = 30.0f;
+    param.w = 40.0f;
+    param.extra[0] = 1.0f;
+    param.extra[1] = 2.0f;
+    param.extra[2] = 3.0f;
+    EXPECT_EQ(WireOf([&] { EXPECT_EQ(cmm.SetupMoveParam(param), CMM_READY); }),
+              (Commands{"\x02", "MOVPAR 10.0,,30.0,40.0,1.0,2.0"}));
+
+    EXPECT_EQ(cmm.GetCmmSerialNo(), "");
+}
+
+TEST_F(DistributedTest, PositionThatIsNoPositionIsReportedWithWhatCame) {
+    Connect();
+    const struct {
+        const char* reply;
+        const char* error;
+    } cases[] = {
+        {"POS 5", "The GETPOS Command returned the message  5\n"},
+        {"POSITION UNKNOWN", "The GETPOS Command returned the message ITION UNKNOWN\n"},
+        {"XYZ 1,2,3", "The GETPOS Command returned the message XYZ 1,2,3\n"},
+    };
+    for (const auto& c : cases) {
+        controller.QueueRawReply("GETPOS", std::string(c.reply) + "\r\n");
+        tagCMMPOS position;
+        position.x = 7.0f;
+        EXPECT_EQ(cmm.GetPosition(position), CMM_COMM_WARNING) << c.reply;
+        EXPECT_EQ(position.x, 7.0f);
+        EXPECT_EQ(cmm.GetLastError(), c.error);
+    }
+    tagCMMPOS position;
+    ASSERT_EQ(cmm.GetPosition(position), CMM_READY);
+    EXPECT_EQ(position.x, 100.0f);
+    EXPECT_EQ(position.z, 33.0f);
+}

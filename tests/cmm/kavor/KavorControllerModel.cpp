@@ -1,0 +1,164 @@
+#include "tests/cmm/kavor/KavorControllerModel.h"
+
+#include "tests/common/PtyPeer.h"
+
+#include "framework/core/Clock.h"
+#include "framework/core/Format.h"
+
+namespace kavor_test {
+
+namespace {
+
+bool IsControlCommand(char c) {
+    return c == 0x02 || c == 0x03 || c == 0x05 || c == 0x0E || c == 0x19;
+}
+
+std::string Lines(const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines)
+        bytes += line + "\r\n";
+    return bytes;
+}
+
+} // namespace
+
+KavorControllerModel::KavorControllerModel(bool withPrompt, fw::Clock* stamps)
+    : m_withPrompt(withPrompt), m_stamps(stamps) {
+    m_replies["\x02"] = {"READY"};
+}
+
+void KavorControllerModel::AnswerAsKavor() {
+    std::lock_guard lock(m_mutex);
+    m_replies = {
+        {"\x02", {"READY"}},
+        {"CMMTYP", {"CMMTYP V2,MC 850,SN4711"}},
+        {"VERSION", {"600-2851-03       KMC850 V3.12A DATE: 14.05.01"}},
+        {"SHOW X_SENS", {"X_SENS 1,2,3"}},
+        {"SHOW Y_SENS", {"Y_SENS 4,5,6"}},
+        {"SHOW Z_SENS", {"Z_SENS 7,8,9"}},
+        {"SHOW PRT_SENS", {"PRT_SENS 10"}},
+        {"SHOW P_SWLIM", {"P_SWLIM 850.0,1200.0,600.0"}},
+        {"SHOW M_SWLIM", {"M_SWLIM -5.0,-6.0,-600.0"}},
+        {"SHOW P_HWLIM", {"P_HWLIM 860.0,1210.0,610.0,180.0"}},
+        {"SHOW M_HWLIM", {"M_HWLIM -15.0,-16.0,-610.0,-180.0"}},
+        {"SHOW MOVPAR", {"MOVPAR 10.0,10.0,10.0,10.0,1.0,2.0,3.0"}},
+        {"SHOW VMAX", {"VMAX 500.0,400.0,300.0,200.0,0.0,0.0"}},
+        {"SHOW ACCEL", {"ACCEL 100.0,90.0,80.0,70.0"}},
+        {"SHOW MAX_ACCL", {"MAX_ACCL 800.0,700.0,600.0,500.0,0.0,0.0"}},
+        {"ESTATUS", {"ONLINE"}},
+        {"CMHWST", {"CMHWST 1,0,0"}},
+        {"GETPOS", {"POS 11.0,22.0,33.0"}},
+        {"SHOW PRBPIN", {"PRBPIN 1.0,2.0,3.0,4.0,5.0,6.0,7.0,8.0,9.0,10.0,11.0,12.0,13.0, STAR 1 "}},
+        {"SHOW VOLCOMP", {"VOLCOMP 1"}},
+        {"SHOW WKPPAR", {"WKPPAR 20,0.0000115,20"}},
+        {"SHOW TEMP", {"ENABLED"}},
+        {"SHOW CORRDATA, TEMP", {"CORRDATA SCALE"}},
+        {"SHOW ALL_SENS", {" 1 20345", " 2 20366", " 3 20301"}},
+        {"SHOW CONSTS, 1", {"CONSTANTS 1", "Serial Number: 4711-0815", "Model: MC 850"}},
+    };
+    for (int channel = 1; channel <= 32; ++channel)
+        m_replies[fw::Format("READTP %i", channel)] = {fw::Format("READTP %.2f", 20.0 + channel / 100.0)};
+}
+
+void KavorControllerModel::SetReply(const std::string& command, std::vector<std::string> lines) {
+    std::lock_guard lock(m_mutex);
+    m_replies[command] = std::move(lines);
+}
+
+void KavorControllerModel::QueueReply(const std::string& command, std::vector<std::string> lines) {
+    if (m_withPrompt)
+        lines.push_back("%");
+    QueueRawReply(command, Lines(lines));
+}
+
+void KavorControllerModel::QueueRawReply(const std::string& command, std::string bytes) {
+    std::lock_guard lock(m_mutex);
+    m_queued[command].push_back(std::move(bytes));
+}
+
+void KavorControllerModel::Mute(const std::string& command) {
+    std::lock_guard lock(m_mutex);
+    m_muted.insert(command);
+}
+
+std::vector<std::string> KavorControllerModel::Commands() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> commands;
+    for (const Received& r : m_log)
+        commands.push_back(r.command);
+    return commands;
+}
+
+std::vector<KavorControllerModel::Received> KavorControllerModel::Log() const {
+    std::lock_guard lock(m_mutex);
+    return m_log;
+}
+
+std::string KavorControllerModel::RawBytes() const {
+    std::lock_guard lock(m_mutex);
+    return m_raw;
+}
+
+void KavorControllerModel::ClearLog() {
+    std::lock_guard lock(m_mutex);
+    m_log.clear();
+    m_raw.clear();
+}
+
+bool KavorControllerModel::WaitForCommands(size_t n, int timeoutMs) const {
+    return serial_test::WaitUntil(
+        [&] {
+            std::lock_guard lock(m_mutex);
+            return m_log.size() >= n;
+        },
+        timeoutMs);
+}
+
+void KavorControllerModel::NoteRaw(char c) {
+    std::lock_guard lock(m_mutex);
+    m_raw += c;
+}
+
+std::optional<std::string> KavorControllerModel::Take(char c) {
+    std::lock_guard lock(m_mutex);
+    m_raw += c;
+    std::string command;
+    if (m_line.empty() && IsControlCommand(c)) {
+        command = std::string(1, c);
+    } else {
+        m_line += c;
+        if (m_line.size() < 2 || m_line.compare(m_line.size() - 2, 2, "\r\n") != 0)
+            return std::nullopt;
+        command = m_line.substr(0, m_line.size() - 2);
+        m_line.clear();
+    }
+    m_log.push_back({command, Clock::now(), m_stamps ? m_stamps->TickMs() : 0});
+    return command;
+}
+
+std::string KavorControllerModel::Answer(const std::string& command) {
+    std::lock_guard lock(m_mutex);
+    if (m_silent || m_muted.count(command))
+        return std::string();
+    auto queued = m_queued.find(command);
+    if (queued != m_queued.end() && !queued->second.empty()) {
+        std::string bytes = queued->second.front();
+        queued->second.pop_front();
+        return bytes;
+    }
+    if (command.size() == 1 && command[0] != 0x02)
+        return std::string(); // clear errors, E-stop and the communication modes get no answer
+    auto reply = m_replies.find(command);
+    std::vector<std::string> lines;
+    if (reply != m_replies.end())
+        lines = reply->second;
+    else if (!m_withPrompt)
+        lines = {"OK"};
+    if (m_echo && command.size() > 1)
+        lines.insert(lines.begin(), command);
+    if (m_withPrompt)
+        lines.push_back("%");
+    return Lines(lines);
+}
+
+} // namespace kavor_test

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "tests/cmm/kavor/KavorControllerModel.h"
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace tcp_test {
+
+using kavor_test::KavorControllerModel;
+
+// A networked CMM controller listening on 127.0.0.1 at a port of the system's choosing. It takes
+// one connection at a time and answers as its controller model says; it can send bytes unasked
+// and drop the connection when a command comes.
+class TcpControllerSim : public KavorControllerModel {
+public:
+    // stamps: the clock whose ticks are recorded (the test's fake clock). withPrompt: text
+    // replies end with a "%" line.
+    TcpControllerSim(fw::Clock& stamps, bool withPrompt);
+    ~TcpControllerSim() override;
+
+    unsigned Port() const { return m_port; }
+
+    // The connection ends when this command comes: reset, or closed in order.
+    void DropOn(const std::string& command, bool reset);
+    // Bytes the controller sends without being asked.
+    void SendUnasked(const std::string& bytes);
+
+    bool WaitForConnection(int timeoutMs = 3000) const;
+    // How many connections were accepted so far.
+    size_t Connections() const;
+    // Waits until the connection has ended.
+    bool WaitForHangUp(int timeoutMs = 3000) const;
+
+private:
+    void Run();
+    void Serve(int client);
+    void SendTo(int client, const std::string& bytes);
+
+    int m_listener = -1;
+    unsigned m_port = 0;
+    mutable std::mutex m_mutex;
+    std::mutex m_sendMutex;
+    int m_client = -1;                    // guarded by m_sendMutex
+    std::map<std::string, bool> m_dropOn; // command -> reset
+    bool m_hungUp = false;
+    size_t m_connections = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// A port of 127.0.0.1 on which nothing listens.
+unsigned UnusedPort();
+
+} // namespace tcp_test
