@@ -1,7 +1,9 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "cmm/distributed/ProtocolDistributedController.h"
 #include "cmm/kavor/ProtocolKavor.h"
+#include "cmm/kavortcp/ProtocolKavorTcpip.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "instruments/hp5518a/LaserHp5518A.h"
 #include "instruments/levels/LevelFederal.h"
@@ -19,5 +21,7 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CLevelFederal>(EQUIP_FEDERAL_RS232);
     factory.Register<CLevelManual>(EQUIP_MANUAL_LEVEL);
     factory.Register<CLevelWyler>(EQUIP_WYLER_RS232);
+    factory.Register<CProtocolKavorTcpip>(EQUIP_KAVOR_TCPIP);
+    factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
     return factory;
 }
