@@ -1,5 +1,7 @@
 #include "cmm/CMMCtrl.h"
 
+#include <algorithm>
+
 unsigned CCMMCtrl::IsConnected() {
     return m_connectedPort;
 }
@@ -40,4 +42,11 @@ enCMMStatus CCMMCtrl::GetPosition(tagCMMAXES& position) {
     position.z = pos.z;
     position.w = pos.w;
     return result;
+}
+
+bool CCMMCtrl::IsCommandText(const std::string& text) {
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
+    });
 }

@@ -102,6 +102,10 @@ public:
     static std::string StatusText(int status);
 
 protected:
+    // True when a text the program puts inside a controller command holds no control byte
+    // (C0, DEL or C1): a line break would end the command early or start another one.
+    static bool IsCommandText(const std::string& text);
+
     // The port given to a successful Connect; 0 when not connected.
     unsigned m_connectedPort = 0;
     // Temperature sensor numbers of the X, Y and Z scales and of the workpiece (-1: not read yet).

@@ -34,15 +34,6 @@ const char kLinearCorrectionNotice[] =
     "off\n\n"
     "You must shutdown Orvane and reboot the controller is you intend to collect data in this mode.";
 
-// Texts the operator types end up inside a command line: a line break or another control byte
-// would end the command early or start another one.
-bool IsPlainText(const std::string& text) {
-    return std::none_of(text.begin(), text.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || (byte >= 0x7F && byte <= 0x9F);
-    });
-}
-
 // One signed 32-bit count from its low and high 16-bit words (each may come signed or unsigned).
 int32_t Count(long low, long high) {
     return int32_t(uint32_t(uint16_t(low)) | (uint32_t(uint16_t(high)) << 16));
@@ -90,7 +81,7 @@ std::string CProtocolBrenmoor::GetCmmSerialNo() {
 enCMMStatus CProtocolBrenmoor::SetCmmSerialNo(const std::string& serialNo) {
     if (!IsConnected())
         return CMM_ERROR;
-    if (!IsPlainText(serialNo)) {
+    if (!IsCommandText(serialNo)) {
         AddError("The serial number may not contain line breaks or control characters");
         return CMM_ERROR;
     }

@@ -137,10 +137,7 @@ enCMMStatus CProtocolKavor::GetStatus(int resetOnError) {
 }
 
 bool CProtocolKavor::AcceptCommandText(const std::string& text, const char* what) {
-    const bool clean = std::none_of(text.begin(), text.end(), [](char c) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        return u < 0x20 || u == 0x7F;
-    });
+    const bool clean = IsCommandText(text);
     if (!clean)
         AddError(fw::Format("The %s contains a line break or another control character; nothing was sent to "
                             "the CMM controller.",
