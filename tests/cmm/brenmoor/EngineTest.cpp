@@ -224,6 +224,8 @@ TEST_F(BrenmoorLink, TheDoneKeyIsPostedOnceAndCleared) {
 TEST_F(BrenmoorLink, DisconnectSwitchesVolumetricCompensationBackOnWhenHomed) {
     EXPECT_FALSE(sim.LineClosed());
     EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
+    // The sign-off goes unanswered: give the controller's reader a moment to see it.
+    EXPECT_TRUE(sim.WaitForCount("aHME", 1, 3000));
     EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "%D", "@HE", "aHME"}));
     EXPECT_EQ(cmm.IsConnected(), 0u);
     std::string reply;
@@ -234,6 +236,7 @@ TEST_F(BrenmoorLink, DisconnectClosesThePortEvenWhenTheHomedStateIsUnknown) {
     sim.Answer("%D", {StatusReply({}, 26)});
     EXPECT_EQ(cmm.Disconnect(), CMM_ERROR);
     EXPECT_EQ(cmm.IsConnected(), 0u);
+    EXPECT_TRUE(sim.WaitForCount("aHME", 1, 3000));
     EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", "aHME"}));
     EXPECT_TRUE(sim.LineClosed());
 }

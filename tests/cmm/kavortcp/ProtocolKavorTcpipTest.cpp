@@ -287,8 +287,9 @@ TEST_F(KavorTcpTest, DisconnectReturnsTheControllerToEchoCommunication) {
     Connect();
     const size_t slept = clock.Sleeps().size();
     EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
-    EXPECT_EQ(controller.RawBytes(), "\x05");
+    // Once the controller saw the hang-up it has read every byte sent before it.
     EXPECT_TRUE(controller.WaitForHangUp());
+    EXPECT_EQ(controller.RawBytes(), "\x05");
     EXPECT_EQ(SleepsSince(clock, slept), (std::vector<unsigned>{1000}));
     EXPECT_EQ(cmm.IsConnected(), 0u);
     EXPECT_EQ(cmm.GetListCommLog().Lines().back(), "<< CTRL-E (Echo Communication)");

@@ -1,6 +1,7 @@
 #include "instruments/equipment/EquipmentMgr.h"
 
 #include "tests/cmm/kavor/KavorSimulator.h"
+#include "tests/common/PtyPeer.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/instruments/seriallink/SimulatedDevice.h"
@@ -406,10 +407,15 @@ TEST_F(Equipment, OfflineCmmReplacesAConnectedKavorController) {
     ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
     EXPECT_EQ(mgr->IsConnected(EQUIP_KAVOR_RS232), 0u);
     EXPECT_EQ(mgr->IsConnected(EQUIP_OFFLINE_CMM), 1u);
-    // The controller was told the session ends, and its port is free again.
-    const std::string sent = controller.RawBytes();
-    ASSERT_FALSE(sent.empty());
-    EXPECT_EQ(sent.back(), '\x05');
+    // The controller was told the session ends (its reader may take a moment to see the last byte),
+    // and its port is free again.
+    EXPECT_TRUE(serial_test::WaitUntil(
+        [&] {
+            const std::string sent = controller.RawBytes();
+            return !sent.empty() && sent.back() == '\x05';
+        },
+        3000))
+        << "last byte sent: " << int(controller.RawBytes().empty() ? -1 : controller.RawBytes().back());
     EXPECT_EQ(mgr->IsCommPortFree(3), 0u);
 }
 
