@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// What a test or a demonstration uses to script the simulated 6-D laser of the WinnerLMS stand-in
+// and to read the calls the driver made. It is reached through the library's entry point
+// "WinnerStandin" (a CWinnerStandin* with no arguments). All managers of the library talk to
+// this one simulated laser.
+class CWinnerStandin {
+public:
+    using Reading = std::array<double, 24>;
+
+    // Back to a laser that answers everything: the default identity, a steady default reading,
+    // idle task states, no failures and an empty call log.
+    virtual void Reset() = 0;
+    // An identity text, by the getter's name without "get" ("SerialNumber", "ModelNumber",
+    // "WinnerApiObject" ...).
+    virtual void SetIdentity(const std::string& field, const std::string& text) = 0;
+    // The named call ("strap", "taskEnvironment", "createSimTask", "DRretrieveRecord" ...) fails
+    // with the error number from now on; 0 lets it succeed again.
+    virtual void FailCall(const std::string& call, int err) = 0;
+    // What alive() answers while the link is strapped (0: the laser does not answer).
+    virtual void SetAlive(int value) = 0;
+    // The readings MONgetData gives, one per call; the last one repeats.
+    virtual void SetReadings(const std::vector<Reading>& readings) = 0;
+    // The readings a recording stores, in a cycle; none scripted records the current reading.
+    virtual void SetRecordedReadings(const std::vector<Reading>& readings) = 0;
+    // The states MONgetTaskStatus gives, one per call; the last one repeats. A start from an idle
+    // state (1 or 2) runs the recording: one poll 4 (recording), then 2 (recording complete).
+    virtual void SetTaskStates(const std::vector<int>& states) = 0;
+    // Every call that reached the library, in order, as "strap(\"COM3\", 115200, 8, 1, 2)".
+    virtual std::vector<std::string> Calls() const = 0;
+    virtual void ClearCalls() = 0;
+
+protected:
+    ~CWinnerStandin() = default;
+};
+
+// A reading of a laser at rest in range: full signals, 20 degrees, 760 mmHg, 50 % humidity.
+CWinnerStandin::Reading WinnerDefaultReading();
+
+extern "C" {
+using WinnerStandinFn = CWinnerStandin* (*)();
+}
+inline constexpr const char* kWinnerStandinEntry = "WinnerStandin";
