@@ -15,18 +15,6 @@ constexpr size_t kMaxCalls = 200000;
 
 } // namespace
 
-CWinnerStandin::Reading WinnerDefaultReading() {
-    CWinnerStandin::Reading r{};
-    r[7] = 0.9;   // beam intensity
-    r[8] = 0.9;   // signal of A and B
-    r[9] = 0.9;   // signal of XX and YY
-    r[10] = 20.0; // air temperature
-    r[11] = 760.0;
-    r[12] = 50.0;
-    r[13] = 20.0;
-    return r;
-}
-
 void CSimulatedLaser::Reset() {
     std::lock_guard lock(m_mutex);
     m_calls.clear();

@@ -39,7 +39,17 @@ protected:
 };
 
 // A reading of a laser at rest in range: full signals, 20 degrees, 760 mmHg, 50 % humidity.
-CWinnerStandin::Reading WinnerDefaultReading();
+inline CWinnerStandin::Reading WinnerDefaultReading() {
+    CWinnerStandin::Reading r{};
+    r[7] = 0.9;   // beam intensity
+    r[8] = 0.9;   // signal of A and B
+    r[9] = 0.9;   // signal of XX and YY
+    r[10] = 20.0; // air temperature
+    r[11] = 760.0;
+    r[12] = 50.0;
+    r[13] = 20.0;
+    return r;
+}
 
 extern "C" {
 using WinnerStandinFn = CWinnerStandin* (*)();
