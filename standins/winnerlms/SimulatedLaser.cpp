@@ -40,6 +40,7 @@ void CSimulatedLaser::Reset() {
     m_alive = 1;
     m_readings = {WinnerDefaultReading()};
     m_recordedScript.clear();
+    m_recordCursor = 0;
     m_states = {kIdle};
     m_numberExec = 0;
     m_recording.clear();
@@ -74,6 +75,7 @@ void CSimulatedLaser::SetReadings(const std::vector<Reading>& readings) {
 void CSimulatedLaser::SetRecordedReadings(const std::vector<Reading>& readings) {
     std::lock_guard lock(m_mutex);
     m_recordedScript = readings;
+    m_recordCursor = 0;
 }
 
 void CSimulatedLaser::SetTaskStates(const std::vector<int>& states) {
@@ -173,9 +175,14 @@ void CSimulatedLaser::SetNumberExec(unsigned records) {
 void CSimulatedLaser::StartRecording() {
     std::lock_guard lock(m_mutex);
     m_recording.clear();
-    for (unsigned i = 0; i < m_numberExec; ++i)
-        m_recording.push_back(m_recordedScript.empty() ? m_readings.front()
-                                                       : m_recordedScript[i % m_recordedScript.size()]);
+    for (unsigned i = 0; i < m_numberExec; ++i) {
+        if (m_recordedScript.empty()) {
+            m_recording.push_back(m_readings.front());
+        } else {
+            m_recording.push_back(m_recordedScript[m_recordCursor]);
+            m_recordCursor = (m_recordCursor + 1) % m_recordedScript.size();
+        }
+    }
     m_nextRecord = 0;
     if (m_states.size() == 1 && (m_states.front() == kIdle || m_states.front() == kComplete))
         m_states = {kRecording, kComplete};

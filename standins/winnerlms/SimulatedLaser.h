@@ -64,6 +64,7 @@ private:
     int m_alive = 1;
     std::deque<Reading> m_readings;
     std::vector<Reading> m_recordedScript;
+    size_t m_recordCursor = 0; // runs on across recordings
     std::deque<int> m_states;
     unsigned m_numberExec = 0;
     std::vector<Reading> m_recording;

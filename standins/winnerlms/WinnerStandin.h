@@ -25,7 +25,8 @@ public:
     virtual void SetAlive(int value) = 0;
     // The readings MONgetData gives, one per call; the last one repeats.
     virtual void SetReadings(const std::vector<Reading>& readings) = 0;
-    // The readings a recording stores, in a cycle; none scripted records the current reading.
+    // The readings recordings store, in order across recordings and repeated from the start; none
+    // scripted: a recording stores the current reading.
     virtual void SetRecordedReadings(const std::vector<Reading>& readings) = 0;
     // The states MONgetTaskStatus gives, one per call; the last one repeats. A start from an idle
     // state (1 or 2) runs the recording: one poll 4 (recording), then 2 (recording complete).
