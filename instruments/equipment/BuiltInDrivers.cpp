@@ -5,6 +5,7 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 #include "cmm/offline/ProtocolOffline.h"
+#include "instruments/api6d/LaserApi6D.h"
 #include "instruments/hp5518a/LaserHp5518A.h"
 #include "instruments/levels/LevelFederal.h"
 #include "instruments/levels/LevelManual.h"
@@ -14,6 +15,7 @@
 CDriverFactory BuiltInDrivers() {
     CDriverFactory factory;
     factory.Register<CProtocolKavor>(EQUIP_KAVOR_RS232);
+    factory.Register<CLaserApi6D>(EQUIP_API6D_RS232);
     factory.Register<CLaserHp5518A>(EQUIP_HP_RS232);
     factory.Register<CProtocolBrenmoor>(EQUIP_BRENMOOR_RS232);
     factory.Register<CProtocolOffline>(EQUIP_OFFLINE_CMM);

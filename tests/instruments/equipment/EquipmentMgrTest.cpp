@@ -100,7 +100,7 @@ struct Equipment : ::testing::Test {
     }
 
     // The built-in drivers, with scripted test drivers in place of the Kavor controller, the HP laser and
-    // the manual level, and a 6-D laser, which has no built-in driver.
+    // the manual level, and the 6-D laser.
     static CDriverFactory TestFactory() {
         CDriverFactory factory = BuiltInDrivers();
         factory.Register<eqtest::TestCmm>(EQUIP_KAVOR_RS232);
@@ -191,21 +191,19 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
         if (mgr.GetDriverFactory().IsAvailable(type))
             available.push_back(type);
-    EXPECT_EQ(available,
-              (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_HP_RS232, EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM,
-                                EQUIP_OFFLINE_LASER, EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL,
-                                EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
-    EXPECT_EQ(mgr.GetLaser6D(), nullptr);
+    EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232,
+                                           EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
+                                           EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL, EQUIP_WYLER_RS232,
+                                           EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
+    EXPECT_NE(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
 
-    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_API6D_RS232, 1), 0);
     EXPECT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 0);
-    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"API-6D [RS232]\" is not available.\n"
-                                     "The driver for \"HP [USB]\" is not available.\n");
+    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"HP [USB]\" is not available.\n");
     EXPECT_EQ(mgr.IsConnected(EQUIP_OFFLINE_LASER), 1u);
     enEquipCategory category;
-    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_API6D_RS232, category), 0);
-    EXPECT_EQ(mgr.Disconnect(EQUIP_API6D_RS232), 1);
+    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_HP_USB, category), 0);
+    EXPECT_EQ(mgr.Disconnect(EQUIP_HP_USB), 1);
 }
 
 TEST_F(Equipment, RefusedRequestsChangeNothing) {
