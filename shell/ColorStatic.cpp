@@ -1,10 +1,6 @@
 #include "shell/ColorStatic.h"
 
-namespace {
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
-} // namespace
+#include "shell/QtColor.h"
 
 CColorStatic::CColorStatic(const QString& text, QWidget* parent, std::optional<Rgb> background,
                            Rgb textColour)

@@ -52,6 +52,7 @@ public:
         error->SetIntensity(0);
         auto* plain = Gauge(this, "Air temp.", "C", CSensorModel::kReadingOnly);
         plain->SetAccuracy(2, 2);
+        plain->SetRange(15.0, 25.0, true);
         plain->SetReading(20.13);
         grid->addWidget(inside, 0, 0);
         grid->addWidget(outside, 0, 1);
@@ -88,6 +89,7 @@ public:
         icons->AddIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         icons->item(2)->setText("Electronic level");
         icons->setCurrentRow(1);
+        icons->setMinimumWidth(icons->sizeHintForColumn(0) + 2 * icons->frameWidth() + 4);
         grid->addWidget(icons, 1, 3);
     }
 

@@ -1,6 +1,7 @@
 #include "shell/SensorCtrl.h"
 
 #include "shell/FontMeasure.h"
+#include "shell/QtColor.h"
 
 #include "framework/qt/QtText.h"
 
@@ -12,9 +13,6 @@
 
 namespace {
 
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 QRect ToQRect(const PixelRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());
 }
@@ -237,11 +235,17 @@ void CSensorCtrl::DrawReading(QPainter& p, const CSensorGeometry::Layout& l) {
     if (text.empty() || l.reading.Height() <= 0)
         return;
     const QRect area = ToQRect(l.reading);
-    p.setFont(ReadingFont(area.height()));
-    p.setPen(ToQColor(m_model.ReadingColor()));
     const int right = contentsRect().width() - 2;
-    p.drawText(QRect(area.left(), area.top(), right - area.left(), area.height()),
-               Qt::AlignRight | Qt::AlignBottom, fw::qt::ToQString(text));
+    const QRect box(area.left(), area.top(), right - area.left(), area.height());
+    const QString shown = fw::qt::ToQString(text);
+    QFont font = ReadingFont(area.height());
+    // A text wider than the gauge is made smaller rather than cut off at the left.
+    const int width = QFontMetrics(font).horizontalAdvance(shown);
+    if (width > box.width() && box.width() > 0)
+        font.setPixelSize(std::max(1, font.pixelSize() * box.width() / width));
+    p.setFont(font);
+    p.setPen(ToQColor(m_model.ReadingColor()));
+    p.drawText(box, Qt::AlignRight | Qt::AlignBottom, shown);
 }
 
 void CSensorCtrl::mouseReleaseEvent(QMouseEvent* event) {

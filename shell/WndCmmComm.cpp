@@ -1,6 +1,7 @@
 #include "shell/WndCmmComm.h"
 
 #include "shell/CommandIds.h"
+#include "shell/QtColor.h"
 
 #include "framework/qt/QtText.h"
 #include "instruments/CommLog.h"
@@ -14,10 +15,6 @@
 #include <QScrollBar>
 
 namespace {
-
-QColor ToQColor(Rgb c) {
-    return QColor(c.r, c.g, c.b);
-}
 
 QFont LogFont(int lineHeight, bool italic) {
     QFont f("MS Sans Serif");
@@ -41,6 +38,7 @@ CWndCmmComm::CWndCmmComm(QWidget* parent)
     viewport()->setCursor(Qt::ArrowCursor);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, ToQColor(CCmmCommLayout::kBackground));
+    palette.setColor(QPalette::Base, ToQColor(CCmmCommLayout::kBackground));
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
 
