@@ -27,8 +27,3 @@ void CFileDialogEx::SetWindowTextButtonOK(const QString& text) {
     if (!text.isEmpty())
         setLabelText(QFileDialog::Accept, text);
 }
-
-void CFileDialogEx::SetWindowTextButtonCancel(const QString& text) {
-    if (!text.isEmpty())
-        setLabelText(QFileDialog::Reject, text);
-}

@@ -2,8 +2,8 @@
 
 #include <QFileDialog>
 
-// The program's file dialog: Qt's own dialog (the same on every desktop), whose OK and Cancel
-// buttons can carry texts of their own ("Import", "Export" ...).
+// The program's file dialog: Qt's own dialog (the same on every desktop), whose OK button can
+// carry a text of its own ("Import", "Export" ...).
 class CFileDialogEx : public QFileDialog {
     Q_OBJECT
 public:
@@ -21,5 +21,4 @@ public:
 
     // An empty text keeps the dialog's own.
     void SetWindowTextButtonOK(const QString& text);
-    void SetWindowTextButtonCancel(const QString& text);
 };

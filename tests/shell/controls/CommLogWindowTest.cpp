@@ -3,6 +3,7 @@
 #include "shell/WndCmmComm.h"
 
 #include "instruments/CommLog.h"
+#include "tests/shell/controls/Pixels.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -122,4 +123,27 @@ TEST(WndCmmComm, FollowsTheEndUntilADoubleClickStopsIt) {
     AddLines(log, 50, 10);
     window.Update();
     EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST(WndCmmComm, PaintsEachLineInTheColourOfItsKind) {
+    const struct {
+        const char* line;
+        QColor drawn;
+        QColor notDrawn;
+    } cases[] = {
+        {"<< ERROR 12", QColor(255, 0, 0), QColor(166, 202, 240)},
+        {"<< MOVE X 10", QColor(166, 202, 240), QColor(255, 0, 0)},
+        {">> ok", QColor(255, 0, 255), QColor(255, 255, 255)},
+        {"Connected", QColor(255, 255, 255), QColor(255, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        CCommLog log;
+        log.Add(c.line, "");
+        CWndCmmComm window;
+        window.resize(300, 100);
+        window.AssociateList(&log);
+        const QImage image = window.viewport()->grab().toImage();
+        EXPECT_GT(CountPixels(image, c.drawn), 10) << c.line;
+        EXPECT_EQ(CountPixels(image, c.notDrawn), 0) << c.line;
+    }
 }

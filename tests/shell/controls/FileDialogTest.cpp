@@ -22,7 +22,6 @@ TEST(FileFilter, PairsBecomeDialogFilters) {
 TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
     CFileDialogEx dialog(true, "ovd", {}, CFileDialogEx::kFileMustExist, "Documents (*.ovd)|*.ovd||");
     dialog.SetWindowTextButtonOK("Import");
-    dialog.SetWindowTextButtonCancel("");
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog.nameFilters(), QStringList{"Documents (*.ovd)"});

@@ -1,6 +1,7 @@
 #include "shell/SensorCtrl.h"
 #include "shell/SensorGeometry.h"
 #include "shell/SensorModel.h"
+#include "tests/shell/controls/Pixels.h"
 
 #include <QImage>
 #include <QSignalSpy>
@@ -146,18 +147,6 @@ TEST(SensorModel, RedrawRulesOfTheSetters) {
     EXPECT_FALSE(m.MarkerShown());
     EXPECT_FALSE(m.TargetShown());
 }
-
-namespace {
-
-int CountPixels(const QImage& image, QColor colour) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == colour;
-    return n;
-}
-
-} // namespace
 
 TEST(SensorCtrl, PaintsAnOutOfRangeReadingInTheOutsideColour) {
     CSensorCtrl gauge(nullptr, 7, kAllBars);
