@@ -60,10 +60,13 @@ void CWndCmmComm::AssociateList(CCommLog* log) {
 
 void CWndCmmComm::Update() {
     std::vector<std::string> lines = m_log ? m_log->ReadLines() : std::vector<std::string>{};
+    const QFontMetrics metrics[] = {QFontMetrics(m_fonts[0]), QFontMetrics(m_fonts[1]),
+                                    QFontMetrics(m_fonts[2]), QFontMetrics(m_fonts[3])};
     bool widened = false;
     for (const std::string& line : lines) {
-        const QFontMetrics metrics(m_fonts[CCmmCommLayout::StyleOf(line).font]);
-        widened |= m_layout.NoteLineWidth(metrics.horizontalAdvance(fw::qt::ToQString(line)) + 4);
+        const int width =
+            metrics[CCmmCommLayout::StyleOf(line).font].horizontalAdvance(fw::qt::ToQString(line));
+        widened |= m_layout.NoteLineWidth(width + 4);
     }
     if (m_layout.SetLines(std::move(lines)) || widened)
         UpdateScrollBars();
