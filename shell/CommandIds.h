@@ -14,4 +14,7 @@ inline constexpr unsigned kViewReport = 32775;
 inline constexpr unsigned kViewDataColl1D = 32776;
 inline constexpr unsigned kViewDataColl6D = 32777;
 
+// Context menu of the communication-log window: empty the log.
+inline constexpr unsigned kClearCommLog = 33053;
+
 } // namespace cmd
