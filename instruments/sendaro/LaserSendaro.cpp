@@ -102,7 +102,6 @@ void CLaserSendaro::UnloadLibraries() {
     m_fn = EntryPoints{};
     m_environmentLibrary.Close();
     m_axisLibrary.Close();
-    m_loaded = false;
 }
 
 int CLaserSendaro::Connect() {
@@ -115,7 +114,6 @@ int CLaserSendaro::Connect() {
         m_errorCause = cause;
         return instr::kErrNotConnected;
     }
-    m_loaded = true;
     m_connected = true;
     m_systemStatus = "Ready";
     return instr::kSuccess;

@@ -62,7 +62,6 @@ private:
     std::string m_environmentLibraryName;
     fw::SharedLibrary m_axisLibrary;
     fw::SharedLibrary m_environmentLibrary;
-    bool m_loaded = false;
 
     double m_expCoeff = 0.0;
     double m_value = 0.0;
