@@ -2,8 +2,10 @@
 
 #include "tests/common/DeviceStandinLibrary.h"
 
+#include "cmm/offline/ProtocolOffline.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/ScriptedPrompt.h"
 #include "instruments/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +17,11 @@ namespace {
 class HpUsbTest : public ::testing::Test {
 protected:
     fw::FakeClock clock;
+    fw::ScriptedPrompt prompt;
     fw::ScopedContext context{[this] {
         fw::AppContext c;
         c.clock = &clock;
+        c.prompt = &prompt;
         return c;
     }()};
     testing_support::DeviceStandinLibrary box{PMC55292API_LIBRARY};
@@ -230,6 +234,27 @@ TEST_F(HpUsbTest, LaserFaultIsNoFailedCaptureButAStatusWithTheLaserReset) {
         EXPECT_EQ(box.TakeLog(), "A55292PcalGetCurState 4097 1\nA55292PcalGetCurState 4097 1\n"
                                  "A55292PcalResetLaser 4097 1 0\n");
     }
+}
+
+TEST_F(HpUsbTest, StepCaptureStopsOnTheFaultThatTheLastReadingLeft) {
+    Ready();
+    CProtocolOffline cmm;
+    double x = 0, y = 0, z = 0, value = 0;
+    box.Script("position 0.25");
+    ASSERT_EQ(laser.Capture1Ddata(1, &cmm, 0.5, 3, x, y, z, value), 1);
+    EXPECT_DOUBLE_EQ(value, 0.25);
+    EXPECT_TRUE(prompt.Calls().empty());
+
+    box.Script("A55292PcalGetCurState 29");
+    ASSERT_EQ(laser.Capture(CAPTURE_VALUE), 1);
+    box.TakeLog();
+    EXPECT_EQ(laser.Capture1Ddata(1, &cmm, 0.5, 3, x, y, z, value), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text,
+              "The following error occured while reading the interferrometer: Laser Cold\n"
+              "Data collection will be aborted.");
+    EXPECT_EQ(prompt.Calls()[0].title, "1-D LASER error");
+    EXPECT_EQ(box.TakeLog(), ""); // stopped before the first reading
 }
 
 TEST_F(HpUsbTest, ReadingIsScaledByTheMeasurementMode) {
