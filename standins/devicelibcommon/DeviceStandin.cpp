@@ -35,6 +35,16 @@ std::string DeviceStandin::Log() const {
     return m_log;
 }
 
+const char* DeviceStandin::ScriptText(const char* text) {
+    m_scriptError = Script(text ? text : "");
+    return m_scriptError.c_str();
+}
+
+const char* DeviceStandin::LogText() {
+    m_logCopy = Log();
+    return m_logCopy.c_str();
+}
+
 int DeviceStandin::Call(const std::string& function, const std::string& arguments, int fallback,
                         const std::string& resultName) {
     std::lock_guard<std::mutex> lock(m_mutex);

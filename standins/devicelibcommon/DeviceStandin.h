@@ -21,6 +21,9 @@ public:
     void Reset();
     // The calls so far, one line each: the function's name and its arguments.
     std::string Log() const;
+    // Script and Log for the control entry points: the text stays valid until the next call.
+    const char* ScriptText(const char* text);
+    const char* LogText();
 
     // Logs a call and gives its scripted result, or fallback when none is scripted. A result
     // scripted under resultName (a function's name with a suffix, "A55292CompMatTempC_r.2") comes
@@ -52,6 +55,8 @@ private:
     }
 
     mutable std::mutex m_mutex;
+    std::string m_scriptError;
+    std::string m_logCopy;
     std::map<std::string, std::deque<std::string>> m_script;
     std::string m_log;
 };
@@ -62,14 +67,10 @@ DeviceStandin& Standin();
 // The entry points through which a test scripts a stand-in library and reads its log.
 #define DEVICE_STANDIN_CONTROL_ENTRY_POINTS                                                                  \
     extern "C" __attribute__((visibility("default"))) const char* StandinScript(const char* text) {          \
-        static thread_local std::string error;                                                               \
-        error = Standin().Script(text ? text : "");                                                          \
-        return error.c_str();                                                                                \
+        return Standin().ScriptText(text);                                                                   \
     }                                                                                                        \
     extern "C" __attribute__((visibility("default"))) const char* StandinCallLog() {                         \
-        static thread_local std::string log;                                                                 \
-        log = Standin().Log();                                                                               \
-        return log.c_str();                                                                                  \
+        return Standin().LogText();                                                                          \
     }                                                                                                        \
     extern "C" __attribute__((visibility("default"))) void StandinReset() {                                  \
         Standin().Reset();                                                                                   \
