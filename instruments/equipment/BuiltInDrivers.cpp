@@ -7,10 +7,12 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "instruments/api6d/LaserApi6D.h"
 #include "instruments/hp5518a/LaserHp5518A.h"
+#include "instruments/hpusb/LaserHpUSB.h"
 #include "instruments/levels/LevelFederal.h"
 #include "instruments/levels/LevelManual.h"
 #include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
+#include "instruments/sendaro/LaserSendaro.h"
 
 CDriverFactory BuiltInDrivers() {
     CDriverFactory factory;
@@ -25,5 +27,7 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CLevelWyler>(EQUIP_WYLER_RS232);
     factory.Register<CProtocolKavorTcpip>(EQUIP_KAVOR_TCPIP);
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
+    factory.Register<CLaserHpUSB>(EQUIP_HP_USB);
+    factory.Register<CLaserSendaro>(EQUIP_HP5530_USB);
     return factory;
 }
