@@ -855,8 +855,9 @@ enCMMStatus CProtocolKavor::GetTempComp(enTempCompType& type) {
     if (unread)
         if (enCMMStatus rc = UpdateSensorID(); rc != CMM_READY)
             return rc;
+    // The ids are the controller's numbers: their sum is taken wide enough for any of them.
     const bool sensors = std::all_of(std::begin(scales), std::end(scales),
-                                     [](const int* ids) { return ids[0] + ids[1] + ids[2] > 0; }) &&
+                                     [](const int* ids) { return int64_t(ids[0]) + ids[1] + ids[2] > 0; }) &&
                          m_partSensor > 0;
     type = sensors ? TEMPCOMP_SENSORS : TEMPCOMP_NONE;
     return CMM_READY;

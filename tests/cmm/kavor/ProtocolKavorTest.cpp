@@ -333,6 +333,26 @@ TEST_F(KavorTest, SettingsAreReadFromTheirReplies) {
     EXPECT_EQ(std::vector<float>({position.x, position.y, position.z}), (std::vector<float>{10, 20, 30}));
 }
 
+TEST_F(KavorTest, SensorIdsAtTheEndsOfTheIntegerRangeDecideTheKindWithoutOverflow) {
+    const struct {
+        const char* reply;
+        enTempCompType kind;
+    } cases[] = {
+        {"X_SENS 2147483647,2147483647,2147483647", TEMPCOMP_SENSORS},
+        {"X_SENS -2147483648,-2147483648,5", TEMPCOMP_NONE},
+        {"X_SENS 99999999999,99999999999,0", TEMPCOMP_SENSORS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        controller.SetReply("SHOW X_SENS", {c.reply});
+        Connect(false);
+        enTempCompType kind = TEMPCOMP_PARAMETRIC;
+        EXPECT_EQ(cmm.GetTempComp(kind), CMM_READY);
+        EXPECT_EQ(kind, c.kind);
+        cmm.Disconnect();
+    }
+}
+
 TEST_F(KavorTest, TemperatureCompensationIsSwitchedForTheKindTheControllerHas) {
     Connect();
     EXPECT_EQ(cmm.SetTempCompEnabled(1), CMM_READY);
