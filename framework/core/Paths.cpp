@@ -61,10 +61,18 @@ std::string ConfigHome() {
     return c.empty() ? Join(Home(), ".config") : c;
 }
 
-std::string DataFolder() { return Join(Home(), "Orvane"); }
-std::string LogFolder() { return Join(DataFolder(), "Log Files"); }
-std::string TemplateFolder() { return Join(DataFolder(), "Calibration Templates"); }
-std::string LaserConfigFolder() { return Join(DataFolder(), "Laser Config Files"); }
+std::string DataFolder() {
+    return Join(Home(), "Orvane");
+}
+std::string LogFolder() {
+    return Join(DataFolder(), "Log Files");
+}
+std::string TemplateFolder() {
+    return Join(DataFolder(), "Calibration Templates");
+}
+std::string LaserConfigFolder() {
+    return Join(DataFolder(), "Laser Config Files");
+}
 
 std::string PrivateFolder() {
     std::string runtime = Env("XDG_RUNTIME_DIR");
@@ -83,9 +91,13 @@ std::string TempFolder() {
     return p;
 }
 
-std::string ProgramFiles() { return Join(DirName(ExecutableFolder()), "share"); }
+std::string ProgramFiles() {
+    return Join(DirName(ExecutableFolder()), "share");
+}
 
-std::string WindowsFolder() { return Join(ConfigHome(), "Orvane"); }
+std::string WindowsFolder() {
+    return Join(ConfigHome(), "Orvane");
+}
 
 std::string ExecutableFolder() {
     char buf[PATH_MAX];
@@ -121,17 +133,23 @@ std::string Join(std::string_view a, std::string_view b) {
     return out;
 }
 
-bool MakeFolders(const std::string& path, unsigned mode) {
-    if (path.empty())
+bool MakeFolders(const std::string& path, unsigned mode, int* error) {
+    const auto fail = [error](int number) {
+        if (error)
+            *error = number;
         return false;
+    };
+    if (path.empty())
+        return fail(ENOENT);
     if (IsFolder(path))
         return true;
     std::string parent = DirName(path);
-    if (parent != path && !IsFolder(parent) && !MakeFolders(parent, mode))
+    if (parent != path && !IsFolder(parent) && !MakeFolders(parent, mode, error))
         return false;
     if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST)
-        return false;
-    return IsFolder(path);
+        return fail(errno);
+    // Something other than a folder under that name.
+    return IsFolder(path) || fail(ENOTDIR);
 }
 
 bool Exists(const std::string& path) {
