@@ -61,18 +61,10 @@ std::string ConfigHome() {
     return c.empty() ? Join(Home(), ".config") : c;
 }
 
-std::string DataFolder() {
-    return Join(Home(), "Orvane");
-}
-std::string LogFolder() {
-    return Join(DataFolder(), "Log Files");
-}
-std::string TemplateFolder() {
-    return Join(DataFolder(), "Calibration Templates");
-}
-std::string LaserConfigFolder() {
-    return Join(DataFolder(), "Laser Config Files");
-}
+std::string DataFolder() { return Join(Home(), "Orvane"); }
+std::string LogFolder() { return Join(DataFolder(), "Log Files"); }
+std::string TemplateFolder() { return Join(DataFolder(), "Calibration Templates"); }
+std::string LaserConfigFolder() { return Join(DataFolder(), "Laser Config Files"); }
 
 std::string PrivateFolder() {
     std::string runtime = Env("XDG_RUNTIME_DIR");
@@ -91,13 +83,9 @@ std::string TempFolder() {
     return p;
 }
 
-std::string ProgramFiles() {
-    return Join(DirName(ExecutableFolder()), "share");
-}
+std::string ProgramFiles() { return Join(DirName(ExecutableFolder()), "share"); }
 
-std::string WindowsFolder() {
-    return Join(ConfigHome(), "Orvane");
-}
+std::string WindowsFolder() { return Join(ConfigHome(), "Orvane"); }
 
 std::string ExecutableFolder() {
     char buf[PATH_MAX];
