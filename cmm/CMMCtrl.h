@@ -91,7 +91,7 @@ public:
     virtual enCMMStatus CheckAllSensors(std::array<int, 32>& ids, int& count, std::string& message) = 0;
     virtual enCMMStatus GetTempCompEnabled(int& enabled) = 0;
     virtual enCMMStatus SetTempCompEnabled(int enabled) = 0;
-    // Temperature channels 1 to 32.
+    // Temperature channels 1 to 32; a channel that cannot be read keeps the value it had.
     virtual enCMMStatus GetAllTemps(std::array<double, 32>& temps) = 0;
     virtual enCMMStatus GetVolComp(int& enabled) = 0;
     virtual enCMMStatus SetVolComp(int enabled) = 0;

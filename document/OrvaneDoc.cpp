@@ -245,8 +245,9 @@ bool COrvaneDoc::CreateFilePath() {
     if (root.empty())
         root = fw::Paths::DataFolder();
     const std::string folder = fw::Paths::Join(root, base);
-    // A folder that cannot be made shows up when the file is saved.
+    // A folder that cannot be made is named when the file is saved.
     fw::Paths::MakeFolders(folder);
+    m_automaticFolder = folder;
     SetPathName(fw::Paths::Join(folder, base + kExt), false);
     return true;
 }
@@ -359,6 +360,8 @@ bool COrvaneDoc::OnFileSave() {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const int error = errno;
+        if ((error == ENOENT || error == ENOTDIR) && !AutomaticFolderUsable(FolderOf(path)))
+            return false;
         if (error == ENOENT && fw::Paths::IsFolder(FolderOf(path))) {
             // The automatic file of a new calibration: written without a question.
             if (!DoSave(path)) {
@@ -384,8 +387,26 @@ bool COrvaneDoc::OnFileSave() {
         m_promptForPath = 0;
         return true;
     }
+    if (!AutomaticFolderUsable(FolderOf(path)))
+        return false;
     if (!DoSave(path)) {
         fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONERROR);
+        return false;
+    }
+    return true;
+}
+
+bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
+    if (m_automaticFolder.empty() || folder != m_automaticFolder)
+        return true;
+    // The folder may have gone since the path was made, or never have been made at all.
+    int error = 0;
+    if (!fw::Paths::MakeFolders(folder, 0777, &error)) {
+        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        return false;
+    }
+    if (access(folder.c_str(), W_OK | X_OK) != 0) {
+        fw::MessageBox(fw::SystemErrorText(errno), fw::MB_ICONERROR);
         return false;
     }
     return true;

@@ -137,8 +137,13 @@ private:
     void AfterAxisChange(bool save);
     // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there.
     void WriteNumberedCopy(const std::string& path) const;
+    // False, with the system's text for the folder shown, when the folder is that of the automatic
+    // file and cannot be made or written; true for any other folder.
+    bool AutomaticFolderUsable(const std::string& folder) const;
 
     int32_t m_promptForPath = 1;
+    // The folder CreateFilePath made for the automatic file.
+    std::string m_automaticFolder;
     int32_t m_spare[2] = {0, 0};
     CCmmCalibrationTemplate m_template;
     CFixCorrData m_fixCorr;

@@ -30,6 +30,9 @@ const char kMoving[] = "Moving...";
 const char kMachineStartQuestion[] =
     "Please put the CMM in Machine Start\nand hit the Retry button.\nCancel to abort data collection.";
 const char kTempCompFailed[] = "Invalid TempComp Enable Command\n";
+const char kTempsIncomplete[] =
+    "Not every temperature could be read at the start of the run; the channels that failed keep "
+    "their earlier readings.\n\n";
 const char kMoveTimedOut[] =
     "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
 const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
@@ -340,10 +343,16 @@ bool CDataCollection::PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmm
             return false;
         }
     }
+    // The driver leaves a channel it cannot read as it was: that is the run's earlier reading,
+    // never a made-up 0 degrees. The readings of one run are stored for all its kinds together.
     std::array<double, CAxisData::kNoOfTempSensors> temps{};
-    if (cmm->GetAllTemps(temps) == CMM_READY)
-        for (int kind : kinds)
-            axis.SetTempReadings(r0, kind, temps);
+    if (!kinds.empty())
+        for (unsigned sensor = 0; sensor < temps.size(); ++sensor)
+            temps[sensor] = axis.GetTempReading(r0, kinds.front(), sensor);
+    if (cmm->GetAllTemps(temps) != CMM_READY)
+        fw::MessageBox(kTempsIncomplete + cmm->GetLastError(), fw::MB_OK | fw::MB_ICONWARNING);
+    for (int kind : kinds)
+        axis.SetTempReadings(r0, kind, temps);
     return true;
 }
 

@@ -22,17 +22,20 @@ CBrenmoorLink::CBrenmoorLink(CDeviceLogs& logs) : m_logs(logs) {}
 
 CBrenmoorLink::~CBrenmoorLink() = default;
 
-bool CBrenmoorLink::Open(unsigned port) {
+std::unique_ptr<RS232> CBrenmoorLink::MakePort(const std::string& name) {
+    return std::make_unique<Win32Port>(name, 19200, 'O', 8, 1, 0, 0, 1, 0, 0);
+}
+
+bool CBrenmoorLink::Open(const std::string& name, std::unique_ptr<RS232> port) {
     Close();
-    const std::string name = fw::Format("COM%u", port);
-    // 19200 baud, odd parity, 8 data bits, 1 stop bit; DTR and RTS off; XON/XOFF only.
-    auto opened = std::make_unique<Win32Port>(name, 19200, 'O', 8, 1, 0, 0, 1, 0, 0);
-    if (const int status = opened->ErrorStatus(); status != RS232_SUCCESS) {
+    if (!port)
+        return false;
+    if (const int status = port->ErrorStatus(); status != RS232_SUCCESS) {
         m_logs.AddError(
-            fw::Format("Communications port error: %s\n%s", name.c_str(), opened->ErrorName(status).c_str()));
+            fw::Format("Communications port error: %s\n%s", name.c_str(), port->ErrorName(status).c_str()));
         return false;
     }
-    m_port = std::move(opened);
+    m_port = std::move(port);
     return true;
 }
 

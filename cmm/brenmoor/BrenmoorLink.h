@@ -24,9 +24,11 @@ public:
     CBrenmoorLink(const CBrenmoorLink&) = delete;
     CBrenmoorLink& operator=(const CBrenmoorLink&) = delete;
 
-    // Opens "COM<port>" with the controller's line settings; false, with the error added, when the
-    // port cannot be used.
-    bool Open(unsigned port);
+    // The controller's line settings on "COM<port>": 19200 baud, odd parity, 8 data bits, 1 stop
+    // bit, DTR and RTS off, XON/XOFF only.
+    static std::unique_ptr<RS232> MakePort(const std::string& name);
+    // Takes the port made for the line named; false, with the error added, when it cannot be used.
+    bool Open(const std::string& name, std::unique_ptr<RS232> port);
     // Closes the port and ends its threads.
     void Close();
     bool IsOpen() const { return m_port != nullptr; }

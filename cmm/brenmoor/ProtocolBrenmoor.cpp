@@ -3,6 +3,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
+#include "instruments/serial/RS232.h"
 
 namespace {
 
@@ -23,13 +24,18 @@ CProtocolBrenmoor::~CProtocolBrenmoor() {
 }
 
 enCMMStatus CProtocolBrenmoor::Connect(unsigned port) {
-    if (!m_link.Open(port)) {
+    const std::string name = fw::Format("COM%u", port);
+    if (!m_link.Open(name, MakePort(name))) {
         m_connectedPort = 0;
         return CMM_OFFLINE;
     }
     // Nothing is sent yet: Initialize prepares the controller.
     m_connectedPort = port;
     return CMM_ONLINE;
+}
+
+std::unique_ptr<RS232> CProtocolBrenmoor::MakePort(const std::string& name) {
+    return CBrenmoorLink::MakePort(name);
 }
 
 enCMMStatus CProtocolBrenmoor::Disconnect() {

@@ -4,6 +4,7 @@
 #include "cmm/brenmoor/BrenmoorLink.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,10 @@ public:
     enCMMStatus GetStatusBit(const std::string& status, int bit, int& flag);
     // The linear scale factor of X (0), Y (1) or Z (2) read at initialisation; 1.0 for any other axis.
     double GetLinearScaleFactor(int axis) const;
+
+protected:
+    // Makes the port Connect opens; a simulated controller replaces it.
+    virtual std::unique_ptr<RS232> MakePort(const std::string& name);
 
 private:
     // The steps of Initialize after the two wake-up sends.

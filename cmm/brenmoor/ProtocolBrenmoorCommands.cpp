@@ -368,10 +368,20 @@ enCMMStatus CProtocolBrenmoor::ReadAxisValues(const std::string& command, const 
         AddError(error);
         return CMM_ERROR;
     }
-    w = float(fw::ToDouble(fields[0]));
-    x = float(fw::ToDouble(fields[1]));
-    y = float(fw::ToDouble(fields[2]));
-    z = float(fw::ToDouble(fields[3]));
+    // A maximum that is no finite number a float holds would turn into nonsense speeds later.
+    float values[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const double v = fw::ToDouble(fields[i]);
+        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) {
+            AddError(error);
+            return CMM_ERROR;
+        }
+        values[i] = float(v);
+    }
+    w = values[0];
+    x = values[1];
+    y = values[2];
+    z = values[3];
     a5 = a6 = 100.0f;
     return CMM_READY;
 }
@@ -405,7 +415,15 @@ enCMMStatus CProtocolBrenmoor::SetupPerMaxVel(const tagCMMAXES& percent) {
         AddError("Invalid PerMaxVel specified");
         return CMM_ERROR;
     }
-    return Send(fw::Format("BHSD %i", int(largestMax * largestPercent / 100.0)));
+    // The controller takes its speed as a whole number that is never negative.
+    const double speed = largestMax * largestPercent / 100.0;
+    if (!(speed >= 0.0 && speed < double(std::numeric_limits<int>::max()) + 1.0)) {
+        AddError(
+            fw::Format("The maximum velocity %g of the controller is outside the range of the BHSD Command",
+                       largestMax));
+        return CMM_ERROR;
+    }
+    return Send(fw::Format("BHSD %i", int(speed)));
 }
 
 enCMMStatus CProtocolBrenmoor::GetMoveParam(tagMOVEPARAM& param) {

@@ -45,7 +45,9 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
                                   int awaitReply, int lineBreaks, int delayMs) {
     reply.clear();
     m_lastFailureText.clear();
+    m_linkLost = false;
     if (!m_link) {
+        m_linkLost = true;
         m_lastFailureText = "The CMM controller is not connected.";
         m_logs.AddError(m_lastFailureText);
         return CMM_COMM_ERROR;
@@ -135,6 +137,7 @@ enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& rep
 enCMMStatus CKavorEngine::LinkFailure(int code) {
     std::string text;
     const enCMMStatus status = m_link->Failure(code, text);
+    m_linkLost = m_link->IsLost(code);
     m_lastFailureText = text;
     m_logs.AddError(text);
     return status;

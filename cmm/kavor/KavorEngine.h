@@ -52,6 +52,9 @@ public:
     // The text the last Command added to the error list for a failure of the link; empty when it
     // did not fail or the link gave no text.
     const std::string& LastFailureText() const { return m_lastFailureText; }
+    // True when the last Command failed because the line itself is gone (no link, or a failure
+    // the link calls lost), false when it succeeded or only a reply did not come in time.
+    bool LinkLost() const { return m_linkLost; }
 
 protected:
     // The phases of Command, each CMM_READY to go on; a dialect with its own way of waiting for
@@ -68,4 +71,5 @@ protected:
 
 private:
     std::string m_lastFailureText;
+    bool m_linkLost = false;
 };

@@ -29,6 +29,10 @@ public:
     // empty when none is to be added) and the command's result (CMM_COMM_ERROR when the link is
     // lost, CMM_COMM_WARNING for any other failure to read or write).
     virtual enCMMStatus Failure(int code, std::string& text) = 0;
+    // True when a failing code means the line itself is gone (a broken port, a closed or failed
+    // socket), so that no later command can get through either; false for a reply that did not
+    // come in time.
+    virtual bool IsLost(int code) = 0;
     // The window that the link tells of the jog-box keys it recognises.
     virtual void regWndNotify(fw::MessageSink* window) = 0;
 };

@@ -27,9 +27,13 @@ int CKavorSerialLink::SendLine(const std::string& text) {
 
 enCMMStatus CKavorSerialLink::Failure(int code, std::string& text) {
     text = m_port->ErrorName(code);
+    return IsLost(code) ? CMM_COMM_ERROR : CMM_COMM_WARNING;
+}
+
+bool CKavorSerialLink::IsLost(int) {
     // A negative error status is final: the port is broken, not merely slow.
     const int status = m_port->ErrorStatus();
-    return status >= -200 && status <= -101 ? CMM_COMM_ERROR : CMM_COMM_WARNING;
+    return status >= -200 && status <= -101;
 }
 
 void CKavorSerialLink::regWndNotify(fw::MessageSink* window) {

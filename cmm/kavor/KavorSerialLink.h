@@ -22,6 +22,7 @@ public:
     int SendByte(char byte) override;
     int SendLine(const std::string& text) override;
     enCMMStatus Failure(int code, std::string& text) override;
+    bool IsLost(int code) override;
     void regWndNotify(fw::MessageSink* window) override;
 
 private:

@@ -855,8 +855,9 @@ enCMMStatus CProtocolKavor::GetTempComp(enTempCompType& type) {
     if (unread)
         if (enCMMStatus rc = UpdateSensorID(); rc != CMM_READY)
             return rc;
+    // The ids are the controller's numbers: their sum is taken wide enough for any of them.
     const bool sensors = std::all_of(std::begin(scales), std::end(scales),
-                                     [](const int* ids) { return ids[0] + ids[1] + ids[2] > 0; }) &&
+                                     [](const int* ids) { return int64_t(ids[0]) + ids[1] + ids[2] > 0; }) &&
                          m_partSensor > 0;
     type = sensors ? TEMPCOMP_SENSORS : TEMPCOMP_NONE;
     return CMM_READY;
@@ -924,26 +925,22 @@ enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {
     if (enCMMStatus s = GetStatus(1); s != CMM_READY)
         return s;
     enCMMStatus result = CMM_READY;
-    bool linkLost = false;
     std::string reply;
     for (int channel = 1; channel <= 32; ++channel) {
-        double& temp = temps[size_t(channel - 1)];
-        // A channel that was not read must not show an old value as if it were current.
-        temp = 0.0;
-        if (linkLost)
-            continue;
+        // A channel that is not read keeps the value the caller had for it.
         const enCMMStatus rc = Command(fw::Format("READTP %i", channel), reply, 0, 1, 0, 0);
-        if (rc != CMM_READY) {
-            AddError(fw::Format("The temperature of channel %i could not be read.", channel));
-            if (result == CMM_READY)
-                result = rc;
-            // Without the link every further channel would only wait for its time-out.
-            linkLost = rc == CMM_COMM_ERROR || rc == CMM_COMM_WARNING;
+        if (rc == CMM_READY) {
+            if (const size_t at = reply.find("READTP"); at != std::string::npos)
+                reply.erase(at, 6);
+            temps[size_t(channel - 1)] = fw::ToDouble(reply);
             continue;
         }
-        if (const size_t at = reply.find("READTP"); at != std::string::npos)
-            reply.erase(at, 6);
-        temp = fw::ToDouble(reply);
+        AddError(fw::Format("The temperature of channel %i could not be read.", channel));
+        if (result == CMM_READY)
+            result = rc;
+        // One silent channel says nothing of the others; without the line no channel can answer.
+        if (m_engine->LinkLost())
+            break;
     }
     return result;
 }

@@ -26,6 +26,10 @@ enCMMStatus CKavorTcpLink::Failure(int code, std::string& text) {
     return CMM_COMM_ERROR;
 }
 
+bool CKavorTcpLink::IsLost(int code) {
+    return code != kTimedOut;
+}
+
 void CKavorTcpLink::regWndNotify(fw::MessageSink* window) {
     m_socket->regWndNotify(window);
 }

@@ -6,7 +6,8 @@
 #include <memory>
 
 // The TCP/IP line as the Kavor command engine uses it: one line of what the controller sent per
-// receive, commands sent as they are or with "\r\n", and every failure of the socket a lost link.
+// receive, commands sent as they are or with "\r\n", and every failure CMM_COMM_ERROR, as the
+// controller's protocol has it; only a socket error is a lost link (IsLost), a late reply is not.
 // A reply that does not come in time gets no text of its own (the status query adds its
 // "Timeout"); a socket error gets the socket's sentence.
 class CKavorTcpLink : public CKavorLink {
@@ -24,6 +25,7 @@ public:
     int SendByte(char byte) override;
     int SendLine(const std::string& text) override;
     enCMMStatus Failure(int code, std::string& text) override;
+    bool IsLost(int code) override;
     void regWndNotify(fw::MessageSink* window) override;
 
 private:

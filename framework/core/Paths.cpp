@@ -121,17 +121,23 @@ std::string Join(std::string_view a, std::string_view b) {
     return out;
 }
 
-bool MakeFolders(const std::string& path, unsigned mode) {
-    if (path.empty())
+bool MakeFolders(const std::string& path, unsigned mode, int* error) {
+    const auto fail = [error](int number) {
+        if (error)
+            *error = number;
         return false;
+    };
+    if (path.empty())
+        return fail(ENOENT);
     if (IsFolder(path))
         return true;
     std::string parent = DirName(path);
-    if (parent != path && !IsFolder(parent) && !MakeFolders(parent, mode))
+    if (parent != path && !IsFolder(parent) && !MakeFolders(parent, mode, error))
         return false;
     if (mkdir(path.c_str(), mode) != 0 && errno != EEXIST)
-        return false;
-    return IsFolder(path);
+        return fail(errno);
+    // Something other than a folder under that name.
+    return IsFolder(path) || fail(ENOTDIR);
 }
 
 bool Exists(const std::string& path) {

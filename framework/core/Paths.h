@@ -31,8 +31,9 @@ std::string ModuleFolder(const void* addressInModule);
 
 // a + "/" + b, without doubling a separator.
 std::string Join(std::string_view a, std::string_view b);
-// Creates the folder and its parents; true when it exists afterwards.
-bool MakeFolders(const std::string& path, unsigned mode = 0777);
+// Creates the folder and its parents; true when it exists afterwards. On failure error, when
+// given, holds the system's error number of the step that failed.
+bool MakeFolders(const std::string& path, unsigned mode = 0777, int* error = nullptr);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);
 

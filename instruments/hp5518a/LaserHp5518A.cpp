@@ -20,6 +20,7 @@ constexpr int64_t kEnvironmentCacheMs = 15000;
 constexpr double kArcSecondsPerRadian = 206264.80624709636;
 // A temperature register without a sensor.
 constexpr double kNoSensor = 999999999.0;
+constexpr double kMaxHumidity = 100.0;
 
 // Codes the error-cause table knows beside the result codes.
 constexpr int kCauseNoResponse = 9;
@@ -407,6 +408,10 @@ int CLaserHp5518A::CaptureEnvironment() {
             UpdateErrorCause(instr::kErrNoStatusReply);
             result = instr::kErrNoStatusReply;
         } else if (!RegisterNumber(reply, values[i])) {
+            result = instr::kErrEnvMode;
+        } else if (i == 0 && !(values[0] >= 0.0 && values[0] <= kMaxHumidity)) {
+            // The humidity is a relative humidity in per cent, stored as a whole number.
+            UpdateErrorCause(kCauseLaserError);
             result = instr::kErrEnvMode;
         }
     }

@@ -29,22 +29,15 @@ public:
         out = fw::ToInt(Next(), &whole);
         return whole || Fail("a whole number was expected");
     }
-    bool Real(double& out) {
-        bool whole = false;
-        out = fw::ToDouble(Next(), &whole);
-        return whole || Fail("a number was expected");
-    }
+    bool Real(double& out) { return Number(Next(), out) || Fail("a number was expected"); }
     // "v" or, with count 3, "v1,v2,v3".
     bool Values(double* out, size_t count) {
         std::vector<std::string> fields = TextLines::Fields(Next(), ',');
         if (fields.size() != count)
             return Fail(fw::Format("%zu comma-separated numbers were expected", count));
-        for (size_t i = 0; i < count; ++i) {
-            bool whole = false;
-            out[i] = fw::ToDouble(fields[i], &whole);
-            if (!whole)
+        for (size_t i = 0; i < count; ++i)
+            if (!Number(fields[i], out[i]))
                 return Fail("a number was expected");
-        }
         return true;
     }
     // "0" for most maps, "0,a,b" for the flex map.
@@ -53,15 +46,20 @@ public:
         bool whole = false;
         if (fields.size() != (flex ? 3u : 1u) || fw::ToInt(fields[0], &whole) != 0 || !whole)
             return Fail(flex ? "\"0,y1,y2\" was expected" : "\"0\" was expected");
-        for (size_t i = 1; i < fields.size(); ++i) {
-            pair[i - 1] = fw::ToDouble(fields[i], &whole);
-            if (!whole)
+        for (size_t i = 1; i < fields.size(); ++i)
+            if (!Number(fields[i], pair[i - 1]))
                 return Fail("a number was expected");
-        }
         return true;
     }
 
 private:
+    // A finite number and nothing else: "nan" or "inf" would later stand for a position or an index.
+    static bool Number(const std::string& text, double& out) {
+        bool whole = false;
+        out = fw::ToDouble(text, &whole);
+        return whole && std::isfinite(out);
+    }
+
     const std::vector<std::string>& m_lines;
     std::string& m_error;
     size_t m_next = 0;
@@ -290,7 +288,8 @@ bool CmpMap::Merge(int index, const CmpMap& correction, std::string& error) {
         if (p < low - tolerance || p > high + tolerance)
             continue;
         const double t = (p - c0) / ci;
-        const int32_t j = std::clamp(int32_t(std::floor(t)), int32_t(0), n - 2);
+        // Clamped while still a double: far outside the line, t does not fit an integer.
+        const int32_t j = std::isnan(t) ? 0 : int32_t(std::clamp(std::floor(t), 0.0, double(n - 2)));
         const double f = t - j;
         const double v0 = *correction.At(index, j), v1 = *correction.At(index, j + 1);
         const double value = v0 + f * (v1 - v0);

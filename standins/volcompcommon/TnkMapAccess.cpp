@@ -3,6 +3,8 @@
 #include "framework/core/DispatchDriver.h"
 #include "framework/core/Format.h"
 
+#include <cstdint>
+
 namespace TnkMapAccess {
 
 namespace {
@@ -81,10 +83,14 @@ bool Read(const fw::DispatchPtr& object, TnkMapData& data, std::string& error) {
     double number;
     if (!GetNumber(d, "MachineType", {}, number, error))
         return false;
+    if (!(number >= double(INT32_MIN) && number <= double(INT32_MAX))) {
+        error = fw::Format("The TK map has the machine type %g.", number);
+        return false;
+    }
     out.machineType = int32_t(number);
     if (!GetNumber(d, "NoIncrements", {}, number, error))
         return false;
-    if (number < 0 || number > kMaxIncrements) {
+    if (!(number >= 0 && number <= kMaxIncrements)) {
         error = fw::Format("The TK map has %.0f increments.", number);
         return false;
     }

@@ -637,6 +637,41 @@ TEST_F(SaveCommand, PathThatCannotBeCheckedShowsTheSystemText) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsText) {
+    // Made where no one may make folders, and a folder that exists but takes no files.
+    const std::string unmakable = "/sys/orvane-data";
+    ASSERT_NE(mkdir(unmakable.c_str(), 0777), 0);
+    const int notMade = errno;
+    ASSERT_NE(access("/proc/self", W_OK | X_OK), 0);
+    const int notWritable = errno;
+    const struct Case {
+        std::string root, serial, folder;
+        int error;
+    } cases[] = {{unmakable, "SN1", unmakable + "/SN1", notMade},
+                 {"/proc", "self", "/proc/self", notWritable}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        m_app.SetDefFilePath(c.root);
+        StartWizardDocument();
+        doc.ModifyCalInfo(WizardInfo(c.serial));
+        ASSERT_EQ(doc.GetPathName(), c.folder + "/" + c.serial + ".ovd");
+        prompt.Clear();
+        EXPECT_FALSE(doc.OnFileSave());
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(c.error)});
+        EXPECT_TRUE(doc.IsModified());
+    }
+
+    // A folder of the automatic file that went away meanwhile is made again.
+    m_app.SetDefFilePath(m_dataFolder);
+    StartWizardDocument();
+    const std::string folder = m_dataFolder + "/SN1";
+    ASSERT_EQ(rmdir(folder.c_str()), 0);
+    prompt.Clear();
+    EXPECT_TRUE(doc.OnFileSave());
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_TRUE(Paths::Exists(folder + "/SN1.ovd"));
+}
+
 TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessage) {
     // The process file system refuses new files, whoever runs the test.
     struct Case {

@@ -230,6 +230,27 @@ TEST_F(Run1D, PreparationFailuresTellTheOperator) {
                                        ",2\n\n.Advanced parameter setup incomplete!"});
 }
 
+TEST_F(Run1D, TemperatureChannelThatFailsKeepsTheRunsReadingAndIsNamed) {
+    RunCmm machine;
+    machine.deadTempChannels = {6};
+    CCmmCalibrationTemplate t;
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        axis.SetTempReading(0, DT_LINEAR, sensor, 19.5);
+    int r0 = -1;
+    bool allDone = true;
+    ASSERT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
+    ASSERT_EQ(r0, 0);
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        EXPECT_DOUBLE_EQ(axis.GetTempReading(0, DT_LINEAR, sensor),
+                         sensor == 5 ? 19.5 : 20.0 + (sensor + 1) / 100.0)
+            << sensor;
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find("The temperature of channel 6 could not be read."),
+              std::string::npos);
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONWARNING));
+}
+
 TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
     CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
     axis.SetReqNoOfRuns(8);

@@ -151,6 +151,7 @@ public:
     enCMMStatus velocityResult = CMM_READY;
     enCMMStatus accelResult = CMM_READY;
     enCMMStatus tempCompResult = CMM_READY;
+    std::set<int> deadTempChannels;                // temperature channels (1 to 32) that do not answer
     std::map<std::string, std::string> parameters; // the controller's values; a missing key fails to read
     CallTrace* trace = nullptr;
 
@@ -227,6 +228,15 @@ public:
         if (tempCompResult != CMM_READY)
             AddError("Temperature compensation refused");
         return tempCompResult;
+    }
+    // Channel c reads 20 + c / 100 degrees; a dead channel keeps its value, as the drivers do.
+    enCMMStatus GetAllTemps(std::array<double, 32>& temps) override {
+        for (int c = 1; c <= 32; ++c)
+            if (deadTempChannels.count(c))
+                AddError("The temperature of channel " + std::to_string(c) + " could not be read.");
+            else
+                temps[size_t(c - 1)] = 20.0 + c / 100.0;
+        return deadTempChannels.empty() ? CMM_READY : CMM_COMM_WARNING;
     }
     enCMMStatus SetupPerMaxVel(const tagCMMAXES& percent) override {
         velocities.push_back(percent);

@@ -199,6 +199,32 @@ TEST_F(BrenmoorCommands, SetupPerMaxVelSetsTheOneSpeedOfTheController) {
     }
 }
 
+TEST_F(BrenmoorCommands, MaximumVelocityThatIsNoUsableNumberSendsNoSpeed) {
+    struct Case {
+        const char* reply;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"H>,1,1e39,1,1", "Invalid response to >HRA3 Command\n"},
+        {"H>0,nan,400,300", "Invalid response to >HRA3 Command\n"},
+        {"H>0,500,inf,300", "Invalid response to >HRA3 Command\n"},
+        {"H>0,1e30,400,300", "The maximum velocity 1e+30 of the controller is outside the range of the BHSD "
+                             "Command\n"},
+        {"H>0,-500,-400,-300", "The maximum velocity -300 of the controller is outside the range of the BHSD "
+                               "Command\n"},
+    };
+    tagCMMAXES percent;
+    percent.x = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        sim.Answer(">HRA3", {c.reply});
+        sim.ClearReceived();
+        EXPECT_EQ(cmm.SetupPerMaxVel(percent), CMM_ERROR);
+        EXPECT_EQ(Errors(), c.error);
+        EXPECT_FALSE(Sent(sim, "BHSD"));
+    }
+}
+
 TEST_F(BrenmoorCommands, SpeedsAccelerationsAndMoveParameters) {
     sim.Answer(">HRA3", {"H>10,500,400,300"});
     sim.Answer(">HRA1", {"H>1,2,3,4"});

@@ -145,6 +145,30 @@ TEST_F(DistributedTest, SilentControllerFailsTheCommandAfterFortySeconds) {
     EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: SHOW MAXVEL\n");
 }
 
+TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead) {
+    Connect();
+    controller.Mute("READTP 3");
+    SetTemperature(controller, 4, 21.5);
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        while (!done) {
+            clock.Advance(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::array<double, 32> temps;
+    temps.fill(99.0);
+    const enCMMStatus rc = cmm.GetAllTemps(temps);
+    done = true;
+    time.join();
+    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(temps[2], 99.0);
+    EXPECT_EQ(temps[3], 21.5);
+    EXPECT_EQ(temps[31], 20.0);
+    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: READTP 3\n"
+                                  "The temperature of channel 3 could not be read.\n");
+}
+
 TEST_F(DistributedTest, ReplyIsTheLastLineBeforeTheLineGoesQuiet) {
     Connect();
     controller.QueueRawReply("SHOW MAXVEL",

@@ -206,26 +206,24 @@ TEST_F(KavorTest, SensorCheckNamesTheConfiguredSensorsThatFailed) {
     EXPECT_EQ(message, "");
 }
 
-TEST_F(KavorTest, TemperatureChannelThatFailsReadsZeroAndTheResultSaysSo) {
+TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRead) {
     Connect();
     controller.QueueReply("READTP 3", {"ERROR 4 Sensor fault"});
+    // A channel that does not answer in time is no lost line.
     controller.Mute("READTP 6");
     std::array<double, 32> temps;
     temps.fill(99.0);
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_ERROR);
-    EXPECT_DOUBLE_EQ(temps[0], 20.01);
-    EXPECT_DOUBLE_EQ(temps[1], 20.02);
-    EXPECT_EQ(temps[2], 0.0);
-    EXPECT_DOUBLE_EQ(temps[4], 20.05);
-    for (size_t i = 5; i < 32; ++i)
-        EXPECT_EQ(temps[i], 0.0) << i;
+    for (size_t i = 0; i < 32; ++i)
+        EXPECT_DOUBLE_EQ(temps[i], i == 2 || i == 5 ? 99.0 : 20.0 + double(i + 1) / 100.0) << i;
     EXPECT_EQ(Errors(), "ERROR 4 Sensor fault\nThe temperature of channel 3 could not be read.\nTimeout\n"
                         "The temperature of channel 6 could not be read.\n");
-    // Once the line failed the other channels are not asked for.
-    EXPECT_EQ(Wire(7).back(), "READTP 6");
+    EXPECT_EQ(Wire(33).back(), "READTP 32");
 
     controller.ClearLog();
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
+    EXPECT_EQ(temps[5], 99.0);
+    EXPECT_DOUBLE_EQ(temps[2], 20.03);
 }
 
 TEST_F(KavorTest, ControlBytesInCommandTextsAreRefused) {
@@ -333,6 +331,26 @@ TEST_F(KavorTest, SettingsAreReadFromTheirReplies) {
     tagCMMAXES position;
     EXPECT_EQ(cmm.GetPosition(position), CMM_READY);
     EXPECT_EQ(std::vector<float>({position.x, position.y, position.z}), (std::vector<float>{10, 20, 30}));
+}
+
+TEST_F(KavorTest, SensorIdsAtTheEndsOfTheIntegerRangeDecideTheKindWithoutOverflow) {
+    const struct {
+        const char* reply;
+        enTempCompType kind;
+    } cases[] = {
+        {"X_SENS 2147483647,2147483647,2147483647", TEMPCOMP_SENSORS},
+        {"X_SENS -2147483648,-2147483648,5", TEMPCOMP_NONE},
+        {"X_SENS 99999999999,99999999999,0", TEMPCOMP_SENSORS},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        controller.SetReply("SHOW X_SENS", {c.reply});
+        Connect(false);
+        enTempCompType kind = TEMPCOMP_PARAMETRIC;
+        EXPECT_EQ(cmm.GetTempComp(kind), CMM_READY);
+        EXPECT_EQ(kind, c.kind);
+        cmm.Disconnect();
+    }
 }
 
 TEST_F(KavorTest, TemperatureCompensationIsSwitchedForTheKindTheControllerHas) {

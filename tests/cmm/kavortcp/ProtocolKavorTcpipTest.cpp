@@ -256,6 +256,22 @@ TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {
               "after ShutDown has been invoked with nHow set to 1 or 2.\n");
 }
 
+TEST_F(KavorTcpTest, TemperaturesGoOnPastASilentChannelAndStopWhenTheConnectionIsLost) {
+    Connect();
+    controller.Mute("READTP 2");
+    controller.DropOn("READTP 5", true);
+    std::array<double, 32> temps;
+    temps.fill(99.0);
+    EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_ERROR);
+    for (size_t i = 0; i < 32; ++i)
+        EXPECT_DOUBLE_EQ(temps[i], i == 0 || i == 2 || i == 3 ? 20.0 + double(i + 1) / 100.0 : 99.0) << i;
+    EXPECT_EQ(cmm.GetLastError(), "The temperature of channel 2 could not be read.\n"
+                                  "The virtual circuit was reset by the remote side.\n"
+                                  "The temperature of channel 5 could not be read.\n");
+    EXPECT_TRUE(controller.WaitForHangUp());
+    EXPECT_EQ(controller.Commands().back(), "READTP 5");
+}
+
 TEST_F(KavorTcpTest, JogKeysBetweenCommandsArePostedAndTheNextCommandGetsItsOwnReply) {
     Connect();
     cmm.regWndNotify(&window);

@@ -322,4 +322,16 @@ TEST_F(Hp5518aTest, FailedEnvironmentReadingsKeepTheLastValuesAndAreTakenAgain) 
     laser.GetEnvData(humidity, air, t1, t2, t3, pressure);
     EXPECT_DOUBLE_EQ(air, 20.5);
     EXPECT_DOUBLE_EQ(pressure, 1013.2);
+
+    // A humidity outside 0 to 100 per cent is no reading.
+    for (const char* reply : {"1e10\r", "-1\r", "100.5\r"}) {
+        SCOPED_TRACE(reply);
+        clock.Skip(15000);
+        SetRegister("AP", "1013.2\r");
+        SetRegister("AH", reply);
+        EXPECT_EQ(laser.Capture(CAPTURE_ENVIRONMENT), -101);
+        EXPECT_EQ(laser.GetErrorCause(), "Laser Error");
+        laser.GetEnvData(humidity, air, t1, t2, t3, pressure);
+        EXPECT_EQ(humidity, 45);
+    }
 }

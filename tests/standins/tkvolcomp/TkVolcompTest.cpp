@@ -111,6 +111,9 @@ TEST_F(TkVolcomp, DamagedFileFailsThroughTheErrorObjectAndKeepsTheMap) {
         {"flex line in a bridge map", replaceLine(13, "0,1.000000,2.000000"), "line 13"},
         {"single values in a flex map", replaceLine(1, "272"), "line 13"},
         {"a value line too many", good + "0.000000000000\r\n", "line 2"},
+        {"a start that is no number", replaceLine(4, "nan"), "line 4"},
+        {"an endless increment", replaceLine(9, "inf"), "line 9"},
+        {"a value that is no number", replaceLine(20, "-nan"), "line 20"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
