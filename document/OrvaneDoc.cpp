@@ -158,6 +158,12 @@ void COrvaneDoc::AfterAxisChange(bool save) {
     UpdateAllViews(hint::kRedraw);
 }
 
+bool COrvaneDoc::StdDeflectionsOnY() const {
+    // Bit value 1 of the machine type is the vertical bridge (129), whose beam flexes along Y.
+    return m_errorMap && m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
+           (m_errorMaps.machineType(*m_errorMap) & 1);
+}
+
 CAxisData COrvaneDoc::GetAxis(enAxis slot, enAxisType type) const {
     enAxisOfMeasurement aom;
     switch (slot) {
@@ -175,8 +181,7 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot, enAxisType type) const {
         aom = AOM_Z;
         break;
     case AXIS_D:
-        if (m_errorMap && m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
-            (m_errorMaps.machineType(*m_errorMap) & 2))
+        if (StdDeflectionsOnY())
             for (const CAxisData& axis : m_axes)
                 if (axis.GetAOM() == AOM_Y)
                     return axis;
@@ -211,8 +216,7 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot) const {
     case AXIS_D:
         if (!m_errorMap)
             return CAxisData();
-        if (m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
-            (m_errorMaps.machineType(*m_errorMap) & 2))
+        if (StdDeflectionsOnY())
             return measuring(AOM_Y, -1);
         return first([](const CAxisData& a) { return a.GetAxisType() == AT_DEFLECTION_LINE; });
     case AXIS_X1:

@@ -474,15 +474,18 @@ TEST_F(OrvaneDoc, AxisForEachErrorMapSlot) {
     }
     EXPECT_EQ(doc.GetAxis(AXIS_X1, AT_DEFLECTION_1).GetAxisName(), "X1");
 
-    // D with a map: the first Y axis when standard deflections are used and the machine is
-    // horizontal (bit 1), else the deflection line.
+    // D with a map: the first Y axis when standard deflections are used and the machine type has
+    // bit value 1 (the vertical bridge, 129), else the deflection line.
     struct DCase {
         int machineType;
         int32_t useStd;
         const char* any;
         const char* typed;
     };
-    const DCase dCases[] = {{130, 1, "Y rigid", "Y rigid"}, {130, 0, "D line", ""}, {129, 1, "D line", ""}};
+    const DCase dCases[] = {{129, 1, "Y rigid", "Y rigid"},
+                            {129, 0, "D line", ""},
+                            {130, 1, "D line", ""},
+                            {144, 1, "D line", ""}};
     for (const DCase& c : dCases) {
         std::vector<int> models;
         doc.SetErrorMapHook(FakeErrorMaps(c.machineType, &models));

@@ -147,6 +147,54 @@ TEST(HorFlexZ, LinesHundredMillimetresApartSeparateTheArmAtYZeroFromItsChangeWit
     ExpectAllZero(map, AXIS_D, DT_YAW);
 }
 
+TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
+    // The lines of the hundred-millimetre test, with some D lines moved to the height of
+    // the Z lines (y = 20). A zero linear separation leaves the D linear rate to the lever of the
+    // Z line, 20 g; with the pitch lines at one height too, g itself vanishes.
+    struct Case {
+        const char* what;
+        std::vector<int> atZHeight; // D data types started at y = 20
+        bool horizontalUnmeasured;  // S1(D).y = 0
+        double dLinearRate;         // D linear per mm of z
+    } cases[] = {
+        {"linear", {DT_LINEAR}, false, 20 * 2e-10},
+        {"linear and pitch", {DT_LINEAR, DT_PITCH}, false, 0.0},
+        {"linear, pitch and vertical", {DT_LINEAR, DT_PITCH, DT_VER_STRAIGHTNESS}, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        Arm arm;
+        arm.z = MeasuredAxis(AOM_Z, [](CStepData& step, double z) {
+            step.SetData(DT_LINEAR, 1e-5 * z, 1);
+            step.SetData(DT_PITCH, 1e-8 * z, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * z, 1);
+        });
+        SetStarts(arm.z, CCmmPos(0, 20, 0));
+        arm.z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
+        arm.d = DeflectionLine(AOM_Z, [](CStepData& step, double z) {
+            step.SetData(DT_LINEAR, 2e-5 * z, 1);
+            step.SetData(DT_PITCH, 3e-8 * z, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * z, 1);
+        });
+        SetStarts(arm.d, CCmmPos(0, 120, 0));
+        for (int type : c.atZHeight) {
+            arm.d.SetStartPos(type, CCmmPos(0, 20, 0));
+        }
+        if (c.horizontalUnmeasured) {
+            arm.d.SetStartPos(DT_HOR_STRAIGHTNESS, CCmmPos(0, 0, 0));
+        }
+        ASSERT_EQ(arm.Compute(), 1) << c.what;
+        ExpectBlock(arm.map, AXIS_D, DT_LINEAR, [&](int i) { return c.dLinearRate * At(i); });
+        // Nothing in the map may exceed the largest measured error, 2e-5 * 900 mm.
+        for (int slot = 0; slot < CErrorMap::kNoOfSlots; ++slot) {
+            std::vector<double> values;
+            ASSERT_EQ(arm.map.GetErrorMap(static_cast<enAxis>(slot), values), 1);
+            for (size_t i = 0; i < values.size(); ++i) {
+                ASSERT_LE(std::fabs(values[i]), 0.018) << c.what << " slot " << slot << " value " << i;
+            }
+        }
+    }
+}
+
 TEST(HorFlexZ, TheArmsPitchAtTheYLineTiltsTheYPitch) {
     // D 100 mm above Z pitches by 1e-6 z against it: the arm's change 1e-8 z, 5e-6 at z = 500.
     Arm arm;
