@@ -164,6 +164,10 @@ struct SlopePairs {
 
 } // namespace
 
+const char* CErrorMap::SlotLabel(int slot) {
+    return slot >= 0 && slot < kNoOfSlots ? kSlotLabels[slot] : "";
+}
+
 // --- Inputs ---
 
 void CErrorMap::SetSlot(enAxis axis, CAxisData&& data) {
@@ -943,7 +947,7 @@ int CErrorMap::FinishComputation(std::string& message) {
         message =
             std::string("The error map could not be calculated because\nthe computation gave an invalid "
                         "value for the ") +
-            kSlotLabels[slot] +
+            SlotLabel(slot) +
             ".\nPlease check the axis data, the start positions\nand the optical offsets of the template.";
         for (std::vector<double>& v : m_results) {
             v.clear();

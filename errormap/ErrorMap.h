@@ -100,6 +100,9 @@ public:
     // Subtracts the offset at the machine origin from every point.
     static int RemoveOffsetAtOrg(Run& run, std::string& message);
 
+    // The name of a slot in messages ("X-axis", "X-axis (defl 1)"); "" for a value outside.
+    static const char* SlotLabel(int slot);
+
     // Texts shared by the models.
     static const char* const kIncompleteMessage;
     static const char* const kInsufficientMessage;
