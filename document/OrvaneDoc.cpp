@@ -20,6 +20,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -428,12 +429,10 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path) const {
 void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
     ar.WriteFloat(m_fileVersion);
     ar.WriteInt32(int32_t(m_axes.size()));
+    // Every axis is written from a copy: writing a run status clears the stale used flags of what
+    // it writes, and a save must not change the document the views show. (The other records
+    // write nothing back; the template writes its plans from copies of its own.)
     for (const CAxisData& axis : m_axes) {
-        // Copied only in the rare case that the flag must change.
-        if (axis.GetRunsPresent() == 1) {
-            ar.WriteObject(&axis);
-            continue;
-        }
         CAxisData measured(axis);
         measured.SetRunsPresent(1);
         ar.WriteObject(&measured);
@@ -455,11 +454,19 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    fw::Format("document version %g", version));
     const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
+    // The file may list an axis again (a back-reference to the object read before): the reader's
+    // object moves over the first time, and a later listing copies the axis it became.
+    std::map<const CAxisData*, size_t> listed;
     for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
-            // The reader's object is not used again: its steps move over.
-            m_axes.push_back(std::move(*axis));
+            const auto [at, first] = listed.emplace(axis.get(), m_axes.size());
+            if (first) {
+                m_axes.push_back(std::move(*axis));
+            } else {
+                CAxisData again(m_axes[at->second]);
+                m_axes.push_back(std::move(again));
+            }
         }
     }
     m_spare[0] = ar.ReadInt32();
