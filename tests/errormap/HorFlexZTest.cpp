@@ -22,6 +22,24 @@ struct Arm : XYZMap<CErrorMapHorFlexZ> {
     CAxisData d = DeflectionLine(AOM_Z);
     int useStdDeflections = 0;
 
+    // The Z lines at y = 20 (the roll line 50 mm off in X), the D lines at y = 120. Z reads linear
+    // 1e-5 z, pitch 1e-8 z, vertical straightness 1e-6 z; D reads 2e-5 z, 3e-8 z and 3e-6 z.
+    void MeasureLinesHundredMillimetresApart() {
+        z = MeasuredAxis(AOM_Z, [](CStepData& step, double p) {
+            step.SetData(DT_LINEAR, 1e-5 * p, 1);
+            step.SetData(DT_PITCH, 1e-8 * p, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * p, 1);
+        });
+        SetStarts(z, CCmmPos(0, 20, 0));
+        z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
+        d = DeflectionLine(AOM_Z, [](CStepData& step, double p) {
+            step.SetData(DT_LINEAR, 2e-5 * p, 1);
+            step.SetData(DT_PITCH, 3e-8 * p, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * p, 1);
+        });
+        SetStarts(d, CCmmPos(0, 120, 0));
+    }
+
     using XYZMap::Compute;
     int Compute(std::string& message) override {
         map.SetAxisDataD(d);
@@ -110,22 +128,8 @@ TEST(HorFlexZ, LinesAtTheSameHeightLeaveTheZErrorsAlone) {
 }
 
 TEST(HorFlexZ, LinesHundredMillimetresApartSeparateTheArmAtYZeroFromItsChangeWithY) {
-    // The Z lines at y = 20 (the roll line 50 mm off in X), the D lines at y = 120. Z reads linear
-    // 1e-5 z, pitch 1e-8 z, vertical straightness 1e-6 z; D reads 2e-5 z, 3e-8 z and 3e-6 z.
     Arm arm;
-    arm.z = MeasuredAxis(AOM_Z, [](CStepData& step, double z) {
-        step.SetData(DT_LINEAR, 1e-5 * z, 1);
-        step.SetData(DT_PITCH, 1e-8 * z, 1);
-        step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * z, 1);
-    });
-    SetStarts(arm.z, CCmmPos(0, 20, 0));
-    arm.z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
-    arm.d = DeflectionLine(AOM_Z, [](CStepData& step, double z) {
-        step.SetData(DT_LINEAR, 2e-5 * z, 1);
-        step.SetData(DT_PITCH, 3e-8 * z, 1);
-        step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * z, 1);
-    });
-    SetStarts(arm.d, CCmmPos(0, 120, 0));
+    arm.MeasureLinesHundredMillimetresApart();
     arm.fixture.SetSquare(0.3, 0.1, 0.2);
     ASSERT_EQ(arm.Compute(), 1);
     CErrorMap& map = arm.map;
@@ -148,8 +152,8 @@ TEST(HorFlexZ, LinesHundredMillimetresApartSeparateTheArmAtYZeroFromItsChangeWit
 }
 
 TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
-    // The lines of the hundred-millimetre test, with some D lines moved to the height of
-    // the Z lines (y = 20). A zero linear separation leaves the D linear rate to the lever of the
+    // The lines a hundred millimetres apart, with some D lines moved to the height of the Z lines
+    // (y = 20). A zero linear separation leaves the D linear rate to the lever of the
     // Z line, 20 g; with the pitch lines at one height too, g itself vanishes.
     struct Case {
         const char* what;
@@ -163,19 +167,7 @@ TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
     };
     for (const Case& c : cases) {
         Arm arm;
-        arm.z = MeasuredAxis(AOM_Z, [](CStepData& step, double z) {
-            step.SetData(DT_LINEAR, 1e-5 * z, 1);
-            step.SetData(DT_PITCH, 1e-8 * z, 1);
-            step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * z, 1);
-        });
-        SetStarts(arm.z, CCmmPos(0, 20, 0));
-        arm.z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
-        arm.d = DeflectionLine(AOM_Z, [](CStepData& step, double z) {
-            step.SetData(DT_LINEAR, 2e-5 * z, 1);
-            step.SetData(DT_PITCH, 3e-8 * z, 1);
-            step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * z, 1);
-        });
-        SetStarts(arm.d, CCmmPos(0, 120, 0));
+        arm.MeasureLinesHundredMillimetresApart();
         for (int type : c.atZHeight) {
             arm.d.SetStartPos(type, CCmmPos(0, 20, 0));
         }
