@@ -429,10 +429,14 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path) const {
 void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
     ar.WriteFloat(m_fileVersion);
     ar.WriteInt32(int32_t(m_axes.size()));
-    // Every axis is written from a copy: writing a run status clears the stale used flags of what
-    // it writes, and a save must not change the document the views show. (The other records
-    // write nothing back; the template writes its plans from copies of its own.)
     for (const CAxisData& axis : m_axes) {
+        // A save never changes the document the views show: an axis whose writing would change it
+        // (its runs-present flag, or stale used flags that writing a run status clears) is written
+        // from a copy. The other records change nothing when they are written.
+        if (axis.GetRunsPresent() == 1 && !axis.GetRunStatus().WriteClearsUsage()) {
+            ar.WriteObject(&axis);
+            continue;
+        }
         CAxisData measured(axis);
         measured.SetRunsPresent(1);
         ar.WriteObject(&measured);
