@@ -1,6 +1,7 @@
 #include "framework/core/ArchiveReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace fw {
@@ -186,7 +187,8 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
     }
     --m_depth;
     // Entries may have moved while the object's contents were read.
-    m_load[index].size = (m_pos - start) + (m_expanded - expandedBefore);
+    const uint64_t size = (m_pos - start) + (m_expanded - expandedBefore);
+    m_load[index].size = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
     return object;
 }
 

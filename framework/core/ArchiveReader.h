@@ -60,9 +60,11 @@ public:
 private:
     struct LoadEntry {
         const ClassRegistry::Entry* cls = nullptr; // set for a class entry
-        unsigned schema = 0;
+        uint32_t schema = 0;
+        // Bytes the object stands for, its own and those of its back-references; beside the schema
+        // an entry stays as small as it was, and it saturates far beyond any expansion limit.
+        uint32_t size = 0;
         std::shared_ptr<Serializable> object; // set for an object entry
-        uint64_t size = 0; // bytes the object stands for: its own and those of its back-references
     };
 
     void Need(size_t n) const;
