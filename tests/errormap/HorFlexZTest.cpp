@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -166,6 +167,7 @@ TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
         {"linear, pitch and vertical", {DT_LINEAR, DT_PITCH, DT_VER_STRAIGHTNESS}, true, 0.0},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         Arm arm;
         arm.MeasureLinesHundredMillimetresApart();
         for (int type : c.atZHeight) {
@@ -180,9 +182,11 @@ TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
         for (int slot = 0; slot < CErrorMap::kNoOfSlots; ++slot) {
             std::vector<double> values;
             ASSERT_EQ(arm.map.GetErrorMap(static_cast<enAxis>(slot), values), 1);
-            for (size_t i = 0; i < values.size(); ++i) {
-                ASSERT_LE(std::fabs(values[i]), 0.018) << c.what << " slot " << slot << " value " << i;
+            double largest = 0.0;
+            for (double v : values) {
+                largest = std::max(largest, std::fabs(v));
             }
+            EXPECT_LE(largest, 0.018) << "slot " << slot;
         }
     }
 }
