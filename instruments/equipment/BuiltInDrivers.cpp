@@ -10,6 +10,7 @@
 #include "instruments/levels/LevelManual.h"
 #include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
+#include "instruments/renishaw/LaserRenML10.h"
 
 CDriverFactory BuiltInDrivers() {
     CDriverFactory factory;
@@ -23,5 +24,6 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CLevelWyler>(EQUIP_WYLER_RS232);
     factory.Register<CProtocolKavorTcpip>(EQUIP_KAVOR_TCPIP);
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
+    factory.Register<CLaserRenML10>(EQUIP_RENISHAW_PC10);
     return factory;
 }
