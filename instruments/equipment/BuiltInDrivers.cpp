@@ -11,6 +11,7 @@
 #include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
 #include "instruments/renishaw/LaserRenML10.h"
+#include "instruments/renishaw/LaserRenPCM10.h"
 
 CDriverFactory BuiltInDrivers() {
     CDriverFactory factory;
@@ -25,5 +26,6 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CProtocolKavorTcpip>(EQUIP_KAVOR_TCPIP);
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
     factory.Register<CLaserRenML10>(EQUIP_RENISHAW_PC10);
+    factory.Register<CLaserRenPCM10>(EQUIP_RENISHAW_PCM10);
     return factory;
 }
