@@ -10,6 +10,7 @@
 #include "instruments/levels/LevelManual.h"
 #include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
+#include "instruments/renishaw/LaserRenDX10.h"
 #include "instruments/renishaw/LaserRenML10.h"
 #include "instruments/renishaw/LaserRenPCM10.h"
 
@@ -27,5 +28,6 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
     factory.Register<CLaserRenML10>(EQUIP_RENISHAW_PC10);
     factory.Register<CLaserRenPCM10>(EQUIP_RENISHAW_PCM10);
+    factory.Register<CLaserRenDX10>(EQUIP_RENISHAW_USB);
     return factory;
 }

@@ -191,10 +191,11 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
         if (mgr.GetDriverFactory().IsAvailable(type))
             available.push_back(type);
-    EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_HP_RS232, EQUIP_RENISHAW_PC10,
-                                           EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
-                                           EQUIP_RENISHAW_PCM10, EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL,
-                                           EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
+    EXPECT_EQ(available,
+              (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_HP_RS232, EQUIP_RENISHAW_PC10, EQUIP_BRENMOOR_RS232,
+                                EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER, EQUIP_RENISHAW_PCM10,
+                                EQUIP_RENISHAW_USB, EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL,
+                                EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
     EXPECT_EQ(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
 
