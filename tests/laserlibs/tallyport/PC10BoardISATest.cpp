@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using Fault = PC10CardSimulator::Fault;
@@ -213,8 +214,13 @@ TEST_F(PC10Board, VersionTextsFillTheCallersBuffer) {
     EXPECT_EQ(std::string(platform), "Windows NT 4.0 (SP6)");
 }
 
+// One object owns the card's registration.
+static_assert(!std::is_copy_constructible_v<PC10BoardISA> && !std::is_copy_assignable_v<PC10BoardISA>);
+
 TEST_F(PC10Board, ConnectOwnsTheCardUntilDisconnect) {
     EXPECT_EQ(board.Disconnect(), 0);
+    EXPECT_EQ(board.Initialize(), -1); // no card to ask
+    EXPECT_TRUE(card.Log().empty());
     ASSERT_EQ(board.Connect(), 0);
     EXPECT_EQ(board.Connect(), 0);
     EXPECT_EQ(card.OpenDevices(), 1);
