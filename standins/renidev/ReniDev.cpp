@@ -177,7 +177,8 @@ RENIDEV_EXPORT int rdvGetReading(char* text, int size) {
     std::string reading = d.readingText;
     if (reading.empty()) {
         const double v = d.values["reading"] * (d.negativeSense ? -1.0 : 1.0);
-        reading = std::string(1, v < 0 ? '\xAB' : '+') + Number(std::fabs(v), 6);
+        reading.push_back(v < 0 ? '\xAB' : '+');
+        reading += Number(std::fabs(v), 6);
     }
     std::snprintf(text, size_t(size), "%s", reading.c_str());
     return 1;
