@@ -12,6 +12,9 @@
 #include "instruments/levels/LevelManual.h"
 #include "instruments/levels/LevelWyler.h"
 #include "instruments/offline/LaserOffline.h"
+#include "instruments/renishaw/LaserRenDX10.h"
+#include "instruments/renishaw/LaserRenML10.h"
+#include "instruments/renishaw/LaserRenPCM10.h"
 #include "instruments/sendaro/LaserSendaro.h"
 
 CDriverFactory BuiltInDrivers() {
@@ -29,5 +32,8 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
     factory.Register<CLaserHpUSB>(EQUIP_HP_USB);
     factory.Register<CLaserSendaro>(EQUIP_HP5530_USB);
+    factory.Register<CLaserRenML10>(EQUIP_RENISHAW_PC10);
+    factory.Register<CLaserRenPCM10>(EQUIP_RENISHAW_PCM10);
+    factory.Register<CLaserRenDX10>(EQUIP_RENISHAW_USB);
     return factory;
 }

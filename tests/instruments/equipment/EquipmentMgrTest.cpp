@@ -195,19 +195,21 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
         if (mgr.GetDriverFactory().IsAvailable(type))
             available.push_back(type);
-    EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232, EQUIP_HP_USB,
-                                           EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
-                                           EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB,
-                                           EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
+    EXPECT_EQ(available,
+              (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232, EQUIP_RENISHAW_PC10,
+                                EQUIP_HP_USB, EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
+                                EQUIP_RENISHAW_PCM10, EQUIP_RENISHAW_USB, EQUIP_FEDERAL_RS232,
+                                EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB, EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP,
+                                EQUIP_DISTRIBUTED_TCPIP}));
     EXPECT_NE(mgr.GetLaser6D(), nullptr);
-    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
 
-    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_USB, 1), 0);
-    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"Renishaw [USB]\" is not available.\n");
-    EXPECT_EQ(mgr.IsConnected(EQUIP_OFFLINE_LASER), 1u);
+    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_VENTRIX_COM, 1), 0);
+    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"Ventrix Protocol [COM]\" is not available.\n");
+    EXPECT_EQ(mgr.IsConnected(EQUIP_OFFLINE_CMM), 1u);
     enEquipCategory category;
-    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_RENISHAW_USB, category), 0);
-    EXPECT_EQ(mgr.Disconnect(EQUIP_RENISHAW_USB), 1);
+    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_VENTRIX_COM, category), 0);
+    EXPECT_EQ(mgr.Disconnect(EQUIP_VENTRIX_COM), 1);
 }
 
 TEST_F(Equipment, AgilentUsbLasersConnectThroughTheirLibrariesFoundByName) {
