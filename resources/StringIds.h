@@ -65,6 +65,24 @@ inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Cur
 inline constexpr unsigned kStrCollection6dDone = 65467;
 inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
 // --- shell ---
+inline constexpr unsigned kStrToolBarStandard = 62040;
+inline constexpr unsigned kStrToolBarMonitor = 62041;
+inline constexpr unsigned kStrToolBarGraph = 62042;
+inline constexpr unsigned kStrToolBarReport = 62043;
+inline constexpr unsigned kStrToolBarImpExp = 62044;
+inline constexpr unsigned kStrToolBarTable = 62045;
+inline constexpr unsigned kStrToolBarViews = 62046;
+inline constexpr unsigned kStrToolBarGraphEM = 62047;
+inline constexpr unsigned kStrToolBarLaser1D = 62048;
+inline constexpr unsigned kStrAbortDataCollection = 61830; // "Abort Data Collection"
+inline constexpr unsigned kStrDataCollectionFinished = 65437; // "Data collection finished"
+inline constexpr unsigned kStrExitWhileCollecting = 62138; // "Orvane is currently collecting ..."
+inline constexpr unsigned kStrExitWithWizardOpen = 63501;  // "The data collection wizard is currently open ..."
+inline constexpr unsigned kStrNoDocumentForView = 63230;
+inline constexpr unsigned kStrNoViewFound = 63231;
+inline constexpr unsigned kStrViewCreationFailed = 63232;
+inline constexpr unsigned kStrPaperPortrait = 62145;
+inline constexpr unsigned kStrPaperLandscape = 62146;
 // --- views ---
 // --- docdialogs ---
 // --- exporter ---

@@ -83,6 +83,26 @@ const StringEntry kStrings[] = {
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
 
     // --- shell ---
+    {62040, "Standard Toolbar"},
+    {62041, "Monitor Toolbar"},
+    {62042, "Graph Toolbar for Measured Data"},
+    {62043, "Report Toolbar"},
+    {62044, "Import\\Export Toolbar "},
+    {62045, "Table Toolbar"},
+    {62046, "Views Toolbar"},
+    {62047, "Graph Toolbar for Errormap"},
+    {62048, "1-D LASER Toolbar"},
+    {61830, "Abort Data Collection"},
+    {65437, "Data collection finished"},
+    {62138, "Orvane is currently collecting calibration data.\nIf you want to exit the application,\nwait until data "
+            "collection is finished\nor cancel the data collection first."},
+    {63501, "The data collection wizard is currently open.\nAre you sure to exit Orvane?"},
+    {63230, "A problem occurred. Try to open a new file. If that\ndoesn't work, please close the application and run "
+            "it again."},
+    {63231, "Problem: CMainFrame::SwitchToView() can not find any views!"},
+    {63232, "Problem creating a view in CMainFrame::SwitchToView()"},
+    {62145, "Changing paper orientation for default printer to portrait.\nPlease wait..."},
+    {62146, "Changing paper orientation for default printer to landscape.\nPlease wait..."},
 
     // --- views ---
 
