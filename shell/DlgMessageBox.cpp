@@ -248,6 +248,7 @@ void CDlgMessageBox::InitDialog() {
             EnableControls(false);
         m_startSeconds = m_timeoutSeconds;
         m_timer = new QTimer(this);
+        m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setInterval(kTimerMs);
         connect(m_timer, &QTimer::timeout, this, [this] { OnTick(); });
         m_timer->start();
