@@ -15,8 +15,23 @@ const StringEntry kStrings[] = {
     {61500, "Defaults"},
 
     // --- message box ---
+    {9001, "&Ok"},
+    {9002, "&Cancel"},
+    {9003, "&Abort"},
+    {9004, "&Retry"},
+    {9005, "&Ignore"},
+    {9006, "&Yes"},
+    {9007, "&No"},
+    {9008, "Yes to &all"},
+    {9009, "No to a&ll"},
+    {9010, "&Help"},
+    {9011, "&Continue"},
+    {9012, "&Skip"},
+    {9013, "Skip &all"},
+    {9014, "Ignore &all"},
     {9015, "Don't display this &message again."},
     {9016, "Don't ask this &question again."},
+    {9017, "&Sign up"},
 
     // --- document ---
     {63003,
@@ -76,8 +91,9 @@ const StringEntry kStrings[] = {
             "runs. If you wish to collect more data for this axis, please delete at least one run first."},
     {63007, "During the process of setting the velocities\nthe following error has been reported from\nthe "
             "CMM:\n\n"},
-    {63008, "During the process of setting the accelerations\nthe following error has been reported from\nthe "
-            "CMM:\n\n"},
+    {63008,
+     "During the process of setting the accelerations\nthe following error has been reported from\nthe "
+     "CMM:\n\n"},
     {65466, "LASER: Averaging, Current Sample = %i"},
     {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
