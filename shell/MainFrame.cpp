@@ -25,7 +25,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -91,6 +94,12 @@ const std::vector<ToolBarDef>& ToolBarDefs() {
           cmd::kExportVolCompDat, 0, cmd::kDownloadCompFile, 0, cmd::kImportFixtureCorrection}},
     };
     return defs;
+}
+
+fw::Message PlainMessage(uint32_t id) {
+    fw::Message message;
+    message.id = id;
+    return message;
 }
 
 bool IsViewCommand(unsigned id) { return id >= cmd::kViewLaser6D && id <= cmd::kViewDataColl6D; }
@@ -749,11 +758,11 @@ void CMainFrame::OnFileBrowse() {
 
 void CMainFrame::OnDataCollAbort() {
     if (Open(kWizard6dPage))
-        To(kWizard6dPage, fw::Message{fw::msg::kRun6dAbortByOperator});
+        To(kWizard6dPage, PlainMessage(fw::msg::kRun6dAbortByOperator));
     if (Open(kWizard1dPage))
-        To(kWizard1dPage, fw::Message{fw::msg::kRun1dAbortByOperator});
+        To(kWizard1dPage, PlainMessage(fw::msg::kRun1dAbortByOperator));
     if (Open(kAxisMeasDialog))
-        To(kAxisMeasDialog, fw::Message{fw::msg::kRun1dAbortByOperator});
+        To(kAxisMeasDialog, PlainMessage(fw::msg::kRun1dAbortByOperator));
 }
 
 // ---- closing ----
@@ -773,7 +782,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (!m_document.SaveModified())
             return;
         StatusTimer(false);
-        ToView(fw::Message{fw::msg::kAlign1dAborted});
+        ToView(PlainMessage(fw::msg::kAlign1dAborted));
         if (QWidget* window = m_receiverWindows[kWizard1dPage])
             window->close();
     } else if (m_document.GetWizard6d()) {
@@ -793,4 +802,20 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
                                             reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
     }
     event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_onDrop && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // One document at a time: the first local file dropped is opened.
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            m_onDrop(FromQString(url.toLocalFile()));
+            return;
+        }
 }

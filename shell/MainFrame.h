@@ -59,6 +59,8 @@ public:
     // closes; null takes it out.
     void SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window = nullptr);
     void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
+    // Opens a file dropped on the window.
+    void SetFileDropHandler(std::function<void(const std::string&)> handler) { m_onDrop = std::move(handler); }
     // The document's command handlers, asked after the view.
     void SetDocumentCommands(fw::qt::CommandTarget* target) { m_documentCommands = target; }
 
@@ -92,6 +94,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void CreateToolBars();
@@ -143,6 +147,7 @@ private:
     std::array<QWidget*, kReceiverCount> m_receiverWindows{};
     MessageBoxHook m_msgBoxHook;
     fw::qt::CommandTarget* m_documentCommands = nullptr;
+    std::function<void(const std::string&)> m_onDrop;
     fw::qt::QtMessageSink m_sink;
     std::unique_ptr<fw::qt::CommandRouter> m_commands;
 };
