@@ -4,25 +4,31 @@
 #include "shell/DialogUnits.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QVBoxLayout>
 
 CDlgMessage::CDlgMessage(const std::string& text, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_strMessage(text), m_label(new QLabel(this)) {
-    setObjectName("CDlgMessage");
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_strMessage(text), m_label(new QLabel) {
     m_label->setObjectName("1222");
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setWordWrap(true);
     m_label->setTextFormat(Qt::PlainText);
-    m_label->setFrameShape(QFrame::NoFrame);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_label);
     // Without a caption the window needs an edge of its own to stand out from what lies below.
-    setStyleSheet("CDlgMessage { border: 1px solid palette(dark); }");
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(2);
+    auto* inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(16, 8, 16, 8);
+    inner->addWidget(m_label);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(frame);
     setMinimumSize(DialogUnitsToPixels(fontMetrics(), 194, 46));
     Refresh();
     show();
-    Refresh();
+    // The caller's long work starts right after this and blocks the event loop: get the window on
+    // the screen first.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 CDlgMessage::~CDlgMessage() = default;
@@ -30,9 +36,6 @@ CDlgMessage::~CDlgMessage() = default;
 void CDlgMessage::Refresh() {
     m_label->setText(fw::qt::ToQString(m_strMessage));
     adjustSize();
-    if (isVisible()) {
+    if (isVisible())
         repaint();
-        // Callers block the event loop while the window is up: let it paint now.
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
 }

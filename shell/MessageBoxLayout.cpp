@@ -30,11 +30,11 @@ void CMessageBoxLayout::Arrange(Size iconSize, Size messageSize, Size checkSize,
     const int textX = iconSize.w > 0 ? mx + iconSize.w + mx : mx;
     message = {textX, my, messageSize.w, messageSize.h};
 
-    // The text block is at least the message height plus 4 units, and never shorter than the icon.
-    int bottom = my + std::max({messageSize.h + DluY(4), iconSize.h});
+    // The check box sits below the message; the buttons follow a margin below whatever is lowest.
+    int bottom = my + std::max(messageSize.h + DluY(4), iconSize.h);
     if (checkSize.w > 0) {
-        checkBox = {textX, bottom, checkSize.w, checkSize.h};
-        bottom += checkSize.h + DluY(4);
+        checkBox = {textX, my + messageSize.h + DluY(4), checkSize.w, checkSize.h};
+        bottom = std::max(bottom, checkBox.y + checkSize.h);
     } else {
         checkBox = {};
     }
@@ -42,7 +42,7 @@ void CMessageBoxLayout::Arrange(Size iconSize, Size messageSize, Size checkSize,
     const int gap = DluX(4);
     const int rowWidth = buttonCount > 0 ? buttonCount * button.w + (buttonCount - 1) * gap : 0;
     client.w = std::max({textX + messageSize.w + mx, textX + checkSize.w + mx, rowWidth + 2 * mx});
-    const int rowY = bottom;
+    const int rowY = bottom + my;
     client.h = rowY + button.h + my;
 
     const int rowX = rightAlign ? client.w - mx - rowWidth : (client.w - rowWidth) / 2;
