@@ -11,13 +11,15 @@ using fw::qt::CommandDef;
 const std::vector<CommandDef> kCommands = {
     // File
     {cmd::kFileNew, "&New\tCtrl+N", "Ctrl+N", ICON("file_new"), "New", "Create a new calibration document"},
-    {cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O", ICON("file_open"), "Open", "Open an existing calibration document"},
+    {cmd::kFileOpen, "&Open...\tCtrl+O", "Ctrl+O", ICON("file_open"), "Open",
+     "Open an existing calibration document"},
     {cmd::kFileSave, "&Save\tCtrl+S", "Ctrl+S", ICON("file_save"), "Save", "Save the calibration document"},
     {cmd::kFileSaveAs, "Save &As...", "", "", "Save As", "Save the calibration document under a new name"},
     {cmd::kFileBrowse, "&Browse...\tCtrl+B", "Ctrl+B", ICON("file_browse"), "Browse",
      "Show the default data folder in the file manager"},
     {cmd::kFilePrint, "&Print...\tCtrl+P", "Ctrl+P", "", "Print", "Print the current view"},
-    {cmd::kFilePrintPreview, "Print Pre&view", "", "", "Print Preview", "Show the pages as they will be printed"},
+    {cmd::kFilePrintPreview, "Print Pre&view", "", "", "Print Preview",
+     "Show the pages as they will be printed"},
     {cmd::kFilePrintSetup, "P&rint Setup...", "", "", "Print Setup", "Choose the printer and its options"},
     {cmd::kFileMru1, "Recent File 1", "", "", "", "Open this document"},
     {cmd::kFileMru1 + 1, "Recent File 2", "", "", "", "Open this document"},
@@ -40,8 +42,10 @@ const std::vector<CommandDef> kCommands = {
      "Import Fixture Correction Data", "Import a fixture correction data file"},
 
     // View
-    {cmd::kViewLaser6D, "&6-D LASER", "", ICON("view_laser6d"), "6-D LASER Monitor", "Show the 6-D laser monitor"},
-    {cmd::kViewLaser1D, "&1-D LASER", "", ICON("view_laser1d"), "1-D LASER Monitor", "Show the 1-D laser monitor"},
+    {cmd::kViewLaser6D, "&6-D LASER", "", ICON("view_laser6d"), "6-D LASER Monitor",
+     "Show the 6-D laser monitor"},
+    {cmd::kViewLaser1D, "&1-D LASER", "", ICON("view_laser1d"), "1-D LASER Monitor",
+     "Show the 1-D laser monitor"},
     {cmd::kViewGraph, "&Graph Measured", "", ICON("view_graph"), "Graph Measured Data",
      "Show the graph of the measured data"},
     {cmd::kViewGraphErrorMap, "Graph &Errormap", "", ICON("view_errormap"), "Graph Errormap",
@@ -65,8 +69,8 @@ const std::vector<CommandDef> kCommands = {
     // Calibration and analysis
     {cmd::kCalibrationWizard, "&Calibration Wizard...\tF12", "F12", ICON("calibration_wizard"),
      "Calibration Wizard", "Start the calibration wizard"},
-    {cmd::kCalculateErrorMap, "Calculate Error Map\tF9", "F9", ICON("calculate_errormap"), "Calculate Error Map",
-     "Calculate the volumetric error map"},
+    {cmd::kCalculateErrorMap, "Calculate Error Map\tF9", "F9", ICON("calculate_errormap"),
+     "Calculate Error Map", "Calculate the volumetric error map"},
     {cmd::kErrorMapData, "&Error Map Data\tCtrl+Alt+E", "Ctrl+Alt+E", "", "Error Map Data",
      "Select the data the error map is calculated from"},
     {cmd::kDeleteAxisData, "Delete Axis Data", "", "", "", "Delete measured data of the displayed axis"},
@@ -74,10 +78,12 @@ const std::vector<CommandDef> kCommands = {
      "Edit Fixture Correction Data", "Edit the fixture correction of the document"},
     {cmd::kEditStdDeflections, "Edit &Standard Deflections", "", ICON("std_deflections"),
      "Edit Standard Deflections", "Edit the standard deflections of the template"},
-    {cmd::kRemoveSlope, "Remove Slope", "", ICON("remove_slope"), "Remove Slope", "Remove the slope of the lines"},
+    {cmd::kRemoveSlope, "Remove Slope", "", ICON("remove_slope"), "Remove Slope",
+     "Remove the slope of the lines"},
     {cmd::kRemoveHysteresis, "Remove Hysteresis", "", ICON("remove_hysteresis"), "Remove Hysteresis",
      "Remove the hysteresis between out-run and in-run"},
-    {cmd::kAverageLine, "Average Line", "", ICON("average_line"), "Average Line", "Show the average line of the runs"},
+    {cmd::kAverageLine, "Average Line", "", ICON("average_line"), "Average Line",
+     "Show the average line of the runs"},
     {cmd::kSmoothAverageLine, "Smooth Average Line", "", ICON("smooth_average"), "Smooth Average Line",
      "Show the smoothed average line"},
     {cmd::kOffsetLines, "Offset Lines", "", ICON("offset_lines"), "Offset Lines", "Show the lines offset"},
@@ -91,16 +97,16 @@ const std::vector<CommandDef> kCommands = {
     {cmd::kChooseRun1 + 5, "Run 6", "", ICON("run6"), "Run 6", "Use run 6 in the error map"},
     {cmd::kChooseRun1 + 6, "Run 7", "", ICON("run7"), "Run 7", "Use run 7 in the error map"},
     {cmd::kChooseRun1 + 7, "Run 8", "", ICON("run8"), "Run 8", "Use run 8 in the error map"},
-    {cmd::kPrintGraphDirect, "Print Current Graph Direct", "", ICON("print_graph"), "Print Current Graph Direct",
-     "Print the current graph on the default printer"},
+    {cmd::kPrintGraphDirect, "Print Current Graph Direct", "", ICON("print_graph"),
+     "Print Current Graph Direct", "Print the current graph on the default printer"},
     {cmd::kPrintTableDirect, "Print Data Table Direct", "", ICON("print_table"), "Print Data Table Direct",
      "Print the data table on the default printer"},
     {cmd::kPrintReportDirect, "Print Calibration Report Direct", "", ICON("print_report"),
      "Print Calibration Report Direct", "Print the calibration report on the default printer"},
 
     // Devices
-    {cmd::kEquipmentManager, "&Equipment Manager...\tF10", "F10", ICON("equipment_manager"), "Equipment Manager",
-     "Connect and configure the CMM, the lasers and the level"},
+    {cmd::kEquipmentManager, "&Equipment Manager...\tF10", "F10", ICON("equipment_manager"),
+     "Equipment Manager", "Connect and configure the CMM, the lasers and the level"},
     {cmd::kSystemInfo, "System Info", "", ICON("system_info"), "System Info",
      "Displays specific information if the current system"},
     {cmd::kShowLevelSensors, "&Show Level Sensors", "", ICON("level_sensors"), "Show Level Sensors",
@@ -109,15 +115,20 @@ const std::vector<CommandDef> kCommands = {
      "Show or hide the communication between CMM and Host"},
     {cmd::kCmmMove, "&Move...", "", ICON("cmm_move"), "Move CMM", "Move the CMM to a position"},
     {cmd::kShowDriftInfo, "Show drift info", "", ICON("drift_info"), "Drift Info", "Drift Info"},
-    {cmd::kResetDriftInfo, "Reset Drift Info", "", ICON("drift_reset"), "Reset Drift Info", "Reset Drift Info"},
+    {cmd::kResetDriftInfo, "Reset Drift Info", "", ICON("drift_reset"), "Reset Drift Info",
+     "Reset Drift Info"},
     {cmd::kDataCollAbort, "Abort", "", ICON("abort"), "Abort", "Abort the data collection"},
 
     // Help
-    {cmd::kContextHelp, "What's &This?", "Shift+F1", ICON("context_help"), "Help", "Display help for clicked on buttons, menus and windows"},
+    {cmd::kContextHelp, "What's &This?", "Shift+F1", ICON("context_help"), "Help",
+     "Display help for clicked on buttons, menus and windows"},
     {cmd::kHelpHomePage, "Trelmark on the &Web", "", "", "", "Open the Trelmark home page in the browser"},
-    {cmd::kAppAbout, "&About Orvane...", "", ICON("app_about"), "About", "Display program information, version number and copyright"},
+    {cmd::kAppAbout, "&About Orvane...", "", ICON("app_about"), "About",
+     "Display program information, version number and copyright"},
 };
 
 } // namespace
 
-const std::vector<CommandDef>& OrvaneCommandTable() { return kCommands; }
+const std::vector<CommandDef>& OrvaneCommandTable() {
+    return kCommands;
+}

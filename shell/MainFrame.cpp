@@ -3,12 +3,12 @@
 #include "cmm/CMMCtrl.h"
 #include "document/DocumentView.h"
 #include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Process.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/SettingsStore.h"
-#include "framework/core/AppContext.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
@@ -28,8 +28,8 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -102,7 +102,9 @@ fw::Message PlainMessage(uint32_t id) {
     return message;
 }
 
-bool IsViewCommand(unsigned id) { return id >= cmd::kViewLaser6D && id <= cmd::kViewDataColl6D; }
+bool IsViewCommand(unsigned id) {
+    return id >= cmd::kViewLaser6D && id <= cmd::kViewDataColl6D;
+}
 
 std::string StatusOf(const CInstrument* instrument) {
     return instrument ? instrument->GetSystemStatus() : fw::LoadString(ids::kStrLevelNotConnected);
@@ -120,12 +122,12 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     setContextMenuPolicy(Qt::NoContextMenu);
     setWindowIcon(QIcon(":/orvane.svg"));
 
-    m_switches = {settings.GetToolBarViews(),  settings.GetToolBarStandard(), settings.GetToolBarImpExp(),
+    m_switches = {settings.GetToolBarViews(),   settings.GetToolBarStandard(), settings.GetToolBarImpExp(),
                   settings.GetToolBarLaser6d(), settings.GetToolBarLaser1d(),  settings.GetToolBarGraph(),
                   settings.GetToolBarGraphEM(), settings.GetToolBarTable(),    settings.GetToolBarReport()};
 
-    m_commands = std::make_unique<fw::qt::CommandRouter>(OrvaneCommandTable(),
-                                                         [this] { return CommandChain(); }, this);
+    m_commands = std::make_unique<fw::qt::CommandRouter>(
+        OrvaneCommandTable(), [this] { return CommandChain(); }, this);
     // Shortcuts work only for actions that belong to a shown widget.
     for (unsigned id : m_commands->Ids())
         addAction(m_commands->Action(id));
@@ -148,7 +150,8 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
 
     m_commands->StartIdleUpdates(250);
     connect(&m_commands->Idle(), &QTimer::timeout, this, [this] {
-        const std::string title = m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
+        const std::string title =
+            m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
         setWindowTitle(ToQString(title + " - Trelmark Metrology - Orvane"));
     });
     setWindowTitle(ToQString(m_document.GetUntitledName() + " - Trelmark Metrology - Orvane"));
@@ -192,8 +195,8 @@ void CMainFrame::CreateMenus() {
     add(import, cmd::kImportFixtureCorrection);
     QMenu* exportMenu = file->addMenu("&Export");
     m_commands->WatchMenu(exportMenu);
-    for (unsigned id : {cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp, cmd::kExportVolCompDat,
-                        cmd::kDownloadCompFile})
+    for (unsigned id : {cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
+                        cmd::kExportVolCompDat, cmd::kDownloadCompFile})
         add(exportMenu, id);
     add(file, cmd::kFileBrowse);
     file->addSeparator();
@@ -266,7 +269,8 @@ void CMainFrame::CreateToolBars() {
     for (Bar bar : {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kMonitor,
                     CViewToolBars::kLaser1D, CViewToolBars::kImpExp})
         addToolBar(Qt::TopToolBarArea, m_toolBars[bar]);
-    for (Bar bar : {CViewToolBars::kGraph, CViewToolBars::kGraphEM, CViewToolBars::kTable, CViewToolBars::kReport})
+    for (Bar bar :
+         {CViewToolBars::kGraph, CViewToolBars::kGraphEM, CViewToolBars::kTable, CViewToolBars::kReport})
         addToolBar(Qt::LeftToolBarArea, m_toolBars[bar]);
 }
 
@@ -369,7 +373,9 @@ void CMainFrame::ShowToolBarsForView(unsigned viewId) {
         m_toolBars[b]->setVisible((*shown)[b]);
 }
 
-fw::qt::FrameClient* CMainFrame::ViewClient() const { return dynamic_cast<fw::qt::FrameClient*>(m_view); }
+fw::qt::FrameClient* CMainFrame::ViewClient() const {
+    return dynamic_cast<fw::qt::FrameClient*>(m_view);
+}
 
 intptr_t CMainFrame::ToView(const fw::Message& message) const {
     fw::qt::FrameClient* client = ViewClient();
@@ -383,7 +389,9 @@ void CMainFrame::SetStatusText(int pane, const std::string& text) {
     label->setText(ToQString(CStatusPanes::PaneText(pane, text)));
 }
 
-void CMainFrame::SetStatusText(int pane, unsigned stringId) { SetStatusText(pane, fw::LoadString(stringId)); }
+void CMainFrame::SetStatusText(int pane, unsigned stringId) {
+    SetStatusText(pane, fw::LoadString(stringId));
+}
 
 void CMainFrame::SetStatusTextByDevice(int equipType, const std::string& text) {
     m_panes[size_t(CStatusPanes::PaneOfDevice(equipType))]->setText(
@@ -403,7 +411,9 @@ void CMainFrame::StatusTimer(bool on) {
         m_statusTimer.stop();
 }
 
-bool CMainFrame::IsStatusTimerRunning() const { return m_statusTimer.isActive(); }
+bool CMainFrame::IsStatusTimerRunning() const {
+    return m_statusTimer.isActive();
+}
 
 void CMainFrame::OnStatusTimer() {
     if (m_collecting)
@@ -423,7 +433,9 @@ void CMainFrame::OnStatusTimer() {
 
 // ---- menus ----
 
-QMenuBar* CMainFrame::MainMenu() const { return m_menuBar; }
+QMenuBar* CMainFrame::MainMenu() const {
+    return m_menuBar;
+}
 
 void CMainFrame::UseDataCollectionMenu(bool on) {
     if (on == m_dataCollMenuShown)
@@ -746,7 +758,9 @@ void CMainFrame::ToggleToolBar(Bar bar) {
     }
 }
 
-std::vector<std::string> CMainFrame::BrowseCommand(const std::string& folder) { return {"xdg-open", folder}; }
+std::vector<std::string> CMainFrame::BrowseCommand(const std::string& folder) {
+    return {"xdg-open", folder};
+}
 
 void CMainFrame::OnFileBrowse() {
     const std::string folder = m_settings.GetDefFilePath();
@@ -775,8 +789,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (m_document.GetWizard1d()) {
-        if (prompt.Ask(fw::LoadString(ids::kStrExitWithWizardOpen), "", fw::MB_YESNO | fw::MB_ICONEXCLAMATION, 0) !=
-            fw::IDYES)
+        if (prompt.Ask(fw::LoadString(ids::kStrExitWithWizardOpen), "", fw::MB_YESNO | fw::MB_ICONEXCLAMATION,
+                       0) != fw::IDYES)
             return;
         // The document is asked first: a cancelled save leaves the run and its wizard going.
         if (!m_document.SaveModified())
@@ -797,9 +811,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     }
     if (fw::SettingsStore* store = fw::Context().settings) {
         const QByteArray state = saveState(kLayoutVersion);
-        store->SetBlob(kLayoutSection, kLayoutValue,
-                       std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(state.constData()),
-                                            reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
+        store->SetBlob(
+            kLayoutSection, kLayoutValue,
+            std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(state.constData()),
+                                 reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
     }
     event->accept();
 }

@@ -60,7 +60,9 @@ public:
     void SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window = nullptr);
     void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
     // Opens a file dropped on the window.
-    void SetFileDropHandler(std::function<void(const std::string&)> handler) { m_onDrop = std::move(handler); }
+    void SetFileDropHandler(std::function<void(const std::string&)> handler) {
+        m_onDrop = std::move(handler);
+    }
     // The document's command handlers, asked after the view.
     void SetDocumentCommands(fw::qt::CommandTarget* target) { m_documentCommands = target; }
 

@@ -10,6 +10,7 @@
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
+#include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/FileFilter.h"
@@ -43,7 +44,8 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
 
 COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     : m_settings(settings), m_prompt(m_box), m_document(ErrorMapModels()),
-      m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter) {
+      m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                   QPageLayout::Millimeter) {
     fw::AppContext context;
     context.settings = &settings;
     context.eventLog = &eventLog;
@@ -85,7 +87,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
-        DoMessageBox("Unknown command-line switch \"" + line.error + "\".\nUsage: Orvane [--print] [document.ovd]",
+        DoMessageBox("Unknown command-line switch \"" + line.error +
+                         "\".\nUsage: Orvane [--print] [document.ovd]",
                      fw::MB_ICONSTOP, 0);
         return false;
     }
@@ -215,6 +218,7 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
         return true;
     case cmd::kFilePrintSetup:
     case cmd::kAppExit:
+    case cmd::kAppAbout:
         ui.Enable();
         return true;
     default:
@@ -246,6 +250,11 @@ bool COrvaneApp::OnCommand(unsigned id) {
     case cmd::kFilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case cmd::kAppAbout: {
+        CAboutDlg about(m_frame.get());
+        about.exec();
+        return true;
+    }
     case cmd::kAppExit:
         if (m_frame)
             m_frame->close();

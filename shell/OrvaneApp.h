@@ -43,7 +43,7 @@ public:
         std::string document; // open this document
         bool print = false;   // print it and end
         bool showSplash = true;
-        std::string error;    // a switch that is not known
+        std::string error; // a switch that is not known
     };
     static CommandLine ParseCommandLine(const std::vector<std::string>& args);
 

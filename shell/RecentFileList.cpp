@@ -6,7 +6,9 @@
 
 namespace {
 
-std::string ValueName(size_t index) { return "File" + std::to_string(index + 1); }
+std::string ValueName(size_t index) {
+    return "File" + std::to_string(index + 1);
+}
 
 } // namespace
 

@@ -10,8 +10,8 @@ public:
     explicit CSaveFileChooser(QWidget* parent = nullptr) : m_parent(parent) {}
     void SetParent(QWidget* parent) { m_parent = parent; }
 
-    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter, const std::string& defaultExt,
-                        std::string& chosenPath) override;
+    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
+                        const std::string& defaultExt, std::string& chosenPath) override;
 
 private:
     QWidget* m_parent;

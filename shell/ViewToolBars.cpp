@@ -2,7 +2,8 @@
 
 #include "shell/CommandIds.h"
 
-std::optional<CViewToolBars::Flags> CViewToolBars::ShownFor(unsigned viewId, const std::array<int, kCount>& switches) {
+std::optional<CViewToolBars::Flags> CViewToolBars::ShownFor(unsigned viewId,
+                                                            const std::array<int, kCount>& switches) {
     Flags shown{};
     switch (viewId) {
     case cmd::kViewDataColl1D:
@@ -50,7 +51,8 @@ unsigned CViewToolBars::ViewOfBar(Bar bar) {
 
 unsigned CViewToolBars::ToggleCommand(Bar bar) {
     static constexpr unsigned kToggles[kCount] = {
-        cmd::kToolBarViews,   cmd::kToolBarStandard, cmd::kToolBarImpExp, cmd::kToolBarMonitor, cmd::kToolBarLaser1D,
-        cmd::kToolBarGraph,   cmd::kToolBarGraphEM,  cmd::kToolBarTable,  cmd::kToolBarReport};
+        cmd::kToolBarViews,   cmd::kToolBarStandard, cmd::kToolBarImpExp,
+        cmd::kToolBarMonitor, cmd::kToolBarLaser1D,  cmd::kToolBarGraph,
+        cmd::kToolBarGraphEM, cmd::kToolBarTable,    cmd::kToolBarReport};
     return bar < kCount ? kToggles[bar] : 0;
 }

@@ -108,6 +108,8 @@ void CommandRouter::WatchMenu(QMenu* menu) {
     });
 }
 
-void CommandRouter::StartIdleUpdates(int intervalMs) { m_idle.start(intervalMs); }
+void CommandRouter::StartIdleUpdates(int intervalMs) {
+    m_idle.start(intervalMs);
+}
 
 } // namespace fw::qt

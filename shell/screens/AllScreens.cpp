@@ -1,0 +1,10 @@
+#include "shell/screens/AllScreens.h"
+
+#include "shell/MessageBoxScreens.h"
+
+ScreenCatalog AllScreens() {
+    ScreenCatalog all;
+    for (ScreenCatalog part : {MessageBoxScreens()})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
