@@ -13,7 +13,6 @@
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
-#include "shell/FileFilter.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
 
@@ -69,6 +68,9 @@ COrvaneApp::~COrvaneApp() {
 bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_comInitialized = fw::Succeeded(fw::ComInit());
     const CommandLine line = ParseCommandLine(args);
+    // The splash's filter sees every event first, so the operator's first key or click closes it.
+    m_splash.EnableSplashScreen(line.showSplash);
+    QApplication::instance()->installEventFilter(&m_splash);
 
     m_appData.LoadRegistry(m_settings);
     m_recentFiles.Load(m_settings);
@@ -113,6 +115,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame->showMaximized();
     m_frame->setAcceptDrops(true);
+    m_splash.ShowSplashScreen(m_frame.get());
     return true;
 }
 
@@ -121,6 +124,7 @@ int COrvaneApp::ExitInstance() {
         return 0;
     m_exited = true;
     // The frame hands its toolbar switches back to the settings when it goes.
+    QApplication::instance()->removeEventFilter(&m_splash);
     if (m_frame) {
         m_equipment->SetUserInterface(nullptr);
         m_box.SetMainWindow(nullptr);
@@ -189,7 +193,7 @@ void COrvaneApp::UpdateRecentFileMenu() {
 
 void COrvaneApp::OnFileOpen() {
     QFileDialog dialog(m_frame.get(), "Open", fw::qt::ToQString(m_appData.GetDefFilePath()),
-                       CFileFilter::ToQt(COrvaneDoc::kFileFilter) + ";;All Files (*)");
+                       QString(COrvaneDoc::kFileFilter) + ";;All Files (*)");
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         OpenDocumentFile(fw::qt::FromQString(dialog.selectedFiles().front()));

@@ -9,6 +9,8 @@
 #include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
+#include "shell/SplashFilter.h"
+#include "shell/WndSplash.h"
 
 #include <QPageLayout>
 
@@ -105,6 +107,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     QPageLayout m_pageLayout;
+    CSplashFilter m_splash;
     bool m_comInitialized = false;
     bool m_exited = false;
 };
