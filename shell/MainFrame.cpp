@@ -21,6 +21,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/StatusPanes.h"
+#include "shell/WndSplash.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -816,6 +817,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(state.constData()),
                                  reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
     }
+    // A splash still up goes the regular way, so nothing watches it while it is deleted.
+    for (CWndSplash* splash : findChildren<CWndSplash*>())
+        if (splash->isVisible())
+            splash->HideSplashWindow();
     event->accept();
 }
 
