@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 
 COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -115,7 +116,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame->showMaximized();
     m_frame->setAcceptDrops(true);
-    m_splash.ShowSplashScreen(m_frame.get());
+    // The splash follows on the next turn of the event loop, so the main window is up first.
+    QTimer::singleShot(0, m_frame.get(), [this] { m_splash.ShowSplashScreen(m_frame.get()); });
     return true;
 }
 
