@@ -661,10 +661,6 @@ std::vector<fw::qt::CommandTarget*> CMainFrame::CommandChain() {
 bool CMainFrame::OnUpdateCommand(fw::qt::CommandUi& ui) {
     const unsigned id = ui.Id();
     if (IsViewCommand(id)) {
-        if (id == cmd::kViewDataColl1D || id == cmd::kViewDataColl6D) {
-            ui.Enable(false);
-            return true;
-        }
         bool enabled = m_viewsEnabled != 0 && IsViewRegistered(id);
         CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
         if (id == cmd::kViewLaser6D)

@@ -32,13 +32,13 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
             line.print = true;
             line.showSplash = false;
         } else if (!a.empty() && a[0] == '-') {
-            line.error = a;
+            line.error = "Unknown command-line switch \"" + a + "\".";
         } else if (line.document.empty()) {
             line.document = a;
         }
     }
-    if (line.print && line.document.empty())
-        line.error = "--print";
+    if (line.print && line.document.empty() && line.error.empty())
+        line.error = "--print needs the document to print.";
     return line;
 }
 
@@ -90,9 +90,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
-        DoMessageBox("Unknown command-line switch \"" + line.error +
-                         "\".\nUsage: Orvane [--print] [document.ovd]",
-                     fw::MB_ICONSTOP, 0);
+        DoMessageBox(line.error + "\nUsage: Orvane [--print] [document.ovd]", fw::MB_ICONSTOP, 0);
+        m_exitCode = 2;
         return false;
     }
     bool opened = false;
@@ -101,8 +100,13 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         // with an empty one, unless it was only started to print it.
         opened = OpenDocumentFile(line.document);
         if (line.print) {
-            if (opened)
-                m_frame->Commands().Execute(cmd::kFilePrint);
+            // The view that shows the document prints it; without one there is nothing to print.
+            if (opened && !m_frame->Commands().Execute(cmd::kFilePrint)) {
+                DoMessageBox("Orvane has no view that prints this document.", fw::MB_ICONSTOP, 0);
+                m_exitCode = 1;
+            } else if (!opened) {
+                m_exitCode = 1;
+            }
             return false;
         }
     }
@@ -123,7 +127,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
 int COrvaneApp::ExitInstance() {
     if (m_exited)
-        return 0;
+        return m_exitCode;
     m_exited = true;
     // The frame hands its toolbar switches back to the settings when it goes.
     QApplication::instance()->removeEventFilter(&m_splash);
@@ -137,7 +141,7 @@ int COrvaneApp::ExitInstance() {
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
     m_equipment.reset();
-    return 0;
+    return m_exitCode;
 }
 
 int COrvaneApp::DoMessageBox(const std::string& text, unsigned type, unsigned helpId) {

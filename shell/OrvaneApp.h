@@ -58,7 +58,8 @@ public:
 
     // The start-up; false ends the program (a print of a document, a failed start).
     bool InitInstance(const std::vector<std::string>& args);
-    // Saves the settings and lets the devices go; returns the exit code.
+    // Saves the settings and lets the devices go; returns the exit status (0, or non-zero after a
+    // bad command line or a print that could not be made).
     int ExitInstance();
 
     CEquipmentMgr* GetEquipmentMgr() const { return m_equipment.get(); }
@@ -110,4 +111,5 @@ private:
     CSplashFilter m_splash;
     bool m_comInitialized = false;
     bool m_exited = false;
+    int m_exitCode = 0;
 };

@@ -158,7 +158,15 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
     EXPECT_TRUE(app.MainFrame()->Commands().Query(cmd::kFileOpen).Enabled());
 
     EXPECT_EQ(COrvaneApp::ParseCommandLine({"--print", "a.ovd"}).print, true);
-    EXPECT_EQ(COrvaneApp::ParseCommandLine({"--frobnicate"}).error, "--frobnicate");
+    {
+        // Started only to print: the program ends, and says so when nothing could print.
+        COrvaneApp printing(settings, log);
+        EXPECT_FALSE(printing.InitInstance({"--print", good}));
+        EXPECT_EQ(printing.ExitInstance(), 1);
+        EXPECT_EQ(op.texts.size(), 2u);
+    }
+    EXPECT_THAT(COrvaneApp::ParseCommandLine({"--frobnicate"}).error, testing::HasSubstr("--frobnicate"));
+    EXPECT_FALSE(COrvaneApp::ParseCommandLine({"--print"}).error.empty());
 }
 
 TEST_F(OrvaneApp, PromptsShowTheProgramsBoxOnTheUiThreadFromAnyThread) {
