@@ -55,8 +55,10 @@ TEST(MessageBoxPrompt, TheOpenBoxIsTheInnermostAndComesBack) {
         });
         innerAnswer = prompt.Ask("Inner question", "", MB_RETRYCANCEL | MB_NO_SOUND, 0);
         afterInner = prompt.OpenBox();
-        prompt.OpenBox()->OnMessage(0x900);
-        prompt.OpenBox()->OnMessage(0x901);
+        // The jog box reaches the outer box again (answered through the screen should it not).
+        CDlgMessageBox* target = afterInner ? afterInner : ShownBox();
+        target->OnMessage(0x900);
+        target->OnMessage(0x901);
     });
     EXPECT_EQ(prompt.Ask("Outer question", "", MB_YESNO | MB_NO_SOUND, 0), IDNO);
     EXPECT_EQ(innerAnswer, IDRETRY);
