@@ -121,6 +121,8 @@ private:
     void RunStarted(unsigned viewId, const fw::Message& message);
     void RunEnded(unsigned viewId, unsigned statusId);
     bool OnJogKey(const fw::Message& message);
+    // A message without parameters or data.
+    static fw::Message Plain(uint32_t id);
 
     CAppData& m_settings;
     COrvaneDoc& m_document;
