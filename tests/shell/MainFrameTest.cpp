@@ -9,6 +9,8 @@
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
+#include <gmock/gmock.h>
+
 #include <QFile>
 #include <QTest>
 #include <QToolBar>
@@ -64,6 +66,17 @@ TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
     EXPECT_EQ(Frame().StatusText(0), "beyond the panes");
     Frame().SetStatusText(0, ids::kStrDataCollectionFinished);
     EXPECT_EQ(Frame().StatusText(0), "Data collection finished");
+}
+
+TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
+    Frame().OnStatusTimer();
+    for (int pane = 1; pane <= 4; ++pane)
+        EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not Connected")) << pane;
+
+    Frame().Sink().Send(fw::msg::kRun1dStart);
+    Frame().SetStatusText(1, "Moving...");
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Moving...") << "the run's own texts stay";
 }
 
 TEST_F(MainFrame, EachViewShowsItsToolbars) {
