@@ -152,6 +152,10 @@ CMainFrame::~CMainFrame() {
     m_statusTimer.stop();
     if (auto* docView = dynamic_cast<CDocumentView*>(m_view))
         m_document.RemoveView(docView);
+    StoreToolBarSwitches();
+}
+
+void CMainFrame::StoreToolBarSwitches() {
     m_settings.SetToolBarViews(m_switches[CViewToolBars::kViews]);
     m_settings.SetToolBarStandard(m_switches[CViewToolBars::kStandard]);
     m_settings.SetToolBarImpExp(m_switches[CViewToolBars::kImpExp]);

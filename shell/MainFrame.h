@@ -84,6 +84,8 @@ public:
     QWidget* CurrentView() const { return m_view; }
     QToolBar* ToolBar(CViewToolBars::Bar bar) const { return m_toolBars[size_t(bar)]; }
     int ToolBarSwitch(CViewToolBars::Bar bar) const { return m_switches[size_t(bar)]; }
+    // Writes the nine toolbar switches back into the settings (the destructor does it too).
+    void StoreToolBarSwitches();
     QMenuBar* MainMenu() const;
     // Whether the data-collection menu stands in place of the main menu.
     bool ShowsDataCollectionMenu() const { return m_dataCollMenuShown; }

@@ -129,18 +129,22 @@ int COrvaneApp::ExitInstance() {
     if (m_exited)
         return m_exitCode;
     m_exited = true;
-    // The frame hands its toolbar switches back to the settings when it goes.
     QApplication::instance()->removeEventFilter(&m_splash);
-    if (m_frame) {
-        m_equipment->SetUserInterface(nullptr);
-        m_box.SetMainWindow(nullptr);
-        fw::Context().mainWindow = nullptr;
-        m_frame.reset();
-    }
+    if (m_frame)
+        m_frame->StoreToolBarSwitches();
     m_appData.SaveRegistry(m_settings);
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
-    m_equipment.reset();
+    // The drivers are let go while the window they post their keys to still exists.
+    if (m_equipment) {
+        m_equipment->SetUserInterface(nullptr);
+        m_equipment.reset();
+    }
+    if (m_frame) {
+        m_box.SetMainWindow(nullptr);
+        fw::Context().mainWindow = &m_noWindow;
+        m_frame.reset();
+    }
     return m_exitCode;
 }
 
