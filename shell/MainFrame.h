@@ -125,6 +125,8 @@ private:
     void RunStarted(unsigned viewId, const fw::Message& message);
     void RunEnded(unsigned viewId, unsigned statusId);
     bool OnJogKey(const fw::Message& message);
+    // The view menu's rule: views enabled, and the monitors need their devices.
+    bool ViewAllowed(unsigned viewId) const;
     // A message without parameters or data.
     static fw::Message Plain(uint32_t id);
 
