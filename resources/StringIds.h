@@ -7,9 +7,24 @@ namespace ids {
 // Application
 inline constexpr unsigned kStrSectionDefaults = 61500; // "Defaults"
 
-// Message box check boxes
+// Message box buttons and check boxes
+inline constexpr unsigned kStrButtonOk = 9001;
+inline constexpr unsigned kStrButtonCancel = 9002;
+inline constexpr unsigned kStrButtonAbort = 9003;
+inline constexpr unsigned kStrButtonRetry = 9004;
+inline constexpr unsigned kStrButtonIgnore = 9005;
+inline constexpr unsigned kStrButtonYes = 9006;
+inline constexpr unsigned kStrButtonNo = 9007;
+inline constexpr unsigned kStrButtonYesToAll = 9008;
+inline constexpr unsigned kStrButtonNoToAll = 9009;
+inline constexpr unsigned kStrButtonHelp = 9010;
+inline constexpr unsigned kStrButtonContinue = 9011;
+inline constexpr unsigned kStrButtonSkip = 9012;
+inline constexpr unsigned kStrButtonSkipAll = 9013;
+inline constexpr unsigned kStrButtonIgnoreAll = 9014;
 inline constexpr unsigned kStrDontDisplayAgain = 9015;
 inline constexpr unsigned kStrDontAskAgain = 9016;
+inline constexpr unsigned kStrButtonSignUp = 9017;
 
 // --- document ---
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
@@ -28,7 +43,7 @@ inline constexpr unsigned kStrExportFileReadOnly =
     65469; // "The file could not be saved because ... read-only ..."
 inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
 // --- errormap ---
-inline constexpr unsigned kStrExportButton = 61668;      // "Export"
+inline constexpr unsigned kStrExportButton = 61668;       // "Export"
 inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."
 inline constexpr unsigned kStrVolCompCmpDatFilter = 62206;
 inline constexpr unsigned kStrCmpExtension = 61524; // ".cmp"
@@ -54,17 +69,35 @@ inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"
 inline constexpr unsigned kStrYAxis = 61603;             // "Y - Axis"
 inline constexpr unsigned kStrZAxis = 61604;             // "Z - Axis"
 // --- runs ---
-inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."
-inline constexpr unsigned kStrWaitingAfterStep = 61587;  // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterMove = 61585;     // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterStep = 61587;     // "Waiting..."
 inline constexpr unsigned kStrRunStatusOutEstimate = 61658; // "Run %i of %i: ... out-run (est. %i min ..."
-inline constexpr unsigned kStrRunStatusIn = 61659;       // "Run %i of %i: ... of the in-run  (est. ..."
-inline constexpr unsigned kStrEightRunsComplete = 62141; // "The current version of Orvane supports ..."
+inline constexpr unsigned kStrRunStatusIn = 61659;          // "Run %i of %i: ... of the in-run  (est. ..."
+inline constexpr unsigned kStrEightRunsComplete = 62141;    // "The current version of Orvane supports ..."
 inline constexpr unsigned kStrVelocitySetupError = 63007;
 inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
 inline constexpr unsigned kStrCollection6dDone = 65467;
 inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
 // --- shell ---
+inline constexpr unsigned kStrToolBarStandard = 62040;
+inline constexpr unsigned kStrToolBarMonitor = 62041;
+inline constexpr unsigned kStrToolBarGraph = 62042;
+inline constexpr unsigned kStrToolBarReport = 62043;
+inline constexpr unsigned kStrToolBarImpExp = 62044;
+inline constexpr unsigned kStrToolBarTable = 62045;
+inline constexpr unsigned kStrToolBarViews = 62046;
+inline constexpr unsigned kStrToolBarGraphEM = 62047;
+inline constexpr unsigned kStrToolBarLaser1D = 62048;
+inline constexpr unsigned kStrAbortDataCollection = 61830; // "Abort Data Collection"
+inline constexpr unsigned kStrDataCollectionFinished = 65437; // "Data collection finished"
+inline constexpr unsigned kStrExitWhileCollecting = 62138; // "Orvane is currently collecting ..."
+inline constexpr unsigned kStrExitWithWizardOpen = 63501;  // "The data collection wizard is currently open ..."
+inline constexpr unsigned kStrNoDocumentForView = 63230;
+inline constexpr unsigned kStrNoViewFound = 63231;
+inline constexpr unsigned kStrViewCreationFailed = 63232;
+inline constexpr unsigned kStrPaperPortrait = 62145;
+inline constexpr unsigned kStrPaperLandscape = 62146;
 // --- views ---
 // --- docdialogs ---
 // --- exporter ---

@@ -15,8 +15,23 @@ const StringEntry kStrings[] = {
     {61500, "Defaults"},
 
     // --- message box ---
+    {9001, "&Ok"},
+    {9002, "&Cancel"},
+    {9003, "&Abort"},
+    {9004, "&Retry"},
+    {9005, "&Ignore"},
+    {9006, "&Yes"},
+    {9007, "&No"},
+    {9008, "Yes to &all"},
+    {9009, "No to a&ll"},
+    {9010, "&Help"},
+    {9011, "&Continue"},
+    {9012, "&Skip"},
+    {9013, "Skip &all"},
+    {9014, "Ignore &all"},
     {9015, "Don't display this &message again."},
     {9016, "Don't ask this &question again."},
+    {9017, "&Sign up"},
 
     // --- document ---
     {63003,
@@ -76,13 +91,34 @@ const StringEntry kStrings[] = {
             "runs. If you wish to collect more data for this axis, please delete at least one run first."},
     {63007, "During the process of setting the velocities\nthe following error has been reported from\nthe "
             "CMM:\n\n"},
-    {63008, "During the process of setting the accelerations\nthe following error has been reported from\nthe "
-            "CMM:\n\n"},
+    {63008,
+     "During the process of setting the accelerations\nthe following error has been reported from\nthe "
+     "CMM:\n\n"},
     {65466, "LASER: Averaging, Current Sample = %i"},
     {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
 
     // --- shell ---
+    {62040, "Standard Toolbar"},
+    {62041, "Monitor Toolbar"},
+    {62042, "Graph Toolbar for Measured Data"},
+    {62043, "Report Toolbar"},
+    {62044, "Import\\Export Toolbar "},
+    {62045, "Table Toolbar"},
+    {62046, "Views Toolbar"},
+    {62047, "Graph Toolbar for Errormap"},
+    {62048, "1-D LASER Toolbar"},
+    {61830, "Abort Data Collection"},
+    {65437, "Data collection finished"},
+    {62138, "Orvane is currently collecting calibration data.\nIf you want to exit the application,\nwait until data "
+            "collection is finished\nor cancel the data collection first."},
+    {63501, "The data collection wizard is currently open.\nAre you sure to exit Orvane?"},
+    {63230, "A problem occurred. Try to open a new file. If that\ndoesn't work, please close the application and run "
+            "it again."},
+    {63231, "Problem: CMainFrame::SwitchToView() can not find any views!"},
+    {63232, "Problem creating a view in CMainFrame::SwitchToView()"},
+    {62145, "Changing paper orientation for default printer to portrait.\nPlease wait..."},
+    {62146, "Changing paper orientation for default printer to landscape.\nPlease wait..."},
 
     // --- views ---
 

@@ -14,6 +14,68 @@ inline constexpr unsigned kViewReport = 32775;
 inline constexpr unsigned kViewDataColl1D = 32776;
 inline constexpr unsigned kViewDataColl6D = 32777;
 
+// The framework's commands.
+inline constexpr unsigned kFileNew = 57600;
+inline constexpr unsigned kFileOpen = 57601;
+inline constexpr unsigned kFileSave = 57603;
+inline constexpr unsigned kFileSaveAs = 57604;
+inline constexpr unsigned kFilePrintSetup = 57606;
+inline constexpr unsigned kFilePrint = 57607;
+inline constexpr unsigned kFilePrintPreview = 57609;
+inline constexpr unsigned kFileMru1 = 57616; // .. 57619, the four recent files
+inline constexpr unsigned kAppAbout = 57664;
+inline constexpr unsigned kAppExit = 57665;
+inline constexpr unsigned kContextHelp = 57669;
+inline constexpr unsigned kViewStatusBar = 59393;
+
+// Toolbar switches.
+inline constexpr unsigned kToolBarStandard = 32780;
+inline constexpr unsigned kToolBarImpExp = 32781;
+inline constexpr unsigned kToolBarViews = 32782;
+inline constexpr unsigned kToolBarLaser1D = 32783;
+inline constexpr unsigned kToolBarMonitor = 32927;
+inline constexpr unsigned kToolBarGraph = 32928;
+inline constexpr unsigned kToolBarTable = 32929;
+inline constexpr unsigned kToolBarReport = 32930;
+inline constexpr unsigned kToolBarGraphEM = 32943;
+
+// Frame commands.
+inline constexpr unsigned kFileBrowse = 32885;
+inline constexpr unsigned kHelpHomePage = 33032;
+inline constexpr unsigned kDataCollAbort = 32898;
+
+// Commands the views, the document and the application handle; the frame shows them.
+inline constexpr unsigned kFileExportAscii = 32786;
+inline constexpr unsigned kCalibrationWizard = 32790;
+inline constexpr unsigned kToggleCommLog = 32843;
+inline constexpr unsigned kFileImportAscii = 32847;
+inline constexpr unsigned kChooseRun1 = 32861; // .. 32868, runs 1 to 8
+inline constexpr unsigned kChooseRun8 = 32868;
+inline constexpr unsigned kRemoveSlope = 32870;
+inline constexpr unsigned kRemoveHysteresis = 32871;
+inline constexpr unsigned kSystemInfo = 32881;
+inline constexpr unsigned kEquipmentManager = 32900;
+inline constexpr unsigned kShowLevelSensors = 32905;
+inline constexpr unsigned kErrorMapData = 32911;
+inline constexpr unsigned kDeleteAxisData = 32912;
+inline constexpr unsigned kOffsetLines = 32924;
+inline constexpr unsigned kAverageLine = 32925;
+inline constexpr unsigned kSmoothAverageLine = 32926;
+inline constexpr unsigned kPrintGraphDirect = 32932;
+inline constexpr unsigned kPrintReportDirect = 32933;
+inline constexpr unsigned kPrintTableDirect = 32934;
+inline constexpr unsigned kCalculateErrorMap = 32937;
+inline constexpr unsigned kTruncateTail = 32942;
+inline constexpr unsigned kEditFixtureCorrection = 32955;
+inline constexpr unsigned kExportVolCompDat = 32958;
+inline constexpr unsigned kExportVolCompCmp = 32959;
+inline constexpr unsigned kImportFixtureCorrection = 32961;
+inline constexpr unsigned kDownloadCompFile = 32963;
+inline constexpr unsigned kCmmMove = 32983;
+inline constexpr unsigned kEditStdDeflections = 32989;
+inline constexpr unsigned kFileExportExcel = 33038;
+inline constexpr unsigned kShowDriftInfo = 33041;
+inline constexpr unsigned kResetDriftInfo = 33042;
 // Context menu of the communication-log window: empty the log.
 inline constexpr unsigned kClearCommLog = 33053;
 

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "framework/qt/CommandDef.h"
+#include "framework/qt/CommandTarget.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QMenu;
+
+namespace fw::qt {
+
+// The program's commands as QActions, one per command id, made from one table. Enable and check
+// states come from the update handlers of the targets in the order the chain gives (child
+// window, view, document, frame, application), asked before a menu opens and on an idle timer;
+// a triggered action goes to the first target that handles it.
+class CommandRouter : public QObject {
+public:
+    using Chain = std::function<std::vector<CommandTarget*>()>;
+
+    CommandRouter(const std::vector<CommandDef>& table, Chain chain, QObject* parent = nullptr);
+
+    // Null for an id that is not in the table.
+    QAction* Action(unsigned id) const;
+    const CommandDef* Def(unsigned id) const;
+    std::vector<unsigned> Ids() const;
+
+    // What the chain says about the command now (disabled when nobody claims it).
+    CommandUi Query(unsigned id) const;
+    // Asks the chain for every command and sets the actions.
+    void UpdateAll();
+    void Update(unsigned id);
+    // Runs the command when the chain enables it; false when it is disabled or unhandled.
+    bool Execute(unsigned id);
+    // Updates the menu's actions each time it is about to open.
+    void WatchMenu(QMenu* menu);
+    // The idle update, every intervalMs while the program runs.
+    void StartIdleUpdates(int intervalMs);
+    // The idle timer, for others that refresh with the commands (the window title).
+    QTimer& Idle() { return m_idle; }
+
+private:
+    void Apply(QAction* action, const CommandUi& ui);
+
+    Chain m_chain;
+    std::map<unsigned, CommandDef> m_defs;
+    std::map<unsigned, QAction*> m_actions;
+    QTimer m_idle;
+};
+
+} // namespace fw::qt

@@ -1,0 +1,25 @@
+#include "shell/FrameEquipmentUi.h"
+
+#include "framework/qt/QtText.h"
+#include "shell/FileFilter.h"
+#include "shell/MainFrame.h"
+
+#include <QFileDialog>
+
+void CFrameEquipmentUi::SetStatusTextByDevice(int type, const std::string& text) {
+    m_frame.SetStatusTextByDevice(type, text);
+}
+
+bool CFrameEquipmentUi::ChooseFileToOpen(const std::string& title, const std::string& folder,
+                                         const std::string& filter, const std::string& defaultExt,
+                                         std::string& chosenPath) {
+    QFileDialog dialog(&m_frame, fw::qt::ToQString(title), fw::qt::ToQString(folder),
+                       fw::qt::ToQString(FileFilter::ToDialogFilter(filter)));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    dialog.setDefaultSuffix(fw::qt::ToQString(defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    chosenPath = fw::qt::FromQString(dialog.selectedFiles().front());
+    return true;
+}

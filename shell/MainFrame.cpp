@@ -1,0 +1,537 @@
+#include "shell/MainFrame.h"
+
+#include "cmm/CMMCtrl.h"
+#include "document/DocumentView.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Process.h"
+#include "framework/core/Prompt.h"
+#include "framework/core/SettingsStore.h"
+#include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
+#include "framework/qt/QtText.h"
+#include "instruments/Laser1D.h"
+#include "instruments/Laser6D.h"
+#include "instruments/LevelCtrl.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "resources/StringIds.h"
+#include "shell/AppData.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
+#include "shell/StatusPanes.h"
+#include "shell/WndSplash.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+
+using fw::qt::FromQString;
+using fw::qt::ToQString;
+using Bar = CViewToolBars::Bar;
+
+namespace {
+
+constexpr const char* kLayoutSection = "MainBarState";
+constexpr const char* kLayoutValue = "State";
+constexpr int kLayoutVersion = 1;
+
+struct ToolBarDef {
+    Bar bar;
+    const char* objectName;
+    unsigned caption;
+    std::vector<unsigned> buttons; // 0 = separator
+};
+
+// In creation order; the object names key the saved layout.
+const std::vector<ToolBarDef>& ToolBarDefs() {
+    static const std::vector<ToolBarDef> defs = {
+        {CViewToolBars::kStandard,
+         "Standard",
+         ids::kStrToolBarStandard,
+         {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, 0, cmd::kContextHelp, cmd::kAppAbout}},
+        {CViewToolBars::kViews,
+         "Views",
+         ids::kStrToolBarViews,
+         {cmd::kViewLaser6D, cmd::kViewLaser1D, cmd::kViewGraph, cmd::kViewGraphErrorMap, cmd::kViewTable,
+          cmd::kViewReport}},
+        {CViewToolBars::kReport, "Report", ids::kStrToolBarReport, {cmd::kPrintReportDirect}},
+        {CViewToolBars::kMonitor,
+         "Monitor",
+         ids::kStrToolBarMonitor,
+         {cmd::kEquipmentManager, 0, cmd::kCalibrationWizard, 0, cmd::kSystemInfo, cmd::kShowLevelSensors,
+          cmd::kToggleCommLog, 0, cmd::kCmmMove, 0, cmd::kShowDriftInfo, cmd::kResetDriftInfo}},
+        {CViewToolBars::kLaser1D,
+         "Laser1D",
+         ids::kStrToolBarLaser1D,
+         {cmd::kEquipmentManager, 0, cmd::kCalibrationWizard, 0, cmd::kSystemInfo, cmd::kToggleCommLog, 0,
+          cmd::kCmmMove}},
+        {CViewToolBars::kGraph,
+         "Graph",
+         ids::kStrToolBarGraph,
+         {cmd::kPrintGraphDirect, 0, cmd::kRemoveSlope, cmd::kRemoveHysteresis, 0, cmd::kAverageLine,
+          cmd::kSmoothAverageLine, 0, 32861, 32862, 32863, 32864, 32865, 32866, 32867, 32868}},
+        {CViewToolBars::kGraphEM,
+         "GraphErrormap",
+         ids::kStrToolBarGraphEM,
+         {cmd::kPrintGraphDirect, 0, cmd::kCalculateErrorMap, 0, cmd::kEditFixtureCorrection,
+          cmd::kEditStdDeflections, 0, cmd::kTruncateTail, cmd::kOffsetLines}},
+        {CViewToolBars::kTable, "Table", ids::kStrToolBarTable, {cmd::kPrintTableDirect}},
+        {CViewToolBars::kImpExp,
+         "ImportExport",
+         ids::kStrToolBarImpExp,
+         {cmd::kFileImportAscii, 0, cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
+          cmd::kExportVolCompDat, 0, cmd::kDownloadCompFile, 0, cmd::kImportFixtureCorrection}},
+    };
+    return defs;
+}
+
+std::string StatusOf(const CInstrument* instrument) {
+    return instrument ? instrument->GetSystemStatus() : fw::LoadString(ids::kStrLevelNotConnected);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment,
+                       fw::qt::CommandTarget* app)
+    : m_settings(settings), m_document(document), m_equipment(equipment), m_app(app),
+      m_currentViewId(cmd::kViewLaser6D), m_sink([this](const fw::Message& m) { return OnMessage(m); }) {
+    setObjectName("CMainFrame");
+    setMinimumSize(770, 570);
+    // The toolbars follow their switches only; the window's own toolbar menu would bypass them.
+    setContextMenuPolicy(Qt::NoContextMenu);
+    setWindowIcon(QIcon(":/orvane.svg"));
+
+    m_switches = {settings.GetToolBarViews(),   settings.GetToolBarStandard(), settings.GetToolBarImpExp(),
+                  settings.GetToolBarLaser6d(), settings.GetToolBarLaser1d(),  settings.GetToolBarGraph(),
+                  settings.GetToolBarGraphEM(), settings.GetToolBarTable(),    settings.GetToolBarReport()};
+
+    m_commands = std::make_unique<fw::qt::CommandRouter>(
+        OrvaneCommandTable(), [this] { return CommandChain(); }, this);
+    // Shortcuts work only for actions that belong to a shown widget.
+    for (unsigned id : m_commands->Ids())
+        addAction(m_commands->Action(id));
+
+    m_central = new QStackedWidget(this);
+    // Until a view is built for the current view command the document area stays empty.
+    m_emptyArea = new QWidget(m_central);
+    m_emptyArea->setObjectName("EmptyDocumentArea");
+    m_emptyArea->setAutoFillBackground(true);
+    m_emptyArea->setBackgroundRole(QPalette::Dark);
+    m_central->addWidget(m_emptyArea);
+    setCentralWidget(m_central);
+
+    CreateMenus();
+    CreateToolBars();
+    CreateStatusBar();
+    connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnStatusTimer(); });
+    StatusTimer(true);
+    RestoreLayout();
+
+    m_commands->StartIdleUpdates(250);
+    connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
+    UpdateTitle();
+    m_commands->UpdateAll();
+}
+
+void CMainFrame::SetAppTitle(const std::string& title) {
+    m_appTitle = title;
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle() {
+    const std::string& document =
+        m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
+    setWindowTitle(ToQString(document + " - " + m_appTitle));
+}
+
+CMainFrame::~CMainFrame() {
+    m_statusTimer.stop();
+    if (auto* docView = dynamic_cast<CDocumentView*>(m_view))
+        m_document.RemoveView(docView);
+    StoreToolBarSwitches();
+}
+
+void CMainFrame::StoreToolBarSwitches() {
+    m_settings.SetToolBarViews(m_switches[CViewToolBars::kViews]);
+    m_settings.SetToolBarStandard(m_switches[CViewToolBars::kStandard]);
+    m_settings.SetToolBarImpExp(m_switches[CViewToolBars::kImpExp]);
+    m_settings.SetToolBarLaser6d(m_switches[CViewToolBars::kMonitor]);
+    m_settings.SetToolBarLaser1d(m_switches[CViewToolBars::kLaser1D]);
+    m_settings.SetToolBarGraph(m_switches[CViewToolBars::kGraph]);
+    m_settings.SetToolBarGraphEM(m_switches[CViewToolBars::kGraphEM]);
+    m_settings.SetToolBarTable(m_switches[CViewToolBars::kTable]);
+    m_settings.SetToolBarReport(m_switches[CViewToolBars::kReport]);
+}
+
+// ---- creation ----
+
+void CMainFrame::CreateMenus() {
+    m_menuBar = new QMenuBar(this);
+    auto add = [this](QMenu* menu, unsigned id) { menu->addAction(m_commands->Action(id)); };
+    auto menu = [this](const char* title) {
+        auto* m = new QMenu(QString::fromLatin1(title), this);
+        m_commands->WatchMenu(m);
+        m_mainMenus.push_back(m);
+        return m;
+    };
+
+    QMenu* file = menu("&File");
+    for (unsigned id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs})
+        add(file, id);
+    file->addSeparator();
+    QMenu* import = file->addMenu("&Import");
+    m_commands->WatchMenu(import);
+    add(import, cmd::kFileImportAscii);
+    add(import, cmd::kImportFixtureCorrection);
+    QMenu* exportMenu = file->addMenu("&Export");
+    m_commands->WatchMenu(exportMenu);
+    for (unsigned id : {cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
+                        cmd::kExportVolCompDat, cmd::kDownloadCompFile})
+        add(exportMenu, id);
+    add(file, cmd::kFileBrowse);
+    file->addSeparator();
+    for (unsigned id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup})
+        add(file, id);
+    file->addSeparator();
+    for (unsigned id = cmd::kFileMru1; id < cmd::kFileMru1 + 4; ++id)
+        add(file, id);
+    file->addSeparator();
+    add(file, cmd::kAppExit);
+
+    QMenu* view = menu("&View");
+    for (unsigned id = cmd::kViewLaser6D; id <= cmd::kViewReport; ++id)
+        add(view, id);
+    view->addSeparator();
+    QMenu* bars = view->addMenu("&Toolbars");
+    m_commands->WatchMenu(bars);
+    for (unsigned id : {cmd::kToolBarViews, cmd::kToolBarStandard, cmd::kToolBarImpExp, cmd::kToolBarMonitor,
+                        cmd::kToolBarLaser1D, cmd::kToolBarGraph, cmd::kToolBarGraphEM, cmd::kToolBarTable,
+                        cmd::kToolBarReport})
+        add(bars, id);
+    add(view, cmd::kViewStatusBar);
+
+    QMenu* calibration = menu("&Calibration");
+    for (unsigned id : {cmd::kCalibrationWizard, cmd::kCalculateErrorMap, cmd::kErrorMapData,
+                        cmd::kEditFixtureCorrection, cmd::kEditStdDeflections})
+        add(calibration, id);
+
+    QMenu* graph = menu("&Graph");
+    for (unsigned id : {cmd::kRemoveSlope, cmd::kRemoveHysteresis, cmd::kAverageLine, cmd::kSmoothAverageLine,
+                        cmd::kOffsetLines, cmd::kTruncateTail, cmd::kPrintGraphDirect})
+        add(graph, id);
+
+    QMenu* tools = menu("&Tools");
+    for (unsigned id : {cmd::kEquipmentManager, cmd::kSystemInfo, cmd::kShowLevelSensors, cmd::kToggleCommLog,
+                        cmd::kCmmMove, cmd::kShowDriftInfo, cmd::kResetDriftInfo})
+        add(tools, id);
+
+    QMenu* help = menu("&Help");
+    add(help, cmd::kContextHelp);
+    add(help, cmd::kHelpHomePage);
+    help->addSeparator();
+    add(help, cmd::kAppAbout);
+
+    m_dataCollMenu = new QMenu("&Data Collection", this);
+    m_commands->WatchMenu(m_dataCollMenu);
+    add(m_dataCollMenu, cmd::kDataCollAbort);
+
+    for (QMenu* m : m_mainMenus)
+        m_menuBar->addMenu(m);
+    setMenuBar(m_menuBar);
+}
+
+void CMainFrame::CreateToolBars() {
+    for (const ToolBarDef& def : ToolBarDefs()) {
+        auto* bar = new QToolBar(ToQString(fw::LoadString(def.caption)), this);
+        bar->setObjectName(def.objectName);
+        bar->setIconSize(QSize(20, 20));
+        bar->toggleViewAction()->setVisible(false);
+        for (unsigned id : def.buttons) {
+            if (id == 0)
+                bar->addSeparator();
+            else
+                bar->addAction(m_commands->Action(id));
+        }
+        m_toolBars[size_t(def.bar)] = bar;
+    }
+    // Views first at the top, each next bar to the right of the one before; the view-bound
+    // analysis bars at the left edge.
+    for (Bar bar : {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kMonitor,
+                    CViewToolBars::kLaser1D, CViewToolBars::kImpExp})
+        addToolBar(Qt::TopToolBarArea, m_toolBars[bar]);
+    for (Bar bar :
+         {CViewToolBars::kGraph, CViewToolBars::kGraphEM, CViewToolBars::kTable, CViewToolBars::kReport})
+        addToolBar(Qt::LeftToolBarArea, m_toolBars[bar]);
+}
+
+void CMainFrame::CreateStatusBar() {
+    QStatusBar* bar = statusBar();
+    for (int pane = 0; pane < CStatusPanes::kPaneCount; ++pane) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString("StatusPane%1").arg(pane));
+        if (pane == 0) {
+            bar->addWidget(label, 1);
+        } else {
+            label->setFixedWidth(kPaneWidth);
+            label->setFrameShape(QFrame::StyledPanel);
+            bar->addPermanentWidget(label);
+        }
+        m_panes[size_t(pane)] = label;
+    }
+    m_panes[0]->setText("Ready");
+}
+
+void CMainFrame::RestoreLayout() {
+    fw::SettingsStore* store = fw::Context().settings;
+    if (store)
+        if (auto state = store->FindBlob(kLayoutSection, kLayoutValue))
+            restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size())),
+                         kLayoutVersion);
+    // The switches decide what is shown, whatever the saved layout says.
+    m_toolBars[CViewToolBars::kViews]->setVisible(m_switches[CViewToolBars::kViews] != 0);
+    m_toolBars[CViewToolBars::kStandard]->setVisible(m_switches[CViewToolBars::kStandard] != 0);
+    m_toolBars[CViewToolBars::kImpExp]->setVisible(m_switches[CViewToolBars::kImpExp] != 0);
+    for (int b = CViewToolBars::kMonitor; b < CViewToolBars::kCount; ++b)
+        m_toolBars[size_t(b)]->setVisible(m_switches[size_t(b)] != 0 &&
+                                          CViewToolBars::ViewOfBar(Bar(b)) == m_currentViewId);
+}
+
+// ---- views ----
+
+void CMainFrame::RegisterView(unsigned viewId, ViewFactory factory) {
+    m_viewFactories[viewId] = std::move(factory);
+    if (viewId != m_currentViewId || m_view)
+        return;
+    // The view of the current command has just become available: show it in place of the empty area.
+    if (QWidget* view = m_viewFactories[viewId](m_document)) {
+        m_view = view;
+        m_central->addWidget(view);
+        if (auto* docView = dynamic_cast<CDocumentView*>(view)) {
+            m_document.AddView(docView);
+            docView->OnUpdate(nullptr, 0);
+        }
+        m_central->setCurrentWidget(view);
+    }
+}
+
+void CMainFrame::OnChooseView(unsigned viewId) {
+    if (viewId == m_currentViewId)
+        return;
+    if (!CViewToolBars::ShownFor(viewId, m_switches))
+        return;
+    ShowToolBarsForView(viewId);
+
+    QWidget* view = nullptr;
+    auto factory = m_viewFactories.find(viewId);
+    if (factory != m_viewFactories.end()) {
+        view = factory->second(m_document);
+        if (!view) {
+            fw::MessageBox(ids::kStrViewCreationFailed, fw::MB_ICONSTOP);
+            return;
+        }
+    }
+    QWidget* old = m_view;
+    m_view = view;
+    m_currentViewId = viewId;
+    if (old) {
+        if (auto* docView = dynamic_cast<CDocumentView*>(old))
+            m_document.RemoveView(docView);
+        m_central->removeWidget(old);
+        old->hide();
+        // A view may be in the middle of its own handler when a message replaces it.
+        old->deleteLater();
+    }
+    if (view) {
+        m_central->addWidget(view);
+        if (auto* docView = dynamic_cast<CDocumentView*>(view)) {
+            m_document.AddView(docView);
+            docView->OnUpdate(nullptr, 0);
+        }
+        m_central->setCurrentWidget(view);
+        view->setFocus();
+    } else {
+        m_central->setCurrentWidget(m_emptyArea);
+    }
+    m_commands->UpdateAll();
+}
+
+void CMainFrame::ShowToolBarsForView(unsigned viewId) {
+    const auto shown = CViewToolBars::ShownFor(viewId, m_switches);
+    if (!shown)
+        return;
+    for (size_t b = 0; b < shown->size(); ++b)
+        m_toolBars[b]->setVisible((*shown)[b]);
+}
+
+fw::qt::FrameClient* CMainFrame::ViewClient() const {
+    return dynamic_cast<fw::qt::FrameClient*>(m_view);
+}
+
+intptr_t CMainFrame::ToView(const fw::Message& message) const {
+    fw::qt::FrameClient* client = ViewClient();
+    return client ? client->OnFrameMessage(message) : 0;
+}
+
+// ---- status bar ----
+
+void CMainFrame::SetStatusText(int pane, const std::string& text) {
+    QLabel* label = pane >= 1 && pane < CStatusPanes::kPaneCount ? m_panes[size_t(pane)] : m_panes[0];
+    label->setText(ToQString(CStatusPanes::PaneText(pane, text)));
+}
+
+void CMainFrame::SetStatusText(int pane, unsigned stringId) {
+    SetStatusText(pane, fw::LoadString(stringId));
+}
+
+void CMainFrame::SetStatusTextByDevice(int equipType, const std::string& text) {
+    m_panes[size_t(CStatusPanes::PaneOfDevice(equipType))]->setText(
+        ToQString(CStatusPanes::DeviceText(equipType, text)));
+}
+
+std::string CMainFrame::StatusText(int pane) const {
+    if (pane < 0 || pane >= CStatusPanes::kPaneCount)
+        return {};
+    return FromQString(m_panes[size_t(pane)]->text());
+}
+
+void CMainFrame::StatusTimer(bool on) {
+    if (on)
+        m_statusTimer.start(kStatusIntervalMs);
+    else
+        m_statusTimer.stop();
+}
+
+bool CMainFrame::IsStatusTimerRunning() const {
+    return m_statusTimer.isActive();
+}
+
+void CMainFrame::OnStatusTimer() {
+    if (m_collecting)
+        return;
+    const std::string notConnected = fw::LoadString(ids::kStrLevelNotConnected);
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    SetStatusText(2, StatusOf(m_equipment ? m_equipment->GetLaser6D() : nullptr));
+    if (!cmm)
+        SetStatusText(1, notConnected);
+    else if (m_align1dWithCmm)
+        SetStatusText(1, std::string());
+    else if (cmm->IsConnected())
+        SetStatusText(1, cmm->GetSystemStatus());
+    SetStatusText(3, StatusOf(m_equipment ? m_equipment->GetLaser1D() : nullptr));
+    SetStatusText(4, StatusOf(m_equipment ? m_equipment->GetLevelCtrl() : nullptr));
+}
+
+// ---- menus ----
+
+QMenuBar* CMainFrame::MainMenu() const {
+    return m_menuBar;
+}
+
+void CMainFrame::UseDataCollectionMenu(bool on) {
+    if (on == m_dataCollMenuShown)
+        return;
+    m_dataCollMenuShown = on;
+    m_menuBar->clear();
+    if (on) {
+        m_menuBar->addMenu(m_dataCollMenu);
+    } else {
+        for (QMenu* m : m_mainMenus)
+            m_menuBar->addMenu(m);
+    }
+}
+
+// ---- receivers ----
+
+void CMainFrame::SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window) {
+    m_receivers[which] = client;
+    m_receiverWindows[which] = client ? window : nullptr;
+}
+
+fw::qt::FrameClient* CMainFrame::Open(Receiver which) const {
+    switch (which) {
+    case kWizard6dPage:
+        return m_document.GetWizard6d() ? m_receivers[which] : nullptr;
+    case kWizard1dPage:
+        return m_document.GetWizard1d() ? m_receivers[which] : nullptr;
+    case kAxisMeasDialog:
+        return m_document.GetAxisMeasDialog() ? m_receivers[which] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+intptr_t CMainFrame::To(Receiver which, const fw::Message& message) const {
+    fw::qt::FrameClient* client = Open(which);
+    return client ? client->OnFrameMessage(message) : 0;
+}
+
+// ---- closing ----
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    fw::Prompt& prompt = *fw::Context().prompt;
+    if (m_collecting) {
+        prompt.Ask(fw::LoadString(ids::kStrExitWhileCollecting), "", fw::MB_ICONINFORMATION, 0);
+        return;
+    }
+    if (m_document.GetWizard1d()) {
+        if (prompt.Ask(fw::LoadString(ids::kStrExitWithWizardOpen), "", fw::MB_YESNO | fw::MB_ICONEXCLAMATION,
+                       0) != fw::IDYES)
+            return;
+        // The document is asked first: a cancelled save leaves the run and its wizard going.
+        if (!m_document.SaveModified())
+            return;
+        StatusTimer(false);
+        ToView(Plain(fw::msg::kAlign1dAborted));
+        if (QWidget* window = m_receiverWindows[kWizard1dPage])
+            window->close();
+    } else if (m_document.GetWizard6d()) {
+        if (fw::MessageBox(ids::kStrExitWithWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+            return;
+        if (!m_document.SaveModified())
+            return;
+        if (QWidget* window = m_receiverWindows[kWizard6dPage])
+            window->close();
+    } else if (!m_document.SaveModified()) {
+        return;
+    }
+    if (fw::SettingsStore* store = fw::Context().settings) {
+        const QByteArray state = saveState(kLayoutVersion);
+        store->SetBlob(
+            kLayoutSection, kLayoutValue,
+            std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(state.constData()),
+                                 reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
+    }
+    // A splash still up goes the regular way, so nothing watches it while it is deleted.
+    for (CWndSplash* splash : findChildren<CWndSplash*>())
+        if (splash->isVisible())
+            splash->HideSplashWindow();
+    event->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
+    if (m_onDrop && event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // One document at a time: the first local file dropped is opened.
+    for (const QUrl& url : urls)
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            m_onDrop(FromQString(url.toLocalFile()));
+            return;
+        }
+}

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "framework/core/MessageSink.h"
+#include "framework/qt/CommandRouter.h"
+#include "framework/qt/FrameClient.h"
+#include "framework/qt/QtMessageSink.h"
+#include "shell/ViewToolBars.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class CAppData;
+class CEquipmentMgr;
+class COrvaneDoc;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStackedWidget;
+class QToolBar;
+
+// The main window: nine toolbars, the status bar with one pane per device category, exactly one
+// view at a time (replaced on the view commands), the device states every 2 s, no closing while a
+// run goes on, and the hub of the private messages: workers, wizards, device links and dialogs
+// address the frame, which passes each message on to the view, the wizard page, the single-axis
+// dialog or the open message box.
+class CMainFrame : public QMainWindow, public fw::qt::CommandTarget {
+public:
+    static constexpr int kStatusIntervalMs = 2000;
+    static constexpr int kPaneWidth = 160;
+
+    // Makes the view shown for a view command; the widget also implements fw::qt::FrameClient
+    // and CDocumentView when it wants messages and document updates.
+    using ViewFactory = std::function<QWidget*(COrvaneDoc& document)>;
+    // Passes 0x900 or 0x901 to the open message box; false when none is open.
+    using MessageBoxHook = std::function<bool(uint32_t message)>;
+
+    // The windows that receive forwarded messages besides the view.
+    enum Receiver { kWizard6dPage, kWizard1dPage, kAxisMeasDialog, kReceiverCount };
+
+    // app is asked last for commands (the application object); settings and document outlive the frame.
+    CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment,
+               fw::qt::CommandTarget* app = nullptr);
+    ~CMainFrame() override;
+
+    // The frame's message sink: every worker, driver and dialog addresses it.
+    fw::MessageSink& Sink() { return m_sink; }
+    fw::qt::CommandRouter& Commands() { return *m_commands; }
+
+    // A view that a later part of the program provides; until registered its command is disabled.
+    void RegisterView(unsigned viewId, ViewFactory factory);
+    bool IsViewRegistered(unsigned viewId) const { return m_viewFactories.count(viewId) != 0; }
+    // A wizard page or dialog that receives forwarded messages, with the window a closing frame
+    // closes; null takes it out.
+    void SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window = nullptr);
+    void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
+    // The caption after the document's title: "<document> - <title>".
+    void SetAppTitle(const std::string& title);
+    // Opens a file dropped on the window.
+    void SetFileDropHandler(std::function<void(const std::string&)> handler) {
+        m_onDrop = std::move(handler);
+    }
+    // The document's command handlers, asked after the view.
+    void SetDocumentCommands(fw::qt::CommandTarget* target) { m_documentCommands = target; }
+
+    void SetStatusText(int pane, const std::string& text);
+    void SetStatusText(int pane, unsigned stringId);
+    void SetStatusTextByDevice(int equipType, const std::string& text);
+    std::string StatusText(int pane) const;
+    void StatusTimer(bool on);
+    // One tick of the status timer: the device panes show what the drivers report; nothing while
+    // collecting.
+    void OnStatusTimer();
+    bool IsStatusTimerRunning() const;
+    int IsCollectingData() const { return m_collecting; }
+    bool ViewsEnabled() const { return m_viewsEnabled != 0; }
+
+    // The view switch; does nothing for the view already shown.
+    void OnChooseView(unsigned viewId);
+    unsigned CurrentViewId() const { return m_currentViewId; }
+    QWidget* CurrentView() const { return m_view; }
+    QToolBar* ToolBar(CViewToolBars::Bar bar) const { return m_toolBars[size_t(bar)]; }
+    int ToolBarSwitch(CViewToolBars::Bar bar) const { return m_switches[size_t(bar)]; }
+    // Writes the nine toolbar switches back into the settings (the destructor does it too).
+    void StoreToolBarSwitches();
+    QMenuBar* MainMenu() const;
+    // Whether the data-collection menu stands in place of the main menu.
+    bool ShowsDataCollectionMenu() const { return m_dataCollMenuShown; }
+
+    // The handler of every private message and posted command.
+    intptr_t OnMessage(const fw::Message& message);
+
+    bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
+    bool OnCommand(unsigned id) override;
+
+    // The folder browser of the Browse command and its arguments; replaced by tests.
+    static std::vector<std::string> BrowseCommand(const std::string& folder);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void UpdateTitle();
+    void CreateToolBars();
+    void CreateStatusBar();
+    void CreateMenus();
+    void RestoreLayout();
+    void ShowToolBarsForView(unsigned viewId);
+    void UseDataCollectionMenu(bool on);
+    void ToggleToolBar(CViewToolBars::Bar bar);
+    void OnFileBrowse();
+    void OnDataCollAbort();
+    // The targets of the command chain: child window, view, document, frame, application.
+    std::vector<fw::qt::CommandTarget*> CommandChain();
+
+    fw::qt::FrameClient* ViewClient() const;
+    intptr_t ToView(const fw::Message& message) const;
+    // The receiver when its window exists; wizard pages only while the document holds the wizard.
+    fw::qt::FrameClient* Open(Receiver which) const;
+    intptr_t To(Receiver which, const fw::Message& message) const;
+    void RunStarted(unsigned viewId, const fw::Message& message);
+    void RunEnded(unsigned viewId, unsigned statusId);
+    bool OnJogKey(const fw::Message& message);
+    // The view menu's rule: views enabled, and the monitors need their devices.
+    bool ViewAllowed(unsigned viewId) const;
+    // A message without parameters or data.
+    static fw::Message Plain(uint32_t id);
+
+    CAppData& m_settings;
+    COrvaneDoc& m_document;
+    CEquipmentMgr* m_equipment;
+    fw::qt::CommandTarget* m_app;
+
+    QWidget* m_view = nullptr;
+    int m_collecting = 0;
+    int m_align1dWithCmm = 0;
+    int m_viewsEnabled = 1;
+    std::array<int, CViewToolBars::kCount> m_switches{};
+    unsigned m_currentViewId = 0;
+    QStackedWidget* m_central = nullptr;
+    QWidget* m_emptyArea = nullptr;
+
+    std::array<QToolBar*, CViewToolBars::kCount> m_toolBars{};
+    std::array<QLabel*, 5> m_panes{};
+    QMenuBar* m_menuBar = nullptr;
+    std::vector<QMenu*> m_mainMenus;
+    QMenu* m_dataCollMenu = nullptr;
+    bool m_dataCollMenuShown = false;
+    QTimer m_statusTimer;
+
+    std::map<unsigned, ViewFactory> m_viewFactories;
+    std::array<fw::qt::FrameClient*, kReceiverCount> m_receivers{};
+    std::array<QWidget*, kReceiverCount> m_receiverWindows{};
+    MessageBoxHook m_msgBoxHook;
+    fw::qt::CommandTarget* m_documentCommands = nullptr;
+    std::function<void(const std::string&)> m_onDrop;
+    std::string m_appTitle = "Orvane";
+    fw::qt::QtMessageSink m_sink;
+    std::unique_ptr<fw::qt::CommandRouter> m_commands;
+};

@@ -1,0 +1,304 @@
+#include "shell/OrvaneApp.h"
+
+#include "errormap/ErrorMapModels.h"
+#include "framework/core/ComInit.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Process.h"
+#include "framework/core/SettingsStore.h"
+#include "framework/core/StringTable.h"
+#include "framework/qt/QtText.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "resources/StringIds.h"
+#include "shell/AboutDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/DlgMessageBox.h"
+#include "shell/FrameEquipmentUi.h"
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QTimer>
+
+COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--print" || a == "-p") {
+            line.print = true;
+            line.showSplash = false;
+        } else if (!a.empty() && a[0] == '-') {
+            line.error = "Unknown command-line switch \"" + a + "\".";
+        } else if (line.document.empty()) {
+            line.document = a;
+        }
+    }
+    if (line.print && line.document.empty() && line.error.empty())
+        line.error = "--print needs the document to print.";
+    return line;
+}
+
+std::string COrvaneApp::DocString(int field) {
+    const std::string all = kDocString;
+    size_t start = 0;
+    for (int i = 0; i < field && start != std::string::npos; ++i) {
+        start = all.find('\n', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (field < 0 || start == std::string::npos)
+        return {};
+    return all.substr(start, all.find('\n', start) - start);
+}
+
+COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
+    : m_settings(settings), m_prompt(m_box), m_document(ErrorMapModels()),
+      m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                   QPageLayout::Millimeter) {
+    fw::AppContext context;
+    context.settings = &settings;
+    context.eventLog = &eventLog;
+    context.prompt = &m_prompt;
+    context.clock = &m_clock;
+    context.appData = &m_appData;
+    m_scope = std::make_unique<fw::ScopedContext>(context);
+
+    eventLog.Trace(kStartTrace);
+    m_equipment = std::make_unique<CEquipmentMgr>();
+    m_equipment->InstallInto(fw::Context());
+    m_document.SetFileChooser(&m_fileChooser);
+}
+
+COrvaneApp::~COrvaneApp() {
+    ExitInstance();
+    if (m_comInitialized)
+        fw::ComUninit();
+}
+
+bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
+    m_comInitialized = fw::Succeeded(fw::ComInit());
+    const CommandLine line = ParseCommandLine(args);
+    // The splash's filter sees every event first, so the operator's first key or click closes it.
+    m_splash.EnableSplashScreen(line.showSplash);
+    QApplication::instance()->installEventFilter(&m_splash);
+
+    m_appData.LoadRegistry(m_settings);
+    m_recentFiles.Load(m_settings);
+
+    m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
+    m_fileChooser.SetParent(m_frame.get());
+    m_frame->SetAppTitle(DocString(0));
+    fw::Context().mainWindow = &m_frame->Sink();
+    m_box.SetMainWindow(m_frame.get());
+    m_frame->SetMessageBoxHook([this](uint32_t message) {
+        CDlgMessageBox* box = GetMsgBox();
+        return box && box->OnMessage(message);
+    });
+    m_frame->SetFileDropHandler([this](const std::string& path) { OpenDocumentFile(path); });
+    m_equipmentUi = std::make_unique<CFrameEquipmentUi>(*m_frame);
+    m_equipment->SetUserInterface(m_equipmentUi.get());
+    UpdateRecentFileMenu();
+
+    if (!line.error.empty()) {
+        DoMessageBox(line.error + "\nUsage: Orvane [--print] [document.ovd]", fw::MB_ICONSTOP, 0);
+        m_exitCode = 2;
+        return false;
+    }
+    bool opened = false;
+    if (!line.document.empty()) {
+        // A document that cannot be read has been reported by the document; the program goes on
+        // with an empty one, unless it was only started to print it.
+        opened = OpenDocumentFile(line.document);
+        if (line.print) {
+            // The view that shows the document prints it; without one there is nothing to print.
+            if (opened && !m_frame->Commands().Execute(cmd::kFilePrint)) {
+                DoMessageBox("Orvane has no view that prints this document.", fw::MB_ICONSTOP, 0);
+                m_exitCode = 1;
+            } else if (!opened) {
+                m_exitCode = 1;
+            }
+            return false;
+        }
+    }
+    if (!opened)
+        m_document.OnNewDocument();
+    if (opened)
+        m_frame->OnChooseView(cmd::kViewGraph);
+
+    m_equipment->Initialize();
+    m_appData.SaveRegistry(m_settings);
+
+    m_frame->showMaximized();
+    m_frame->setAcceptDrops(true);
+    // The splash follows on the next turn of the event loop, so the main window is up first.
+    QTimer::singleShot(0, m_frame.get(), [this] { m_splash.ShowSplashScreen(m_frame.get()); });
+    return true;
+}
+
+int COrvaneApp::ExitInstance() {
+    if (m_exited)
+        return m_exitCode;
+    m_exited = true;
+    QApplication::instance()->removeEventFilter(&m_splash);
+    if (m_frame)
+        m_frame->StoreToolBarSwitches();
+    m_appData.SaveRegistry(m_settings);
+    m_recentFiles.Save(m_settings);
+    m_settings.Flush();
+    // The drivers are let go while the window they post their keys to still exists.
+    if (m_equipment) {
+        m_equipment->SetUserInterface(nullptr);
+        m_equipment.reset();
+    }
+    if (m_frame) {
+        m_box.SetMainWindow(nullptr);
+        fw::Context().mainWindow = &m_noWindow;
+        m_frame.reset();
+    }
+    return m_exitCode;
+}
+
+int COrvaneApp::DoMessageBox(const std::string& text, unsigned type, unsigned helpId) {
+    return m_prompt.Ask(text, std::string(), type, helpId);
+}
+
+int COrvaneApp::RunProcess(const std::vector<std::string>& argv, const std::string& workDir, int& error,
+                           int waitMs) {
+    const fw::Process::Result result = fw::Process::Run(argv, workDir, waitMs);
+    error = result.error;
+    if (!result.started)
+        return 0;
+    // A program still running after a bounded wait is reaped later by the process layer.
+    if (waitMs != fw::Process::kNoWait && !result.finished)
+        return 0;
+    return 1;
+}
+
+void COrvaneApp::SetPaperOrientation(int orientation) {
+    if (orientation == m_paperOrientation || orientation < 1 || orientation > 2)
+        return;
+    m_paperOrientation = orientation;
+    const auto wait = fw::Context().prompt->ShowWait(
+        fw::LoadString(orientation == 1 ? ids::kStrPaperPortrait : ids::kStrPaperLandscape));
+    // The application's page layout is what every print starts from, with or without a printer.
+    m_pageLayout.setOrientation(orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+}
+
+bool COrvaneApp::OpenDocumentFile(const std::string& path) {
+    if (!m_document.OpenDocument(path))
+        return false;
+    m_recentFiles.Add(m_document.GetPathName().empty() ? path : m_document.GetPathName());
+    UpdateRecentFileMenu();
+    return true;
+}
+
+void COrvaneApp::RememberDocument() {
+    const std::string& path = m_document.GetPathName();
+    if (!path.empty() && m_recentFiles.Get(0) != path) {
+        m_recentFiles.Add(path);
+        UpdateRecentFileMenu();
+    }
+}
+
+void COrvaneApp::UpdateRecentFileMenu() {
+    if (!m_frame)
+        return;
+    for (size_t i = 0; i < m_recentFiles.Size(); ++i) {
+        QAction* action = m_frame->Commands().Action(cmd::kFileMru1 + unsigned(i));
+        const std::string path = m_recentFiles.Get(i);
+        action->setVisible(!path.empty());
+        action->setText(QString("&%1 %2").arg(i + 1).arg(fw::qt::ToQString(path)));
+    }
+}
+
+void COrvaneApp::OnFileOpen() {
+    QFileDialog dialog(m_frame.get(), "Open", fw::qt::ToQString(m_appData.GetDefFilePath()),
+                       QString(COrvaneDoc::kFileFilter) + ";;All Files (*)");
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        OpenDocumentFile(fw::qt::FromQString(dialog.selectedFiles().front()));
+}
+
+void COrvaneApp::OnFilePrintSetup() {
+    QPrinter printer;
+    printer.setPageLayout(m_pageLayout);
+    QPageSetupDialog dialog(&printer, m_frame.get());
+    if (dialog.exec() == QDialog::Accepted)
+        m_pageLayout = printer.pageLayout();
+}
+
+bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    const unsigned id = ui.Id();
+    const bool wizardOpen = m_document.GetWizard1d() || m_document.GetWizard6d();
+    switch (id) {
+    case cmd::kFileNew:
+    case cmd::kFileOpen:
+        ui.Enable(!wizardOpen);
+        return true;
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+        RememberDocument();
+        ui.Enable(!wizardOpen && !m_document.GetPathName().empty());
+        return true;
+    case cmd::kFilePrintSetup:
+    case cmd::kAppExit:
+    case cmd::kAppAbout:
+        ui.Enable();
+        return true;
+    default:
+        break;
+    }
+    if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + m_recentFiles.Size()) {
+        ui.Enable(!wizardOpen && !m_recentFiles.Get(id - cmd::kFileMru1).empty());
+        return true;
+    }
+    return false;
+}
+
+bool COrvaneApp::OnCommand(unsigned id) {
+    switch (id) {
+    case cmd::kFileNew:
+        m_document.NewDocument();
+        return true;
+    case cmd::kFileOpen:
+        OnFileOpen();
+        return true;
+    case cmd::kFileSave:
+        m_document.OnFileSave();
+        RememberDocument();
+        return true;
+    case cmd::kFileSaveAs:
+        m_document.OnFileSaveAs();
+        RememberDocument();
+        return true;
+    case cmd::kFilePrintSetup:
+        OnFilePrintSetup();
+        return true;
+    case cmd::kAppAbout: {
+        CAboutDlg about(m_frame.get());
+        about.exec();
+        return true;
+    }
+    case cmd::kAppExit:
+        if (m_frame)
+            m_frame->close();
+        return true;
+    default:
+        break;
+    }
+    if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + m_recentFiles.Size()) {
+        const size_t index = id - cmd::kFileMru1;
+        const std::string path = m_recentFiles.Get(index);
+        // A recent file that is gone leaves the list, as the open error has told the operator.
+        if (!OpenDocumentFile(path) && !QFileInfo::exists(fw::qt::ToQString(path))) {
+            m_recentFiles.Remove(index);
+            UpdateRecentFileMenu();
+        }
+        return true;
+    }
+    return false;
+}

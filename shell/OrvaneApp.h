@@ -1,0 +1,119 @@
+#pragma once
+
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/MessageSink.h"
+#include "framework/qt/CommandTarget.h"
+#include "framework/qt/QtPrompt.h"
+#include "shell/AppData.h"
+#include "shell/MessageBoxPrompt.h"
+#include "shell/RecentFileList.h"
+#include "shell/SaveFileChooser.h"
+#include "shell/SplashFilter.h"
+#include "shell/WndSplash.h"
+
+#include <QPageLayout>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDlgMessageBox;
+class CEquipmentMgr;
+class CFrameEquipmentUi;
+class CMainFrame;
+
+namespace fw {
+class EventLog;
+class SettingsStore;
+} // namespace fw
+
+// The main program: owns the settings, the equipment manager, the document and the main frame;
+// starts and ends the program, shows every prompt in the program's own message box, starts outside
+// programs and keeps the page layout that every print uses.
+class COrvaneApp : public fw::qt::CommandTarget {
+public:
+    // Document string 128: window title, untitled name, type name, filter, extension, file type
+    // and its description.
+    static constexpr const char* kDocString =
+        "Trelmark Metrology - Orvane\nUntitled Calibration Document\nOrvane\nOrvane Files (*.ovd)\n.ovd\n"
+        "Orvane.Document\nOrvane Document";
+    static constexpr const char* kStartTrace = "Orvane has started Successfully";
+    // Field n (0-6) of the document string.
+    static std::string DocString(int field);
+
+    // What the command line asks for.
+    struct CommandLine {
+        std::string document; // open this document
+        bool print = false;   // print it and end
+        bool showSplash = true;
+        std::string error; // a switch that is not known
+    };
+    static CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+    // Installs the application context (settings, event log, prompt, equipment) and writes the
+    // start-up trace; the QApplication must exist.
+    COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog);
+    ~COrvaneApp() override;
+    COrvaneApp(const COrvaneApp&) = delete;
+    COrvaneApp& operator=(const COrvaneApp&) = delete;
+
+    // The start-up; false ends the program (a print of a document, a failed start).
+    bool InitInstance(const std::vector<std::string>& args);
+    // Saves the settings and lets the devices go; returns the exit status (0, or non-zero after a
+    // bad command line or a print that could not be made).
+    int ExitInstance();
+
+    CEquipmentMgr* GetEquipmentMgr() const { return m_equipment.get(); }
+    // The open message box, or null; read on the user-interface thread only.
+    CDlgMessageBox* GetMsgBox() const { return m_box.OpenBox(); }
+    // Every prompt of the program; from a worker thread the box runs on the user-interface thread.
+    int DoMessageBox(const std::string& text, unsigned type, unsigned helpId);
+
+    // Starts a program from its argument list; 1 when it started (and, with a wait, ended within
+    // it), else 0. error receives the system's error number.
+    static int RunProcess(const std::vector<std::string>& argv, const std::string& workDir, int& error,
+                          int waitMs);
+
+    // 1 portrait, 2 landscape; the wait window shows only when the orientation changes.
+    void SetPaperOrientation(int orientation);
+    int GetPaperOrientation() const { return m_paperOrientation; }
+    const QPageLayout& PageLayout() const { return m_pageLayout; }
+
+    CAppData& AppData() { return m_appData; }
+    COrvaneDoc& Document() { return m_document; }
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    const CRecentFileList& RecentFiles() const { return m_recentFiles; }
+    // Opens a document as File Open does; false (and the document untouched) when it failed.
+    bool OpenDocumentFile(const std::string& path);
+
+    bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
+    bool OnCommand(unsigned id) override;
+
+private:
+    void OnFileOpen();
+    void OnFilePrintSetup();
+    void UpdateRecentFileMenu();
+    void RememberDocument();
+
+    fw::SettingsStore& m_settings;
+    fw::RealClock m_clock;
+    int m_paperOrientation = 0;
+    CAppData m_appData;
+    CMessageBoxPrompt m_box;
+    fw::qt::QtPrompt m_prompt;
+    std::unique_ptr<fw::ScopedContext> m_scope;
+    std::unique_ptr<CEquipmentMgr> m_equipment;
+    CSaveFileChooser m_fileChooser;
+    COrvaneDoc m_document;
+    CRecentFileList m_recentFiles;
+    fw::NullMessageSink m_noWindow; // where messages go once the frame is gone
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
+    QPageLayout m_pageLayout;
+    CSplashFilter m_splash;
+    bool m_comInitialized = false;
+    bool m_exited = false;
+    int m_exitCode = 0;
+};

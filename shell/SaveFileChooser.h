@@ -1,0 +1,18 @@
+#pragma once
+
+#include "document/FileChooser.h"
+
+class QWidget;
+
+// The document's save dialog.
+class CSaveFileChooser : public CFileChooser {
+public:
+    explicit CSaveFileChooser(QWidget* parent = nullptr) : m_parent(parent) {}
+    void SetParent(QWidget* parent) { m_parent = parent; }
+
+    bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
+                        const std::string& defaultExt, std::string& chosenPath) override;
+
+private:
+    QWidget* m_parent;
+};

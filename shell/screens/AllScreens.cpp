@@ -1,0 +1,11 @@
+#include "shell/screens/AllScreens.h"
+
+#include "shell/ControlScreens.h"
+#include "shell/MessageBoxScreens.h"
+
+ScreenCatalog AllScreens() {
+    ScreenCatalog all;
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens()})
+        all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
