@@ -16,6 +16,7 @@
 #include "shell/FileFilter.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
+#include "views/GraphViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +75,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_recentFiles.Load(m_settings);
 
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
+    RegisterGraphViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
     fw::Context().mainWindow = &m_frame->Sink();
     m_box.SetMainWindow(m_frame.get());
