@@ -40,6 +40,11 @@ CTreeViewAxisErrors::CTreeViewAxisErrors(COrvaneDoc& document, CViewHost& host, 
     setRootIsDecorated(true);
     setIconSize(QSize(CTreeImages::kSize, CTreeImages::kSize));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // The stored width is narrow (120 pixels by default): labels scroll rather than lose their ends.
+    setIndentation(12);
+    setTextElideMode(Qt::ElideNone);
+    header()->setStretchLastSection(false);
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current, QTreeWidgetItem*) {
         if (!m_building)
             OnSelChanged(current);
