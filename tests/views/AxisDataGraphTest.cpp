@@ -266,3 +266,76 @@ TEST(AxisDataGraph, CurvesJoinOnlyCompletedStepsAndSkipUndrawableValues) {
     curves = graph.ErrorCurves(plot, {}, layout);
     EXPECT_EQ(curves[0].points.size(), 5u); // steps 0, 1, then 4, 5, 6 after the two undrawable ones
 }
+
+TEST(AxisDataGraph, OffsetBandsFollowTheDirectionSense) {
+    CAxisData axis = Axis({{kTenSteps, std::vector<double>(10, 0.001), std::vector<double>(10, 0.001)}});
+    axis.SetStartOffset(20);
+    axis.SetStopOffset(51);
+    const struct {
+        enAxisDirectionSense sense;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {ADS_POSITIVE, "20 mm", "51 mm"}, {ADS_NEGATIVE, "51 mm", "20 mm"}, {ADS_UNSET, "0 mm", "0 mm"}};
+    for (const auto& c : cases) {
+        axis.SetADS(c.sense);
+        CGraphLayout layout;
+        CAxisDataGraph graph = GraphOf(axis);
+        const CAxisDataGraph::Plot plot = graph.Prepare({}, layout);
+        layout.SetPlotRect({100, 50, 1100, 550});
+        const auto bands = graph.OffsetBands(plot, layout);
+        ASSERT_EQ(bands.size(), 2u);
+        EXPECT_EQ(bands[0].label, c.left);
+        EXPECT_EQ(bands[1].label, c.right);
+        EXPECT_EQ(bands[0].rect.left, 100);
+        EXPECT_EQ(bands[1].rect.right, 1100);
+        EXPECT_EQ(bands[0].rect.top, 50);
+        EXPECT_EQ(bands[0].rect.bottom, 550);
+        // The left label stands one spacing above the right one.
+        EXPECT_EQ(bands[1].labelAt.y - bands[0].labelAt.y, layout.Spacing());
+    }
+    axis.SetADS(ADS_POSITIVE);
+    CGraphLayout layout;
+    CAxisDataGraph graph = GraphOf(axis);
+    const CAxisDataGraph::Plot plot = graph.Prepare({}, layout);
+    layout.SetPlotRect({0, 0, 1000, 500});
+    // Range -0.1..1000.1 mm on 1000 units: 20 mm is just under 20 units wide.
+    EXPECT_EQ(graph.OffsetBands(plot, layout)[0].rect.right, layout.DataToPixelX(layout.XMin() + 20));
+}
+
+TEST(AxisDataGraph, EnvironmentCurvesOfEveryRunWithMarkers) {
+    CAxisData axis = Axis({{{0, 500, 1000}, {0, 0, 0}, {0, 0, 0}}});
+    for (int dir : {RUN_OUTWARD, RUN_RETURN})
+        for (int k = 0; k < 3; ++k) {
+            const CAxisData::Position at = axis.FindIndex(0, k, dir);
+            CStepData step = axis.GetAt(0, at, dir);
+            CWeatherData weather;
+            weather.SetAirTemperature(k == 1 ? 0.0 : 20.0 + k); // step 1 without an air reading
+            weather.SetMatTemperature(0, 19.5 + k);
+            step.SetWeatherData(weather);
+            axis.SetAt(0, at, step, dir, 0, 0, 0);
+        }
+    // Runs that are not used in the error map still show their temperatures.
+    for (int t = 0; t < kNoOfDataTypes; ++t)
+        axis.SetUsageInEM(0, t, 0);
+    double min, max;
+    CAxisDataGraph::GetDataLimits(axis, CAxisDataGraph::kEnvironment, min, max);
+    EXPECT_DOUBLE_EQ(min, 19.5);
+    EXPECT_DOUBLE_EQ(max, 22.0);
+
+    CGraphLayout layout;
+    CAxisDataGraph graph = GraphOf(axis, CAxisDataGraph::kEnvironment);
+    const CAxisDataGraph::Plot plot = graph.Prepare({}, layout);
+    ASSERT_TRUE(plot.drawn);
+    layout.SetPlotRect({0, 0, 1000, 500});
+    const auto curves = graph.EnvCurves(plot, layout);
+    ASSERT_EQ(curves.size(), 4u); // air and material, outward and return
+    EXPECT_EQ(curves[0].marker, MK_DIAGONAL_CROSS);
+    EXPECT_EQ(curves[1].marker, MK_UPRIGHT_CROSS);
+    EXPECT_EQ(curves[0].points.size(), 2u);
+    EXPECT_EQ(curves[1].points.size(), 3u);
+    EXPECT_TRUE(curves[2].dashed);
+    // The return run is walked from its last step.
+    EXPECT_GT(curves[3].points.front().x, curves[3].points.back().x);
+    EXPECT_TRUE(graph.ErrorCurves(plot, {}, layout).empty());
+}

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
+#include <QTimer>
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -219,4 +220,40 @@ TEST_F(GraphFrame, PrintWithoutPrinterWritesOneLandscapePdfPage) {
     // A second print beside the first keeps both.
     view->OnCommand(cmd::kFilePrint);
     EXPECT_EQ(QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"}).size(), 2);
+}
+
+TEST(GraphFrameEmpty, DocumentWithoutRecordsHasAnEmptyTreeAndSendsNoHint) {
+    COrvaneDoc document;
+    NoPrinterHost host;
+    HintLog log;
+    document.AddView(&log);
+    {
+        COrvaneViewGraph view(document, host);
+        EXPECT_EQ(view.Tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(view.Tree()->currentItem(), nullptr);
+        EXPECT_TRUE(log.hints.empty());
+        // A document loaded later rebuilds the tree.
+        const CAxisData axis = Record(AOM_Y, AT_RIGID, "Y");
+        document.AddTailAxisData(&axis, false);
+        log.hints.clear();
+        view.Tree()->OnUpdate(nullptr, hint::kDocumentLoaded);
+        EXPECT_EQ(view.Tree()->topLevelItemCount(), 1);
+        EXPECT_EQ(view.Tree()->NodeItem(0)->text(0), "Y - Axis");
+        EXPECT_FALSE(log.hints.empty());
+    }
+    document.RemoveView(&log);
+}
+
+TEST_F(GraphFrame, PrintPreviewRendersThePage) {
+    bool shown = false;
+    // The preview is modal: close it once it is up.
+    QTimer::singleShot(0, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            shown = true;
+            preview->close();
+        }
+    });
+    ASSERT_TRUE(view->OnCommand(cmd::kFilePrintPreview));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(host.PaperOrientation(), 2);
 }
