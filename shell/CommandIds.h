@@ -76,5 +76,7 @@ inline constexpr unsigned kEditStdDeflections = 32989;
 inline constexpr unsigned kFileExportExcel = 33038;
 inline constexpr unsigned kShowDriftInfo = 33041;
 inline constexpr unsigned kResetDriftInfo = 33042;
+// Context menu of the communication-log window: empty the log.
+inline constexpr unsigned kClearCommLog = 33053;
 
 } // namespace cmd

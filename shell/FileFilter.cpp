@@ -1,26 +1,50 @@
 #include "shell/FileFilter.h"
 
-#include "framework/qt/QtText.h"
+#include <vector>
 
-#include <QStringList>
+namespace {
 
-QString CFileFilter::ToQt(const std::string& filter) {
-    // Pairs of label and pattern separated by '|'; a plain label stands alone.
-    const QStringList parts = fw::qt::ToQString(filter).split('|');
-    QStringList entries;
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const QString label = parts[i].trimmed();
-        if (label.isEmpty())
-            continue;
-        if (i + 1 < parts.size() && !label.contains('(')) {
-            entries << QString("%1 (%2)").arg(label, parts[i + 1].trimmed().replace(';', ' '));
-            ++i;
-        } else {
-            entries << label;
-            ++i;
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i)
+        if (i == text.size() || text[i] == separator) {
+            parts.push_back(text.substr(start, i - start));
+            start = i + 1;
         }
+    return parts;
+}
+
+// "*.*" means every file; elsewhere it would ask for a dot in the name.
+std::string Patterns(const std::string& patterns) {
+    std::string out;
+    for (const std::string& p : Split(patterns, ';')) {
+        if (p.empty())
+            continue;
+        if (!out.empty())
+            out += ' ';
+        out += p == "*.*" ? "*" : p;
     }
-    if (entries.isEmpty())
-        entries << fw::qt::ToQString(filter);
-    return entries.join(";;");
+    return out;
+}
+
+} // namespace
+
+std::string FileFilter::ToDialogFilter(const std::string& filter) {
+    const std::vector<std::string> parts = Split(filter, '|');
+    std::string out;
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].empty())
+            break;
+        if (!out.empty())
+            out += ";;";
+        // The dialog reads the patterns from the last parentheses, so the ones the description
+        // already shows make way for the real ones.
+        std::string description = parts[i];
+        const size_t open = description.rfind('(');
+        if (open != std::string::npos && open > 0 && description.back() == ')')
+            description.erase(description.find_last_not_of(' ', open - 1) + 1);
+        out += description + " (" + Patterns(parts[i + 1]) + ")";
+    }
+    return out;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QString>
-
 #include <string>
 
-// The program's filter texts ("Configuration Files (*.cnf) | *.cnf||") as a Qt file-dialog filter.
-class CFileFilter {
-public:
-    static QString ToQt(const std::string& filter);
+// File-type filters as the program writes them: "Text (*.txt)|*.txt|All Files (*.*)|*.*||",
+// pairs of a description and its patterns separated by "|"; the dialogs need one
+// "description (patterns)" entry per pair, separated by ";;".
+struct FileFilter {
+    static std::string ToDialogFilter(const std::string& filter);
 };

@@ -14,7 +14,7 @@ bool CFrameEquipmentUi::ChooseFileToOpen(const std::string& title, const std::st
                                          const std::string& filter, const std::string& defaultExt,
                                          std::string& chosenPath) {
     QFileDialog dialog(&m_frame, fw::qt::ToQString(title), fw::qt::ToQString(folder),
-                       CFileFilter::ToQt(filter));
+                       fw::qt::ToQString(FileFilter::ToDialogFilter(filter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setDefaultSuffix(fw::qt::ToQString(defaultExt));

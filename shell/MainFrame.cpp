@@ -21,6 +21,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/StatusPanes.h"
+#include "shell/WndSplash.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -43,7 +44,6 @@ namespace {
 
 constexpr const char* kLayoutSection = "MainBarState";
 constexpr const char* kLayoutValue = "State";
-constexpr const char* kHomePage = "https://www.trelmark-metrology.example/";
 constexpr int kLayoutVersion = 1;
 
 struct ToolBarDef {
@@ -94,16 +94,6 @@ const std::vector<ToolBarDef>& ToolBarDefs() {
           cmd::kExportVolCompDat, 0, cmd::kDownloadCompFile, 0, cmd::kImportFixtureCorrection}},
     };
     return defs;
-}
-
-fw::Message PlainMessage(uint32_t id) {
-    fw::Message message;
-    message.id = id;
-    return message;
-}
-
-bool IsViewCommand(unsigned id) {
-    return id >= cmd::kViewLaser6D && id <= cmd::kViewDataColl6D;
 }
 
 std::string StatusOf(const CInstrument* instrument) {
@@ -475,310 +465,6 @@ intptr_t CMainFrame::To(Receiver which, const fw::Message& message) const {
     return client ? client->OnFrameMessage(message) : 0;
 }
 
-// ---- messages ----
-
-void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
-    m_viewsEnabled = 0;
-    m_collecting = 1;
-    OnChooseView(viewId);
-    ToView(message);
-    UseDataCollectionMenu(true);
-    m_commands->UpdateAll();
-}
-
-void CMainFrame::RunEnded(unsigned viewId, unsigned statusId) {
-    OnChooseView(viewId);
-    SetStatusText(0, statusId);
-    UseDataCollectionMenu(false);
-    m_viewsEnabled = 1;
-    m_collecting = 0;
-    m_commands->UpdateAll();
-}
-
-bool CMainFrame::OnJogKey(const fw::Message& message) {
-    namespace msg = fw::msg;
-    if (message.id == msg::kJogKeyDone) {
-        if (m_msgBoxHook && m_msgBoxHook(msg::kMsgBoxPressDefault))
-            return true;
-        ToView(message);
-        return true;
-    }
-    if (message.id == msg::kJogKeyDeletePoint) {
-        if (m_msgBoxHook)
-            m_msgBoxHook(msg::kMsgBoxNextButton);
-        if (m_currentViewId == cmd::kViewLaser6D) {
-            if (CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr)
-                laser->Reset(RESET_ZERO);
-        } else {
-            ToView(message);
-        }
-        return true;
-    }
-    return false;
-}
-
-intptr_t CMainFrame::OnMessage(const fw::Message& message) {
-    namespace msg = fw::msg;
-    switch (message.id) {
-    case msg::kOptionsApply: {
-        const int* tens = std::any_cast<int>(&message.data);
-        const int width = (tens ? *tens : int(message.lParam)) * 10;
-        m_settings.SetGraphTreeWidth(unsigned(width));
-        if (m_currentViewId == cmd::kViewGraph)
-            ToView(message);
-        return 0;
-    }
-    case msg::kRun6dStart:
-        RunStarted(cmd::kViewDataColl6D, message);
-        return 0;
-    case msg::kRun6dStability:
-    case msg::kRun1dStability:
-        m_collecting = 1;
-        [[fallthrough]];
-    case msg::kRun6dStepUpdate:
-    case msg::kRun1dStepUpdate: {
-        const bool sixD = message.id == msg::kRun6dStepUpdate || message.id == msg::kRun6dStability;
-        if (m_currentViewId == (sixD ? cmd::kViewDataColl6D : cmd::kViewDataColl1D))
-            ToView(message);
-        return 0;
-    }
-    case msg::kRun6dFinished:
-        OnChooseView(cmd::kViewGraph);
-        To(kWizard6dPage, message);
-        RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
-        return 0;
-    case msg::kRun6dAborted:
-        To(kWizard6dPage, message);
-        RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
-        return 0;
-    case msg::kRunStatusText:
-    case msg::kRun1dStepStatusText: {
-        const CStringRC* text = std::any_cast<CStringRC>(&message.data);
-        SetStatusText(int(message.wParam), text ? text->m_str : std::string());
-        return 0;
-    }
-    case msg::kRun1dStart:
-        RunStarted(cmd::kViewDataColl1D, message);
-        return 0;
-    case msg::kRun1dFinished:
-    case msg::kRun1dAborted:
-        To(kWizard1dPage, message);
-        To(kAxisMeasDialog, message);
-        if (message.id == msg::kRun1dFinished)
-            RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
-        else
-            RunEnded(cmd::kViewLaser1D, ids::kStrAbortDataCollection);
-        return 0;
-    case msg::kRunTimeStamp: {
-        const std::string* line = std::any_cast<std::string>(&message.data);
-        if (line) {
-            CCalInfo info = m_document.GetCalInfo();
-            info.SetComments(info.GetComments() + *line);
-            m_document.ModifyCalInfo(info);
-        }
-        return 0;
-    }
-    case msg::kAlign6dStart:
-        OnChooseView(cmd::kViewLaser6D);
-        ToView(message);
-        m_viewsEnabled = 0;
-        return 0;
-    case msg::kAlign6dFinished: {
-        To(kWizard6dPage, message);
-        fw::Message forward = message;
-        forward.id = msg::kAlign1dFinished;
-        To(kWizard1dPage, forward);
-        m_viewsEnabled = 1;
-        return 0;
-    }
-    case msg::kAlign6dAborted:
-        To(kWizard6dPage, message);
-        m_viewsEnabled = 1;
-        return 0;
-    case msg::kAlign1dStart:
-        OnChooseView(cmd::kViewLaser1D);
-        ToView(message);
-        m_viewsEnabled = 0;
-        m_align1dWithCmm = m_equipment && m_equipment->GetCMMCtrl() ? 1 : 0;
-        return 0;
-    case msg::kAlign1dFinished:
-        if (Open(kWizard1dPage))
-            To(kWizard1dPage, message);
-        else
-            To(kAxisMeasDialog, message);
-        m_viewsEnabled = 1;
-        m_align1dWithCmm = 0;
-        return 0;
-    case msg::kAlign1dAborted:
-        To(kWizard1dPage, message);
-        m_viewsEnabled = 1;
-        m_align1dWithCmm = 0;
-        return 0;
-    case msg::kWizard6dDestroyed:
-        m_document.SetWizard6d(nullptr);
-        SetReceiver(kWizard6dPage, nullptr);
-        return 0;
-    case msg::kWizard1dDestroyed:
-        m_document.SetWizard1d(nullptr);
-        m_document.SetAxisMeasDialog(nullptr);
-        SetReceiver(kWizard1dPage, nullptr);
-        SetReceiver(kAxisMeasDialog, nullptr);
-        return 0;
-    case msg::kJogKeyDone:
-    case msg::kJogKeyDeletePoint:
-        OnJogKey(message);
-        return 0;
-    case msg::kJogKeyPrint:
-        ToView(message);
-        return 0;
-    default:
-        break;
-    }
-    // A command posted to the main window.
-    if (m_commands->Def(unsigned(message.id)))
-        m_commands->Execute(unsigned(message.id));
-    return 0;
-}
-
-// ---- commands ----
-
-std::vector<fw::qt::CommandTarget*> CMainFrame::CommandChain() {
-    std::vector<fw::qt::CommandTarget*> chain;
-    // The child window with the focus (a modeless dialog of the frame), when it takes commands.
-    for (QWidget* w = QApplication::focusWidget(); w && w != this && w != m_view; w = w->parentWidget())
-        if (auto* target = dynamic_cast<fw::qt::CommandTarget*>(w)) {
-            chain.push_back(target);
-            break;
-        }
-    chain.push_back(ViewClient());
-    chain.push_back(m_documentCommands);
-    chain.push_back(this);
-    chain.push_back(m_app);
-    return chain;
-}
-
-bool CMainFrame::OnUpdateCommand(fw::qt::CommandUi& ui) {
-    const unsigned id = ui.Id();
-    if (IsViewCommand(id)) {
-        if (id == cmd::kViewDataColl1D || id == cmd::kViewDataColl6D) {
-            ui.Enable(false);
-            return true;
-        }
-        bool enabled = m_viewsEnabled != 0 && IsViewRegistered(id);
-        CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-        if (id == cmd::kViewLaser6D)
-            enabled = enabled && cmm;
-        if (id == cmd::kViewLaser1D)
-            enabled = enabled && cmm && m_equipment->GetLaser1D();
-        ui.Enable(enabled);
-        ui.SetRadio(id == m_currentViewId);
-        return true;
-    }
-    for (int b = 0; b < CViewToolBars::kCount; ++b)
-        if (CViewToolBars::ToggleCommand(Bar(b)) == id) {
-            const unsigned view = CViewToolBars::ViewOfBar(Bar(b));
-            ui.Enable(view == 0 || view == m_currentViewId);
-            ui.SetCheck(m_toolBars[size_t(b)]->isVisible());
-            return true;
-        }
-    switch (id) {
-    case cmd::kRemoveHysteresis:
-    case cmd::kRemoveSlope:
-    case cmd::kAverageLine:
-    case cmd::kSmoothAverageLine:
-        // Only the measured-data graph handles them; the frame closes them elsewhere.
-        if (m_currentViewId != cmd::kViewGraph) {
-            ui.Enable(false);
-            return true;
-        }
-        return false;
-    case cmd::kOffsetLines:
-        if (m_currentViewId != cmd::kViewGraph && m_currentViewId != cmd::kViewGraphErrorMap) {
-            ui.Enable(false);
-            return true;
-        }
-        return false;
-    case cmd::kErrorMapData:
-    case cmd::kDeleteAxisData:
-        if (m_collecting || (m_currentViewId != cmd::kViewGraph && m_currentViewId != cmd::kViewTable)) {
-            ui.Enable(false);
-            return true;
-        }
-        return false;
-    case cmd::kViewStatusBar:
-        ui.Enable();
-        ui.SetCheck(statusBar()->isVisible());
-        return true;
-    case cmd::kFileBrowse:
-    case cmd::kHelpHomePage:
-    case cmd::kDataCollAbort:
-        ui.Enable();
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool CMainFrame::OnCommand(unsigned id) {
-    if (IsViewCommand(id)) {
-        OnChooseView(id);
-        return true;
-    }
-    for (int b = 0; b < CViewToolBars::kCount; ++b)
-        if (CViewToolBars::ToggleCommand(Bar(b)) == id) {
-            ToggleToolBar(Bar(b));
-            return true;
-        }
-    switch (id) {
-    case cmd::kViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        return true;
-    case cmd::kFileBrowse:
-        OnFileBrowse();
-        return true;
-    case cmd::kHelpHomePage:
-        QDesktopServices::openUrl(QUrl(kHomePage));
-        return true;
-    case cmd::kDataCollAbort:
-        OnDataCollAbort();
-        return true;
-    default:
-        return false;
-    }
-}
-
-void CMainFrame::ToggleToolBar(Bar bar) {
-    int& on = m_switches[size_t(bar)];
-    on = on ? 0 : 1;
-    m_toolBars[size_t(bar)]->setVisible(on != 0);
-    if (bar == CViewToolBars::kMonitor) {
-        // The monitor's companion bar comes along.
-        m_switches[CViewToolBars::kLaser1D] = 1;
-        m_toolBars[CViewToolBars::kLaser1D]->setVisible(true);
-    }
-}
-
-std::vector<std::string> CMainFrame::BrowseCommand(const std::string& folder) {
-    return {"xdg-open", folder};
-}
-
-void CMainFrame::OnFileBrowse() {
-    const std::string folder = m_settings.GetDefFilePath();
-    const fw::Process::Result result = fw::Process::Run(BrowseCommand(folder), folder, fw::Process::kNoWait);
-    if (!result.started)
-        fw::MessageBox(result.errorText.empty() ? "The file manager could not be started." : result.errorText,
-                       fw::MB_ICONSTOP);
-}
-
-void CMainFrame::OnDataCollAbort() {
-    if (Open(kWizard6dPage))
-        To(kWizard6dPage, PlainMessage(fw::msg::kRun6dAbortByOperator));
-    if (Open(kWizard1dPage))
-        To(kWizard1dPage, PlainMessage(fw::msg::kRun1dAbortByOperator));
-    if (Open(kAxisMeasDialog))
-        To(kAxisMeasDialog, PlainMessage(fw::msg::kRun1dAbortByOperator));
-}
-
 // ---- closing ----
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
@@ -796,7 +482,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (!m_document.SaveModified())
             return;
         StatusTimer(false);
-        ToView(PlainMessage(fw::msg::kAlign1dAborted));
+        ToView(Plain(fw::msg::kAlign1dAborted));
         if (QWidget* window = m_receiverWindows[kWizard1dPage])
             window->close();
     } else if (m_document.GetWizard6d()) {
@@ -816,6 +502,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
             std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(state.constData()),
                                  reinterpret_cast<const uint8_t*>(state.constData()) + state.size()));
     }
+    // A splash still up goes the regular way, so nothing watches it while it is deleted.
+    for (CWndSplash* splash : findChildren<CWndSplash*>())
+        if (splash->isVisible())
+            splash->HideSplashWindow();
     event->accept();
 }
 

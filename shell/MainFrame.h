@@ -71,6 +71,9 @@ public:
     void SetStatusTextByDevice(int equipType, const std::string& text);
     std::string StatusText(int pane) const;
     void StatusTimer(bool on);
+    // One tick of the status timer: the device panes show what the drivers report; nothing while
+    // collecting.
+    void OnStatusTimer();
     bool IsStatusTimerRunning() const;
     int IsCollectingData() const { return m_collecting; }
     bool ViewsEnabled() const { return m_viewsEnabled != 0; }
@@ -106,7 +109,6 @@ private:
     void RestoreLayout();
     void ShowToolBarsForView(unsigned viewId);
     void UseDataCollectionMenu(bool on);
-    void OnStatusTimer();
     void ToggleToolBar(CViewToolBars::Bar bar);
     void OnFileBrowse();
     void OnDataCollAbort();
@@ -121,6 +123,8 @@ private:
     void RunStarted(unsigned viewId, const fw::Message& message);
     void RunEnded(unsigned viewId, unsigned statusId);
     bool OnJogKey(const fw::Message& message);
+    // A message without parameters or data.
+    static fw::Message Plain(uint32_t id);
 
     CAppData& m_settings;
     COrvaneDoc& m_document;

@@ -13,7 +13,6 @@
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
-#include "shell/FileFilter.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
 #include "views/GraphViews.h"
@@ -24,6 +23,7 @@
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QTimer>
 
 COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -33,13 +33,13 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
             line.print = true;
             line.showSplash = false;
         } else if (!a.empty() && a[0] == '-') {
-            line.error = a;
+            line.error = "Unknown command-line switch \"" + a + "\".";
         } else if (line.document.empty()) {
             line.document = a;
         }
     }
-    if (line.print && line.document.empty())
-        line.error = "--print";
+    if (line.print && line.document.empty() && line.error.empty())
+        line.error = "--print needs the document to print.";
     return line;
 }
 
@@ -70,6 +70,9 @@ COrvaneApp::~COrvaneApp() {
 bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_comInitialized = fw::Succeeded(fw::ComInit());
     const CommandLine line = ParseCommandLine(args);
+    // The splash's filter sees every event first, so the operator's first key or click closes it.
+    m_splash.EnableSplashScreen(line.showSplash);
+    QApplication::instance()->installEventFilter(&m_splash);
 
     m_appData.LoadRegistry(m_settings);
     m_recentFiles.Load(m_settings);
@@ -89,9 +92,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
-        DoMessageBox("Unknown command-line switch \"" + line.error +
-                         "\".\nUsage: Orvane [--print] [document.ovd]",
-                     fw::MB_ICONSTOP, 0);
+        DoMessageBox(line.error + "\nUsage: Orvane [--print] [document.ovd]", fw::MB_ICONSTOP, 0);
+        m_exitCode = 2;
         return false;
     }
     bool opened = false;
@@ -100,8 +102,13 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         // with an empty one, unless it was only started to print it.
         opened = OpenDocumentFile(line.document);
         if (line.print) {
-            if (opened)
-                m_frame->Commands().Execute(cmd::kFilePrint);
+            // The view that shows the document prints it; without one there is nothing to print.
+            if (opened && !m_frame->Commands().Execute(cmd::kFilePrint)) {
+                DoMessageBox("Orvane has no view that prints this document.", fw::MB_ICONSTOP, 0);
+                m_exitCode = 1;
+            } else if (!opened) {
+                m_exitCode = 1;
+            }
             return false;
         }
     }
@@ -115,14 +122,17 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame->showMaximized();
     m_frame->setAcceptDrops(true);
+    // The splash follows on the next turn of the event loop, so the main window is up first.
+    QTimer::singleShot(0, m_frame.get(), [this] { m_splash.ShowSplashScreen(m_frame.get()); });
     return true;
 }
 
 int COrvaneApp::ExitInstance() {
     if (m_exited)
-        return 0;
+        return m_exitCode;
     m_exited = true;
     // The frame hands its toolbar switches back to the settings when it goes.
+    QApplication::instance()->removeEventFilter(&m_splash);
     if (m_frame) {
         m_equipment->SetUserInterface(nullptr);
         m_box.SetMainWindow(nullptr);
@@ -133,7 +143,7 @@ int COrvaneApp::ExitInstance() {
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
     m_equipment.reset();
-    return 0;
+    return m_exitCode;
 }
 
 int COrvaneApp::DoMessageBox(const std::string& text, unsigned type, unsigned helpId) {
@@ -191,7 +201,7 @@ void COrvaneApp::UpdateRecentFileMenu() {
 
 void COrvaneApp::OnFileOpen() {
     QFileDialog dialog(m_frame.get(), "Open", fw::qt::ToQString(m_appData.GetDefFilePath()),
-                       CFileFilter::ToQt(COrvaneDoc::kFileFilter) + ";;All Files (*)");
+                       QString(COrvaneDoc::kFileFilter) + ";;All Files (*)");
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         OpenDocumentFile(fw::qt::FromQString(dialog.selectedFiles().front()));

@@ -9,6 +9,8 @@
 #include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
+#include "shell/SplashFilter.h"
+#include "shell/WndSplash.h"
 
 #include <QPageLayout>
 
@@ -56,7 +58,8 @@ public:
 
     // The start-up; false ends the program (a print of a document, a failed start).
     bool InitInstance(const std::vector<std::string>& args);
-    // Saves the settings and lets the devices go; returns the exit code.
+    // Saves the settings and lets the devices go; returns the exit status (0, or non-zero after a
+    // bad command line or a print that could not be made).
     int ExitInstance();
 
     CEquipmentMgr* GetEquipmentMgr() const { return m_equipment.get(); }
@@ -105,6 +108,8 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     QPageLayout m_pageLayout;
+    CSplashFilter m_splash;
     bool m_comInitialized = false;
     bool m_exited = false;
+    int m_exitCode = 0;
 };

@@ -7,7 +7,10 @@
 
 bool CSaveFileChooser::ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
                                       const std::string& defaultExt, std::string& chosenPath) {
-    QFileDialog dialog(m_parent, "Save As", fw::qt::ToQString(proposedPath), CFileFilter::ToQt(filter));
+    // The document names its type plainly ("Orvane Files (*.ovd)"), other callers in pairs.
+    const std::string shown =
+        filter.find('|') == std::string::npos ? filter : FileFilter::ToDialogFilter(filter);
+    QFileDialog dialog(m_parent, "Save As", fw::qt::ToQString(proposedPath), fw::qt::ToQString(shown));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     QString ext = fw::qt::ToQString(defaultExt);
     if (ext.startsWith('.'))

@@ -1,11 +1,12 @@
 #include "shell/screens/AllScreens.h"
 
+#include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "views/GraphScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), GraphScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
         frame.setGeometry(0, 0, 1280, 800);
         for (int bar = 0; bar < CViewToolBars::kCount; ++bar)
             frame.ToolBar(CViewToolBars::Bar(bar))->setVisible(true);
-        Settle(600);
+        // Past the first status tick, so the device panes show their states.
+        Settle(CMainFrame::kStatusIntervalMs + 400);
         ok = Save(frame, folder, "CMainFrame") && ok;
 
         for (const ScreenEntry& entry : AllScreens()) {

@@ -24,7 +24,8 @@ TEST(MessageBoxPrompt, EmptyTextWithAnOwnerShowsNothing) {
     main.show();
     CMessageBoxPrompt prompt(&main);
     bool shown = false;
-    QTimer::singleShot(100, [&] {
+    // Should a box open, this closes it so the test fails instead of hanging.
+    QTimer::singleShot(100, &main, [&] {
         if (CDlgMessageBox* box = ShownBox()) {
             shown = true;
             box->done(1);
@@ -43,10 +44,10 @@ TEST(MessageBoxPrompt, TheOpenBoxIsTheInnermostAndComesBack) {
     CDlgMessageBox* inner = nullptr;
     CDlgMessageBox* afterInner = nullptr;
     int innerAnswer = 0;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &main, [&] {
         ASSERT_TRUE(PumpUntil([&] { return ShownBox() != nullptr; }));
         outer = prompt.OpenBox();
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &main, [&] {
             ASSERT_TRUE(PumpUntil([&] { return ShownBoxCount() == 2; }));
             inner = prompt.OpenBox();
             // The jog box reaches the inner box only.
@@ -54,8 +55,10 @@ TEST(MessageBoxPrompt, TheOpenBoxIsTheInnermostAndComesBack) {
         });
         innerAnswer = prompt.Ask("Inner question", "", MB_RETRYCANCEL | MB_NO_SOUND, 0);
         afterInner = prompt.OpenBox();
-        prompt.OpenBox()->OnMessage(0x900);
-        prompt.OpenBox()->OnMessage(0x901);
+        // The jog box reaches the outer box again (answered through the screen should it not).
+        CDlgMessageBox* target = afterInner ? afterInner : ShownBox();
+        target->OnMessage(0x900);
+        target->OnMessage(0x901);
     });
     EXPECT_EQ(prompt.Ask("Outer question", "", MB_YESNO | MB_NO_SOUND, 0), IDNO);
     EXPECT_EQ(innerAnswer, IDRETRY);
@@ -143,4 +146,16 @@ TEST(MessageBoxPrompt, WaitWindowShowsItsTextUntilItGoes) {
         EXPECT_EQ(window->findChild<QLabel*>("1222")->text().toStdString(), "Homing Z.");
     }
     EXPECT_EQ(shownWait(), nullptr);
+}
+
+TEST(MessageBoxPrompt, AnOwnerClosedWhileTheBoxRunsEndsTheQuestion) {
+    auto* owner = new QMainWindow;
+    owner->show();
+    CMessageBoxPrompt prompt(owner);
+    QTimer::singleShot(0, owner, [&] {
+        ASSERT_TRUE(PumpUntil([&] { return prompt.OpenBox() && prompt.OpenBox()->isVisible(); }));
+        owner->deleteLater();
+    });
+    EXPECT_EQ(prompt.Ask("Still there?", "", MB_YESNO | MB_NO_SOUND, 0), 0);
+    EXPECT_EQ(prompt.OpenBox(), nullptr);
 }

@@ -59,6 +59,8 @@ TEST_F(MessageBoxTest, ButtonsDefaultAndEscFollowTheStyle) {
             std::vector<int> shown;
             const int answer = RunBox(box, [&](CDlgMessageBox& b) {
                 shown = Ids(ButtonsLeftToRight(b));
+                EXPECT_EQ(b.focusWidget(), b.Button(c.enter));
+                EXPECT_TRUE(b.Button(c.enter)->isDefault());
                 PressKey(&b, Qt::Key_Return);
             });
             EXPECT_EQ(shown, c.buttons);
@@ -244,7 +246,7 @@ TEST_F(MessageBoxTest, JogBoxCommandsMoveAndPressTheDefault) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(b.OnMessage(msg::kMsgBoxNextButton));
             defaults.push_back(b.DefaultButtonId());
-            EXPECT_TRUE(b.Button(b.DefaultButtonId())->hasFocus() || !b.isActiveWindow());
+            EXPECT_EQ(b.focusWidget(), b.Button(b.DefaultButtonId()));
         }
         EXPECT_FALSE(b.OnMessage(0x902));
         b.OnMessage(msg::kMsgBoxPressDefault);

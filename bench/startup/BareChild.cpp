@@ -1,0 +1,10 @@
+#include "ShownThenExit.h"
+
+#include <QMainWindow>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.showMaximized();
+    return ExitWhenShown(window);
+}

@@ -1,0 +1,82 @@
+// The time from starting Orvane to its main window being shown, on the offscreen platform, against
+// a bare Qt program that shows one empty main window; the ratio of the medians closes the run.
+#include "framework/core/Process.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string g_children;
+
+double StartSeconds(const char* child) {
+    const auto start = std::chrono::steady_clock::now();
+    const fw::Process::Result r = fw::Process::Run({g_children + "/" + child}, {}, fw::Process::kInfinite);
+    const auto end = std::chrono::steady_clock::now();
+    if (!r.finished || r.exitCode != 0) {
+        std::fprintf(stderr, "%s did not start: %s (status %d)\n", child, r.errorText.c_str(), r.exitCode);
+        std::exit(1);
+    }
+    return std::chrono::duration<double>(end - start).count();
+}
+
+void BM_StartUntilShown(benchmark::State& state, const char* child) {
+    for (auto _ : state)
+        state.SetIterationTime(StartSeconds(child));
+}
+
+BENCHMARK_CAPTURE(BM_StartUntilShown, bare_qt_main_window, "startup_bare_child")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUntilShown, orvane, "startup_orvane_child")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // The children live beside the benchmarks' folder; they start on a home of their own.
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof(self) - 1);
+    std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
+    dir = dir.substr(0, dir.rfind('/'));
+    g_children = dir.substr(0, dir.rfind('/')) + "/children";
+    char home[] = "/tmp/orvane-startup-XXXXXX";
+    if (!mkdtemp(home))
+        return 1;
+    setenv("HOME", home, 1);
+    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (std::string(home) + "/.cache").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const std::string runtime = std::string(home) + "/run";
+    mkdir(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+
+    // Alternating, so both see the same machine load.
+    std::vector<double> bare, orvane;
+    for (int i = 0; i < 15; ++i) {
+        bare.push_back(StartSeconds("startup_bare_child"));
+        orvane.push_back(StartSeconds("startup_orvane_child"));
+    }
+    std::printf("start to shown, median of 15: bare Qt %.1f ms, Orvane %.1f ms, ratio %.2f\n",
+                Median(bare) * 1000, Median(orvane) * 1000, Median(orvane) / Median(bare));
+    fw::Process::Run({"rm", "-rf", home}, {}, fw::Process::kInfinite);
+    return 0;
+}

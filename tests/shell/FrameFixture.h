@@ -1,0 +1,110 @@
+#pragma once
+
+// A main frame on its own settings, document and scripted operator, and a view that records what
+// the frame forwards to it.
+
+#include "document/DocumentView.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/FrameClient.h"
+#include "shell/AppData.h"
+#include "shell/MainFrame.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace shell_test {
+
+// Runs the event loop until done() holds or 20 s passed.
+inline bool PumpUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A receiver of forwarded messages: a view, a wizard page or a dialog.
+class RecordingClient : public fw::qt::FrameClient {
+public:
+    intptr_t OnFrameMessage(const fw::Message& message) override {
+        ids.push_back(message.id);
+        if (onMessage)
+            onMessage(message);
+        return 0;
+    }
+    std::vector<uint32_t> ids;
+    std::function<void(const fw::Message&)> onMessage;
+};
+
+class RecordingView : public QWidget, public RecordingClient, public CDocumentView {
+public:
+    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+class FrameFixture : public ::testing::Test {
+protected:
+    FrameFixture() : m_scope(MakeContext()) {
+        appData.LoadRegistry(settings);
+        appData.SetDefFilePath(std::string());
+    }
+
+    // The frame, made on first use so a test can change the settings first.
+    CMainFrame& Frame() {
+        if (!m_frame)
+            m_frame = std::make_unique<CMainFrame>(appData, doc, equipment);
+        return *m_frame;
+    }
+    // Closes and destroys the frame; the switches go back into appData.
+    void DestroyFrame() { m_frame.reset(); }
+    void SaveSettings() { appData.SaveRegistry(settings); }
+
+    // Registers a recording view for the command and hands out the last one it made.
+    void RegisterRecordingView(unsigned id) {
+        Frame().RegisterView(id, [this, id](COrvaneDoc&) {
+            auto* view = new RecordingView;
+            views[id] = view;
+            ++made[id];
+            return view;
+        });
+    }
+
+    bool Enabled(unsigned id) { return Frame().Commands().Query(id).Enabled(); }
+
+    fw::FakeClock clock;
+    fw::ScriptedPrompt prompt;
+    fw::MemorySettingsStore settings;
+    CAppData appData;
+    COrvaneDoc doc;
+    CEquipmentMgr* equipment = nullptr;
+    std::map<unsigned, RecordingView*> views;
+    std::map<unsigned, int> made;
+
+private:
+    fw::AppContext MakeContext() {
+        fw::AppContext c;
+        c.clock = &clock;
+        c.prompt = &prompt;
+        c.settings = &settings;
+        c.appData = &appData;
+        return c;
+    }
+
+    fw::ScopedContext m_scope;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace shell_test

@@ -1,0 +1,318 @@
+// The main frame: status panes, toolbars per view, view switching, the toolbar switches, the
+// routing of the private messages and closing.
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "shell/CommandIds.h"
+#include "tests/common/TestHome.h"
+#include "tests/shell/FrameFixture.h"
+
+#include <gmock/gmock.h>
+
+#include <QFile>
+#include <QTest>
+#include <QToolBar>
+
+#include <fstream>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace shell_test;
+using Bar = CViewToolBars::Bar;
+
+namespace {
+
+std::vector<Bar> ShownBars(CMainFrame& frame) {
+    std::vector<Bar> shown;
+    for (int b = 0; b < CViewToolBars::kCount; ++b)
+        if (frame.ToolBar(Bar(b))->isVisibleTo(&frame))
+            shown.push_back(Bar(b));
+    return shown;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class MainFrame : public FrameFixture {};
+
+} // namespace
+
+TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
+    const struct {
+        int type;
+        int pane;
+        const char* shown;
+    } cases[] = {
+        {1, 1, "CMM:Ok"},    {8, 1, "CMM:Ok"}, {18, 1, "CMM:Ok"}, {2, 2, "6D:Ok"},
+        {3, 2, "5D:Ok"},     {9, 3, "1D:Ok"},  {15, 3, "1D:Ok"},  {16, 4, "LEVEL:Ok"},
+        {13, 4, "LEVEL:Ok"}, {19, 0, "Ok"},    {0, 0, "Ok"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        Frame().SetStatusTextByDevice(c.type, "Ok");
+        EXPECT_EQ(Frame().StatusText(c.pane), c.shown);
+    }
+    Frame().SetStatusText(4, "x");
+    EXPECT_EQ(Frame().StatusText(4), "LEVEL:x");
+    Frame().SetStatusText(7, "beyond the panes");
+    EXPECT_EQ(Frame().StatusText(0), "beyond the panes");
+    Frame().SetStatusText(0, ids::kStrDataCollectionFinished);
+    EXPECT_EQ(Frame().StatusText(0), "Data collection finished");
+}
+
+TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
+    Frame().OnStatusTimer();
+    for (int pane = 1; pane <= 4; ++pane)
+        EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not Connected")) << pane;
+
+    Frame().Sink().Send(fw::msg::kRun1dStart);
+    Frame().SetStatusText(1, "Moving...");
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Moving...") << "the run's own texts stay";
+}
+
+TEST_F(MainFrame, EachViewShowsItsToolbars) {
+    appData.SetToolBarImpExp(1);
+    Frame().show();
+    EXPECT_EQ(ShownBars(Frame()), (std::vector<Bar>{CViewToolBars::kViews, CViewToolBars::kStandard,
+                                                    CViewToolBars::kImpExp, CViewToolBars::kMonitor}))
+        << "the first view is the 6-D monitor";
+
+    const struct {
+        unsigned view;
+        std::vector<Bar> shown;
+    } cases[] = {
+        {cmd::kViewGraphErrorMap,
+         {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kImpExp, CViewToolBars::kLaser1D,
+          CViewToolBars::kGraphEM}},
+        {cmd::kViewDataColl1D, {}},
+        {cmd::kViewTable,
+         {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kImpExp, CViewToolBars::kLaser1D,
+          CViewToolBars::kTable}},
+        {cmd::kViewLaser1D,
+         {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kImpExp, CViewToolBars::kLaser1D}},
+        {cmd::kViewDataColl6D, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        Frame().OnChooseView(c.view);
+        EXPECT_EQ(Frame().CurrentViewId(), c.view);
+        EXPECT_EQ(ShownBars(Frame()), c.shown);
+    }
+    Frame().OnChooseView(40000);
+    EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewDataColl6D) << "an id that is no view changes nothing";
+}
+
+TEST_F(MainFrame, AViewIsMadeOnceAndOnlyWhenItIsRegistered) {
+    EXPECT_FALSE(Enabled(cmd::kViewGraph)) << "no graph view has been built";
+    RegisterRecordingView(cmd::kViewGraph);
+    EXPECT_TRUE(Enabled(cmd::kViewGraph));
+    EXPECT_FALSE(Enabled(cmd::kViewLaser6D)) << "the 6-D monitor needs a CMM driver";
+
+    Frame().OnChooseView(cmd::kViewGraph);
+    ASSERT_EQ(made[cmd::kViewGraph], 1);
+    EXPECT_EQ(Frame().CurrentView(), views[cmd::kViewGraph]);
+    EXPECT_EQ(views[cmd::kViewGraph]->hints, std::vector<int>{0}) << "the initial update";
+    EXPECT_TRUE(Frame().Commands().Query(cmd::kViewGraph).Checked());
+
+    Frame().OnChooseView(cmd::kViewGraph);
+    EXPECT_EQ(made[cmd::kViewGraph], 1) << "choosing the current view again changes nothing";
+
+    doc.UpdateAllViews(7);
+    EXPECT_EQ(views[cmd::kViewGraph]->hints, (std::vector<int>{0, 7}));
+
+    // A view that is not built yet leaves the document area empty and the old view goes.
+    Frame().OnChooseView(cmd::kViewTable);
+    EXPECT_EQ(Frame().CurrentView(), nullptr);
+    EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewTable);
+
+    // A factory that fails keeps the old view and says so.
+    Frame().RegisterView(cmd::kViewReport, [](COrvaneDoc&) { return nullptr; });
+    Frame().OnChooseView(cmd::kViewReport);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, "Problem creating a view in CMainFrame::SwitchToView()");
+}
+
+TEST_F(MainFrame, ToolbarTogglesFlipTheirSwitchAndAreSaved) {
+    appData.SetToolBarLaser6d(0);
+    appData.SetToolBarLaser1d(0);
+    Frame().show();
+    EXPECT_FALSE(Frame().ToolBar(CViewToolBars::kMonitor)->isVisible());
+    EXPECT_FALSE(Frame().Commands().Query(cmd::kToolBarMonitor).Checked());
+
+    EXPECT_TRUE(Frame().Commands().Execute(cmd::kToolBarMonitor));
+    EXPECT_TRUE(Frame().ToolBar(CViewToolBars::kMonitor)->isVisible());
+    EXPECT_TRUE(Frame().ToolBar(CViewToolBars::kLaser1D)->isVisible()) << "the monitor brings the 1-D bar";
+    EXPECT_TRUE(Frame().Commands().Query(cmd::kToolBarMonitor).Checked());
+
+    EXPECT_FALSE(Enabled(cmd::kToolBarTable)) << "the table's bar toggles only in the table view";
+    EXPECT_TRUE(Frame().Commands().Execute(cmd::kToolBarStandard));
+    EXPECT_FALSE(Frame().ToolBar(CViewToolBars::kStandard)->isVisible());
+
+    DestroyFrame();
+    SaveSettings();
+    EXPECT_EQ(settings.FindInt("Defaults", "EnableToolBarMonitor"), 1);
+    EXPECT_EQ(settings.FindInt("Defaults", "EnableToolBarLASER_1D"), 1);
+    EXPECT_EQ(settings.FindInt("Defaults", "EnableToolBarStandard"), 0);
+}
+
+TEST_F(MainFrame, OptionsApplySetsTheTreeWidthInTens) {
+    RegisterRecordingView(cmd::kViewGraph);
+    Frame().OnChooseView(cmd::kViewGraph);
+    Frame().Sink().Send(fw::msg::kOptionsApply, 0, 0, 15);
+    EXPECT_EQ(appData.GetGraphTreeWidth(), 150u);
+    EXPECT_EQ(views[cmd::kViewGraph]->ids, std::vector<uint32_t>{fw::msg::kOptionsApply});
+    SaveSettings();
+    EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 150);
+
+    Frame().Sink().Send(fw::msg::kOptionsApply, 0, 0, 30);
+    EXPECT_EQ(appData.GetGraphTreeWidth(), 300u);
+    SaveSettings();
+    EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 120) << "out of range, saved as the default";
+}
+
+TEST_F(MainFrame, BrowseStartsTheFileManagerOnTheDataFolderWithoutWaiting) {
+    const std::string home = testing_support::MakeTempFolder("browse");
+    const std::string bin = home + "/bin";
+    const std::string data = home + "/o d";
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
+    {
+        std::ofstream script(bin + "/xdg-open");
+        script << "#!/bin/sh\n"
+               << "printf '%s\\n' \"$PWD\" \"$#\" \"$@\" > '" << home << "/record'\n"
+               << "i=0; while [ ! -e '" << home
+               << "/go' ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done\n"
+               << "touch '" << home << "/done'\n";
+    }
+    chmod((bin + "/xdg-open").c_str(), 0700);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (bin + ":" + path).c_str(), 1);
+    appData.SetDefFilePath(data);
+
+    Frame().show();
+    Frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    QTest::keyClick(&Frame(), Qt::Key_B, Qt::ControlModifier);
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(home + "/done"))) << "the frame does not wait";
+    std::ofstream(home + "/go").close();
+    ASSERT_TRUE(PumpUntil([&] { return QFile::exists(QString::fromStdString(home + "/done")); }));
+    EXPECT_EQ(ReadText(home + "/record"), data + "\n1\n" + data + "\n");
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
+TEST_F(MainFrame, JogKeysGoToTheOpenMessageBoxFirst) {
+    RegisterRecordingView(cmd::kViewGraph);
+    Frame().OnChooseView(cmd::kViewGraph);
+    RecordingView& view = *views[cmd::kViewGraph];
+    std::vector<uint32_t> box;
+    bool boxOpen = true;
+    Frame().SetMessageBoxHook([&](uint32_t message) {
+        if (boxOpen)
+            box.push_back(message);
+        return boxOpen;
+    });
+
+    Frame().Sink().Send(fw::msg::kJogKeyDone);
+    Frame().Sink().Send(fw::msg::kJogKeyDeletePoint);
+    EXPECT_EQ(box, (std::vector<uint32_t>{fw::msg::kMsgBoxPressDefault, fw::msg::kMsgBoxNextButton}));
+    EXPECT_EQ(view.ids, std::vector<uint32_t>{fw::msg::kJogKeyDeletePoint})
+        << "the done key stops at the box; the delete key still reaches the view";
+
+    boxOpen = false;
+    view.ids.clear();
+    Frame().Sink().Send(fw::msg::kJogKeyDone);
+    Frame().Sink().Send(fw::msg::kJogKeyPrint, 0, 0, std::string("P1"));
+    EXPECT_EQ(view.ids, (std::vector<uint32_t>{fw::msg::kJogKeyDone, fw::msg::kJogKeyPrint}));
+}
+
+TEST_F(MainFrame, WizardMessagesReachOnlyAnOpenWizard) {
+    RecordingClient page1d, page6d, axisDialog;
+    Frame().SetReceiver(CMainFrame::kWizard1dPage, &page1d);
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page6d);
+    Frame().SetReceiver(CMainFrame::kAxisMeasDialog, &axisDialog);
+
+    Frame().Sink().Send(fw::msg::kAlign1dFinished);
+    EXPECT_TRUE(page1d.ids.empty()) << "the document holds no wizard";
+
+    int wizard = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&wizard));
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    Frame().Sink().Send(fw::msg::kAlign6dFinished);
+    EXPECT_EQ(page6d.ids, std::vector<uint32_t>{fw::msg::kAlign6dFinished});
+    EXPECT_EQ(page1d.ids, std::vector<uint32_t>{fw::msg::kAlign1dFinished}) << "the 6-D finish passes on";
+
+    Frame().Commands().Execute(cmd::kDataCollAbort);
+    EXPECT_EQ(page6d.ids.back(), fw::msg::kRun6dAbortByOperator);
+    EXPECT_EQ(page1d.ids.back(), fw::msg::kRun1dAbortByOperator);
+    EXPECT_TRUE(axisDialog.ids.empty()) << "the single-axis dialog is not open";
+
+    Frame().Sink().Send(fw::msg::kWizard1dDestroyed);
+    Frame().Sink().Send(fw::msg::kWizard6dDestroyed);
+    EXPECT_EQ(doc.GetWizard1d(), nullptr);
+    EXPECT_EQ(doc.GetWizard6d(), nullptr);
+    page1d.ids.clear();
+    Frame().Sink().Send(fw::msg::kAlign1dAborted);
+    EXPECT_TRUE(page1d.ids.empty());
+}
+
+TEST_F(MainFrame, ClosingAsksAndLeavesARunningWizardAloneWhenCancelled) {
+    Frame().show();
+    // While collecting: told why, and the frame stays.
+    Frame().Sink().Send(fw::msg::kRun1dStart);
+    EXPECT_FALSE(Frame().close());
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrExitWhileCollecting));
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONINFORMATION));
+    Frame().Sink().Send(fw::msg::kRun1dAborted);
+    prompt.Clear();
+
+    RegisterRecordingView(cmd::kViewLaser1D);
+    Frame().OnChooseView(cmd::kViewLaser1D);
+    RecordingClient page;
+    QWidget wizardWindow;
+    wizardWindow.show();
+    int wizard = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&wizard));
+    Frame().SetReceiver(CMainFrame::kWizard1dPage, &page, &wizardWindow);
+
+    prompt.QueueAnswer(fw::IDNO);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().IsStatusTimerRunning());
+
+    // Yes, but the document's save question is cancelled: everything keeps running.
+    doc.SetModifiedFlag(true);
+    prompt.QueueAnswer(fw::IDYES);
+    prompt.QueueAnswer(fw::IDCANCEL);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_TRUE(Frame().IsStatusTimerRunning());
+    EXPECT_TRUE(wizardWindow.isVisible());
+    EXPECT_TRUE(views[cmd::kViewLaser1D]->ids.empty());
+
+    doc.SetModifiedFlag(false);
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_TRUE(Frame().close());
+    EXPECT_FALSE(Frame().IsStatusTimerRunning());
+    EXPECT_FALSE(wizardWindow.isVisible());
+    EXPECT_EQ(views[cmd::kViewLaser1D]->ids, std::vector<uint32_t>{fw::msg::kAlign1dAborted});
+    EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrExitWithWizardOpen));
+    EXPECT_TRUE(settings.FindBlob("MainBarState", "State").has_value()) << "the layout is kept";
+}
+
+TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {
+    Frame().show();
+    Frame().addToolBar(Qt::BottomToolBarArea, Frame().ToolBar(CViewToolBars::kStandard));
+    ASSERT_TRUE(Frame().close());
+    DestroyFrame();
+    Frame().show();
+    EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(CViewToolBars::kStandard)), Qt::BottomToolBarArea);
+}

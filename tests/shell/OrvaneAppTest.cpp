@@ -1,0 +1,267 @@
+// The application object: start-up and shut-down with their settings, the command line, the
+// program's prompt from any thread, outside programs and the paper orientation.
+#include "shell/OrvaneApp.h"
+
+#include "framework/core/EventLog.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Process.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "shell/CommandIds.h"
+#include "shell/DlgMessageBox.h"
+#include "shell/MainFrame.h"
+#include "shell/RecentFileList.h"
+#include "shell/screens/DemoDocument.h"
+#include "tests/common/TestHome.h"
+#include "tests/shell/FrameFixture.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <dirent.h>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using shell_test::PumpUntil;
+
+namespace {
+
+// The operator: answers every message box that appears, with a button or its default, and
+// remembers what the boxes said and on which thread they ran.
+class BoxAnswerer {
+public:
+    explicit BoxAnswerer(int button = -1) : m_button(button) {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { Answer(); });
+        m_timer.start(20);
+    }
+    std::vector<std::string> texts;
+    bool allOnUiThread = true;
+
+private:
+    void Answer() {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* box = dynamic_cast<CDlgMessageBox*>(w);
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                continue;
+            box->setProperty("answered", true);
+            texts.push_back(box->GetMessage());
+            allOnUiThread = allOnUiThread && box->thread() == QApplication::instance()->thread();
+            if (m_button >= 0 && box->Button(m_button))
+                box->Button(m_button)->click();
+            else
+                box->PressDefault();
+        }
+    }
+    int m_button;
+    QTimer m_timer;
+};
+
+// Children of this process that ended and were never reaped.
+int ZombieChildren() {
+    int zombies = 0;
+    DIR* proc = opendir("/proc");
+    while (dirent* e = proc ? readdir(proc) : nullptr) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string pid, name, state;
+        long ppid = 0;
+        if (stat >> pid >> name >> state >> ppid && ppid == getpid() && state == "Z")
+            ++zombies;
+    }
+    if (proc)
+        closedir(proc);
+    return zombies;
+}
+
+class OrvaneApp : public ::testing::Test {
+protected:
+    std::string Conf() const { return m_folder + "/Orvane.conf"; }
+    std::string m_folder = testing_support::MakeTempFolder("app");
+    fw::CaptureEventLog log;
+};
+
+} // namespace
+
+TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
+    {
+        fw::qt::QtSettingsStore settings(QString::fromStdString(Conf()));
+        COrvaneApp app(settings, log);
+        EXPECT_EQ(log.Entries(), (std::vector<fw::CaptureEventLog::Entry>{
+                                     {"Orvane has started Successfully", fw::kEventInformation, 0},
+                                     {"Orvane has started Successfully", fw::kEventAuditSuccess, 100}}));
+        ASSERT_TRUE(app.InitInstance({}));
+        ASSERT_NE(app.MainFrame(), nullptr);
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
+        EXPECT_NE(app.GetEquipmentMgr()->GetCMMCtrl(), nullptr) << "the offline CMM reconnects at start";
+        app.MainFrame()->Sink().Send(fw::msg::kOptionsApply, 0, 0, 17);
+        EXPECT_EQ(app.ExitInstance(), 0);
+    }
+    fw::qt::QtSettingsStore settings(QString::fromStdString(Conf()));
+    const struct {
+        const char* name;
+        int value;
+    } expected[] = {
+        {"GraphTreeWidth", 170},
+        {"DataCollApi6DSensorPaneHeight", 80},
+        {"VCFileType", 0},
+        {"EnableToolBarImpExp", 0},
+        {"EnableToolBarViews", 1},
+        {"EnableToolBarReport", 1},
+        {"EnableToolBarLASER_1D", 1},
+        {"OfflineAvailability", 1},
+        {"CommPortEquipType8", 1},
+        {"CommPortEquipType9", 1},
+        {"CommPortEquipType1", 0},
+        {"CommPortEquipType18", 0},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(settings.FindInt("Defaults", e.name), e.value) << e.name;
+
+    COrvaneApp again(settings, log);
+    ASSERT_TRUE(again.InitInstance({}));
+    EXPECT_EQ(again.AppData().GetGraphTreeWidth(), 170u);
+}
+
+TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgramUsable) {
+    const std::string good = m_folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(good));
+    const std::string bad = m_folder + "/Bad.ovd";
+    std::ofstream(bad) << "not a calibration document";
+
+    fw::MemorySettingsStore settings;
+    {
+        COrvaneApp app(settings, log);
+        ASSERT_TRUE(app.InitInstance({good}));
+        EXPECT_EQ(app.Document().GetPathName(), good);
+        EXPECT_EQ(app.Document().GetAxisCount(), 3);
+        EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewGraph);
+        EXPECT_EQ(app.RecentFiles().Get(0), good);
+        app.ExitInstance();
+    }
+    EXPECT_EQ(settings.FindText(CRecentFileList::kSection, "File1"), good);
+
+    BoxAnswerer op;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({bad}));
+    ASSERT_EQ(op.texts.size(), 1u) << "the document's open error";
+    EXPECT_EQ(app.Document().GetAxisCount(), 0);
+    EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
+    EXPECT_TRUE(app.MainFrame()->isVisible());
+    EXPECT_TRUE(app.MainFrame()->Commands().Query(cmd::kFileOpen).Enabled());
+
+    EXPECT_EQ(COrvaneApp::ParseCommandLine({"--print", "a.ovd"}).print, true);
+    {
+        // Started only to print: the program ends, and says so when nothing could print.
+        COrvaneApp printing(settings, log);
+        EXPECT_FALSE(printing.InitInstance({"--print", good}));
+        EXPECT_EQ(printing.ExitInstance(), 1);
+        EXPECT_EQ(op.texts.size(), 2u);
+    }
+    EXPECT_THAT(COrvaneApp::ParseCommandLine({"--frobnicate"}).error, testing::HasSubstr("--frobnicate"));
+    EXPECT_FALSE(COrvaneApp::ParseCommandLine({"--print"}).error.empty());
+}
+
+TEST_F(OrvaneApp, PromptsShowTheProgramsBoxOnTheUiThreadFromAnyThread) {
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    app.MainFrame()->activateWindow();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() != nullptr; }));
+
+    BoxAnswerer op(fw::IDNO);
+    EXPECT_EQ(app.DoMessageBox("", fw::MB_OK, 0), 0) << "an empty text with an owner shows nothing";
+    EXPECT_TRUE(op.texts.empty());
+    EXPECT_EQ(app.GetMsgBox(), nullptr);
+
+    std::atomic<int> answer{-1};
+    std::thread worker([&] { answer = fw::Context().prompt->Ask("Continue the run?", "", fw::MB_YESNO, 0); });
+    ASSERT_TRUE(PumpUntil([&] { return answer != -1; }));
+    worker.join();
+    EXPECT_EQ(answer, fw::IDNO);
+    EXPECT_EQ(op.texts, std::vector<std::string>{"Continue the run?"});
+    EXPECT_TRUE(op.allOnUiThread);
+    EXPECT_EQ(app.GetMsgBox(), nullptr);
+}
+
+TEST_F(OrvaneApp, TheJogBoxPressesTheDefaultOfTheOpenBox) {
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    int answer = -1;
+    QTimer::singleShot(50, [&] {
+        ASSERT_NE(app.GetMsgBox(), nullptr);
+        // Delete-point moves the default from Yes to No, done presses it.
+        app.MainFrame()->Sink().Post(fw::msg::kJogKeyDeletePoint);
+        app.MainFrame()->Sink().Post(fw::msg::kJogKeyDone);
+    });
+    answer = app.DoMessageBox("Next axis?", fw::MB_YESNO, 0);
+    EXPECT_EQ(answer, fw::IDNO);
+}
+
+TEST_F(OrvaneApp, RunProcessReportsStartsAndWaitsAndLeavesNoChildUnreaped) {
+    const struct {
+        std::vector<std::string> argv;
+        int waitMs;
+        int result;
+        int error;
+    } cases[] = {
+        {{"true"}, fw::Process::kNoWait, 1, 0},
+        {{"true"}, fw::Process::kInfinite, 1, 0},
+        {{"sleep", "0.3"}, 50, 0, 0},
+        {{"/nonexistent/program"}, fw::Process::kNoWait, 0, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argv[0]);
+        int error = -1;
+        EXPECT_EQ(COrvaneApp::RunProcess(c.argv, "", error, c.waitMs), c.result);
+        EXPECT_EQ(error, c.error);
+    }
+    EXPECT_TRUE(PumpUntil([] {
+        usleep(50000);
+        return ZombieChildren() == 0;
+    }));
+}
+
+TEST_F(OrvaneApp, ThePaperOrientationChangesOnlyWhenItIsReallyAnother) {
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    fw::ScriptedPrompt prompt;
+    fw::AppContext context = fw::Context();
+    context.prompt = &prompt;
+    const fw::ScopedContext scope(context);
+
+    app.SetPaperOrientation(2);
+    app.SetPaperOrientation(2);
+    app.SetPaperOrientation(3);
+    EXPECT_EQ(app.PageLayout().orientation(), QPageLayout::Landscape);
+    app.SetPaperOrientation(1);
+    EXPECT_EQ(app.GetPaperOrientation(), 1);
+    EXPECT_EQ(app.PageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(prompt.WaitTexts(),
+              (std::vector<std::string>{
+                  "Changing paper orientation for default printer to landscape.\nPlease wait...",
+                  "Changing paper orientation for default printer to portrait.\nPlease wait..."}));
+}
+
+TEST(RecentFileList, KeepsFourDistinctEntriesMostRecentFirst) {
+    CRecentFileList list;
+    for (const char* path : {"/a.ovd", "/b.ovd", "/c.ovd", "/d.ovd", "/e.ovd", "/c.ovd"})
+        list.Add(path);
+    fw::MemorySettingsStore store;
+    list.Save(store);
+    CRecentFileList loaded;
+    loaded.Load(store);
+    EXPECT_EQ(loaded.Count(), 4u);
+    EXPECT_EQ(loaded.Get(0), "/c.ovd");
+    EXPECT_EQ(loaded.Get(1), "/e.ovd");
+    EXPECT_EQ(loaded.Get(3), "/b.ovd");
+    EXPECT_EQ(loaded.Get(4), "");
+}

@@ -1,0 +1,41 @@
+#include "shell/FileDialogEx.h"
+#include "shell/FileFilter.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+TEST(FileFilter, PairsBecomeDialogFilters) {
+    const struct {
+        const char* program;
+        const char* dialog;
+    } cases[] = {
+        {"Orvane Documents (*.ovd)|*.ovd|All Files (*.*)|*.*||", "Orvane Documents (*.ovd);;All Files (*)"},
+        {"Data|*.dat;*.txt||", "Data (*.dat *.txt)"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FileFilter::ToDialogFilter(c.program), c.dialog) << c.program;
+}
+
+TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
+    CFileDialogEx dialog(true, "ovd", {}, CFileDialogEx::kFileMustExist, "Documents (*.ovd)|*.ovd||");
+    dialog.SetWindowTextButtonOK("Import");
+    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+    EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog.nameFilters(), QStringList{"Documents (*.ovd)"});
+
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QStringList accept, reject;
+    for (QAbstractButton* b : buttons->buttons()) {
+        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+            accept << b->text();
+        if (buttons->buttonRole(b) == QDialogButtonBox::RejectRole)
+            reject << b->text();
+    }
+    EXPECT_EQ(accept, QStringList{"Import"});
+    ASSERT_EQ(reject.size(), 1);
+    EXPECT_FALSE(reject[0].isEmpty());
+}
