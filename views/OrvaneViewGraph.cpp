@@ -2,6 +2,7 @@
 
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
+#include "framework/core/Messages.h"
 #include "shell/AppData.h"
 #include "views/GraphViewAxisData.h"
 #include "views/TreeViewAxisErrors.h"
@@ -68,4 +69,10 @@ bool COrvaneViewGraph::OnUpdateCommand(fw::qt::CommandUi& ui) {
 
 bool COrvaneViewGraph::OnCommand(unsigned id) {
     return m_plot->OnCommand(id);
+}
+
+intptr_t COrvaneViewGraph::OnFrameMessage(const fw::Message& message) {
+    if (message.id == fw::msg::kOptionsApply && m_initialUpdate)
+        ApplyTreeWidth();
+    return 0;
 }

@@ -25,6 +25,8 @@ public:
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
+    // The Options sheet's apply: the frame has stored the new tree width, which shows at once.
+    intptr_t OnFrameMessage(const fw::Message& message) override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -117,6 +117,9 @@ TEST(AxisDataGraph, RemoveSlopeSubtractsTheReferenceLine) {
     EXPECT_NEAR(Plotted(plot, 0, RUN_OUTWARD, 2, DT_LINEAR), 0.0, 1e-9);
     EXPECT_NEAR(Plotted(plot, 0, RUN_RETURN, 1, DT_LINEAR), 2.0, 1e-9);
     EXPECT_NEAR(Plotted(plot, 1, RUN_OUTWARD, 1, DT_LINEAR), 3.0, 1e-9);
+    // While a collection runs the raw runs are shown.
+    flags.collecting = true;
+    EXPECT_NEAR(Plotted(GraphOf(axis).Prepare(flags, layout), 0, RUN_OUTWARD, 1, DT_LINEAR), 6.0, 1e-9);
     // The document's record stays as it was.
     EXPECT_DOUBLE_EQ(axis.GetAt(0, axis.FindIndex(0, 1, RUN_OUTWARD), RUN_OUTWARD).GetData(DT_LINEAR), 0.006);
 }

@@ -6,6 +6,7 @@
 #include "document/CalInfo.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Process.h"
 #include "framework/qt/CommandUi.h"
 #include "shell/CommandIds.h"
@@ -153,6 +154,14 @@ TEST_F(GraphFrame, TreeWidthComesFromAndGoesBackToTheSettings) {
     view->Splitter()->setSizes({240, 600});
     view->hide();
     EXPECT_EQ(host.AppData().GetGraphTreeWidth(), 240u);
+
+    // A width applied in the Options sheet shows at once.
+    view->show();
+    host.AppData().SetGraphTreeWidth(150);
+    fw::Message apply;
+    apply.id = fw::msg::kOptionsApply;
+    view->OnFrameMessage(apply);
+    EXPECT_EQ(view->Splitter()->sizes().front(), 150);
 }
 
 TEST_F(GraphFrame, ToggleStatesFollowTheShownAxis) {
