@@ -98,7 +98,6 @@ void CTreeViewAxisErrors::SelectCurrent(int node) {
 }
 
 void CTreeViewAxisErrors::OnSelChanged(QTreeWidgetItem* item) {
-    m_clicked = false;
     if (!item || item == m_lastSelected)
         return;
     m_lastSelected = item;
@@ -116,11 +115,6 @@ void CTreeViewAxisErrors::OnSelChanged(QTreeWidgetItem* item) {
 void CTreeViewAxisErrors::OnUpdate(CDocumentView*, int hint) {
     if (hint == hint::kDocumentLoaded)
         Initialize();
-}
-
-void CTreeViewAxisErrors::mousePressEvent(QMouseEvent* event) {
-    m_clicked = true;
-    QTreeWidget::mousePressEvent(event);
 }
 
 CAxisTreeModel::Menu CTreeViewAxisErrors::MenuAt(QTreeWidgetItem* item) const {

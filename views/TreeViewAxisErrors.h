@@ -35,7 +35,6 @@ public:
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void OnSelChanged(QTreeWidgetItem* item);
@@ -45,6 +44,5 @@ private:
     std::vector<CAxisTreeModel::Node> m_nodes;
     std::vector<QTreeWidgetItem*> m_nodeItems;
     QTreeWidgetItem* m_lastSelected = nullptr;
-    bool m_clicked = false;
     bool m_building = false;
 };
