@@ -15,12 +15,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
 #include <QSplitter>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -265,4 +267,34 @@ TEST_F(GraphFrame, PrintPreviewRendersThePage) {
     ASSERT_TRUE(view->OnCommand(cmd::kFilePrintPreview));
     EXPECT_TRUE(shown);
     EXPECT_EQ(host.PaperOrientation(), 2);
+}
+
+TEST_F(GraphFrame, ClicksOnTheTreePickAndOpenMenus) {
+    view->resize(900, 600);
+    view->show();
+    QApplication::processEvents();
+    CTreeViewAxisErrors& tree = *view->Tree();
+    auto centre = [&](QTreeWidgetItem* item) { return tree.visualItemRect(item).center(); };
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centre(tree.ChildItem(0, 4)));
+    EXPECT_EQ(document.GetDisplayDataType(), DT_ROLL);
+    EXPECT_EQ(document.GetDisplayAxisSlot(), AXIS_X);
+
+    auto rightClick = [&](QTreeWidgetItem* item) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre(item),
+                                tree.viewport()->mapToGlobal(centre(item)));
+        QApplication::sendEvent(tree.viewport(), &event);
+        QApplication::processEvents();
+        return opened;
+    };
+    EXPECT_EQ(rightClick(tree.ChildItem(0, 4)), "CtxGraphError");
+    EXPECT_EQ(rightClick(tree.ChildItem(0, 2)), "") << "not the selected item";
+    EXPECT_EQ(tree.currentItem(), tree.ChildItem(0, 4));
 }
