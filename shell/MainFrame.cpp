@@ -139,19 +139,30 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     RestoreLayout();
 
     m_commands->StartIdleUpdates(250);
-    connect(&m_commands->Idle(), &QTimer::timeout, this, [this] {
-        const std::string title =
-            m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
-        setWindowTitle(ToQString(title + " - Trelmark Metrology - Orvane"));
-    });
-    setWindowTitle(ToQString(m_document.GetUntitledName() + " - Trelmark Metrology - Orvane"));
+    connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
+    UpdateTitle();
     m_commands->UpdateAll();
+}
+
+void CMainFrame::SetAppTitle(const std::string& title) {
+    m_appTitle = title;
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle() {
+    const std::string& document =
+        m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
+    setWindowTitle(ToQString(document + " - " + m_appTitle));
 }
 
 CMainFrame::~CMainFrame() {
     m_statusTimer.stop();
     if (auto* docView = dynamic_cast<CDocumentView*>(m_view))
         m_document.RemoveView(docView);
+    StoreToolBarSwitches();
+}
+
+void CMainFrame::StoreToolBarSwitches() {
     m_settings.SetToolBarViews(m_switches[CViewToolBars::kViews]);
     m_settings.SetToolBarStandard(m_switches[CViewToolBars::kStandard]);
     m_settings.SetToolBarImpExp(m_switches[CViewToolBars::kImpExp]);

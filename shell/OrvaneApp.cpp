@@ -43,6 +43,19 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
     return line;
 }
 
+std::string COrvaneApp::DocString(int field) {
+    const std::string all = kDocString;
+    size_t start = 0;
+    for (int i = 0; i < field && start != std::string::npos; ++i) {
+        start = all.find('\n', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (field < 0 || start == std::string::npos)
+        return {};
+    return all.substr(start, all.find('\n', start) - start);
+}
+
 COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     : m_settings(settings), m_prompt(m_box), m_document(ErrorMapModels()),
       m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -80,6 +93,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     RegisterGraphViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
+    m_frame->SetAppTitle(DocString(0));
     fw::Context().mainWindow = &m_frame->Sink();
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
@@ -131,18 +145,22 @@ int COrvaneApp::ExitInstance() {
     if (m_exited)
         return m_exitCode;
     m_exited = true;
-    // The frame hands its toolbar switches back to the settings when it goes.
     QApplication::instance()->removeEventFilter(&m_splash);
-    if (m_frame) {
-        m_equipment->SetUserInterface(nullptr);
-        m_box.SetMainWindow(nullptr);
-        fw::Context().mainWindow = nullptr;
-        m_frame.reset();
-    }
+    if (m_frame)
+        m_frame->StoreToolBarSwitches();
     m_appData.SaveRegistry(m_settings);
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
-    m_equipment.reset();
+    // The drivers are let go while the window they post their keys to still exists.
+    if (m_equipment) {
+        m_equipment->SetUserInterface(nullptr);
+        m_equipment.reset();
+    }
+    if (m_frame) {
+        m_box.SetMainWindow(nullptr);
+        fw::Context().mainWindow = &m_noWindow;
+        m_frame.reset();
+    }
     return m_exitCode;
 }
 

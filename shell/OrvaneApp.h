@@ -3,6 +3,7 @@
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
 #include "framework/qt/QtPrompt.h"
 #include "shell/AppData.h"
@@ -39,6 +40,8 @@ public:
         "Trelmark Metrology - Orvane\nUntitled Calibration Document\nOrvane\nOrvane Files (*.ovd)\n.ovd\n"
         "Orvane.Document\nOrvane Document";
     static constexpr const char* kStartTrace = "Orvane has started Successfully";
+    // Field n (0-6) of the document string.
+    static std::string DocString(int field);
 
     // What the command line asks for.
     struct CommandLine {
@@ -105,6 +108,7 @@ private:
     CSaveFileChooser m_fileChooser;
     COrvaneDoc m_document;
     CRecentFileList m_recentFiles;
+    fw::NullMessageSink m_noWindow; // where messages go once the frame is gone
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     QPageLayout m_pageLayout;
