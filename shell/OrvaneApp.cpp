@@ -15,6 +15,7 @@
 #include "shell/DlgMessageBox.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
+#include "views/GraphViews.h"
 
 #include <QAction>
 #include <QApplication>
@@ -90,6 +91,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_recentFiles.Load(m_settings);
 
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
+    RegisterGraphViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     fw::Context().mainWindow = &m_frame->Sink();

@@ -1,0 +1,50 @@
+#include "views/OrvaneViewGraph.h"
+#include "views/TreeViewAxisErrors.h"
+
+#include "framework/core/EventLog.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/qt/CommandRouter.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvaneApp.h"
+#include "shell/screens/DemoDocument.h"
+#include "tests/common/TestHome.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPrinterInfo>
+
+#include <gtest/gtest.h>
+#include <memory>
+
+TEST(GraphInFrame, AnOpenedDocumentShowsTheGraphWhoseCommandsGoThroughTheFrame) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer; the print would go there";
+    const std::string folder = testing_support::MakeTempFolder("frame");
+    const std::string demo = folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    fw::MemorySettingsStore settings;
+    fw::CaptureEventLog log;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({demo}));
+    app.AppData().SetDefFilePath(folder);
+    CMainFrame& frame = *app.MainFrame();
+    ASSERT_EQ(frame.CurrentViewId(), cmd::kViewGraph);
+    auto* view = dynamic_cast<COrvaneViewGraph*>(frame.CurrentView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Tree()->topLevelItemCount(), 3);
+
+    // The graph's toggles take their state from the view; its context menu uses the frame's actions.
+    EXPECT_TRUE(frame.Commands().Query(cmd::kRemoveSlope).Enabled());
+    std::unique_ptr<QMenu> menu(view->Tree()->CreateMenu(CAxisTreeModel::Menu::kGraphRun, nullptr));
+    EXPECT_TRUE(menu->actions().contains(frame.Commands().Action(cmd::kRemoveSlope)));
+
+    ASSERT_TRUE(frame.Commands().Execute(cmd::kPrintGraphDirect));
+    const std::string status = frame.StatusText(0);
+    const std::string prefix = "The graph was printed to " + folder + "/Prints/CGraphViewAxisData ";
+    EXPECT_EQ(status.rfind(prefix, 0), 0u) << status;
+    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(status.substr(status.find(folder)))));
+    EXPECT_EQ(app.GetPaperOrientation(), 2);
+    app.ExitInstance();
+}

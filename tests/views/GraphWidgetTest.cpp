@@ -1,0 +1,300 @@
+#include "views/GraphViewAxisData.h"
+#include "views/OrvaneViewGraph.h"
+#include "views/StandaloneViewHost.h"
+#include "views/TreeViewAxisErrors.h"
+
+#include "document/CalInfo.h"
+#include "document/OrvaneDoc.h"
+#include "document/UpdateHints.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Process.h"
+#include "framework/qt/CommandUi.h"
+#include "shell/CommandIds.h"
+#include "tests/common/TestHome.h"
+#include "tests/views/AxisFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QSplitter>
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+// A host without a printer, whatever the machine has.
+class NoPrinterHost : public CStandaloneViewHost {
+public:
+    bool HasPrinter() const override { return false; }
+};
+
+// Records the hints the document sends.
+class HintLog : public CDocumentView {
+public:
+    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+CAxisData Record(enAxisOfMeasurement aom, enAxisType type, const std::string& name) {
+    CAxisData axis = axis_fixture::Axis({{{0, 250, 500, 750, 1000},
+                                          {0, 0.002, 0.003, 0.001, -0.001},
+                                          {0.0005, 0.0025, 0.0035, 0.0015, -0.0005}}},
+                                        1000.0, name);
+    axis.SetAOM(aom);
+    axis.SetAxisType(type);
+    return axis;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+class GraphFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CCalInfo info;
+        info.SetCmmSerialNo("SN1");
+        document.ModifyCalInfo(info);
+        for (const CAxisData& axis :
+             {Record(AOM_X, AT_RIGID, "X"), Record(AOM_Y, AT_DEFLECTION_LINE, "D"),
+              Record(AOM_X, AT_DEFLECTION_1, "X1"), Record(AOM_X, AT_DEFLECTION_2, "X2")})
+            document.AddTailAxisData(&axis, false);
+        document.AddView(&log);
+        view = std::make_unique<COrvaneViewGraph>(document, host);
+    }
+    void TearDown() override {
+        view.reset();
+        document.RemoveView(&log);
+    }
+
+    COrvaneDoc document;
+    NoPrinterHost host;
+    HintLog log;
+    std::unique_ptr<COrvaneViewGraph> view;
+};
+
+} // namespace
+
+TEST_F(GraphFrame, TreeSelectionWritesTheDisplaySelection) {
+    CTreeViewAxisErrors& tree = *view->Tree();
+    ASSERT_EQ(tree.topLevelItemCount(), 4);
+    EXPECT_EQ(tree.NodeItem(2)->text(0), "X - Axis (defl)");
+    // Creation selects the first node's child for the displayed type.
+    EXPECT_EQ(tree.currentItem(), tree.ChildItem(0, 1));
+
+    log.hints.clear();
+    tree.setCurrentItem(tree.ChildItem(1, 2));
+    EXPECT_EQ(tree.currentItem()->text(0), "Hor Str Defl");
+    EXPECT_EQ(document.GetDisplayAxisSlot(), AXIS_D);
+    EXPECT_EQ(document.GetDisplayAxisIndex(), 1);
+    EXPECT_EQ(document.GetDisplayAxisType(), AT_RIGID);
+    EXPECT_EQ(document.GetDisplayDataType(), 1);
+    EXPECT_EQ(log.hints, std::vector<int>{hint::kAxisTreeSelection});
+    // The graph shows that record and type.
+    EXPECT_EQ(view->Plot()->Graph().Axis().GetAxisName(), "D");
+    EXPECT_EQ(view->Plot()->Graph().DataType(), 1);
+
+    // The environment child of another node.
+    tree.setCurrentItem(tree.ChildItem(3, 0));
+    EXPECT_EQ(document.GetDisplayAxisIndex(), 3);
+    EXPECT_EQ(document.GetDisplayAxisSlot(), AXIS_X1);
+    EXPECT_EQ(view->Plot()->Graph().DataType(), 6);
+}
+
+TEST_F(GraphFrame, ContextMenusOnlyOnTheSelectedItem) {
+    CTreeViewAxisErrors& tree = *view->Tree();
+    tree.setCurrentItem(tree.ChildItem(0, 1));
+    EXPECT_EQ(tree.MenuAt(tree.ChildItem(0, 2)), CAxisTreeModel::Menu::kNone);
+    EXPECT_EQ(tree.MenuAt(tree.ChildItem(0, 1)), CAxisTreeModel::Menu::kGraphError);
+    EXPECT_EQ(tree.MenuAt(nullptr), CAxisTreeModel::Menu::kNone);
+    EXPECT_EQ(tree.currentItem(), tree.ChildItem(0, 1));
+
+    std::unique_ptr<QMenu> menu(tree.CreateMenu(CAxisTreeModel::Menu::kGraphError, nullptr));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->objectName(), "CtxGraphError");
+    QStringList texts;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts,
+              (QStringList{"Delete &Selected Error of", "Remove Hysteresis", "Remove Slope", "Average Line",
+                           "Smooth Average Line", "Offset Lines", "Edit...", "Smoothing..."}));
+    EXPECT_EQ(menu->actions().front()->menu()->actions().size(), 8);
+
+    tree.setCurrentItem(tree.NodeItem(0));
+    EXPECT_EQ(tree.MenuAt(tree.NodeItem(0)), CAxisTreeModel::Menu::kGraphRun);
+    tree.setCurrentItem(tree.ChildItem(0, 0));
+    EXPECT_EQ(tree.MenuAt(tree.ChildItem(0, 0)), CAxisTreeModel::Menu::kNone);
+}
+
+TEST_F(GraphFrame, TreeWidthComesFromAndGoesBackToTheSettings) {
+    host.AppData().SetGraphTreeWidth(180);
+    view->resize(900, 500);
+    view->show();
+    QApplication::processEvents();
+    EXPECT_EQ(view->Splitter()->sizes().front(), 180);
+    view->Splitter()->setSizes({240, 600});
+    view->hide();
+    EXPECT_EQ(host.AppData().GetGraphTreeWidth(), 240u);
+
+    // A width applied in the Options sheet shows at once.
+    view->show();
+    host.AppData().SetGraphTreeWidth(150);
+    fw::Message apply;
+    apply.id = fw::msg::kOptionsApply;
+    view->OnFrameMessage(apply);
+    EXPECT_EQ(view->Splitter()->sizes().front(), 150);
+}
+
+TEST_F(GraphFrame, ToggleStatesFollowTheShownAxis) {
+    document.SetOffsetLines(1);
+    auto state = [&](unsigned id) {
+        fw::qt::CommandUi ui(id);
+        EXPECT_TRUE(view->OnUpdateCommand(ui));
+        return std::pair{ui.Enabled(), ui.Checked()};
+    };
+    EXPECT_EQ(state(cmd::kOffsetLines), std::pair(true, true));
+    EXPECT_EQ(state(cmd::kRemoveHysteresis), std::pair(true, false));
+    EXPECT_EQ(state(cmd::kPrintGraphDirect), std::pair(true, false));
+    view->Plot()->SetAxisData(CAxisData(), "");
+    for (unsigned id : {cmd::kRemoveSlope, cmd::kRemoveHysteresis, cmd::kAverageLine, cmd::kSmoothAverageLine,
+                        cmd::kOffsetLines})
+        EXPECT_EQ(state(id), std::pair(false, false)) << id;
+}
+
+TEST_F(GraphFrame, PaintsCurvesAndABlankViewWithoutData) {
+    CGraphViewAxisData& plot = *view->Plot();
+    plot.SetBeforePaint({});
+    QImage image(800, 500, QImage::Format_RGB32);
+    auto render = [&] {
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        plot.Render(painter, image.rect(), 96, 96);
+    };
+    auto count = [&](QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == colour;
+        return n;
+    };
+    render();
+    EXPECT_GT(count(qRgb(255, 0, 0)), 100); // run 1 in red
+    plot.SetAxisData(CAxisData(), "");
+    render();
+    EXPECT_EQ(count(plot.palette().color(QPalette::Base).rgb()), image.width() * image.height());
+}
+
+TEST_F(GraphFrame, PrintWithoutPrinterWritesOneLandscapePdfPage) {
+    const std::string folder = testing_support::MakeTempFolder("prints");
+    host.AppData().SetDefFilePath(folder);
+    ASSERT_TRUE(view->OnCommand(cmd::kPrintGraphDirect));
+    const QStringList pdfs = QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"});
+    ASSERT_EQ(pdfs.size(), 1);
+    const std::string pdf = folder + "/Prints/" + pdfs.front().toStdString();
+    EXPECT_NE(host.StatusText().find(pdf), std::string::npos) << host.StatusText();
+    EXPECT_EQ(host.PaperOrientation(), 2);
+
+    const std::string boxes = folder + "/boxes.html";
+    const std::string text = folder + "/text.txt";
+    ASSERT_EQ(fw::Process::Run({"pdftotext", "-bbox", pdf, boxes}, {}, fw::Process::kInfinite).exitCode, 0);
+    ASSERT_EQ(fw::Process::Run({"pdftotext", pdf, text}, {}, fw::Process::kInfinite).exitCode, 0);
+    const std::string layout = ReadFile(boxes);
+    ASSERT_EQ(Count(layout, "<page "), 1);
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(layout.c_str() + layout.find("<page "), "<page width=\"%lf\" height=\"%lf\"",
+                          &width, &height),
+              2);
+    EXPECT_GT(width, height);
+    EXPECT_NE(ReadFile(text).find("(SN1) X, Measured Data: Linear"), std::string::npos);
+
+    // A second print beside the first keeps both.
+    view->OnCommand(cmd::kFilePrint);
+    EXPECT_EQ(QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"}).size(), 2);
+}
+
+TEST(GraphFrameEmpty, DocumentWithoutRecordsHasAnEmptyTreeAndSendsNoHint) {
+    COrvaneDoc document;
+    NoPrinterHost host;
+    HintLog log;
+    document.AddView(&log);
+    {
+        COrvaneViewGraph view(document, host);
+        EXPECT_EQ(view.Tree()->topLevelItemCount(), 0);
+        EXPECT_EQ(view.Tree()->currentItem(), nullptr);
+        EXPECT_TRUE(log.hints.empty());
+        // A document loaded later rebuilds the tree.
+        const CAxisData axis = Record(AOM_Y, AT_RIGID, "Y");
+        document.AddTailAxisData(&axis, false);
+        log.hints.clear();
+        view.Tree()->OnUpdate(nullptr, hint::kDocumentLoaded);
+        EXPECT_EQ(view.Tree()->topLevelItemCount(), 1);
+        EXPECT_EQ(view.Tree()->NodeItem(0)->text(0), "Y - Axis");
+        EXPECT_FALSE(log.hints.empty());
+    }
+    document.RemoveView(&log);
+}
+
+TEST_F(GraphFrame, PrintPreviewRendersThePage) {
+    bool shown = false;
+    // The preview is modal: close it once it is up.
+    QTimer::singleShot(0, [&] {
+        if (QWidget* preview = QApplication::activeModalWidget()) {
+            shown = true;
+            preview->close();
+        }
+    });
+    ASSERT_TRUE(view->OnCommand(cmd::kFilePrintPreview));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(host.PaperOrientation(), 2);
+}
+
+TEST_F(GraphFrame, ClicksOnTheTreePickAndOpenMenus) {
+    view->resize(900, 600);
+    view->show();
+    QApplication::processEvents();
+    CTreeViewAxisErrors& tree = *view->Tree();
+    auto centre = [&](QTreeWidgetItem* item) { return tree.visualItemRect(item).center(); };
+
+    QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, centre(tree.ChildItem(0, 4)));
+    EXPECT_EQ(document.GetDisplayDataType(), DT_ROLL);
+    EXPECT_EQ(document.GetDisplayAxisSlot(), AXIS_X);
+
+    auto rightClick = [&](QTreeWidgetItem* item) {
+        QString opened;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* popup = QApplication::activePopupWidget()) {
+                opened = popup->objectName();
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, centre(item),
+                                tree.viewport()->mapToGlobal(centre(item)));
+        QApplication::sendEvent(tree.viewport(), &event);
+        QApplication::processEvents();
+        return opened;
+    };
+    EXPECT_EQ(rightClick(tree.ChildItem(0, 4)), "CtxGraphError");
+    EXPECT_EQ(rightClick(tree.ChildItem(0, 2)), "") << "not the selected item";
+    EXPECT_EQ(tree.currentItem(), tree.ChildItem(0, 4));
+}

@@ -1,0 +1,493 @@
+#include "views/AxisDataGraph.h"
+
+#include "errormap/ErrorMap.h"
+#include "framework/core/Format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The X range reaches the single-precision 0.1 mm beyond the actual limits.
+const double kLimitMargin = double(0.1f);
+
+std::vector<CStepData> StepsOf(const CAxisData& axis, int run, int dir) {
+    std::vector<CStepData> steps;
+    steps.reserve(size_t(axis.GetCount(run, dir)));
+    for (CAxisData::Position pos = axis.GetHeadPosition(run, dir); !pos.IsNull();)
+        steps.push_back(axis.GetNext(run, pos, dir));
+    return steps;
+}
+
+// Rewrites every step of one list; the run's completed counts stay as they are.
+template <class F> void ForEachStep(CAxisData& axis, int run, int dir, F change) {
+    for (CAxisData::Position pos = axis.GetHeadPosition(run, dir); !pos.IsNull();) {
+        const CAxisData::Position at = pos;
+        CStepData step = axis.GetNext(run, pos, dir);
+        change(step);
+        axis.SetAt(run, at, step, dir, 0, 0, 0);
+    }
+}
+
+bool HasValue(double v) {
+    return v != kNoValue && std::isfinite(v);
+}
+
+bool Used(const CAxisData& axis, int run, int type) {
+    return axis.GetRunStatus().IsUsedInEM(run, type) != 0;
+}
+
+void AddValue(double v, bool& found, double& min, double& max) {
+    if (!found) {
+        min = max = v;
+        found = true;
+    } else {
+        min = std::min(min, v);
+        max = std::max(max, v);
+    }
+}
+
+void Widen(double& min, double& max) {
+    if (std::fabs(max - min) >= 1e-12)
+        return;
+    min = min == 0.0 ? -0.5 : min - 0.05 * std::fabs(min);
+    max = max == 0.0 ? 0.5 : max + 0.05 * std::fabs(max);
+}
+
+// A multiple of the spacing, allowing for the rounding of the division.
+bool IsMultiple(double v, double spacing) {
+    const double q = v / spacing;
+    return std::fabs(q - std::round(q)) < 1e-9;
+}
+
+// One run and direction as a curve: the first point starts it, each later one is joined while the
+// run has completed that many steps for the type; joined counts the joins across both directions.
+void AddRunCurve(const std::vector<CStepData>& steps, bool reverse, int type, double factor, int run,
+                 const CRunStatus& status, const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
+    bool started = false;
+    const size_t n = steps.size();
+    for (size_t i = 0; i < n; ++i) {
+        const CStepData& step = steps[reverse ? n - 1 - i : i];
+        const double v = step.GetData(type);
+        if (!HasValue(v))
+            continue;
+        GraphPoint p;
+        if (!layout.ToPixel(step.GetNominal(), v * factor, p))
+            continue;
+        if (started) {
+            ++joined;
+            if (!status.IsDataComplete(run, type, joined))
+                break;
+        }
+        started = true;
+        curve.points.push_back(p);
+    }
+}
+
+} // namespace
+
+const GraphColour CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {
+    Rgb(255, 0, 0), Rgb(0, 0, 225), Rgb(0, 130, 0),   Rgb(132, 0, 132),
+    Rgb(132, 0, 0), Rgb(0, 0, 132), Rgb(132, 130, 0), Rgb(255, 0, 255)};
+
+void CAxisDataGraph::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
+    m_axis = axis;
+    m_serial = serialLabel;
+}
+
+double CAxisDataGraph::UnitFactor(int type, enRollMethod rollMethod) {
+    switch (type) {
+    case DT_LINEAR:
+    case DT_HOR_STRAIGHTNESS:
+    case DT_VER_STRAIGHTNESS:
+        return 1000.0;
+    case DT_ROLL:
+        return rollMethod == RM_DIRECT ? 1000000.0 : 1000.0;
+    case DT_PITCH:
+    case DT_YAW:
+        return 1000000.0;
+    case kEnvironment:
+        return 1.0;
+    default:
+        return 0.0;
+    }
+}
+
+const char* CAxisDataGraph::TypeTitle(int type, enRollMethod rollMethod) {
+    switch (type) {
+    case DT_LINEAR:
+        return "Linear";
+    case DT_HOR_STRAIGHTNESS:
+        return "Horizontal Straightness";
+    case DT_VER_STRAIGHTNESS:
+        return "Vertical Straightness";
+    case DT_ROLL:
+        return rollMethod == RM_DIRECT ? "Roll" : "Roll*";
+    case DT_PITCH:
+        return "Pitch";
+    case DT_YAW:
+        return "Yaw";
+    case kEnvironment:
+        return "Environment Data";
+    default:
+        return "";
+    }
+}
+
+const char* CAxisDataGraph::AxisTitleY(int type, enRollMethod rollMethod) {
+    // Latin-1, as every text of the program.
+    const double factor = UnitFactor(type, rollMethod);
+    if (type == kEnvironment)
+        return "Temperature [\xB0"
+               "C]";
+    if (factor == 1000.0)
+        return "Error [\xB5m]";
+    if (factor == 1000000.0)
+        return "Error [\xB5rad]";
+    return "";
+}
+
+double CAxisDataGraph::GetTickSpacing(int count, double min, double max) {
+    if (min == max)
+        return 1.0;
+    double v = std::fabs((max - min) / count);
+    // A range that is not a number, or too small to see, would never reach the 1..10 decade.
+    if (!std::isfinite(v) || v < 1e-300)
+        return 1.0;
+    int divisions = 0;
+    int multiplications = 0;
+    while (v > 10.0) {
+        v /= 10.0;
+        ++divisions;
+    }
+    while (v < 1.0) {
+        v *= 10.0;
+        ++multiplications;
+    }
+    v = v <= 1.0 ? 1.0 : v <= 2.0 ? 2.0 : v <= 5.0 ? 5.0 : 10.0;
+    return divisions ? v * std::pow(10.0, divisions) : v / std::pow(10.0, multiplications);
+}
+
+void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min, double& max) {
+    min = max = 0.0;
+    bool found = false;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (type != kEnvironment && !Used(axis, run, type))
+            continue;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            for (const CStepData& step : StepsOf(axis, run, dir)) {
+                if (type == kEnvironment) {
+                    // A temperature of 0.0 is a sensor without a reading.
+                    const double air = step.GetWeatherData().GetAirTemperature();
+                    const double mat = step.GetWeatherData().GetAvgMatTemperature();
+                    if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
+                        AddValue(air, found, min, max);
+                        AddValue(mat, found, min, max);
+                    }
+                } else if (HasValue(step.GetData(type))) {
+                    AddValue(step.GetData(type), found, min, max);
+                }
+            }
+    }
+    Widen(min, max);
+}
+
+int CAxisDataGraph::RemoveSlope(CAxisData& axis, int type, std::string& why) {
+    int reference = 0;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
+        if (Used(axis, run, type)) {
+            reference = run;
+            break;
+        }
+    if (axis.IsEmpty(reference, RUN_OUTWARD))
+        return 0;
+    const std::vector<CStepData> steps = StepsOf(axis, reference, RUN_OUTWARD);
+
+    // Per error kind the line runs from the first to the last step that has a value of it.
+    struct Line {
+        bool valid = false;
+        double start = 0.0;
+        double slope = 0.0;
+    };
+    Line lines[kNoOfDataTypes];
+    for (int t = 0; t < kNoOfDataTypes; ++t) {
+        auto first = std::find_if(steps.begin(), steps.end(),
+                                  [t](const CStepData& s) { return HasValue(s.GetData(t)); });
+        auto last = std::find_if(steps.rbegin(), steps.rend(),
+                                 [t](const CStepData& s) { return HasValue(s.GetData(t)); });
+        if (first == steps.end())
+            continue;
+        const double span = last->GetNominal() - first->GetNominal();
+        if (span == 0.0 || !std::isfinite(span)) {
+            if (t == type) {
+                why = "Remove Slope: the reference run begins and ends at one position, so the slope is left "
+                      "in.";
+                return 0;
+            }
+            continue;
+        }
+        lines[t] = {true, first->GetNominal(), last->GetData(t) / span};
+    }
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            ForEachStep(axis, run, dir, [&](CStepData& step) {
+                for (int t = 0; t < kNoOfDataTypes; ++t)
+                    if (lines[t].valid && HasValue(step.GetData(t)))
+                        step.SetData(t,
+                                     step.GetData(t) - lines[t].slope * (step.GetNominal() - lines[t].start),
+                                     step.GetRangeFlag(t));
+            });
+    }
+    return 1;
+}
+
+int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
+    if (axis.IsEmpty(0, RUN_OUTWARD))
+        return 0;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        const std::vector<CStepData> outward = StepsOf(axis, run, RUN_OUTWARD);
+        const std::vector<CStepData> back = StepsOf(axis, run, RUN_RETURN);
+        double shift[kNoOfDataTypes] = {};
+        for (int t = 0; t < kNoOfDataTypes; ++t) {
+            double sum = 0.0;
+            int pairs = 0;
+            for (size_t k = 0; k < outward.size() && k < back.size(); ++k)
+                if (HasValue(outward[k].GetData(t)) && HasValue(back[k].GetData(t))) {
+                    sum += back[k].GetData(t) - outward[k].GetData(t);
+                    ++pairs;
+                }
+            shift[t] = pairs ? sum / pairs : 0.0;
+        }
+        ForEachStep(axis, run, RUN_RETURN, [&](CStepData& step) {
+            for (int t = 0; t < kNoOfDataTypes; ++t)
+                if (HasValue(step.GetData(t)))
+                    step.SetData(t, step.GetData(t) - shift[t], step.GetRangeFlag(t));
+        });
+    }
+    return 1;
+}
+
+int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
+    out.clear();
+    size_t count = 0;
+    bool any = false;
+    std::vector<double> sums[kNoOfDataTypes];
+    std::vector<int> counts[kNoOfDataTypes];
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        const std::vector<CStepData> outward = StepsOf(axis, run, RUN_OUTWARD);
+        const std::vector<CStepData> back = StepsOf(axis, run, RUN_RETURN);
+        if (outward.size() != back.size() || (any && outward.size() != count)) {
+            out.clear();
+            return 0;
+        }
+        if (!any) {
+            any = true;
+            count = outward.size();
+            out = outward;
+            for (int t = 0; t < kNoOfDataTypes; ++t) {
+                sums[t].assign(count, 0.0);
+                counts[t].assign(count, 0);
+            }
+        }
+        // The mean of every value there is; a kind no run measured at a step stays without value.
+        for (size_t k = 0; k < count; ++k)
+            for (int t = 0; t < kNoOfDataTypes; ++t)
+                for (const CStepData* s : {&outward[k], &back[k]})
+                    if (HasValue(s->GetData(t))) {
+                        sums[t][k] += s->GetData(t);
+                        ++counts[t][k];
+                    }
+    }
+    if (!any)
+        return 0;
+    for (size_t k = 0; k < count; ++k)
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            out[k].SetData(t, counts[t][k] ? sums[t][k] / counts[t][k] : kNoValue, 0);
+    return 1;
+}
+
+bool CAxisDataGraph::HasReturnRun0(const CAxisData& axis) {
+    return !axis.IsEmpty(0, RUN_RETURN);
+}
+
+bool CAxisDataGraph::CanRemoveHysteresis(const CAxisData& axis) {
+    if (!HasReturnRun0(axis))
+        return false;
+    for (int run = 0; run < int(axis.GetReqNoOfRuns()) && run < kMaxNoOfRuns; ++run)
+        if (axis.GetCount(run, RUN_RETURN) != axis.GetCount(run, RUN_OUTWARD))
+            return false;
+    return true;
+}
+
+CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const {
+    Plot plot;
+    bool anyOutward = false;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
+        anyOutward = anyOutward || !m_axis.IsEmpty(run, RUN_OUTWARD);
+    if (!anyOutward)
+        return plot;
+    plot.axis = m_axis;
+    if (!flags.collecting) {
+        if (flags.removeSlope)
+            RemoveSlope(plot.axis, m_type, plot.status);
+        if (flags.removeHysteresis)
+            RemoveHysteresis(plot.axis, m_type);
+    }
+    plot.unitFactor = UnitFactor(m_type, plot.axis.GetRollMethod());
+    if (plot.unitFactor == 0.0)
+        return plot;
+    SetupGraph(plot.axis, plot.unitFactor, layout);
+    plot.drawn = true;
+    return plot;
+}
+
+void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout) const {
+    std::string title = m_serial.empty() ? std::string() : "(" + m_serial + ") ";
+    title += axis.GetAxisName() + ", Measured Data: " + TypeTitle(m_type, axis.GetRollMethod());
+    layout.SetTitle(title);
+    layout.SetTitleAxisY(AxisTitleY(m_type, axis.GetRollMethod()));
+    layout.SetTitleAxisX("Measured Axis (Nominal) [mm]");
+
+    double positive = 0.0;
+    double negative = 0.0;
+    axis.GetLimits(positive, negative);
+    const double xMin = negative - kLimitMargin;
+    const double xMax = positive + kLimitMargin;
+    const double xTick = xMax - xMin > 3000.0 ? 200.0 : 100.0;
+    layout.SetTicksSpacingX(xTick);
+    layout.SetGridTicksSpacingX(xTick / 4.0);
+    layout.SetXDecimal(0);
+
+    double yMin = 0.0;
+    double yMax = 0.0;
+    GetDataLimits(axis, m_type, yMin, yMax);
+    yMin *= unitFactor;
+    yMax *= unitFactor;
+    const double yTick = GetTickSpacing(12, yMin, yMax);
+    if (!IsMultiple(yMax, yTick))
+        yMax = std::ceil(yMax / yTick) * yTick;
+    if (!IsMultiple(yMin, yTick))
+        yMin = std::floor(yMin / yTick) * yTick;
+    layout.SetTicksSpacingY(yTick);
+    layout.SetGridTicksSpacingY(yTick / 5.0);
+    layout.SetYDecimal(2);
+    layout.SetRange(xMin, yMin, xMax, yMax);
+}
+
+std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
+                                                    const CGraphLayout& layout) const {
+    std::vector<GraphCurve> curves;
+    if (!plot.drawn || m_type < 0 || m_type >= kNoOfDataTypes)
+        return curves;
+    const CAxisData& axis = plot.axis;
+    const CRunStatus status = axis.GetRunStatus();
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, m_type))
+            continue;
+        const enRunStatus state = status.GetStatus(run, m_type);
+        if (run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
+            continue;
+        uint32_t joined = 0;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            if (axis.IsEmpty(run, dir))
+                continue;
+            GraphCurve curve;
+            curve.colour = kRunColours[run];
+            curve.dashed = dir == RUN_RETURN;
+            // The return run is walked from its last step back to its first.
+            AddRunCurve(StepsOf(axis, run, dir), dir == RUN_RETURN, m_type, plot.unitFactor, run, status,
+                        layout, curve, joined);
+            curves.push_back(std::move(curve));
+        }
+    }
+    if (flags.averageLine && !flags.collecting) {
+        std::vector<CStepData> average;
+        if (CreateAverage(axis, m_type, average)) {
+            if (flags.smoothAverageLine)
+                for (int t = 0; t < kNoOfDataTypes; ++t) {
+                    // A kind with a step that has no value would smear the no-value over its neighbours.
+                    const bool gaps = std::any_of(average.begin(), average.end(), [t](const CStepData& s) {
+                        return !HasValue(s.GetData(t));
+                    });
+                    if (!gaps)
+                        CErrorMap::Smooth(t, average, axis.GetSMWeightFactor(m_type, 0),
+                                          axis.GetSMWeightFactor(m_type, 1),
+                                          axis.GetSMWeightFactor(m_type, 2));
+                }
+            GraphCurve line;
+            line.colour = Rgb(0, 0, 0);
+            line.width = 3;
+            for (const CStepData& step : average) {
+                GraphPoint p;
+                if (HasValue(step.GetData(m_type)) &&
+                    layout.ToPixel(step.GetNominal(), step.GetData(m_type) * plot.unitFactor, p))
+                    line.points.push_back(p);
+            }
+            curves.push_back(std::move(line));
+        }
+    }
+    return curves;
+}
+
+std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraphLayout& layout) const {
+    std::vector<GraphCurve> curves;
+    if (!plot.drawn || m_type != kEnvironment)
+        return curves;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            if (plot.axis.IsEmpty(run, dir))
+                continue;
+            std::vector<CStepData> steps = StepsOf(plot.axis, run, dir);
+            if (dir == RUN_RETURN)
+                std::reverse(steps.begin(), steps.end());
+            for (int which = 0; which < 2; ++which) {
+                GraphCurve curve;
+                curve.colour = kRunColours[run];
+                curve.dashed = dir == RUN_RETURN;
+                curve.marker = which == 0 ? MK_DIAGONAL_CROSS : MK_UPRIGHT_CROSS;
+                for (const CStepData& step : steps) {
+                    const double t = which == 0 ? step.GetWeatherData().GetAirTemperature()
+                                                : step.GetWeatherData().GetAvgMatTemperature();
+                    GraphPoint p;
+                    // 0.0 is a sensor without a reading: left out as the range leaves it out.
+                    if (t != 0.0 && layout.ToPixel(step.GetNominal(), t, p))
+                        curve.points.push_back(p);
+                }
+                curves.push_back(std::move(curve));
+            }
+        }
+    return curves;
+}
+
+std::vector<GraphOffsetBand> CAxisDataGraph::OffsetBands(const Plot& plot, const CGraphLayout& layout) const {
+    if (!plot.drawn)
+        return {};
+    const CAxisData& axis = plot.axis;
+    uint32_t left = 0;
+    uint32_t right = 0;
+    if (axis.GetADS() == ADS_POSITIVE) {
+        left = axis.GetStartOffset();
+        right = axis.GetStopOffset();
+    } else if (axis.GetADS() == ADS_NEGATIVE) {
+        left = axis.GetStopOffset();
+        right = axis.GetStartOffset();
+    }
+    const GraphRect& plotRect = layout.PlotRect();
+    const int top = layout.DataToPixelY(layout.YMax());
+    const int bottom = layout.DataToPixelY(layout.YMin());
+    GraphOffsetBand l;
+    l.rect = {layout.DataToPixelX(layout.XMin()), top, layout.DataToPixelX(layout.XMin() + left), bottom};
+    l.label = fw::Format("%i mm", int(left));
+    l.labelAt = {layout.DataToPixelX(layout.XMin() + double(left / 2)), plotRect.top - layout.Spacing()};
+    GraphOffsetBand r;
+    r.rect = {layout.DataToPixelX(layout.XMax() - right), top, layout.DataToPixelX(layout.XMax()), bottom};
+    r.label = fw::Format("%i mm", int(right));
+    r.labelAt = {layout.DataToPixelX(layout.XMax() - double(right / 2)), plotRect.top};
+    return {l, r};
+}

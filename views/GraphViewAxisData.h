@@ -1,0 +1,38 @@
+#pragma once
+
+#include "views/AxisDataGraph.h"
+#include "views/GraphView.h"
+
+#include <functional>
+
+// The measured-data graph of one axis record: every run used in the error map for the shown
+// error type as one curve per direction, or the temperatures of every run, with slope and
+// hysteresis removal, the average line and the shaded offsets the document's toggles ask for.
+class CGraphViewAxisData : public CGraphView {
+public:
+    CGraphViewAxisData(COrvaneDoc& document, CViewHost& host, QWidget* parent = nullptr);
+
+    void SetAxisData(const CAxisData& axis, const std::string& serialLabel);
+    void SetDataType(int type);
+    // The document's display axis, its CMM serial number and display error type; repaints when asked.
+    void LoadFromDocument(bool repaint = true);
+    // Run before each paint; the graph frame refreshes the shown axis from the document there.
+    void SetBeforePaint(std::function<void()> hook) { m_beforePaint = std::move(hook); }
+    const CAxisDataGraph& Graph() const { return m_graph; }
+    AxisDataGraphFlags Flags() const;
+
+    void OnUpdate(CDocumentView* sender, int hint) override;
+    bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
+
+protected:
+    void OnDraw(QPainter& painter) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves);
+    void DrawEnvLegend(QPainter& painter);
+
+    CAxisDataGraph m_graph;
+    std::function<void()> m_beforePaint;
+    std::string m_lastStatus;
+};

@@ -1,0 +1,78 @@
+#include "views/OrvaneViewGraph.h"
+
+#include "document/OrvaneDoc.h"
+#include "document/UpdateHints.h"
+#include "framework/core/Messages.h"
+#include "shell/AppData.h"
+#include "views/GraphViewAxisData.h"
+#include "views/TreeViewAxisErrors.h"
+#include "views/ViewHost.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+
+COrvaneViewGraph::COrvaneViewGraph(COrvaneDoc& document, CViewHost& host, QWidget* parent)
+    : QWidget(parent), m_document(document), m_host(host) {
+    setObjectName("COrvaneViewGraph");
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName("GraphSplitter");
+    m_splitter->setChildrenCollapsible(true);
+    layout->addWidget(m_splitter);
+    m_plot = new CGraphViewAxisData(document, host);
+    m_tree = new CTreeViewAxisErrors(document, host);
+    m_splitter->addWidget(m_tree);
+    m_splitter->addWidget(m_plot);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    // The panes are views of the document too and take every hint themselves.
+    document.AddView(m_plot);
+    document.AddView(m_tree);
+    // Each paint shows the document's display axis as it is now.
+    m_plot->SetBeforePaint([this] { m_plot->LoadFromDocument(false); });
+    m_plot->LoadFromDocument(false);
+}
+
+COrvaneViewGraph::~COrvaneViewGraph() {
+    m_document.RemoveView(m_tree);
+    m_document.RemoveView(m_plot);
+}
+
+void COrvaneViewGraph::ApplyTreeWidth() {
+    const int width = int(std::min(m_host.AppData().GetGraphTreeWidth(), 100000u));
+    const int total = std::max(m_splitter->width(), width + 1);
+    m_splitter->setSizes({width, total - width});
+}
+
+void COrvaneViewGraph::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_initialUpdate = true;
+    ApplyTreeWidth();
+}
+
+void COrvaneViewGraph::hideEvent(QHideEvent* event) {
+    // The width is shared with the error-map view and outlives the switch to another view.
+    if (m_initialUpdate && !m_splitter->sizes().isEmpty())
+        m_host.AppData().SetGraphTreeWidth(unsigned(std::max(0, m_splitter->sizes().front())));
+    QWidget::hideEvent(event);
+}
+
+void COrvaneViewGraph::OnUpdate(CDocumentView*, int hint) {
+    if (hint == hint::kDisplaySelection || hint == hint::kDocumentLoaded || hint == hint::kAxisTreeSelection)
+        m_plot->LoadFromDocument(true);
+}
+
+bool COrvaneViewGraph::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    return m_plot->OnUpdateCommand(ui);
+}
+
+bool COrvaneViewGraph::OnCommand(unsigned id) {
+    return m_plot->OnCommand(id);
+}
+
+intptr_t COrvaneViewGraph::OnFrameMessage(const fw::Message& message) {
+    if (message.id == fw::msg::kOptionsApply && m_initialUpdate)
+        ApplyTreeWidth();
+    return 0;
+}
