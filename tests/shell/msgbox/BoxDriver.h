@@ -55,8 +55,11 @@ inline void PressKey(QWidget* window, int key, Qt::KeyboardModifiers mods = Qt::
 inline int RunBox(CDlgMessageBox& box, std::function<void(CDlgMessageBox&)> act) {
     QTimer poll;
     poll.setInterval(5);
+    int waited = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (box.isVisible() && act) {
+        // Focus moves only inside the active window: act once the box is active (on a loaded machine
+        // activation can lag the show), or after two seconds at the latest.
+        if (box.isVisible() && act && (box.isActiveWindow() || ++waited > 400)) {
             auto once = std::move(act);
             act = nullptr;
             once(box);
