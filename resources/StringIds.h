@@ -28,11 +28,12 @@ inline constexpr unsigned kStrExportFileReadOnly =
     65469; // "The file could not be saved because ... read-only ..."
 inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
 // --- errormap ---
-inline constexpr unsigned kStrExportButton = 61668;      // "Export"
+inline constexpr unsigned kStrExportButton = 61668;       // "Export"
 inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."
 inline constexpr unsigned kStrVolCompCmpDatFilter = 62206;
-inline constexpr unsigned kStrCmpExtension = 61524; // ".cmp"
-inline constexpr unsigned kStrDatExtension = 61523; // ".dat"
+inline constexpr unsigned kStrBrowseVolCompTitle = 62003; // "Browse for Volumetric Compensation File..."
+inline constexpr unsigned kStrCmpExtension = 61524;       // ".cmp"
+inline constexpr unsigned kStrDatExtension = 61523;       // ".dat"
 inline constexpr unsigned kStrVolCompNotExported = 63072;
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
@@ -54,11 +55,11 @@ inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"
 inline constexpr unsigned kStrYAxis = 61603;             // "Y - Axis"
 inline constexpr unsigned kStrZAxis = 61604;             // "Z - Axis"
 // --- runs ---
-inline constexpr unsigned kStrWaitingAfterMove = 61585;  // "Waiting..."
-inline constexpr unsigned kStrWaitingAfterStep = 61587;  // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterMove = 61585;     // "Waiting..."
+inline constexpr unsigned kStrWaitingAfterStep = 61587;     // "Waiting..."
 inline constexpr unsigned kStrRunStatusOutEstimate = 61658; // "Run %i of %i: ... out-run (est. %i min ..."
-inline constexpr unsigned kStrRunStatusIn = 61659;       // "Run %i of %i: ... of the in-run  (est. ..."
-inline constexpr unsigned kStrEightRunsComplete = 62141; // "The current version of Orvane supports ..."
+inline constexpr unsigned kStrRunStatusIn = 61659;          // "Run %i of %i: ... of the in-run  (est. ..."
+inline constexpr unsigned kStrEightRunsComplete = 62141;    // "The current version of Orvane supports ..."
 inline constexpr unsigned kStrVelocitySetupError = 63007;
 inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
