@@ -15,6 +15,8 @@ public:
     bool Create(const std::string& progId);
     // Create, telling the operator that the software (e.g. "TKVolcomp") is not installed properly.
     bool CreateOrTell(const std::string& progId, const std::string& software);
+    // An object a component handed out (its map, a point).
+    void Attach(fw::DispatchPtr object) { m_driver.AttachDispatch(std::move(object)); }
     const fw::DispatchPtr& Object() const { return m_driver.Object(); }
 
     // A method call followed by the Error object's verdict; true when both succeeded.

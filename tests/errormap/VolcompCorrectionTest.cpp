@@ -1,0 +1,235 @@
+#include "errormap/VolcompCorrection.h"
+
+#include "errormap/MapComponent.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "tests/errormap/ControllerFixture.h"
+#include "tests/standins/StandinTest.h"
+
+using namespace errormap_test;
+
+namespace {
+
+// The ".cmp" maps of the stand-in tests.
+struct CmpFiles : StandinTest {
+    using StandinTest::CmpValue;
+    using StandinTest::MakeCmp;
+    using StandinTest::ObjectOf;
+};
+
+constexpr int kN = 6; // values per line of the existing map
+constexpr int kPitch = 4;
+// The existing map's Y line: start 20.5, increment -30.
+constexpr double kMapStartY = 20.5;
+
+class VolcompCorrectionTest : public ControllerContextTest {
+protected:
+    VolcompCorrectionTest() { WriteText(Path("old.cmp"), CmpFiles::MakeCmp(130, kN)); }
+
+    // A Y axis measured against increasing Y, as the map runs, starting where the map starts (plus
+    // offset), with one run of outward and return values of an error type.
+    static CAxisData YAxis(const std::vector<double>& outward, const std::vector<double>& back, int type,
+                           double offset = 0.0) {
+        CAxisData axis(AT_RIGID, "Y");
+        axis.SetAOM(AOM_Y);
+        axis.SetNominalIncrement(-30.0);
+        axis.SetNominalLimits(150.0, 0.0, 1.0);
+        axis.SetLimits(150.0, 0.0);
+        axis.SetStartPos(type, CCmmPos(0.0, kMapStartY + offset, 0.0));
+        AddRun(axis, 0, outward, back, type);
+        return axis;
+    }
+    static void AddRun(CAxisData& axis, int run, const std::vector<double>& outward,
+                       const std::vector<double>& back, int type) {
+        for (size_t k = 0; k < outward.size(); ++k) {
+            CStepData step;
+            step.SetAOM(axis.GetAOM());
+            step.SetData(type, outward[k], 0);
+            axis.AddTail(run, step, RUN_OUTWARD, DTB_ALL);
+        }
+        for (double v : back) {
+            CStepData step;
+            step.SetAOM(axis.GetAOM());
+            step.SetData(type, v, 0);
+            axis.AddTail(run, step, RUN_RETURN, DTB_ALL);
+        }
+        axis.SetRequiredSteps(run, uint32_t(outward.size()));
+        axis.SetUsageInEM(run, type, 1);
+    }
+
+    std::unique_ptr<COrvaneDoc> Document(const CAxisData& axis, int type) const {
+        auto doc = MakeDocument(0, {axis});
+        doc->SetDisplayAxisSlot(AXIS_Y);
+        doc->SetDisplayDataType(type);
+        return doc;
+    }
+
+    int Apply(const CAxisData& axis, int type) {
+        return CVolcompCorrection::Apply(*Document(axis, type), Path("old.cmp"), Path("new.cmp"));
+    }
+
+    // The value of the new map at a line and position, read back through the map component.
+    double NewValue(int index, int position) {
+        CMapComponent tk;
+        EXPECT_TRUE(tk.Create("TKVolcomp.Volcomp"));
+        std::string path = Path("new.cmp");
+        int32_t a = 0, b = 0;
+        EXPECT_TRUE(
+            tk.Try("ReadCompFile", {fw::Variant::Ref(path), fw::Variant::Ref(a), fw::Variant::Ref(b)}));
+        fw::Variant map, value;
+        EXPECT_TRUE(tk.Get("Map", map));
+        CMapComponent m;
+        m.Attach(CmpFiles::ObjectOf(map));
+        EXPECT_TRUE(m.Get("Value", value, {fw::Variant(int16_t(index)), fw::Variant(int32_t(position))}));
+        double v = 0.0;
+        EXPECT_TRUE(value.ToDouble(v));
+        return v;
+    }
+
+    static std::string Created(const char* note) {
+        return std::string(
+                   "The new error map has been created.\nYou should check this map by comparing it with "
+                   "the original\nand then download it to the controller.\n\n") +
+               note;
+    }
+};
+
+const char* const kAngular =
+    "Because this was an angular correction the changes replace the existing map values.";
+
+} // namespace
+
+TEST_F(VolcompCorrectionTest, YPitchRunReplacesLineTenWithTheMeanOfOutwardAndReturn) {
+    Register(TKVOLCOMP_LIBRARY);
+    const std::vector<double> outward = {1.0, 2.0, 4.0, 5.0, 6.0, 7.0};
+    const std::vector<double> back = {1.0, 2.0, 2.0, 5.0, 6.0, 9.0};
+    ASSERT_EQ(Apply(YAxis(outward, back, kPitch), kPitch), 1);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{Created(kAngular)});
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONINFORMATION));
+    const double expected[kN] = {1.0, 2.0, 3.0, 5.0, 6.0, 8.0};
+    for (int p = 0; p < kN; ++p) {
+        EXPECT_DOUBLE_EQ(NewValue(10, p), expected[p]) << p;
+        // The lines beside it stay as they were.
+        EXPECT_DOUBLE_EQ(NewValue(9, p), CmpFiles::CmpValue(9, p, kN));
+        EXPECT_DOUBLE_EQ(NewValue(11, p), CmpFiles::CmpValue(11, p, kN));
+    }
+    EXPECT_EQ(ReadFileText(Path("old.cmp")), CmpFiles::MakeCmp(130, kN));
+}
+
+TEST_F(VolcompCorrectionTest, AStartFarFromTheMapsIsWarnedAboutAndMergedAllTheSame) {
+    Register(TKVOLCOMP_LIBRARY);
+    const std::vector<double> values(kN, 1.0e-3);
+    struct Case {
+        double offset;
+        std::vector<std::string> prompts;
+    };
+    const Case cases[] = {
+        {10.0, {Created(kAngular)}},
+        {-12.0,
+         {"Warning:The Start position of the measured data is  12 mm different to the start position of the "
+          "specified volcomp file.\n",
+          Created(kAngular)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        prompt.Clear();
+        EXPECT_EQ(Apply(YAxis(values, values, kPitch, c.offset), kPitch), 1);
+        EXPECT_EQ(PromptTexts(), c.prompts);
+    }
+}
+
+TEST_F(VolcompCorrectionTest, EachErrorKindIsMergedWithItsOwnNote) {
+    Register(TKVOLCOMP_LIBRARY);
+    const std::vector<double> values(kN, 1.0e-3);
+    struct Case {
+        int type;
+        const char* note;
+    };
+    const Case cases[] = {
+        {0, "Because this was a linear correction the changes have been added to the existing map."},
+        {2, "Because this was a straightness correction the changes have been added to the existing map\nand "
+            "the original slope has been restored."},
+        // Angular corrections need no compensation during the run.
+        {3, kAngular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        prompt.Clear();
+        CAxisData axis = YAxis(values, values, c.type);
+        axis.SetUsesVolcomp(c.type < 3 ? 1 : 0);
+        EXPECT_EQ(Apply(axis, c.type), 1);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{Created(c.note)});
+        // Linear errors are added to the map.
+        if (c.type == 0) {
+            EXPECT_NEAR(NewValue(6, 2), CmpFiles::CmpValue(6, 2, kN) + 1.0e-3, 1e-12);
+        }
+    }
+}
+
+TEST_F(VolcompCorrectionTest, ASelectionThatIsNoSingleCompensatedRunIsRefusedBeforeAnyComponent) {
+    // No component is registered: a refusal that reached one would show the missing components.
+    const std::vector<double> values(kN, 1.0);
+    CAxisData twoRuns = YAxis(values, values, kPitch);
+    AddRun(twoRuns, 1, values, values, kPitch);
+    CAxisData noRun = YAxis(values, values, kPitch);
+    noRun.SetUsageInEM(0, kPitch, 0);
+    CAxisData linear = YAxis(values, values, 0);
+    struct Case {
+        const char* what;
+        CAxisData axis;
+        int type;
+        std::string newName;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"two runs", twoRuns, kPitch, "new.cmp", CVolcompCorrection::kSingleRun},
+        {"no used run", noRun, kPitch, "new.cmp", CVolcompCorrection::kNoData},
+        {"another type displayed", linear, kPitch, "new.cmp", CVolcompCorrection::kNoData},
+        {"linear without compensation", linear, 0, "new.cmp", CVolcompCorrection::kNoVolcomp},
+        {"onto the existing map", YAxis(values, values, kPitch), kPitch, "./old.cmp",
+         CVolcompCorrection::kSamePath},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.Clear();
+        EXPECT_EQ(CVolcompCorrection::Apply(*Document(c.axis, c.type), Path("old.cmp"), Path(c.newName)), 0);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.message});
+        EXPECT_EQ(ReadFileText(Path("new.cmp")), "<missing>");
+    }
+    EXPECT_EQ(ReadFileText(Path("old.cmp")), CmpFiles::MakeCmp(130, kN));
+}
+
+TEST_F(VolcompCorrectionTest, AMapThatCannotBeReadOrMergedStopsWithTheComponentsText) {
+    Register(TKVOLCOMP_LIBRARY);
+    const std::vector<double> values(kN, 1.0);
+    const auto doc = Document(YAxis(values, values, kPitch), kPitch);
+    EXPECT_EQ(CVolcompCorrection::Apply(*doc, Path("missing.cmp"), Path("new.cmp")), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text.rfind("The existing Volcomp file " + Path("missing.cmp") +
+                                               " could not be read.\n\nThe file " + Path("missing.cmp") +
+                                               " could not be read.",
+                                           0),
+              0u)
+        << prompt.Calls()[0].text;
+
+    prompt.Clear();
+    ScriptFailures("TKVolcomp.Volcomp.MergeMap");
+    EXPECT_EQ(CVolcompCorrection::Apply(*doc, Path("old.cmp"), Path("new.cmp")), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The new Volcomp file " + Path("new.cmp") +
+                                                      " could not be created.\n\nScripted failure of "
+                                                      "TKVolcomp.Volcomp.MergeMap"});
+    EXPECT_EQ(ReadFileText(Path("new.cmp")), "<missing>");
+}
+
+TEST_F(VolcompCorrectionTest, ARunAgainstTheMapsDirectionIsTurnedRound) {
+    CAxisData axis = YAxis({1.0, 2.0, 3.0, 4.0, 5.0}, {1.0, 2.0, 3.0, 4.0, 7.0, 100.0}, kPitch);
+    axis.SetNominalIncrement(25.0);
+    const CVolcompCorrection::Line against = CVolcompCorrection::BuildLine(axis, 0, kPitch, -30.0);
+    EXPECT_DOUBLE_EQ(against.increment, -25.0);
+    EXPECT_DOUBLE_EQ(against.start, kMapStartY + axis.GetAxisLenght());
+    // The return list's extra step has no outward partner and is left out.
+    EXPECT_EQ(against.values, (std::vector<double>{6.0, 4.0, 3.0, 2.0, 1.0}));
+    const CVolcompCorrection::Line along = CVolcompCorrection::BuildLine(axis, 0, kPitch, 30.0);
+    EXPECT_DOUBLE_EQ(along.increment, 25.0);
+    EXPECT_DOUBLE_EQ(along.start, kMapStartY);
+    EXPECT_EQ(along.values, (std::vector<double>{1.0, 2.0, 3.0, 4.0, 6.0}));
+}
