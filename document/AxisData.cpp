@@ -250,6 +250,12 @@ CStepData CAxisData::GetNext(int run, Position& pos, int dir) const {
     return step;
 }
 
+const std::list<CStepData>& CAxisData::GetSteps(int run, int dir) const {
+    static const StepList kNoSteps;
+    const StepList* list = List(run, dir);
+    return list ? *list : kNoSteps;
+}
+
 CStepData CAxisData::GetPrev(int run, Position& pos, int dir) const {
     const StepList* list = List(run, dir);
     if (!Locate(list, pos))

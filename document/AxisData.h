@@ -151,6 +151,9 @@ public:
     CStepData GetTail(int run, int dir) const;
     CStepData GetNext(int run, Position& pos, int dir) const;
     CStepData GetPrev(int run, Position& pos, int dir) const;
+    // One list read in place, for computations over every step that need no copies; an empty list
+    // for a run or direction out of range.
+    const std::list<CStepData>& GetSteps(int run, int dir) const;
 
     // Each store sets the completed count of the types in the mask to the run's total number of
     // steps and returns the new length of that list (0 when nothing was stored).

@@ -11,6 +11,8 @@
 #include "framework/core/Prompt.h"
 
 #include <algorithm>
+#include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -18,6 +20,8 @@ void ReportFileFailure(const char* what, const std::string& path, const std::str
     fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()),
                    fw::MB_ICONEXCLAMATION);
 }
+
+const char* const kNoMemoryText = "There is not enough memory to write the document.";
 
 } // namespace
 
@@ -107,9 +111,18 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
 }
 
 bool CDocumentBase::OnSaveDocument(const std::string& path) {
-    fw::ArchiveWriter ar;
-    Serialize(ar);
     m_lastSaveError.clear();
+    fw::ArchiveWriter ar;
+    // A document too big for memory fails like any save: the old file stays as it was.
+    try {
+        Serialize(ar);
+    } catch (const std::bad_alloc&) {
+        m_lastSaveError = kNoMemoryText;
+        return false;
+    } catch (const std::length_error&) {
+        m_lastSaveError = kNoMemoryText;
+        return false;
+    }
     if (!fw::WriteFileAtomic(path, ar.Bytes(), &m_lastSaveError))
         return false;
     SetModifiedFlag(false);

@@ -20,6 +20,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -158,6 +159,12 @@ void COrvaneDoc::AfterAxisChange(bool save) {
     UpdateAllViews(hint::kRedraw);
 }
 
+bool COrvaneDoc::StdDeflectionsOnY() const {
+    // Bit value 1 of the machine type is the vertical bridge (129), whose beam flexes along Y.
+    return m_errorMap && m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
+           (m_errorMaps.machineType(*m_errorMap) & 1);
+}
+
 CAxisData COrvaneDoc::GetAxis(enAxis slot, enAxisType type) const {
     enAxisOfMeasurement aom;
     switch (slot) {
@@ -175,8 +182,7 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot, enAxisType type) const {
         aom = AOM_Z;
         break;
     case AXIS_D:
-        if (m_errorMap && m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
-            (m_errorMaps.machineType(*m_errorMap) & 2))
+        if (StdDeflectionsOnY())
             for (const CAxisData& axis : m_axes)
                 if (axis.GetAOM() == AOM_Y)
                     return axis;
@@ -211,8 +217,7 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot) const {
     case AXIS_D:
         if (!m_errorMap)
             return CAxisData();
-        if (m_template.IsStdDeflectionUsed() && m_errorMaps.machineType &&
-            (m_errorMaps.machineType(*m_errorMap) & 2))
+        if (StdDeflectionsOnY())
             return measuring(AOM_Y, -1);
         return first([](const CAxisData& a) { return a.GetAxisType() == AT_DEFLECTION_LINE; });
     case AXIS_X1:
@@ -425,8 +430,10 @@ void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
     ar.WriteFloat(m_fileVersion);
     ar.WriteInt32(int32_t(m_axes.size()));
     for (const CAxisData& axis : m_axes) {
-        // Copied only in the rare case that the flag must change.
-        if (axis.GetRunsPresent() == 1) {
+        // A save never changes the document the views show: an axis whose writing would change it
+        // (its runs-present flag, or stale used flags that writing a run status clears) is written
+        // from a copy. The other records change nothing when they are written.
+        if (axis.GetRunsPresent() == 1 && !axis.GetRunStatus().WriteClearsUsage()) {
             ar.WriteObject(&axis);
             continue;
         }
@@ -451,11 +458,19 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    fw::Format("document version %g", version));
     const uint32_t count = doc::ReadCount32(ar, kMinBytesPerAxis);
+    // The file may list an axis again (a back-reference to the object read before): the reader's
+    // object moves over the first time, and a later listing copies the axis it became.
+    std::map<const CAxisData*, size_t> listed;
     for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());
-            // The reader's object is not used again: its steps move over.
-            m_axes.push_back(std::move(*axis));
+            const auto [at, first] = listed.emplace(axis.get(), m_axes.size());
+            if (first) {
+                m_axes.push_back(std::move(*axis));
+            } else {
+                CAxisData again(m_axes[at->second]);
+                m_axes.push_back(std::move(again));
+            }
         }
     }
     m_spare[0] = ar.ReadInt32();

@@ -135,6 +135,8 @@ private:
     void ResetDisplay();
     void StoreAxis(const CAxisData& axis, bool atHead);
     void AfterAxisChange(bool save);
+    // Whether the D slot is the Y axis: standard deflections on a vertical bridge's map.
+    bool StdDeflectionsOnY() const;
     // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there.
     void WriteNumberedCopy(const std::string& path) const;
 

@@ -33,6 +33,14 @@ void CRunStatus::Write(fw::ArchiveWriter& ar) const {
     }
 }
 
+bool CRunStatus::WriteClearsUsage() const {
+    for (int r = 0; r < kMaxNoOfRuns; ++r)
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            if (m_usedInEM[r][t] == 1 && m_completedSteps[r][t] == 0)
+                return true;
+    return false;
+}
+
 void CRunStatus::Read(fw::ArchiveReader& ar, unsigned schema) {
     if (schema != 1 && schema != fw::kUntaggedSchema)
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,

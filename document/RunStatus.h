@@ -17,6 +17,8 @@ public:
     unsigned Schema() const override { return 1; }
     // Clears, in this record too, every used flag whose data type has no completed steps.
     void Write(fw::ArchiveWriter& ar) const override;
+    // Whether Write would clear such a flag.
+    bool WriteClearsUsage() const;
     // Schema 1 or untagged; the table sizes come from the file, and what lies beyond eight runs or
     // six data types is skipped.
     void Read(fw::ArchiveReader& ar, unsigned schema) override;

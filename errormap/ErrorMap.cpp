@@ -164,6 +164,10 @@ struct SlopePairs {
 
 } // namespace
 
+const char* CErrorMap::SlotLabel(int slot) {
+    return slot >= 0 && slot < kNoOfSlots ? kSlotLabels[slot] : "";
+}
+
 // --- Inputs ---
 
 void CErrorMap::SetSlot(enAxis axis, CAxisData&& data) {
@@ -407,72 +411,94 @@ int CErrorMap::ValidateErrorMap(CAxisData& axis, std::string& message) {
 int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
     out.clear();
     message.clear();
-    int counter[kNoOfDataTypes] = {};
-    int p = 0;
     const CRunStatus status = axis.GetRunStatus();
     const enAxisOfMeasurement aom = axis.GetAOM();
-    Run steps[kMaxNoOfRuns][2];
+    const int runs = CRunStatus::GetMaxRuns();
 
-    for (int k = 0; k < kNoOfDataTypes; ++k) {
-        for (int r = 0; r < CRunStatus::GetMaxRuns(); ++r) {
+    // The runs are checked in the order of the data types: the first used run gives the point
+    // count p, and a later one of another length stops the averaging there; the runs of the types
+    // before it (and of that type before that run) keep their sums.
+    int p = 0;
+    int stopType = kNoOfDataTypes;
+    int stopRun = 0;
+    for (int k = 0; k < kNoOfDataTypes && stopType == kNoOfDataTypes; ++k) {
+        for (int r = 0; r < runs; ++r) {
             if (!status.IsUsedInEM(r, k)) {
                 continue;
             }
             const int outward = axis.GetCount(r, RUN_OUTWARD);
             const int back = axis.GetCount(r, RUN_RETURN);
-            if (p != 0) {
-                if (outward != p || back != p) {
-                    message = DifferMessage(aom);
-                    DivideByRunCounts(out, counter);
-                    return 0;
-                }
-            } else {
+            if (p == 0) {
                 if (outward != back || outward == 0) {
                     message = kIncompleteMessage;
                     return 0;
                 }
                 p = outward;
-                out.assign(static_cast<size_t>(p), CStepData());
+            } else if (outward != p || back != p) {
+                stopType = k;
+                stopRun = r;
+                break;
             }
-            // Each run is read from the record once, however many data types use it.
-            if (steps[r][RUN_OUTWARD].empty()) {
-                for (int dir : {RUN_RETURN, RUN_OUTWARD}) {
-                    CAxisData::Position pos = axis.GetHeadPosition(r, dir);
-                    while (!pos.IsNull()) {
-                        steps[r][dir].push_back(axis.GetNext(r, pos, dir));
-                    }
-                }
-            }
-            for (int j = 0; j < p; ++j) {
-                const CStepData& o = steps[r][RUN_OUTWARD][static_cast<size_t>(j)];
-                const CStepData& b = steps[r][RUN_RETURN][static_cast<size_t>(j)];
-                CStepData& a = out[static_cast<size_t>(j)];
-                a.SetAOM(aom);
-                a.SetData(k, a.GetData(k) + (o.GetData(k) + b.GetData(k)) / 2.0, a.GetRangeFlag(k));
-                if (k == DT_LINEAR) {
-                    a.SetNominal(a.GetNominalX() + (o.GetNominalX() + b.GetNominalX()) / 2.0,
-                                 a.GetNominalY() + (o.GetNominalY() + b.GetNominalY()) / 2.0,
-                                 a.GetNominalZ() + (o.GetNominalZ() + b.GetNominalZ()) / 2.0);
-                }
-            }
-            ++counter[k];
         }
-        // A type without a used run would be divided by zero below.
-        if (counter[k] == 0) {
-            if (axis.GetAxisType() == AT_DEFLECTION_LINE && DeflectionLineNeeds(aom, k)) {
-                message =
-                    fw::Format("The error map could not be created because\nno %s data has been found for "
-                               "%s.\nPlease make sure that data has been collected for all axes,\nand that "
-                               "at least one run is choosen for each data type per axis.",
-                               kDataTypeNames[k], axis.GetAxisName().c_str());
-            } else {
-                message = kIncompleteMessage;
+    }
+
+    // Each run is walked once in place for all the types it is summed for; every type still sums
+    // its runs in run order, so the means do not depend on the walk.
+    out.assign(static_cast<size_t>(p), CStepData());
+    int counter[kNoOfDataTypes] = {};
+    for (int r = 0; r < runs; ++r) {
+        bool summed[kNoOfDataTypes] = {};
+        bool any = false;
+        for (int k = 0; k < kNoOfDataTypes; ++k) {
+            summed[k] = status.IsUsedInEM(r, k) && (k < stopType || (k == stopType && r < stopRun));
+            any = any || summed[k];
+        }
+        if (!any) {
+            continue;
+        }
+        auto o = axis.GetSteps(r, RUN_OUTWARD).begin();
+        auto b = axis.GetSteps(r, RUN_RETURN).begin();
+        for (CStepData& a : out) {
+            a.SetAOM(aom);
+            for (int k = 0; k < kNoOfDataTypes; ++k) {
+                if (summed[k]) {
+                    a.SetData(k, a.GetData(k) + (o->GetData(k) + b->GetData(k)) / 2.0, a.GetRangeFlag(k));
+                }
             }
-            DivideByRunCounts(out, counter);
-            return 0;
+            if (summed[DT_LINEAR]) {
+                a.SetNominal(a.GetNominalX() + (o->GetNominalX() + b->GetNominalX()) / 2.0,
+                             a.GetNominalY() + (o->GetNominalY() + b->GetNominalY()) / 2.0,
+                             a.GetNominalZ() + (o->GetNominalZ() + b->GetNominalZ()) / 2.0);
+            }
+            ++o;
+            ++b;
+        }
+        for (int k = 0; k < kNoOfDataTypes; ++k) {
+            counter[k] += summed[k] ? 1 : 0;
         }
     }
     DivideByRunCounts(out, counter);
+
+    if (stopType < kNoOfDataTypes) {
+        message = DifferMessage(aom);
+        return 0;
+    }
+    // A type without a used run stays 0.0 and does not keep the types after it from their means;
+    // the first one is reported.
+    for (int k = 0; k < kNoOfDataTypes; ++k) {
+        if (counter[k] != 0) {
+            continue;
+        }
+        if (axis.GetAxisType() == AT_DEFLECTION_LINE && DeflectionLineNeeds(aom, k)) {
+            message = fw::Format("The error map could not be created because\nno %s data has been found for "
+                                 "%s.\nPlease make sure that data has been collected for all axes,\nand that "
+                                 "at least one run is choosen for each data type per axis.",
+                                 kDataTypeNames[k], axis.GetAxisName().c_str());
+        } else {
+            message = kIncompleteMessage;
+        }
+        return 0;
+    }
     return 1;
 }
 
@@ -921,7 +947,7 @@ int CErrorMap::FinishComputation(std::string& message) {
         message =
             std::string("The error map could not be calculated because\nthe computation gave an invalid "
                         "value for the ") +
-            kSlotLabels[slot] +
+            SlotLabel(slot) +
             ".\nPlease check the axis data, the start positions\nand the optical offsets of the template.";
         for (std::vector<double>& v : m_results) {
             v.clear();

@@ -88,7 +88,8 @@ public:
     static int ValidateErrorMap(CAxisData& axis, std::string& message);
     // Averages every run the axis uses in the error map into one run (outward and return alike).
     // On a failure out holds the average of the runs summed before it (empty when none was), which
-    // a model that asks the operator goes on with.
+    // a model that asks the operator goes on with; a data type without a used run fails but stays
+    // 0.0 without keeping the other types from their means.
     static int Average(Run& out, const CAxisData& axis, std::string& message);
     // Five-point smoothing of one data type with the weights W0, W1, W2 (used by the measured-data
     // graph too); 0 for a run of fewer than six points, which then stays as it is.
@@ -98,6 +99,9 @@ public:
     static int GetOffsetAtOrg(const Run& run, std::string& message, CStepData& offset);
     // Subtracts the offset at the machine origin from every point.
     static int RemoveOffsetAtOrg(Run& run, std::string& message);
+
+    // The name of a slot in messages ("X-axis", "X-axis (defl 1)"); "" for a value outside.
+    static const char* SlotLabel(int slot);
 
     // Texts shared by the models.
     static const char* const kIncompleteMessage;

@@ -119,8 +119,9 @@ int CErrorMapColumnFlexXY::ValidateErrorMap(CAxisData& line, const CAxisData& pr
 
 int CErrorMapColumnFlexXY::CramerCoefficients(double x1, double y1, double x2, double y2, double x3,
                                               double y3, double& a, double& b, double& c) {
-    const double det =
-        x1 * x1 * x2 + x2 * x2 * x3 + x3 * x3 * x1 - x1 * x1 * x3 - x2 * x2 * x1 - x3 * x3 * x2;
+    // The expanded determinant x1²x2 + x2²x3 + x3²x1 - x1²x3 - x2²x1 - x3²x2 leaves rounding noise
+    // for two equal abscissae that are no whole numbers; its factored form is exactly 0 for them.
+    const double det = (x1 - x2) * (x1 - x3) * (x2 - x3);
     if (det == 0.0) {
         return 0;
     }

@@ -118,7 +118,10 @@ int CErrorMapHorFlexZ::SeparateZ(Line& z, Line& d, const Line& x, std::string& m
     const double d1 = s1D == 0.0 ? kNoSeparation : s1D - s1.y;
     const double d4 = SeparationOrNone(d.axis.GetStartPos(DT_PITCH).y - s4.y);
     const double d2 = SeparationOrNone(d.axis.GetStartPos(DT_VER_STRAIGHTNESS).y - s2.y);
-    const double d0 = SeparationOrNone(d.axis.GetStartPos(DT_LINEAR).y - s0.y);
+    // The divisor stands in for a zero separation only where it divides; the D linear term that
+    // carries the separation as a lever keeps its true value.
+    const double separation0 = d.axis.GetStartPos(DT_LINEAR).y - s0.y;
+    const double d0 = SeparationOrNone(separation0);
     const double y0 = s0.y;
     const double y1 = s1.y;
     const double y2 = s2.y;
@@ -154,7 +157,8 @@ int CErrorMapHorFlexZ::SeparateZ(Line& z, Line& d, const Line& x, std::string& m
         const double vertical = ty * (1.0 + y2 / d2) - y2 * dy / d2 + y2 * dVerticalX * roll / d2 -
                                 y2 * dVerticalZ * u / d2 - y2 * Offset(2, 3, 2) * g - Offset(2, 2, 0) * roll +
                                 Offset(2, 2, 2) * u + pz * rollX;
-        const double dLinearError = (dz - tz) / d0 - dLinear * ry / d0 + (y0 + d0 + Offset(0, 3, 1)) * g;
+        const double dLinearError =
+            (dz - tz) / d0 - dLinear * ry / d0 + (y0 + separation0 + Offset(0, 3, 1)) * g;
         const double linear = tz * (1.0 + y0 / d0) - y0 * dz / d0 + y0 * dLinear * ry / d0 -
                               Offset(0, 2, 0) * ry + (y0 + Offset(0, 2, 1)) * pitch;
 

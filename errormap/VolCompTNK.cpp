@@ -1,5 +1,6 @@
 #include "errormap/VolCompTNK.h"
 
+#include "errormap/CompensationMapCheck.h"
 #include "errormap/ErrorMap.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
@@ -25,13 +26,6 @@ const char* const kIncompleteMapMessage =
     "The VolComp file could not be written because the error map\nis incomplete.";
 
 bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
-
-bool AllFinite(const std::vector<double>& values) {
     for (double v : values)
         if (!std::isfinite(v))
             return false;
@@ -115,9 +109,12 @@ int CVolCompTNK::Compose(CErrorMap& map, std::string& text) {
     if (!AllFinite({start[0], start[1], start[2], start[3], increment[0], increment[1], increment[2],
                     increment[3], extra[0][0], extra[0][1], extra[1][0], extra[1][1]}))
         return Refuse(kNotFiniteMessage);
-    for (const std::vector<double>& values : arrays)
-        if (!AllFinite(values))
-            return Refuse(kNotFiniteMessage);
+    std::string refusal;
+    if (!CCompensationMapCheck::Check(map, refusal)) {
+        if (!refusal.empty())
+            fw::MessageBox(refusal, fw::MB_ICONHAND);
+        return 0;
+    }
     if (columnXY)
         for (enAxis slot : {AXIS_X1, AXIS_X2, AXIS_Y1, AXIS_Y2})
             if (arrays[slot].size() != arrays[slot == AXIS_X1 || slot == AXIS_X2 ? AXIS_X : AXIS_Y].size())

@@ -1,5 +1,7 @@
 #include "framework/core/ArchiveReader.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace fw {
@@ -9,13 +11,14 @@ constexpr uint16_t kNewClassTag = 0xFFFF;
 constexpr uint16_t kClassTag = 0x8000;
 constexpr uint16_t kBigObjectTag = 0x7FFF;
 constexpr uint32_t kBigClassTag = 0x80000000u;
-constexpr size_t kMaxClassName = 64; // longer names are not class names of this program
+constexpr size_t kMaxClassName = 64;  // longer names are not class names of this program
 constexpr size_t kMinObjectBytes = 2; // every tagged object starts with a 16-bit tag
-constexpr int kMaxDepth = 64;        // records nest a few levels; deeper is a damaged file
+constexpr int kMaxDepth = 64;         // records nest a few levels; deeper is a damaged file
 } // namespace
 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry)
-    : m_data(data), m_registry(registry) {
+    : m_data(data), m_registry(registry),
+      m_expansionLimit(std::max<uint64_t>(kMaxExpansion * data.size(), kMinExpansionLimit)) {
     m_load.emplace_back(); // index 0: the null object
 }
 
@@ -59,7 +62,9 @@ uint64_t ArchiveReader::ReadUInt64() {
     return v;
 }
 
-int16_t ArchiveReader::ReadInt16() { return int16_t(ReadUInt16()); }
+int16_t ArchiveReader::ReadInt16() {
+    return int16_t(ReadUInt16());
+}
 
 uint32_t ArchiveReader::ReadUInt32() {
     Need(4);
@@ -70,7 +75,9 @@ uint32_t ArchiveReader::ReadUInt32() {
     return v;
 }
 
-int32_t ArchiveReader::ReadInt32() { return int32_t(ReadUInt32()); }
+int32_t ArchiveReader::ReadInt32() {
+    return int32_t(ReadUInt32());
+}
 
 float ArchiveReader::ReadFloat() {
     uint32_t bits = ReadUInt32();
@@ -117,6 +124,7 @@ uint32_t ArchiveReader::AddEntry(LoadEntry entry) {
 }
 
 std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
+    const size_t start = m_pos;
     const uint16_t tag = ReadUInt16();
     uint32_t obTag;
     if (tag == kBigObjectTag)
@@ -128,6 +136,10 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
         // A reference to an object read before (index 0 is the null object).
         if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].object))
             throw ArchiveException(ArchiveException::BadIndex, "reference to index " + std::to_string(obTag));
+        m_expanded += m_load[obTag].size;
+        if (m_expanded > m_expansionLimit)
+            throw ArchiveException(ArchiveException::BadFormat,
+                                   "objects referred to again would expand far beyond the size of the file");
         return m_load[obTag].object;
     }
 
@@ -161,7 +173,8 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
     // The object owns its index before its data are read, so objects inside it follow it.
     LoadEntry entry;
     entry.object = object;
-    AddEntry(std::move(entry));
+    const uint32_t index = AddEntry(std::move(entry));
+    const uint64_t expandedBefore = m_expanded;
     if (++m_depth > kMaxDepth) {
         m_depth = 0;
         throw ArchiveException(ArchiveException::BadFormat, "objects nested too deeply");
@@ -173,6 +186,9 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
         throw;
     }
     --m_depth;
+    // Entries may have moved while the object's contents were read.
+    const uint64_t size = (m_pos - start) + (m_expanded - expandedBefore);
+    m_load[index].size = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
     return object;
 }
 

@@ -16,6 +16,9 @@ namespace fw {
 // and only registered classes are ever created; any fault raises ArchiveException.
 class ArchiveReader {
 public:
+    static constexpr uint64_t kMaxExpansion = 16;
+    static constexpr uint64_t kMinExpansionLimit = 1u << 20;
+
     ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry);
 
     uint8_t ReadByte();
@@ -32,6 +35,9 @@ public:
     void ReadRaw(void* data, size_t size);
 
     // A tagged object; nullptr for the null tag. A back-reference yields the shared earlier object.
+    // The records copy what they read, so each back-reference counts the bytes its object stands
+    // for (nested references included); past kMaxExpansion times the archive's size (or
+    // kMinExpansionLimit for a small one) the archive is damaged, not a document to expand.
     std::shared_ptr<Serializable> ReadObject();
     // The same, but the object must be a T (else BadClass).
     template <class T> std::shared_ptr<T> ReadObjectAs() {
@@ -54,8 +60,11 @@ public:
 private:
     struct LoadEntry {
         const ClassRegistry::Entry* cls = nullptr; // set for a class entry
-        unsigned schema = 0;
-        std::shared_ptr<Serializable> object;       // set for an object entry
+        uint32_t schema = 0;
+        // Bytes the object stands for, its own and those of its back-references; beside the schema
+        // an entry stays as small as it was, and it saturates far beyond any expansion limit.
+        uint32_t size = 0;
+        std::shared_ptr<Serializable> object; // set for an object entry
     };
 
     void Need(size_t n) const;
@@ -66,6 +75,8 @@ private:
     const ClassRegistry& m_registry;
     std::vector<LoadEntry> m_load; // index 0 is the null object
     int m_depth = 0;
+    uint64_t m_expanded = 0; // bytes added by back-references so far
+    uint64_t m_expansionLimit;
 };
 
 } // namespace fw

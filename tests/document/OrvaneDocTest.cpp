@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <new>
 #include <optional>
 #include <sys/stat.h>
 
@@ -265,6 +266,108 @@ TEST_F(DocumentFile, DamagedTemplateFailsTheOpenAndLeavesTheDocumentEmpty) {
     EXPECT_EQ(doc.GetAxisCount(), 2);
 }
 
+namespace {
+
+// The document image of a document holding one axis, with that axis listed `repeats` times more
+// as back-references to it (index 2: class CAxisData is 1, the first axis 2).
+std::vector<uint8_t> WithAxisListedAgain(const COrvaneDoc& doc, int repeats) {
+    const std::vector<uint8_t> image = Image(doc);
+    CAxisData axis = doc.GetAxis(0);
+    axis.SetRunsPresent(1);
+    fw::ArchiveWriter alone;
+    alone.WriteObject(&axis);
+    const size_t axisEnd = 8 + alone.Bytes().size();
+    EXPECT_TRUE(std::equal(alone.Bytes().begin(), alone.Bytes().end(), image.begin() + 8));
+    std::vector<uint8_t> bytes(image.begin(), image.begin() + long(axisEnd));
+    const int32_t count = 1 + repeats;
+    std::memcpy(bytes.data() + 4, &count, 4);
+    for (int i = 0; i < repeats; ++i) {
+        bytes.push_back(2);
+        bytes.push_back(0);
+    }
+    bytes.insert(bytes.end(), image.begin() + long(axisEnd), image.end());
+    return bytes;
+}
+
+std::vector<uint8_t> AxisBytes(const CAxisData& axis) {
+    fw::ArchiveWriter ar;
+    ar.WriteObject(&axis);
+    return ar.TakeBytes();
+}
+
+} // namespace
+
+TEST_F(DocumentFile, AnAxisListedAgainOpensAsASecondWholeAxis) {
+    StartWizardDocument();
+    CAxisData measured = doc.GetAxis(0);
+    measured.SetDataTypeText(DT_LINEAR, "laser 1");
+    doc.SetAxisData(&measured, false);
+    const std::string path = m_dataFolder + "/twice.ovd";
+    ASSERT_TRUE(fw::WriteFileAtomic(path, WithAxisListedAgain(doc, 1)));
+
+    COrvaneDoc other;
+    ASSERT_TRUE(other.OpenDocument(path));
+    ASSERT_EQ(other.GetAxisCount(), 2);
+    EXPECT_EQ(other.GetAxis(1).GetAxisName(), "X - Axis");
+    EXPECT_EQ(other.GetAxis(1).GetDataTypeText(DT_LINEAR), "laser 1");
+    EXPECT_EQ(other.GetAxis(1).GetCount(0, RUN_OUTWARD), 3);
+    EXPECT_EQ(AxisBytes(other.GetAxis(1)), AxisBytes(other.GetAxis(0)));
+    EXPECT_EQ(AxisBytes(other.GetAxis(0)), AxisBytes(doc.GetAxis(0)));
+}
+
+TEST_F(DocumentFile, AxesListedAgainBeyondTheFilesSizeAreADamagedFile) {
+    StartWizardDocument();
+    const std::string path = m_dataFolder + "/expanding.ovd";
+    // Each listing stands for a whole axis of some 13 KB in 2 bytes of the file.
+    ASSERT_TRUE(fw::WriteFileAtomic(path, WithAxisListedAgain(doc, 200)));
+    prompt.Clear();
+    COrvaneDoc other;
+    EXPECT_FALSE(other.OpenDocument(path));
+    EXPECT_EQ(other.GetAxisCount(), 0);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text.rfind("Failed to open document.\n\n" + path + "\n\nCause: ", 0), 0u);
+    EXPECT_NE(prompt.Calls()[0].text.find("expand"), std::string::npos) << prompt.Calls()[0].text;
+}
+
+TEST_F(DocumentFile, SavingLeavesTheRunsOfTheDocumentAsTheyWere) {
+    // Run 1 is chosen for the error map before it holds a step: the file stores the flag cleared,
+    // the document keeps it.
+    StartWizardDocument();
+    CAxisData measured = doc.GetAxis(0);
+    measured.SetRequiredSteps(1, 6);
+    measured.SetUsageInEM(1, DT_LINEAR, 1);
+    doc.SetAxisData(&measured, false);
+    const std::vector<uint8_t> before = AxisBytes(doc.GetAxis(0));
+    const std::string path = m_dataFolder + "/kept.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(doc.GetAxis(0).GetRunStatus().IsUsedInEM(1, DT_LINEAR), 1);
+    EXPECT_EQ(AxisBytes(doc.GetAxis(0)), before);
+
+    COrvaneDoc other;
+    ASSERT_TRUE(other.OpenDocument(path));
+    EXPECT_EQ(other.GetAxis(0).GetRunStatus().IsUsedInEM(1, DT_LINEAR), 0);
+}
+
+TEST_F(DocumentFile, ASaveThatRunsOutOfMemoryFailsAndKeepsTheOldFile) {
+    // A document whose image does not fit into memory.
+    class TooBig : public CDocumentBase {
+    public:
+        TooBig() : CDocumentBase("Untitled", "Orvane Files (*.ovd)", ".ovd") {}
+        void Serialize(fw::ArchiveWriter& ar) const override {
+            ar.WriteInt32(1);
+            throw std::bad_alloc();
+        }
+        void Serialize(fw::ArchiveReader&) override {}
+    } big;
+    const std::string path = m_dataFolder + "/old.ovd";
+    ASSERT_TRUE(fw::WriteFileAtomic(path, std::string("old")));
+    big.SetModifiedFlag(true);
+    EXPECT_FALSE(big.OnSaveDocument(path));
+    EXPECT_EQ(big.GetLastSaveError(), "There is not enough memory to write the document.");
+    EXPECT_TRUE(big.IsModified());
+    EXPECT_EQ(FileBytes(path), (std::vector<uint8_t>{'o', 'l', 'd'}));
+}
+
 TEST_F(DocumentFile, OpeningSelectsTheFirstAxisAndTheGraph) {
     ASSERT_TRUE(doc.NewDocument());
     CCmmCalibrationTemplate plan;
@@ -474,15 +577,18 @@ TEST_F(OrvaneDoc, AxisForEachErrorMapSlot) {
     }
     EXPECT_EQ(doc.GetAxis(AXIS_X1, AT_DEFLECTION_1).GetAxisName(), "X1");
 
-    // D with a map: the first Y axis when standard deflections are used and the machine is
-    // horizontal (bit 1), else the deflection line.
+    // D with a map: the first Y axis when standard deflections are used and the machine type has
+    // bit value 1 (the vertical bridge, 129), else the deflection line.
     struct DCase {
         int machineType;
         int32_t useStd;
         const char* any;
         const char* typed;
     };
-    const DCase dCases[] = {{130, 1, "Y rigid", "Y rigid"}, {130, 0, "D line", ""}, {129, 1, "D line", ""}};
+    const DCase dCases[] = {{129, 1, "Y rigid", "Y rigid"},
+                            {129, 0, "D line", ""},
+                            {130, 1, "D line", ""},
+                            {144, 1, "D line", ""}};
     for (const DCase& c : dCases) {
         std::vector<int> models;
         doc.SetErrorMapHook(FakeErrorMaps(c.machineType, &models));

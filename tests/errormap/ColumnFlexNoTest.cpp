@@ -102,6 +102,30 @@ TEST(ColumnFlexNo, AfterAFailedAveragingTheOperatorMayGoOnWithTheMeanOfTheSummed
     }
 }
 
+TEST(ColumnFlexNo, GoingOnAfterATypeWithoutRunsAveragesTheTypesAfterIt) {
+    // Roll was never measured, and run 0 plans four steps, so it cannot stand in with zeros: the
+    // averaging reports the missing roll, and after Yes pitch and yaw still hold their means.
+    PromptScope scope;
+    scope.prompt.QueueAnswer(fw::IDYES);
+    Column column;
+    column.x = MeasuredAxis(AOM_X, [](CStepData& step, double x) {
+        step.SetData(DT_LINEAR, 1e-5 * x, 1);
+        step.SetData(DT_ROLL, 5e-6, 1);
+        step.SetData(DT_PITCH, 2e-9 * x, 1);
+        step.SetData(DT_YAW, 3e-9 * x, 1);
+    });
+    column.x.SetUsageInEM(0, DT_ROLL, 0);
+    column.x.SetRequiredSteps(0, 4);
+    std::string message;
+    ASSERT_EQ(column.Compute(message), 1);
+    EXPECT_EQ(PromptTexts(scope.prompt),
+              std::vector<std::string>{std::string(CErrorMap::kIncompleteMessage) + kQuestion});
+    ExpectBlock(column.map, AXIS_X, DT_LINEAR, [](int i) { return 1e-5 * At(i); });
+    ExpectBlock(column.map, AXIS_X, DT_ROLL, [](int) { return 0.0; });
+    ExpectBlock(column.map, AXIS_X, DT_PITCH, [](int i) { return 2e-9 * At(i); });
+    ExpectBlock(column.map, AXIS_X, DT_YAW, [](int i) { return 3e-9 * At(i); });
+}
+
 TEST(ColumnFlexNo, EveryFailedOriginOffsetAsksWithItsOwnQuestion) {
     // Steps of no axis cannot be zeroed at the origin.
     struct Case {

@@ -78,10 +78,11 @@ TEST(ColumnFlexXY, CramerCoefficientsGiveTheParabolaThroughThreePoints) {
         int result;
         double a, b, c;
     } cases[] = {
-        {-1, 6, 2, 3, 5, 36, 1, 2, -3, 1},         // y = 2x^2 - 3x + 1
-        {0, 1, 200, 5, 400, 1, 1, -1e-4, 0.04, 1}, // y = -1e-4 x^2 + 0.04 x + 1
-        {10, 1, 10, 2, 30, 3, 0, 7, 7, 7},         // two equal abscissae
-        {50, 1, 50, 2, 50, 3, 0, 7, 7, 7},         // all on one abscissa
+        {-1, 6, 2, 3, 5, 36, 1, 2, -3, 1},          // y = 2x^2 - 3x + 1
+        {0, 1, 200, 5, 400, 1, 1, -1e-4, 0.04, 1},  // y = -1e-4 x^2 + 0.04 x + 1
+        {10, 1, 10, 2, 30, 3, 0, 7, 7, 7},          // two equal abscissae
+        {253.2, 1, 253.2, 2, 109.6, 3, 0, 7, 7, 7}, // two equal abscissae that are no whole numbers
+        {253.2, 1, 109.6, 2, 253.2, 3, 0, 7, 7, 7}, {50, 1, 50, 2, 50, 3, 0, 7, 7, 7}, // all on one abscissa
     };
     for (const Case& c : cases) {
         double a = 7.0;
@@ -181,6 +182,15 @@ TEST(ColumnFlexXY, EachErrorIsFittedByAParabolaAcrossTheLinesAtTheirPositions) {
          {g(-250) - g(150), g(150), g(650) - g(150)}},
         // Three lines at one position determine no parabola: the measurement stays.
         {"X lines at one position", AOM_X, {0, 0, 0}, {2e-6, 1e-6, 3e-6}, 0.0, {1e-6, 1e-6, 2e-6}},
+        // Two lines at one position that is no whole number (as an unmeasured line copied from its
+        // primary is) determine no parabola either, whatever rounding does.
+        {"X lines, two at 253.2", AOM_X, {253.2, 253.2, 109.6}, {1e-6, 1e-6, 3e-6}, 0.0, {0.0, 1e-6, 2e-6}},
+        {"Y lines, two at 253.2",
+         AOM_Y,
+         {253.2, 109.6, 253.2},
+         {1e-6, 3e-6, 1e-6},
+         0.0,
+         {-2e-6, 3e-6, -2e-6}},
     };
     for (const Case& c : cases) {
         ColumnXY column;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -21,6 +22,24 @@ struct Arm : XYZMap<CErrorMapHorFlexZ> {
 
     CAxisData d = DeflectionLine(AOM_Z);
     int useStdDeflections = 0;
+
+    // The Z lines at y = 20 (the roll line 50 mm off in X), the D lines at y = 120. Z reads linear
+    // 1e-5 z, pitch 1e-8 z, vertical straightness 1e-6 z; D reads 2e-5 z, 3e-8 z and 3e-6 z.
+    void MeasureLinesHundredMillimetresApart() {
+        z = MeasuredAxis(AOM_Z, [](CStepData& step, double p) {
+            step.SetData(DT_LINEAR, 1e-5 * p, 1);
+            step.SetData(DT_PITCH, 1e-8 * p, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * p, 1);
+        });
+        SetStarts(z, CCmmPos(0, 20, 0));
+        z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
+        d = DeflectionLine(AOM_Z, [](CStepData& step, double p) {
+            step.SetData(DT_LINEAR, 2e-5 * p, 1);
+            step.SetData(DT_PITCH, 3e-8 * p, 1);
+            step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * p, 1);
+        });
+        SetStarts(d, CCmmPos(0, 120, 0));
+    }
 
     using XYZMap::Compute;
     int Compute(std::string& message) override {
@@ -110,22 +129,8 @@ TEST(HorFlexZ, LinesAtTheSameHeightLeaveTheZErrorsAlone) {
 }
 
 TEST(HorFlexZ, LinesHundredMillimetresApartSeparateTheArmAtYZeroFromItsChangeWithY) {
-    // The Z lines at y = 20 (the roll line 50 mm off in X), the D lines at y = 120. Z reads linear
-    // 1e-5 z, pitch 1e-8 z, vertical straightness 1e-6 z; D reads 2e-5 z, 3e-8 z and 3e-6 z.
     Arm arm;
-    arm.z = MeasuredAxis(AOM_Z, [](CStepData& step, double z) {
-        step.SetData(DT_LINEAR, 1e-5 * z, 1);
-        step.SetData(DT_PITCH, 1e-8 * z, 1);
-        step.SetData(DT_VER_STRAIGHTNESS, 1e-6 * z, 1);
-    });
-    SetStarts(arm.z, CCmmPos(0, 20, 0));
-    arm.z.SetStartPos(DT_ROLL, CCmmPos(50, 20, 0));
-    arm.d = DeflectionLine(AOM_Z, [](CStepData& step, double z) {
-        step.SetData(DT_LINEAR, 2e-5 * z, 1);
-        step.SetData(DT_PITCH, 3e-8 * z, 1);
-        step.SetData(DT_VER_STRAIGHTNESS, 3e-6 * z, 1);
-    });
-    SetStarts(arm.d, CCmmPos(0, 120, 0));
+    arm.MeasureLinesHundredMillimetresApart();
     arm.fixture.SetSquare(0.3, 0.1, 0.2);
     ASSERT_EQ(arm.Compute(), 1);
     CErrorMap& map = arm.map;
@@ -145,6 +150,45 @@ TEST(HorFlexZ, LinesHundredMillimetresApartSeparateTheArmAtYZeroFromItsChangeWit
     ExpectBlock(map, AXIS_Y, DT_HOR_STRAIGHTNESS, [](int i) { return 3e-7 * At(i); });
     ExpectAllZero(map, AXIS_D, DT_HOR_STRAIGHTNESS);
     ExpectAllZero(map, AXIS_D, DT_YAW);
+}
+
+TEST(HorFlexZ, SeparationsOfZeroTakeTheDTermsOutWithoutBlowingUpTheMap) {
+    // The lines a hundred millimetres apart, with some D lines moved to the height of the Z lines
+    // (y = 20). A zero linear separation leaves the D linear rate to the lever of the
+    // Z line, 20 g; with the pitch lines at one height too, g itself vanishes.
+    struct Case {
+        const char* what;
+        std::vector<int> atZHeight; // D data types started at y = 20
+        bool horizontalUnmeasured;  // S1(D).y = 0
+        double dLinearRate;         // D linear per mm of z
+    } cases[] = {
+        {"linear", {DT_LINEAR}, false, 20 * 2e-10},
+        {"linear and pitch", {DT_LINEAR, DT_PITCH}, false, 0.0},
+        {"linear, pitch and vertical", {DT_LINEAR, DT_PITCH, DT_VER_STRAIGHTNESS}, true, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Arm arm;
+        arm.MeasureLinesHundredMillimetresApart();
+        for (int type : c.atZHeight) {
+            arm.d.SetStartPos(type, CCmmPos(0, 20, 0));
+        }
+        if (c.horizontalUnmeasured) {
+            arm.d.SetStartPos(DT_HOR_STRAIGHTNESS, CCmmPos(0, 0, 0));
+        }
+        ASSERT_EQ(arm.Compute(), 1) << c.what;
+        ExpectBlock(arm.map, AXIS_D, DT_LINEAR, [&](int i) { return c.dLinearRate * At(i); });
+        // Nothing in the map may exceed the largest measured error, 2e-5 * 900 mm.
+        for (int slot = 0; slot < CErrorMap::kNoOfSlots; ++slot) {
+            std::vector<double> values;
+            ASSERT_EQ(arm.map.GetErrorMap(static_cast<enAxis>(slot), values), 1);
+            double largest = 0.0;
+            for (double v : values) {
+                largest = std::max(largest, std::fabs(v));
+            }
+            EXPECT_LE(largest, 0.018) << "slot " << slot;
+        }
+    }
 }
 
 TEST(HorFlexZ, TheArmsPitchAtTheYLineTiltsTheYPitch) {

@@ -175,3 +175,26 @@ TEST_F(QmxConversionTest, TheDatCommandReportsAFailedConversion) {
     EXPECT_EQ(PromptTexts(),
               (std::vector<std::string>{kNoController, "The VolComp file could not be exported."}));
 }
+
+TEST_F(QmxConversionTest, AMapNoMachineCanHaveReachesNeitherTheConverterNorTheFile) {
+    // X measured with a linear error growing by 0.1 mm per mm: far beyond 10 mm at its end.
+    CAxisData x = AxisAt(AOM_X, -250, 7);
+    x.RemoveAll(0);
+    AddRun(x, 0, Positions(-250, 50.0, 7),
+           [](CStepData& step, double p) { step.SetData(DT_LINEAR, 0.1 * p, 1); });
+    m_doc = MakeDocument(0, {x, AxisAt(AOM_Y, -200, 8), AxisAt(AOM_Z, -250, 6)});
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    Connect();
+    const std::string path = m_folder + "/machine.dat";
+    EXPECT_EQ(Export(path), 0);
+    EXPECT_EQ(ReadFileText(path), "<missing>");
+    const std::vector<std::string> prompts = PromptTexts();
+    ASSERT_EQ(prompts.size(), 1u);
+    EXPECT_EQ(prompts[0].rfind("The compensation file was not written because the error map holds\nthe value "
+                               "-25 mm for the linear error of the X-axis\nat map point 1 of ",
+                               0),
+              0u)
+        << prompts[0];
+    EXPECT_TRUE(PrivateFiles().empty());
+}

@@ -62,7 +62,7 @@ public:
                 values[i] = Value(slot, int(i));
         }
         if (poison)
-            Result(poison->first)[0] = poison->second;
+            Result(poison->first)[poisonAt] = poison->second;
         m_modified = 0;
         m_calculated = 1;
         return 1;
@@ -70,6 +70,7 @@ public:
 
     int computed = 0;
     std::optional<std::pair<enAxis, double>> poison;
+    size_t poisonAt = 0;
 
 private:
     void SetLine(enAxis slot, enAxisOfMeasurement aom, const CCmmPos& start, double increment) {
@@ -106,6 +107,13 @@ private:
     int m_type;
     int m_n;
 };
+
+// The refusal of a map holding a value no machine has; what names the value and where it is.
+std::string Impossible(const std::string& what) {
+    return "The compensation file was not written because the error map holds\n" + what +
+           ".\nNo machine has a linear or straightness error above 10 mm\nor an angular error above 0.1 rad. "
+           "Please check the axis data,\nthe start positions and the optical offsets of the template.";
+}
 
 std::string ReadText(const std::string& path) {
     std::vector<uint8_t> bytes;
@@ -326,8 +334,13 @@ TEST_F(VolCompWriter, MapsThatCannotBeWrittenLineForLineAreRefusedAndTouchNothin
         "The VolComp file could not be written because the CMM serial\nnumber contains a line break.";
     const Case cases[] = {
         {"no map", false, {}, "SN1", kNoMapText},
-        {"NaN in Z", true, std::pair{AXIS_Z, nan}, "SN1", notFinite},
-        {"infinity in D", true, std::pair{AXIS_D, -inf}, "SN1", notFinite},
+        {"NaN in Z", true, std::pair{AXIS_Z, nan}, "SN1",
+         Impossible("a value that is not a number for the linear error of the Z-axis\nat map point 1 of 2 "
+                    "(12.500 mm along the axis)")},
+        {"infinity in D", true, std::pair{AXIS_D, -inf}, "SN1",
+         Impossible(
+             "a value that is not a number for the horizontal straightness of the D-axis\nat map point "
+             "1 of 2")},
         {"line feed in the serial number", true, {}, "SN1\n129", lineBreak},
         {"carriage return in the serial number", true, {}, "SN1\r", lineBreak},
     };
@@ -357,6 +370,55 @@ TEST_F(VolCompWriter, MapsThatCannotBeWrittenLineForLineAreRefusedAndTouchNothin
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, notFinite);
     EXPECT_EQ(ReadText(Path("inf.cmp")), "<missing>");
+}
+
+TEST_F(VolCompWriter, ValuesNoMachineCanHaveRefuseTheFileNamingAxisTypeAndPoint) {
+    // Maps of two points; a value is placed at a point of one block (the D array of type 129 holds
+    // roll in its block 4).
+    struct Case {
+        int machineType;
+        enAxis slot;
+        int block;
+        int point;
+        double value;
+        std::string message; // empty: the file is written
+    } cases[] = {
+        {129, AXIS_X, DT_LINEAR, 1, -10.0, ""},
+        {129, AXIS_Z, DT_PITCH, 0, 0.1, ""},
+        {129, AXIS_Y, DT_HOR_STRAIGHTNESS, 1, -10.5,
+         Impossible("the value -10.5 mm for the horizontal straightness of the Y-axis\nat map point 2 of 2 "
+                    "(-60.750 mm along the axis)")},
+        {129, AXIS_X, DT_YAW, 0, 0.25,
+         Impossible(
+             "the value 0.25 rad for the yaw of the X-axis\nat map point 1 of 2 (-150.250 mm along the "
+             "axis)")},
+        {129, AXIS_D, 4, 1, -0.2,
+         Impossible("the value -0.2 rad for the roll of the D-axis\nat map point 2 of 2")},
+        {272, AXIS_X2, DT_VER_STRAIGHTNESS, 1, 1e15,
+         Impossible("the value 1e+15 mm for the vertical straightness of the X-axis (defl 2)\nat map point 2 "
+                    "of 2 (-125.250 mm along the axis)")},
+    };
+    const std::string path = Path("kept.cmp");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        ASSERT_TRUE(fw::WriteFileAtomic(path, std::string("kept\r\n")));
+        prompt.Clear();
+        ScriptedMap map(c.machineType, 2);
+        map.poison = std::pair{c.slot, c.value};
+        map.poisonAt = size_t(2 * c.block + c.point);
+        const int written = Write(&map, path, CVolCompFile::PathCheck{false, false});
+        if (c.message.empty()) {
+            EXPECT_EQ(written, 1);
+            EXPECT_TRUE(prompt.Calls().empty());
+            EXPECT_NE(ReadText(path), "kept\r\n");
+            continue;
+        }
+        EXPECT_EQ(written, 0);
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_EQ(prompt.Calls()[0].text, c.message);
+        EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
+        EXPECT_EQ(ReadText(path), "kept\r\n");
+    }
 }
 
 TEST_F(VolCompWriter, LoadReadsTheWrittenFileBack) {

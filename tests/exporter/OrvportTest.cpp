@@ -213,3 +213,22 @@ TEST_F(Orvport, MessageBoxesAreTheStandardBoxOfTheStyle) {
         EXPECT_EQ(defaultButton, c.defaultButton);
     }
 }
+
+TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
+    // An X axis whose linear error grows by 0.05 mm per mm: 15 mm at x = 300, 45 mm at its end.
+    doc = MakeDocument(
+        0,
+        {Rigid(MeasuredAxis(AOM_X, [](CStepData& step, double x) { step.SetData(DT_LINEAR, 0.05 * x, 1); })),
+         Rigid(MeasuredAxis(AOM_Y)), Rigid(MeasuredAxis(AOM_Z))});
+    HandOver(*doc, Path("impossible.cmp"));
+    Run(true);
+    EXPECT_EQ(ReadFileText(Path("impossible.cmp")), "<missing>");
+    const std::vector<std::string> prompts = PromptTexts();
+    ASSERT_EQ(prompts.size(), 2u);
+    EXPECT_EQ(prompts[0].rfind("The compensation file was not written because the error map holds\nthe value "
+                               "15 mm for the linear error of the X-axis\nat map point 4 of ",
+                               0),
+              0u)
+        << prompts[0];
+    EXPECT_EQ(prompts[1], kNotExported);
+}

@@ -69,7 +69,9 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
     return out;
 }
 
-Bytes Str(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes Str(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 ArchiveException::Cause ReadFails(const Bytes& bytes) {
     ArchiveReader ar(bytes, Registry());
@@ -93,7 +95,7 @@ TEST(Archive, PrimitivesAreLittleEndianAndRoundTrip) {
     w.WriteFloat(1.0f);
     w.WriteDouble(1.0);
     const Bytes expected = {0xAB, 0xFE, 0xFF, 0x34, 0x12, 0xFD, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE, 0xAD, 0xDE,
-                            0x00, 0x00, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F};
+                            0x00, 0x00, 0x80, 0x3F, 0,    0,    0,    0,    0,    0,    0xF0, 0x3F};
     EXPECT_EQ(w.Bytes(), expected);
 
     ArchiveReader r(w.Bytes(), Registry());
@@ -177,7 +179,8 @@ TEST(Archive, NullObjectNewClassAndClassReference) {
 
 TEST(Archive, BackReferenceYieldsTheSharedObject) {
     // class CTestRec (index 1), object (index 2) of schema 2, then a reference to index 2.
-    const Bytes bytes = Concat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Str("CTestRec"), {5, 0, 0, 0}, {0x02, 0x00}});
+    const Bytes bytes =
+        Concat({{0xFF, 0xFF, 0x02, 0x00, 0x08, 0x00}, Str("CTestRec"), {5, 0, 0, 0}, {0x02, 0x00}});
     ArchiveReader r(bytes, Registry());
     auto first = r.ReadObjectAs<CTestRec>();
     auto second = r.ReadObjectAs<CTestRec>();
@@ -203,10 +206,12 @@ TEST(Archive, ReferenceFaultsRaiseBadIndex) {
 }
 
 TEST(Archive, UnknownClassAndUnknownSchema) {
-    EXPECT_EQ(ReadFails(Concat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Str("CNobody")})), ArchiveException::BadClass);
+    EXPECT_EQ(ReadFails(Concat({{0xFF, 0xFF, 0x01, 0x00, 0x07, 0x00}, Str("CNobody")})),
+              ArchiveException::BadClass);
     EXPECT_EQ(ReadFails(Concat({{0xFF, 0xFF, 0x04, 0x00, 0x08, 0x00}, Str("CTestRec"), {0, 0, 0, 0, 0}})),
               ArchiveException::BadSchema);
-    EXPECT_EQ(ReadFails(Concat({{0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, Bytes(64, 'C')})), ArchiveException::BadClass);
+    EXPECT_EQ(ReadFails(Concat({{0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, Bytes(64, 'C')})),
+              ArchiveException::BadClass);
 }
 
 TEST(Archive, ReadAsOtherClassIsBadClass) {
@@ -259,7 +264,8 @@ TEST(Archive, ListCountsAt65534And65535) {
 }
 
 TEST(Archive, CountBeyondTheBytesLeftFailsBeforeAllocating) {
-    const Bytes bytes = Concat({{0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00}, Str("CTestList"), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}});
+    const Bytes bytes = Concat(
+        {{0xFF, 0xFF, 0x01, 0x00, 0x09, 0x00}, Str("CTestList"), {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}});
     EXPECT_EQ(ReadFails(bytes), ArchiveException::EndOfFile);
 }
 
@@ -367,4 +373,45 @@ TEST(Archive, DeepNestingIsABadFormat) {
         w.WriteUInt16(0x8001);
     }
     EXPECT_EQ(ReadFails(w.Bytes()), ArchiveException::BadFormat);
+}
+
+TEST(Archive, BackReferencesExpandingFarBeyondTheFileAreABadFormat) {
+    // A record of 2000 bytes, a list referring to it `inner` times, then a list referring `outer`
+    // times to that list: each outer reference stands for the inner list with all it refers to.
+    auto rec = std::make_shared<CTestRec>();
+    rec->text = std::string(2000, 'x');
+    auto build = [&](int inner, int outer) {
+        ArchiveWriter w;
+        w.WriteObject(rec.get()); // class 1, object 2
+        w.WriteUInt16(0xFFFF);    // class CTestList: index 3
+        w.WriteUInt16(1);
+        w.WriteUInt16(9);
+        w.WriteRaw("CTestList", 9);
+        w.WriteCount(uint32_t(inner)); // the inner list: object 4
+        for (int i = 0; i < inner; ++i)
+            w.WriteUInt16(2);
+        w.WriteUInt16(0x8003); // the outer list
+        w.WriteCount(uint32_t(outer));
+        for (int i = 0; i < outer; ++i)
+            w.WriteUInt16(4);
+        return w.TakeBytes();
+    };
+    const struct {
+        int inner, outer;
+        bool damaged;
+    } cases[] = {{100, 0, false}, {100, 4, false}, {100, 6, true}, {600, 0, true}};
+    for (const auto& c : cases) {
+        const Bytes bytes = build(c.inner, c.outer);
+        ArchiveReader r(bytes, Registry());
+        int cause = -1;
+        try {
+            r.ReadObject();
+            r.ReadObject();
+            r.ReadObject();
+            EXPECT_TRUE(r.AtEnd());
+        } catch (const ArchiveException& e) {
+            cause = e.GetCause();
+        }
+        EXPECT_EQ(cause, c.damaged ? int(ArchiveException::BadFormat) : -1) << c.inner << " " << c.outer;
+    }
 }
