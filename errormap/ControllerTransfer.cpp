@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "cmm/kavor/ProtocolKavor.h"
+#include "errormap/LoadedErrorMap.h"
 #include "errormap/MapComponent.h"
 #include "errormap/PortLoan.h"
 #include "framework/core/AppContext.h"
@@ -130,6 +131,10 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
     std::string path;
     if (!chooser.ChooseFile(CompFileRequest(true), path))
         return 0;
+    // A map moves the machine: one holding values no machine can have never reaches a controller.
+    const bool volcomp = kind == Kind::Brenmoor || EndsWithCmp(path);
+    if (volcomp && !CLoadedErrorMap::MayBeSent(path))
+        return 0;
     if (!loan.Begin())
         return 0;
     const int16_t port = Short(loan.Port());
@@ -153,7 +158,7 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
         return 1;
     }
 
-    if (EndsWithCmp(path)) {
+    if (volcomp) {
         if (!tk.Try("DownLoadVolcomp", {fw::Variant::Ref(path), fw::Variant(port), fw::Variant(int16_t(1))}))
             return Failed("The compensation file could not be sent to the controller.", tk);
         return 1;

@@ -76,6 +76,37 @@ TEST_F(ControllerTransferTest, TheDatTypePreselectsTheDatFilterInBothDialogs) {
     }
 }
 
+TEST_F(ControllerTransferTest, AMapNoMachineCanHaveOrADamagedMapNeverLeavesTheProgram) {
+    std::string tooLarge = ZeroFixtureFile();
+    const size_t firstValue = tooLarge.find("0.000000000000\r\n");
+    tooLarge.replace(firstValue, 14, "20.000000000000");
+    WriteText(Path("large.cmp"), tooLarge);
+    WriteText(Path("short.cmp"), ZeroFixtureFile().substr(0, 400));
+    struct Case {
+        const char* name;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"large.cmp",
+         "The file " + Path("large.cmp") +
+             " was not sent to the controller.\n\nThe compensation file was not written because the "
+             "error map holds\nthe value 20 mm for the linear error of the X-axis\nat map point 1"},
+        {"short.cmp", "The VolComp file " + Path("short.cmp") + " is damaged or incomplete."},
+    };
+    for (const Case& c : cases)
+        for (bool brenmoor : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (brenmoor ? " Brenmoor" : " Kavor"));
+            prompt.Clear();
+            FakeKavor kavor(3);
+            FakeBrenmoor bren(3);
+            EXPECT_EQ(Download(brenmoor ? static_cast<CCMMCtrl&>(bren) : kavor, c.name), 0);
+            ASSERT_EQ(prompt.Calls().size(), 1u);
+            EXPECT_EQ(prompt.Calls()[0].text.substr(0, c.start.size()), c.start);
+            EXPECT_TRUE(kavor.calls.empty() && bren.calls.empty());
+            EXPECT_TRUE(ControllerLog().empty());
+        }
+}
+
 TEST_F(ControllerTransferTest, QmxMapGoesWithTheConfigurationOfTheMachineAnswered) {
     struct Case {
         int answer;
