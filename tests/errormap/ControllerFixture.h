@@ -28,6 +28,8 @@ public:
 
     enCMMStatus Connect(unsigned port) override {
         calls.push_back(fw::Format("Connect %u", port));
+        if (!connects)
+            return CMM_OFFLINE;
         m_port = port;
         return CMM_ONLINE;
     }
@@ -47,6 +49,7 @@ public:
 
     enCMMStatus disconnectAnswer = CMM_OFFLINE;
     bool closesAnyway = false;
+    bool connects = true;
     std::vector<std::string> calls;
     fw::MessageSink* registered = nullptr;
 

@@ -267,6 +267,17 @@ TEST_F(ControllerTransferTest, ADriverThatKeepsItsPortIsToldAndNothingIsTransfer
     EXPECT_TRUE(ControllerLog().empty());
 }
 
+TEST_F(ControllerTransferTest, AControllerThatDoesNotComeBackIsReportedAfterTheTransfer) {
+    FakeKavor cmm(3);
+    cmm.connects = false;
+    EXPECT_EQ(Download(cmm, "m.cmp"), 1);
+    ExpectLentAndReturned(cmm, 3);
+    EXPECT_EQ(PromptTexts(),
+              std::vector<std::string>{"The CMM could not be connected again on port 3.\nUse the "
+                                       "Equipment manager to connect to the machine!"});
+    EXPECT_EQ(ControllerFile(3, "VOLCOMP.CMP"), ZeroFixtureFile());
+}
+
 TEST_F(ControllerTransferTest, CancelOrAMissingComponentLeavesTheDriverConnected) {
     FakeKavor cmm(3);
     chooser.answer.reset();
