@@ -18,6 +18,9 @@ public:
         std::string defaultExt;
         std::string initialFolder;
         std::string initialName;
+        // An open dialog (else a save dialog), and whether the chosen file must already exist.
+        bool open = false;
+        bool fileMustExist = false;
     };
 
     virtual ~CFileChooser() = default;

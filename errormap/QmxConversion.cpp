@@ -16,11 +16,6 @@
 
 namespace {
 
-const char* const kTkMissing = "Orvane was unable to load the TKVolcomp components.\nPlease ensure that the "
-                               "TKVolcomp software\nis installed properly!";
-const char* const kQmxMissing =
-    "Orvane was unable to load the QMXVolcomp components.\nPlease ensure that the "
-    "QMXVolcomp software\nis installed properly!";
 const char* const kNoController =
     "To create a QMX format map Orvane requires\na connection to the controller so "
     "that the limits can be read.\nUse the Equipment manager to connect to the "
@@ -28,7 +23,7 @@ const char* const kNoController =
 const char* const kNoLimits = "The software limits could not be read from the controller.";
 const char* const kNoTempFile = "The temporary file for the QMX conversion could not be created.";
 
-int Fail(const char* message) {
+int Fail(const std::string& message) {
     fw::MessageBox(message, fw::MB_ICONHAND);
     return 0;
 }
@@ -86,7 +81,7 @@ int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const
 
     CMapComponent tk;
     if (!tk.Create("TKVolcomp.Volcomp"))
-        return Fail(kTkMissing);
+        return Fail(CMapComponent::MissingText("TKVolcomp"));
     std::string tempPath = temp.Path();
     int32_t first = 0;
     int32_t second = 0;
@@ -96,11 +91,11 @@ int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const
 
     CMapComponent qmx;
     if (!qmx.Create("QMXVolcomp.Volcomp"))
-        return Fail(kQmxMissing);
+        return Fail(CMapComponent::MissingText("QMXVolcomp"));
     CMapComponent plus;
     CMapComponent minus;
     if (!plus.Create("TKVolcomp.Point") || !minus.Create("TKVolcomp.Point"))
-        return Fail(kTkMissing);
+        return Fail(CMapComponent::MissingText("TKVolcomp"));
 
     CCMMCtrl* controller = m_controller ? m_controller() : nullptr;
     if (!controller || !controller->IsConnected())

@@ -46,8 +46,9 @@ inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same
 inline constexpr unsigned kStrExportButton = 61668;       // "Export"
 inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."
 inline constexpr unsigned kStrVolCompCmpDatFilter = 62206;
-inline constexpr unsigned kStrCmpExtension = 61524; // ".cmp"
-inline constexpr unsigned kStrDatExtension = 61523; // ".dat"
+inline constexpr unsigned kStrBrowseVolCompTitle = 62003; // "Browse for Volumetric Compensation File..."
+inline constexpr unsigned kStrCmpExtension = 61524;       // ".cmp"
+inline constexpr unsigned kStrDatExtension = 61523;       // ".dat"
 inline constexpr unsigned kStrVolCompNotExported = 63072;
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =

@@ -56,6 +56,7 @@ const StringEntry kStrings[] = {
     // --- errormap ---
     {61668, "Export"},
     {62008, "Export CMM volumetric compensation file..."},
+    {62003, "Browse for Volumetric Compensation File..."},
     {62206, "T&K VolComp File (*.cmp) |*.cmp|QMX VolComp File (*.dat) |*.dat||"},
     {61524, ".cmp"},
     {61523, ".dat"},

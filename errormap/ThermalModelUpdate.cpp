@@ -1,0 +1,144 @@
+#include "errormap/ThermalModelUpdate.h"
+
+#include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "document/OrvaneDoc.h"
+#include "errormap/MapComponent.h"
+#include "errormap/PortLoan.h"
+#include "errormap/ThermalModelFile.h"
+#include "errormap/ThermalReadings.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
+#include "instruments/equipment/EquipmentMgr.h"
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+constexpr const char* kBrenmoor = "BrenmoorVolcomp";
+// The linear error's table holds the reference temperature, not a measured one.
+constexpr double kReferenceTemperature = 20.0;
+
+CCMMCtrl* EquipmentController() {
+    CEquipmentMgr* equipment = fw::Context().equipment;
+    return equipment ? equipment->GetCMMCtrl() : nullptr;
+}
+
+int Refuse(const std::string& text, unsigned icon = fw::MB_ICONHAND) {
+    fw::MessageBox(text, icon);
+    return 0;
+}
+
+} // namespace
+
+CThermalModelUpdate::CThermalModelUpdate() : m_controller(&EquipmentController) {}
+
+CThermalModelUpdate::CThermalModelUpdate(ControllerSource controller) : m_controller(std::move(controller)) {}
+
+bool CThermalModelUpdate::IsEnabled(const COrvaneDoc& doc) const {
+    if (!doc.GetErrorMap())
+        return false;
+    auto* brenmoor = dynamic_cast<CProtocolBrenmoor*>(m_controller ? m_controller() : nullptr);
+    return !brenmoor || brenmoor->IsConnected() != 0;
+}
+
+int CThermalModelUpdate::OnToolsCmmUpdateInitialTempValues(const COrvaneDoc& doc,
+                                                           CFileChooser& chooser) const {
+    CCMMCtrl* cmm = m_controller ? m_controller() : nullptr;
+    if (dynamic_cast<CProtocolBrenmoor*>(cmm))
+        return UpdateBrenmoor(doc, *cmm);
+    return UpdateFile(doc, chooser);
+}
+
+std::string CThermalModelUpdate::OutputPath(const COrvaneDoc& doc, const std::string& name) {
+    const std::string& path = doc.GetPathName();
+    const size_t slash = path.rfind('/');
+    if (path.empty() || slash == std::string::npos)
+        return {};
+    return path.substr(0, slash + 1) + name;
+}
+
+CFileChooser::Request CThermalModelUpdate::ModelFileRequest() {
+    CFileChooser::Request r;
+    r.title = "Read Thermal Model (Serv/Corrdata) File";
+    r.filter = "Serv Files (*.stp) | *.stp|QmxElvan.Asc (*.Asc)|*.Asc|Corrdata Files (*.txt)|*.txt|";
+    r.defaultExt = "stp";
+    r.open = true;
+    r.fileMustExist = true;
+    return r;
+}
+
+int CThermalModelUpdate::UpdateBrenmoor(const COrvaneDoc& doc, CCMMCtrl& cmm) const {
+    const CThermalReadings readings(doc);
+    for (int axis = 0; axis < CThermalReadings::kAxes; ++axis)
+        for (int kind = 0; kind < CThermalReadings::kKinds; ++kind)
+            if (readings.CompleteRuns(axis, kind).empty())
+                return Refuse(kMissingData, fw::MB_ICONINFORMATION);
+
+    CMapComponent brenmoor;
+    if (!brenmoor.CreateOrTell("BrenmoorVolcomp.BrenmoorMap", kBrenmoor))
+        return 0;
+    std::array<CMapComponent, CThermalReadings::kAxes> tables;
+    for (int axis = 0; axis < CThermalReadings::kAxes; ++axis) {
+        if (!tables[axis].CreateOrTell("BrenmoorVolcomp.TempValues", kBrenmoor))
+            return 0;
+        for (int kind = 0; kind < CThermalReadings::kKinds; ++kind) {
+            const double runs = double(readings.CompleteRuns(axis, kind).size());
+            for (int sensor = 1; sensor <= CThermalReadings::kSensors; ++sensor) {
+                const double value =
+                    kind == 0 ? kReferenceTemperature : readings.Sum(axis, kind, sensor) / runs;
+                if (!tables[axis].Send("SetValue", {fw::Variant(int16_t(kind)), fw::Variant(int16_t(sensor)),
+                                                    fw::Variant(value)}))
+                    return 0;
+            }
+        }
+    }
+
+    CPortLoan loan(cmm);
+    if (loan.Port() == 0 || !loan.Begin())
+        return 0;
+    if (!brenmoor.Put("CommPort", {fw::Variant(int16_t(loan.Port()))}))
+        return 0;
+    if (!brenmoor.Try("DownLoadTempValues", {fw::Variant(tables[0].Object()), fw::Variant(tables[1].Object()),
+                                             fw::Variant(tables[2].Object())})) {
+        std::string text = "The temperature values could not be sent to the controller.";
+        if (!brenmoor.ErrorText().empty())
+            text += "\n\n" + brenmoor.ErrorText();
+        return Refuse(text);
+    }
+    fw::MessageBox(kReinitialise, fw::MB_ICONINFORMATION);
+    return 1;
+}
+
+int CThermalModelUpdate::UpdateFile(const COrvaneDoc& doc, CFileChooser& chooser) const {
+    if (OutputPath(doc, "x").empty())
+        return Refuse(kNoDocumentPath);
+    std::string source;
+    if (!chooser.ChooseFile(ModelFileRequest(), source))
+        return 0;
+    std::vector<uint8_t> bytes;
+    if (!fw::ReadFileBytes(source, bytes))
+        return Refuse(CThermalModelFile::kReadError);
+    const std::vector<std::string> lines = CThermalModelFile::Lines(std::string(bytes.begin(), bytes.end()));
+    CThermalModelFile::Kind kind;
+    std::vector<std::string> result;
+    std::string message;
+    if (!CThermalModelFile::Rewrite(lines, CThermalReadings(doc), kind, result, message))
+        return Refuse(message);
+
+    const std::string path = OutputPath(doc, CThermalModelFile::OutputName(kind));
+    if (fw::Paths::Exists(path) &&
+        fw::MessageBox("Overwrite the existing file", fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+        return 0;
+    std::string text;
+    for (const std::string& line : result)
+        text += line + "\r\n";
+    std::string why;
+    if (!fw::WriteFileAtomic(path, text, &why))
+        return Refuse("The updated file " + path + " could not be written.\n" + why);
+    fw::MessageBox("The updated file " + path + " has been created", fw::MB_ICONINFORMATION);
+    return 1;
+}
