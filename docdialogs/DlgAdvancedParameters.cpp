@@ -60,6 +60,11 @@ CDlgAdvancedParameters::CDlgAdvancedParameters(QWidget* parent) : QDialog(parent
     m_ok = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     auto* cancel = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
     m_ok->setDefault(true);
+    m_ok->setObjectName("ok");
+    cancel->setObjectName("cancel");
+    m_addChange->setObjectName("addChange");
+    m_remove->setObjectName("remove");
+    m_getCurrent->setObjectName("getCurrent");
     buttons->addWidget(m_ok);
     buttons->addWidget(cancel);
     layout->addLayout(buttons);

@@ -47,7 +47,8 @@ using T = CTemplateTable;
 namespace {
 
 // Preset CMM families of the "Family:" list; any other family can be typed.
-const char* const kFamilies[] = {"Altera", "Brisk", "Cameo", "Delta", "Epsilon", "Futura", "Gemini", "Helix", "Iris"};
+const char* const kFamilies[] = {"Altera", "Brisk",  "Cameo", "Delta", "Epsilon",
+                                 "Futura", "Gemini", "Helix", "Iris"};
 
 QString Text(const std::string& s) {
     return ToQString(s);
@@ -118,9 +119,12 @@ void CDlgCmmCalibrationTemplate::Build() {
     m_measOrder = new QPushButton("1D Measurement Order...", this);
     m_ok = new QPushButton("OK", this);
     auto* cancel = new QPushButton("Cancel", this);
-    const std::pair<QPushButton*, const char*> named[] = {{m_advanced, "advanced"},   {m_stdDeflections, "stdDeflections"},
-                                                          {m_optical, "optical"},     {m_measOrder, "measOrder"},
-                                                          {m_ok, "ok"},               {cancel, "cancel"}};
+    const std::pair<QPushButton*, const char*> named[] = {{m_advanced, "advanced"},
+                                                          {m_stdDeflections, "stdDeflections"},
+                                                          {m_optical, "optical"},
+                                                          {m_measOrder, "measOrder"},
+                                                          {m_ok, "ok"},
+                                                          {cancel, "cancel"}};
     for (const auto& [button, name] : named)
         button->setObjectName(name);
     SetHelp(m_optical, 34);
@@ -198,6 +202,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     m_family->setObjectName("family");
     m_family->setEditable(true);
     m_family->setInsertPolicy(QComboBox::NoInsert);
+    m_family->setCompleter(nullptr); // a typed family stays as typed
     for (const char* family : kFamilies)
         m_family->addItem(family);
     m_family->model()->sort(0);
@@ -208,6 +213,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     m_creator->setObjectName("creator");
     m_creator->setEditable(true);
     m_creator->setInsertPolicy(QComboBox::NoInsert);
+    m_creator->setCompleter(nullptr);
     m_comments = new QPlainTextEdit(general);
     m_comments->setObjectName("comments");
     m_comments->setMaximumHeight(3 * m_comments->fontMetrics().lineSpacing() + 12);
@@ -316,7 +322,8 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         int gridRow, gridCol;
     } fields[] = {
         {T::kIncrement, "increment", "Nominal Increment:", -1000, 1000, true, true, true, 0, -1, 1, 1, 0},
-        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", 0, 250, false, false, true, 0, -1, 2, 2, 0},
+        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", 0, 250, false, false, true, 0, -1, 2, 2,
+         0},
         {T::kStartOffset, "startOffset", "Start Offset:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
         {T::kStopOffset, "stopOffset", "Stop Offset:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
         {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 1, 1},
@@ -476,11 +483,16 @@ void CDlgCmmCalibrationTemplate::ShowTemplateFields(const CTemplateFields& field
     m_configuration->setText(Text(fields.configuration));
     m_creator->setEditText(Text(fields.creator));
     m_comments->setPlainText(Text(fields.comments));
-    const std::pair<CNumEdit*, const std::string*> texts[] = {
-        {m_vmax, &fields.vmax},           {m_maxAccel, &fields.maxAccel},     {m_dwell, &fields.dwellTime},
-        {m_duration, &fields.duration},   {m_frequency, &fields.frequency},   {m_filter, &fields.filter},
-        {m_alignVel, &fields.alignVel},   {m_alignAccel, &fields.alignAccel}, {m_alignTolTrans, &fields.alignTolTrans},
-        {m_alignTolAng, &fields.alignTolAng}};
+    const std::pair<CNumEdit*, const std::string*> texts[] = {{m_vmax, &fields.vmax},
+                                                              {m_maxAccel, &fields.maxAccel},
+                                                              {m_dwell, &fields.dwellTime},
+                                                              {m_duration, &fields.duration},
+                                                              {m_frequency, &fields.frequency},
+                                                              {m_filter, &fields.filter},
+                                                              {m_alignVel, &fields.alignVel},
+                                                              {m_alignAccel, &fields.alignAccel},
+                                                              {m_alignTolTrans, &fields.alignTolTrans},
+                                                              {m_alignTolAng, &fields.alignTolAng}};
     for (const auto& [edit, text] : texts)
         edit->setText(Text(*text));
     m_loading = loading;
@@ -680,9 +692,10 @@ void CDlgCmmCalibrationTemplate::OnModelChosen(int position) {
         return;
     }
     if (m_table.Count() > 0 &&
-        fw::MessageBox("Selecting a new calibration model causes\nall current axis data to be deleted. Do\nyou want "
-                       "to continue?",
-                       fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES) {
+        fw::MessageBox(
+            "Selecting a new calibration model causes\nall current axis data to be deleted. Do\nyou want "
+            "to continue?",
+            fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES) {
         ShowModel();
         return;
     }
@@ -720,9 +733,9 @@ void CDlgCmmCalibrationTemplate::UpdateDescription() {
 }
 
 void CDlgCmmCalibrationTemplate::UpdateTitle() {
-    std::string title = m_titleText.empty()
-                            ? "CMM Calibration Template Filename: " + TemplateNaming::FileName(ReadFields(), m_table)
-                            : m_titleText;
+    std::string title = m_titleText.empty() ? "CMM Calibration Template Filename: " +
+                                                  TemplateNaming::FileName(ReadFields(), m_table)
+                                            : m_titleText;
     if (m_readOnly)
         title += " (Read only)";
     setWindowTitle(Text(title));
@@ -851,7 +864,8 @@ void CDlgCmmCalibrationTemplate::accept() {
         return;
     const std::string folder = Folder();
     std::string path, message;
-    if (!TemplateNaming::TemplatePath(folder, TemplateNaming::FileName(ReadFields(), m_table), path, message)) {
+    if (!TemplateNaming::TemplatePath(folder, TemplateNaming::FileName(ReadFields(), m_table), path,
+                                      message)) {
         fw::MessageBox(message, fw::MB_ICONEXCLAMATION);
         return;
     }

@@ -76,7 +76,8 @@ private:
     void Build();
     QWidget* BuildTemplateSide();
     QWidget* BuildAxisSide();
-    CNumEdit* Edit(const char* name, double minimum, double maximum, bool decimals, bool negative, bool ranged);
+    CNumEdit* Edit(const char* name, double minimum, double maximum, bool decimals, bool negative,
+                   bool ranged);
     void SetHelp(QWidget* widget, int topic);
 
     void Initialize();

@@ -74,8 +74,8 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
             [this](const QString& entry) { Choose(FromQString(entry)); });
 }
 
-void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel,
-                                 int tempComp) {
+void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,
+                                 const tagCMMAXES& maxAccel, int tempComp) {
     m_comparison = CTemplateComparison(limits, maxVel, maxAccel, tempComp);
 }
 

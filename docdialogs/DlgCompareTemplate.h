@@ -19,7 +19,8 @@ public:
     explicit CDlgCompareTemplate(QWidget* parent = nullptr);
 
     // The CMM's side, set by the caller before the dialog is shown.
-    void SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel, int tempComp);
+    void SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel,
+                int tempComp);
     // Empty means the template folder of the settings.
     void SetTemplateFolder(const std::string& folder) { m_folder = folder; }
 

@@ -28,6 +28,10 @@ CDlgGridRecord::CDlgGridRecord(const Texts& texts, bool allowExponent, QWidget* 
     m_ok = new QPushButton("OK", this);
     m_cancel = new QPushButton("Cancel", this);
     m_ok->setDefault(true);
+    m_ok->setObjectName("ok");
+    m_cancel->setObjectName("cancel");
+    m_import->setObjectName("import");
+    m_export->setObjectName("export");
     buttons->addWidget(m_import);
     buttons->addWidget(m_export);
     buttons->addStretch();

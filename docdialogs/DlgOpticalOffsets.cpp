@@ -20,17 +20,19 @@ constexpr int kFirstValueRow = 2;
 } // namespace
 
 CDlgOpticalOffsets::CDlgOpticalOffsets(QWidget* parent)
-    : CDlgGridRecord({"Optical Offsets",
-                      {"Opt. Offsets File (*.ofs) |*.ofs||", "ofs", "Browse for optical offsets file...", {}},
-                      "There was a problem reading the optical offsets file.\nPlease make sure the file is not "
-                      "corrupt and try again."},
-                     false, parent) {
+    : CDlgGridRecord(
+          {"Optical Offsets",
+           {"Opt. Offsets File (*.ofs) |*.ofs||", "ofs", "Browse for optical offsets file...", {}},
+           "There was a problem reading the optical offsets file.\nPlease make sure the file is not "
+           "corrupt and try again."},
+          false, parent) {
     m_description = new QLineEdit(this);
     auto* form = new QFormLayout;
     form->addRow("Adapter Description:", m_description);
     m_body->insertLayout(0, form);
-    auto* note = new QLabel(
-        "Note that Roll is only applicable to Flexible Y axis machines, Rigid machines will ignore this value.", this);
+    auto* note = new QLabel("Note that Roll is only applicable to Flexible Y axis machines, Rigid machines "
+                            "will ignore this value.",
+                            this);
     note->setWordWrap(true);
     m_body->addWidget(note);
 
@@ -104,7 +106,8 @@ void CDlgOpticalOffsets::StoreGrid() {
     for (int r = kFirstValueRow; r < kRows; ++r)
         for (int c = 1; c < kCols; ++c)
             if (Edited(r, c))
-                m_data.SetOffsetData(fw::ToDouble(fw::qt::FromQString(m_grid->TextMatrix(r, c))), OffsetIndex(r, c));
+                m_data.SetOffsetData(fw::ToDouble(fw::qt::FromQString(m_grid->TextMatrix(r, c))),
+                                     OffsetIndex(r, c));
     m_data.SetAdapterDescription(fw::qt::FromQString(m_description->text()));
 }
 

@@ -12,11 +12,12 @@ constexpr int kSize = 6; // rows and columns, the first of each a header
 } // namespace
 
 CDlgStdDeflectionPars::CDlgStdDeflectionPars(QWidget* parent)
-    : CDlgGridRecord({"Standard Deflection Parameters",
-                      {"Std. Deflections File (*.sdf) |*.sdf||", "sdf", "Browse for std. deflections file...", {}},
-                      "There was a problem reading the standard deflections file.\nPlease make sure the file is not "
-                      "corrupt and try again."},
-                     true, parent) {
+    : CDlgGridRecord(
+          {"Standard Deflection Parameters",
+           {"Std. Deflections File (*.sdf) |*.sdf||", "sdf", "Browse for std. deflections file...", {}},
+           "There was a problem reading the standard deflections file.\nPlease make sure the file is not "
+           "corrupt and try again."},
+          true, parent) {
     m_grid->SetRows(kSize);
     m_grid->SetCols(kSize);
     m_grid->SetFixedRows(1);

@@ -167,7 +167,8 @@ void CMSFlexGrid::Merge() {
             continue;
         for (int c = 0; c < columnCount();) {
             int end = c + 1;
-            while (end < columnCount() && !TextMatrix(row, c).isEmpty() && TextMatrix(row, end) == TextMatrix(row, c))
+            while (end < columnCount() && !TextMatrix(row, c).isEmpty() &&
+                   TextMatrix(row, end) == TextMatrix(row, c))
                 ++end;
             if (end - c > 1)
                 setSpan(row, c, 1, end - c);
@@ -179,7 +180,8 @@ void CMSFlexGrid::Merge() {
             continue;
         for (int r = 0; r < rowCount();) {
             int end = r + 1;
-            while (end < rowCount() && !TextMatrix(r, col).isEmpty() && TextMatrix(end, col) == TextMatrix(r, col))
+            while (end < rowCount() && !TextMatrix(r, col).isEmpty() &&
+                   TextMatrix(end, col) == TextMatrix(r, col))
                 ++end;
             if (end - r > 1 && !m_mergeRows.count(r))
                 setSpan(r, col, end - r, 1);

@@ -10,8 +10,8 @@ bool ChooseRecordFile(QWidget* parent, const RecordFileKind& kind, bool import, 
     using fw::qt::ToQString;
     const unsigned flags = import ? CFileDialogEx::kFileMustExist | CFileDialogEx::kPathMustExist
                                   : CFileDialogEx::kPathMustExist; // the export asks itself before replacing
-    CFileDialogEx dialog(import, ToQString(kind.extension), ToQString(std::string("*.") + kind.extension), flags,
-                         ToQString(kind.filter), parent);
+    CFileDialogEx dialog(import, ToQString(kind.extension), ToQString(std::string("*.") + kind.extension),
+                         flags, ToQString(kind.filter), parent);
     dialog.setWindowTitle(ToQString(kind.title));
     dialog.SetWindowTextButtonOK(import ? "Import" : "Export");
     if (!kind.folder.empty())

@@ -7,10 +7,10 @@ class QWidget;
 
 // The file dialog through which a record is imported from or exported to its own file.
 struct RecordFileKind {
-    const char* filter;     // "label |pattern||"
-    const char* extension;  // without the dot
+    const char* filter;    // "label |pattern||"
+    const char* extension; // without the dot
     const char* title;
-    std::string folder;     // where the dialog starts
+    std::string folder; // where the dialog starts
 };
 
 // Asks for the file; false when the operator cancels. Tests put their own in its place.

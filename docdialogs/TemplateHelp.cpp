@@ -4,8 +4,9 @@
 
 std::string TemplateHelpText(int topic) {
     static const std::map<int, const char*> texts = {
-        {1, "The step length in mm between two measuring positions. A negative increment measures the axis from "
-            "its positive end towards its negative end."},
+        {1,
+         "The step length in mm between two measuring positions. A negative increment measures the axis from "
+         "its positive end towards its negative end."},
         {2, "The initial offset of the sensor head in mm."},
         {3, "The distance in mm from the negative limit at which the first step is taken."},
         {4, "The kinematic model of the machine. Choosing another model replaces all axis data."},
@@ -13,7 +14,8 @@ std::string TemplateHelpText(int topic) {
         {6, "Moves the selected axis up or down in the list; its role moves with it."},
         {7, "The distance in mm before the positive limit at which the last step is taken."},
         {8, "The hysteresis move in mm past each position before it is approached."},
-        {9, "The expansion coefficient of the machine's scale in ppm/\xB0""C (0.001 to 40)."},
+        {9, "The expansion coefficient of the machine's scale in ppm/\xB0"
+            "C (0.001 to 40)."},
         {10, "How many runs of the axis a calibration needs."},
         {11, "How many readings are taken at every step."},
         {12, "How many readings the instrument averages into one sample."},

@@ -48,8 +48,8 @@ CCmmCalibrationTemplate DemoTemplate() {
     }
     std::vector<std::string> creators;
     std::string message;
-    TemplateBuilder::Rebuild(fields, TemplateNaming::Description(fields, table, "Tuesday, December 15, 2026"), table,
-                             calTemplate, creators, message);
+    TemplateBuilder::Rebuild(fields, TemplateNaming::Description(fields, table, "Tuesday, December 15, 2026"),
+                             table, calTemplate, creators, message);
     calTemplate.GetParMapAlign() = {{"SPEED", "50"}, {"PROBE", "OFF"}};
     calTemplate.GetParMapCal() = {{"SPEED", "100"}, {"FILTER", "3"}};
     COpticalOffsetData offsets;

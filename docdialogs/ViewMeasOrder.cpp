@@ -124,7 +124,8 @@ void CViewMeasOrder::ConfigureSelect() {
 void CViewMeasOrder::Fill() {
     m_list->clear();
     if (m_assign) {
-        m_rows = m_template ? MeasOrderRows::Ordered(m_template->GetAxisList()) : std::vector<MeasOrderRows::Row>{};
+        m_rows = m_template ? MeasOrderRows::Ordered(m_template->GetAxisList())
+                            : std::vector<MeasOrderRows::Row>{};
         for (const MeasOrderRows::Row& row : m_rows)
             new QTreeWidgetItem(m_list, {fw::qt::ToQString(row.text)});
         return;
@@ -133,7 +134,8 @@ void CViewMeasOrder::Fill() {
     m_rows = MeasOrderRows::Ordered(axes);
     for (const MeasOrderRows::Row& row : m_rows) {
         const int complete = MeasOrderRows::CompleteRuns(axes[row.axis], row.type);
-        new QTreeWidgetItem(m_list, {fw::qt::ToQString(row.text), fw::qt::ToQString(fw::Format("%i", complete))});
+        new QTreeWidgetItem(m_list,
+                            {fw::qt::ToQString(row.text), fw::qt::ToQString(fw::Format("%i", complete))});
     }
 }
 
