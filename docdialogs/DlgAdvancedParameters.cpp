@@ -23,6 +23,7 @@ CDlgAdvancedParameters::CDlgAdvancedParameters(QWidget* parent) : QDialog(parent
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAllColumnsShowFocus(true);
     m_list->setHeaderLabels({"Parameter", "Value Data Coll.", "Value Alignment"});
     m_list->header()->setStretchLastSection(false);
     m_list->setColumnWidth(0, 90);

@@ -74,7 +74,7 @@ CNumEdit* CDlgCmmCalibrationTemplate::Edit(const char* name, double minimum, dou
     edit->EnableFloatingPoint(decimals);
     edit->EnableNegative(negative);
     edit->setObjectName(name);
-    edit->setMaximumWidth(90);
+    edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("-00000.000") + 12);
     return edit;
 }
 
@@ -152,8 +152,12 @@ void CDlgCmmCalibrationTemplate::Build() {
 
 QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     auto* side = new QWidget(this);
-    auto* row = new QHBoxLayout(side);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* outer = new QVBoxLayout(side);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    outer->addLayout(row);
+    outer->addLayout(second);
 
     // Model, steps preview and temperature compensation.
     auto* left = new QVBoxLayout;
@@ -171,6 +175,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     m_preview->setObjectName("preview");
     m_preview->setMinimumHeight(2 * m_preview->fontMetrics().lineSpacing() + 4);
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_preview->setMinimumWidth(m_preview->fontMetrics().horizontalAdvance(
+                                   "Max. measured length: 1248.800 mm -> 26.5702 mm corrected increment "
+                                   "length (47 steps)") +
+                               8);
     SetHelp(m_preview, 42);
     left->addWidget(m_preview);
     auto* temp = new QGroupBox("TempComp", side);
@@ -193,7 +201,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     connect(m_tempGroup, &QButtonGroup::idClicked, this, [this] { OnTempModelChanged(); });
     left->addWidget(temp);
     left->addStretch();
-    row->addLayout(left, 2);
+    row->addLayout(left);
 
     // General data.
     auto* general = new QGroupBox("General", side);
@@ -220,6 +228,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     m_description = new QPlainTextEdit(general);
     m_description->setObjectName("description");
     m_description->setReadOnly(true);
+    m_description->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_description->setTabStopDistance(m_description->fontMetrics().horizontalAdvance("Configu"));
     m_description->setMinimumHeight(5 * m_description->fontMetrics().lineSpacing() + 12);
     SetHelp(m_family, 22);
@@ -235,10 +244,9 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     connect(m_family, &QComboBox::currentTextChanged, this, [this] { UpdateDescription(); });
     connect(m_configuration, &QLineEdit::textChanged, this, [this] { UpdateDescription(); });
     connect(m_creator, &QComboBox::currentTextChanged, this, [this] { UpdateDescription(); });
-    row->addWidget(general, 3);
+    row->addWidget(general, 1);
 
     // CMM constants, high-speed data collection and 6-D alignment.
-    auto* right = new QVBoxLayout;
     auto* constants = new QGroupBox("CMM Constants", side);
     auto* constantsForm = new QFormLayout(constants);
     // The constants show decimals ("%.2f", the CMM's values cut to three places), so they take them.
@@ -254,10 +262,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     constantsForm->addRow("MAX_ACCL [mm/s\u00B2]:", m_maxAccel);
     constantsForm->addRow(m_getConstants);
     connect(m_getConstants, &QPushButton::clicked, this, &CDlgCmmCalibrationTemplate::OnGetConstants);
-    right->addWidget(constants);
+    second->addWidget(constants);
 
     auto* speed = new QGroupBox("High Speed Data Collection", side);
-    auto* speedForm = new QFormLayout(speed);
+    auto* speedGrid = new QGridLayout(speed);
     m_dwell = Edit("dwellTime", 0, 10000, false, false, true);
     m_duration = Edit("duration", 5, 1000, false, false, true);
     m_frequency = Edit("frequency", 1, 300, false, false, true);
@@ -266,15 +274,19 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     SetHelp(m_duration, 28);
     SetHelp(m_frequency, 29);
     SetHelp(m_filter, 30);
-    speedForm->addRow("Dwell Time: [ms]", m_dwell);
-    speedForm->addRow("Duration: [ms]", m_duration);
-    speedForm->addRow("Frequency: [Hz]", m_frequency);
-    speedForm->addRow("Filter: [1]", m_filter);
-    right->addWidget(speed);
-    row->addLayout(right, 2);
+    const std::pair<const char*, CNumEdit*> speeds[] = {{"Dwell Time: [ms]", m_dwell},
+                                                        {"Duration: [ms]", m_duration},
+                                                        {"Frequency: [Hz]", m_frequency},
+                                                        {"Filter: [1]", m_filter}};
+    for (int i = 0; i < 4; ++i) {
+        speedGrid->addWidget(new QLabel(speeds[i].first, speed), i % 2, 2 * (i / 2));
+        speedGrid->addWidget(speeds[i].second, i % 2, 2 * (i / 2) + 1);
+    }
+    second->addWidget(speed);
 
     auto* align = new QGroupBox("6-D Alignment", side);
-    auto* alignForm = new QFormLayout(align);
+    auto* alignGrid = new QGridLayout(align);
+    int alignIndex = 0;
     // Each spin takes its field's range.
     const struct {
         CNumEdit** edit;
@@ -295,9 +307,11 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
         m_templateSpins.push_back(spin);
         box->addWidget(spin);
         box->addStretch();
-        alignForm->addRow(a.label, box);
+        alignGrid->addWidget(new QLabel(a.label, align), alignIndex % 2, 2 * (alignIndex / 2));
+        alignGrid->addLayout(box, alignIndex % 2, 2 * (alignIndex / 2) + 1);
+        ++alignIndex;
     }
-    row->addWidget(align, 2);
+    second->addWidget(align);
     return side;
 }
 
@@ -326,13 +340,15 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
          0},
         {T::kStartOffset, "startOffset", "Start Offset:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
         {T::kStopOffset, "stopOffset", "Stop Offset:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
-        {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 1, 1},
-        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, 40, true, false, true, 0, -1, 9, 2, 1},
-        {T::kRuns, "runs", "Req. No. of Runs:", 1, 5, false, false, true, 1, 5, 10, 0, 2},
-        {T::kSamples, "samples", "Samples per Step:", 1, 20, false, false, true, 1, 20, 11, 1, 2},
-        {T::kPreAvg, "preAvg", "Pre-Averaging:", 1, 6, false, false, true, 1, 6, 12, 2, 2},
-        {T::kVelocity, "velocity", "Velocity:", 0, 100, false, false, true, 0, 100, 18, 3, 2},
-        {T::kAccel, "acceleration", "Acceleration:", 0, 100, false, false, true, 0, 100, 19, 4, 2},
+        {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 5, 0},
+        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, 40, true, false, true, 0, -1, 9, 1, 1},
+        {T::kLinWindow, "linStability", "Linear Stability:", 0.1, 5, true, false, true, 0, -1, 16, 3, 1},
+        {T::kAngWindow, "angStability", "Angular Stability:", 0.1, 5, true, false, true, 0, -1, 17, 4, 1},
+        {T::kRuns, "runs", "Req. No. of Runs:", 1, 5, false, false, true, 1, 5, 10, 1, 2},
+        {T::kSamples, "samples", "Samples per Step:", 1, 20, false, false, true, 1, 20, 11, 2, 2},
+        {T::kPreAvg, "preAvg", "Pre-Averaging:", 1, 6, false, false, true, 1, 6, 12, 3, 2},
+        {T::kVelocity, "velocity", "Velocity:", 0, 100, false, false, true, 0, 100, 18, 4, 2},
+        {T::kAccel, "acceleration", "Acceleration:", 0, 100, false, false, true, 0, 100, 19, 5, 2},
         {T::kW0, "w0", "W0:", 1, 100, false, false, true, 0, -1, 13, 1, 3},
         {T::kW1, "w1", "W1:", 0, 100, false, false, true, 0, -1, 13, 2, 3},
         {T::kW2, "w2", "W2:", 0, 100, false, false, true, 0, -1, 13, 3, 3},
@@ -340,8 +356,6 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         {T::kPosLimit, "positive", "Positive:", 0, 0, true, false, false, 0, -1, 14, 1, 4},
         {T::kNegLimit, "negative", "Negative:", 0, 0, true, true, false, 0, -1, 14, 2, 4},
         {T::kTolerance, "tolerance", "Tolerance +/- :", 0, 0, true, false, false, 0, -1, 14, 3, 4},
-        {T::kLinWindow, "linStability", "Linear Stability:", 0.1, 5, true, false, true, 0, -1, 16, 3, 1},
-        {T::kAngWindow, "angStability", "Angular Stability:", 0.1, 5, true, false, true, 0, -1, 17, 4, 1},
     };
     for (const auto& f : fields) {
         CNumEdit* edit = Edit(f.name, f.minimum, f.maximum, f.decimals, f.negative, f.ranged);
@@ -352,6 +366,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         box->addWidget(edit);
         if (f.spinMax >= f.spinMin) {
             spin = new CSpinBuddy(edit, f.spinMin, f.spinMax, group);
+            spin->setObjectName(QString(f.name) + "Spin");
             box->addWidget(spin);
         }
         box->addStretch();
@@ -369,8 +384,8 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
     m_roll->addItems({"Levels", "Auxiliary"});
     m_roll->setCurrentIndex(-1);
     SetHelp(m_roll, 20);
-    grid->addWidget(rollLabel, 3, 2);
-    grid->addWidget(m_roll, 3, 3);
+    grid->addWidget(rollLabel, 2, 2);
+    grid->addWidget(m_roll, 2, 3);
     connect(m_roll, &QComboBox::activated, this, [this] { OnAxisFieldChanged(T::kRoll); });
 
     m_smooth = new QCheckBox("Use Data Smoothing", group);
@@ -398,7 +413,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
     moves->addWidget(m_up);
     moves->addWidget(m_down);
     moves->addStretch();
-    grid->addLayout(moves, 0, 10, 5, 1);
+    grid->addLayout(moves, 0, 10, 6, 1);
     connect(m_up, &QPushButton::clicked, this, &CDlgCmmCalibrationTemplate::OnMoveUp);
     connect(m_down, &QPushButton::clicked, this, &CDlgCmmCalibrationTemplate::OnMoveDown);
 
@@ -406,7 +421,7 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
     m_incrementCorrection->setObjectName("incrementCorrection");
     m_incrementCorrection->setChecked(true);
     SetHelp(m_incrementCorrection, 42);
-    grid->addWidget(m_incrementCorrection, 0, 2, 1, 2);
+    grid->addWidget(m_incrementCorrection, 5, 2, 1, 2);
     connect(m_incrementCorrection, &QCheckBox::clicked, this, [this] { UpdatePreview(); });
 
     EnableAxisFields(false);
@@ -470,6 +485,12 @@ void CDlgCmmCalibrationTemplate::FillTable() {
     }
     if (m_selected >= 0 && m_selected < m_tableView->topLevelItemCount())
         m_tableView->setCurrentItem(m_tableView->topLevelItem(m_selected));
+    // Every column at least as wide as its texts.
+    for (int c = 0; c < T::kColumns; ++c) {
+        const int width = m_tableView->columnWidth(c);
+        m_tableView->resizeColumnToContents(c);
+        m_tableView->setColumnWidth(c, std::max(width, m_tableView->columnWidth(c)));
+    }
 }
 
 void CDlgCmmCalibrationTemplate::ShowTemplateFields(const CTemplateFields& fields) {

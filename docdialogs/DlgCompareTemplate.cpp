@@ -9,6 +9,7 @@
 #include "shell/IconListBox.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -16,6 +17,8 @@
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using fw::qt::FromQString;
 using fw::qt::ToQString;
@@ -37,12 +40,16 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     m_properties->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_properties->setHeaderLabels({"Property", "Template", "CMM", "Unit"});
     m_properties->header()->setStretchLastSection(false);
-    m_properties->setMinimumWidth(470);
-    const int propertyWidth = 470 - 250;
+    // The values need room for "-1200.00 (-25.00)" and the units for "[mm/s\xB2]".
+    const QFontMetrics metrics = m_properties->fontMetrics();
+    const int valueWidth = std::max(100, metrics.horizontalAdvance("-10000.00 (-100.00)") + 12);
+    const int unitWidth = std::max(50, metrics.horizontalAdvance("[mm/s\u00B2]") + 12);
+    const int propertyWidth = std::max(220, metrics.horizontalAdvance("Pos. SW Limit X") + 24);
+    m_properties->setMinimumWidth(propertyWidth + 2 * valueWidth + unitWidth + 24);
     m_properties->setColumnWidth(0, propertyWidth);
-    m_properties->setColumnWidth(1, 100);
-    m_properties->setColumnWidth(2, 100);
-    m_properties->setColumnWidth(3, 50);
+    m_properties->setColumnWidth(1, valueWidth);
+    m_properties->setColumnWidth(2, valueWidth);
+    m_properties->setColumnWidth(3, unitWidth);
     m_properties->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     m_properties->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     m_properties->headerItem()->setTextAlignment(3, Qt::AlignCenter);

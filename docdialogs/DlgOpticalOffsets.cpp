@@ -55,17 +55,8 @@ CDlgOpticalOffsets::CDlgOpticalOffsets(QWidget* parent)
     m_grid->SetMergeRow(0, true);
     const char* types[] = {"Linear", "Hor. Str.", "Ver. Str.", "Roll"};
     for (int t = 0; t < 4; ++t) {
-        m_grid->SetRow(kFirstValueRow + t);
-        m_grid->SetCol(0);
-        m_grid->SetText(types[t]);
+        m_grid->SetTextMatrix(kFirstValueRow + t, 0, types[t]);
     }
-    int width = 4;
-    for (int c = 0; c < kCols; ++c)
-        width += m_grid->columnWidth(c);
-    int height = 4;
-    for (int r = 0; r < kRows; ++r)
-        height += m_grid->rowHeight(r);
-    m_grid->setMinimumSize(width, height);
     m_grid->SetRow(kFirstValueRow);
     m_grid->SetCol(1);
 
@@ -87,18 +78,15 @@ bool CDlgOpticalOffsets::Import(const std::string& path, std::string& error) {
 }
 
 void CDlgOpticalOffsets::ShowRecord() {
-    const int row = m_grid->GetRow(), col = m_grid->GetCol();
     for (int r = kFirstValueRow; r < kRows; ++r) {
         for (int c = 1; c < kCols; ++c) {
-            m_grid->SetRow(r);
-            m_grid->SetCol(c);
-            m_grid->SetText(fw::qt::ToQString(fw::Format("%.3f", m_data.GetOffsetData(OffsetIndex(r, c)))));
-            m_grid->SetCellAlignment(CMSFlexGrid::kAlignCenterCenter);
+            m_grid->SetTextMatrix(
+                r, c, fw::qt::ToQString(fw::Format("%.3f", m_data.GetOffsetData(OffsetIndex(r, c)))));
+            m_grid->SetCellAlignment(r, c, CMSFlexGrid::kAlignCenterCenter);
         }
     }
-    m_grid->SetRow(row);
-    m_grid->SetCol(col);
     m_description->setText(fw::qt::ToQString(m_data.GetAdapterDescription()));
+    m_grid->FitToContents();
     ForgetEdits();
 }
 

@@ -30,12 +30,6 @@ CDlgStdDeflectionPars::CDlgStdDeflectionPars(QWidget* parent)
     const char* types[] = {"Linear", "Hor. Str.", "Ver. Str.", "Roll", "Pitch"};
     for (int t = 0; t < kSize - 1; ++t)
         SetHeader(1 + t, 0, types[t], true, false);
-    int width = 4, height = 4;
-    for (int i = 0; i < kSize; ++i) {
-        width += m_grid->columnWidth(i);
-        height += m_grid->rowHeight(i);
-    }
-    m_grid->setMinimumSize(width, height);
     m_grid->SetRow(1);
     m_grid->SetCol(1);
 }
@@ -49,17 +43,14 @@ bool CDlgStdDeflectionPars::Import(const std::string& path, std::string& error) 
 }
 
 void CDlgStdDeflectionPars::ShowRecord() {
-    const int row = m_grid->GetRow(), col = m_grid->GetCol();
     for (int t = 0; t < kSize - 1; ++t) {
         for (int n = 1; n < kSize; ++n) {
-            m_grid->SetRow(1 + t);
-            m_grid->SetCol(n);
-            m_grid->SetText(fw::qt::ToQString(fw::Format("%+.1e", m_data.GetParameter(t, n))));
-            m_grid->SetCellAlignment(CMSFlexGrid::kAlignCenterCenter);
+            m_grid->SetTextMatrix(1 + t, n,
+                                  fw::qt::ToQString(fw::Format("%+.1e", m_data.GetParameter(t, n))));
+            m_grid->SetCellAlignment(1 + t, n, CMSFlexGrid::kAlignCenterCenter);
         }
     }
-    m_grid->SetRow(row);
-    m_grid->SetCol(col);
+    m_grid->FitToContents();
     ForgetEdits();
 }
 

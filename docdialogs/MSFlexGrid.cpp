@@ -1,8 +1,11 @@
 #include "docdialogs/MSFlexGrid.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,14 +84,20 @@ void CMSFlexGrid::SetColWidth(int col, int twips) {
 
 void CMSFlexGrid::SetRow(int row) {
     m_row = row;
-    if (row >= m_fixedRows && m_col >= m_fixedCols)
+    if (row >= m_fixedRows && m_col >= m_fixedCols) {
+        m_moving = true;
         setCurrentCell(row, m_col);
+        m_moving = false;
+    }
 }
 
 void CMSFlexGrid::SetCol(int col) {
     m_col = col;
-    if (m_row >= m_fixedRows && col >= m_fixedCols)
+    if (m_row >= m_fixedRows && col >= m_fixedCols) {
+        m_moving = true;
         setCurrentCell(m_row, col);
+        m_moving = false;
+    }
 }
 
 void CMSFlexGrid::OnCurrentChanged(int row, int col) {
@@ -98,12 +107,36 @@ void CMSFlexGrid::OnCurrentChanged(int row, int col) {
         return;
     m_row = row;
     m_col = col;
-    emit selChange();
+    if (!m_moving)
+        emit selChange();
 }
 
 void CMSFlexGrid::SetCellAlignment(int code) {
-    if (QTableWidgetItem* it = Item(m_row, m_col))
+    SetCellAlignment(m_row, m_col, code);
+}
+
+void CMSFlexGrid::SetCellAlignment(int row, int col, int code) {
+    if (QTableWidgetItem* it = Item(row, col))
         it->setTextAlignment(code == kAlignCenterCenter ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CMSFlexGrid::FitToContents() {
+    for (int c = 0; c < columnCount(); ++c) {
+        int needed = columnWidth(c);
+        for (int r = 0; r < rowCount(); ++r) {
+            const QTableWidgetItem* it = item(r, c);
+            if (it && columnSpan(r, c) == 1)
+                needed = std::max(needed, QFontMetrics(it->font()).horizontalAdvance(it->text()) + 10);
+        }
+        setColumnWidth(c, needed);
+    }
+    int width = 2 * frameWidth(), height = 2 * frameWidth();
+    for (int c = 0; c < columnCount(); ++c)
+        width += columnWidth(c);
+    for (int r = 0; r < rowCount(); ++r)
+        height += rowHeight(r);
+    setMinimumWidth(width);
+    setFixedHeight(height);
 }
 
 void CMSFlexGrid::SetCellFontBold(bool bold) {

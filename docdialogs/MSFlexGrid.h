@@ -34,6 +34,7 @@ public:
     QString GetText() const { return TextMatrix(m_row, m_col); }
     void SetText(const QString& text) { SetTextMatrix(m_row, m_col, text); }
     void SetCellAlignment(int code);
+    void SetCellAlignment(int row, int col, int code);
     void SetCellFontBold(bool bold);
     void SetCellFontItalic(bool italic);
     void SetCellForeColor(const QColor& color);
@@ -44,6 +45,9 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
+
+    // Widens every column that is narrower than its texts, and fixes the height to the rows.
+    void FitToContents();
 
     // Neighbouring header cells of equal text in the row (column) are drawn as one.
     void SetMergeRow(int row, bool merge);
@@ -69,6 +73,7 @@ private:
     int m_fixedCols = 1;
     int m_row = 1;
     int m_col = 1;
+    bool m_moving = false; // the current cell is being set by the program
     std::set<int> m_mergeRows;
     std::set<int> m_mergeCols;
 };

@@ -3,6 +3,7 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "docdialogs/DlgOpticalOffsets.h"
+#include "docdialogs/SpinBuddy.h"
 #include "document/RecordFile.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -288,6 +289,18 @@ TEST_F(TemplateEditor, SmoothingAndMovingRows) {
     Type(Get("positive"), "1249");
     EXPECT_NE(Get<QPlainTextEdit>("description")->toPlainText().indexOf("12-12- 5"), -1)
         << Get<QPlainTextEdit>("description")->toPlainText().toStdString();
+}
+
+TEST_F(TemplateEditor, SpinButtonsWrapWithinTheFieldsRange) {
+    FillIn(0);
+    ClickRow(Table(), 0);
+    auto* spin = Get<CSpinBuddy>("runsSpin");
+    Type(Get("runs"), "5");
+    spin->Step(1);
+    EXPECT_EQ(Get("runs")->text(), "1");
+    spin->Step(-1);
+    EXPECT_EQ(Get("runs")->text(), "5");
+    EXPECT_EQ(dialog.Table().Rows()[0][CTemplateTable::kRuns], "5");
 }
 
 TEST_F(TemplateEditor, ReadOnlyNeverWrites) {
