@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <filesystem>
 
@@ -296,9 +297,11 @@ TEST_F(TemplateEditor, SpinButtonsWrapWithinTheFieldsRange) {
     ClickRow(Table(), 0);
     auto* spin = Get<CSpinBuddy>("runsSpin");
     Type(Get("runs"), "5");
-    spin->Step(1);
+    const auto arrows = spin->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    Click(arrows[0]); // up
     EXPECT_EQ(Get("runs")->text(), "1");
-    spin->Step(-1);
+    Click(arrows[1]); // down
     EXPECT_EQ(Get("runs")->text(), "5");
     EXPECT_EQ(dialog.Table().Rows()[0][CTemplateTable::kRuns], "5");
 }
