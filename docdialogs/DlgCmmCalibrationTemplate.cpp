@@ -469,6 +469,10 @@ void CDlgCmmCalibrationTemplate::Initialize() {
         LoadRow(0);
         UpdateMoveButtons();
         UpdateCmmButtons();
+        // The stored description (with the day it was made) stays until something changes it.
+        m_description->setPlainText(Text(m_template.GetDescription()));
+        UpdateTitle();
+        return;
     }
     m_loading = false;
     UpdateDescription();
@@ -856,8 +860,7 @@ void CDlgCmmCalibrationTemplate::OnMeasOrder() {
 bool CDlgCmmCalibrationTemplate::Rebuild() {
     StoreRow();
     const CTemplateFields fields = ReadFields();
-    const std::string description = TemplateNaming::Description(fields, m_table, TemplateNaming::Today());
-    m_description->setPlainText(Text(description));
+    const std::string description = FromQString(m_description->toPlainText());
     std::string message;
     switch (TemplateBuilder::Rebuild(fields, description, m_table, m_template, m_creators, message)) {
     case TemplateBuilder::Result::Built:

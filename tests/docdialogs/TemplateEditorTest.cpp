@@ -149,6 +149,8 @@ TEST_F(TemplateEditor, NegativeIncrementShowsAgainWithItsSign) {
     EXPECT_EQ(Find<CNumEdit>(&again, "increment")->text(), "-25.0000");
     EXPECT_EQ(Find<QComboBox>(&again, "model")->currentIndex(), 0);
     EXPECT_TRUE(again.windowTitle().endsWith("F-C-LTC-12- 7- 5.cct")) << again.windowTitle().toStdString();
+    EXPECT_EQ(Find<QPlainTextEdit>(&again, "description")->toPlainText().toStdString(),
+              read->GetDescription());
 }
 
 TEST_F(TemplateEditor, IncompleteOrOutOfRangeDataWritesNothing) {
