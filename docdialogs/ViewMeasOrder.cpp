@@ -38,6 +38,8 @@ protected:
         std::sort(selected.begin(), selected.end());
         event->setDropAction(Qt::CopyAction); // the rows are moved by the view, not removed by Qt
         event->accept();
+        stopAutoScroll();
+        setState(NoState);
         m_view->DropRows(selected, dropRow);
     }
     void mousePressEvent(QMouseEvent* event) override {
