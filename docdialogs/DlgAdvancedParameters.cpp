@@ -76,6 +76,13 @@ CDlgAdvancedParameters::CDlgAdvancedParameters(QWidget* parent) : QDialog(parent
     connect(m_remove, &QPushButton::clicked, this, &CDlgAdvancedParameters::OnRemove);
     connect(m_getCurrent, &QPushButton::clicked, this, &CDlgAdvancedParameters::OnGetCurrent);
     connect(m_list, &QTreeWidget::itemClicked, this, &CDlgAdvancedParameters::OnRowClicked);
+    // A click outside the rows clears the selection, and with it the row "Remove" would delete.
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, [this] {
+        if (m_list->selectedItems().isEmpty()) {
+            m_selected = -1;
+            UpdateButtons();
+        }
+    });
     for (QLineEdit* edit : {m_parameter, m_dataCollection, m_alignment})
         connect(edit, &QLineEdit::textChanged, this, &CDlgAdvancedParameters::UpdateButtons);
 }

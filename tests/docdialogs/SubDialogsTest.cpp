@@ -233,6 +233,8 @@ TEST(CDlgAdvancedParameters, MapsMergeEditAndStoreOnOk) {
     EXPECT_EQ(list->topLevelItem(2)->text(2), "9");
     Type(dialog.DataCollection(), "");
     EXPECT_FALSE(Find<QPushButton>(&dialog, "addChange")->isEnabled());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(20, list->viewport()->height() - 5));
+    EXPECT_FALSE(Find<QPushButton>(&dialog, "remove")->isEnabled());
     EXPECT_EQ(alignment.size(), 2u); // nothing before OK
 
     Click(Find<QPushButton>(&dialog, "ok"));
