@@ -14,8 +14,6 @@
 #include "document/RecordFile.h"
 #include "framework/core/Paths.h"
 
-#include <QDir>
-
 #include <memory>
 
 namespace {
@@ -67,7 +65,7 @@ CCmmCalibrationTemplate DemoTemplate() {
 // The demonstration template in a folder of its own, for the comparison's file list.
 std::string DemoFolder() {
     static const std::string folder = [] {
-        const std::string path = fw::Paths::Join(QDir::tempPath().toStdString(), "OrvaneTemplateScreens");
+        const std::string path = fw::Paths::Join(fw::Paths::TempFolder(), "TemplateScreens");
         fw::Paths::MakeFolders(path);
         doc::WriteRecordFile(fw::Paths::Join(path, "Delta-Bridge-LTC-12- 7- 5.cct"), DemoTemplate());
         return path;
