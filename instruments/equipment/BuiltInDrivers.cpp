@@ -5,6 +5,7 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 #include "cmm/offline/ProtocolOffline.h"
+#include "cmm/ventrix/ProtocolVentrix.h"
 #include "instruments/api6d/LaserApi6D.h"
 #include "instruments/hp5518a/LaserHp5518A.h"
 #include "instruments/hpusb/LaserHpUSB.h"
@@ -29,5 +30,6 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CProtocolDistributedController>(EQUIP_DISTRIBUTED_TCPIP);
     factory.Register<CLaserHpUSB>(EQUIP_HP_USB);
     factory.Register<CLaserSendaro>(EQUIP_HP5530_USB);
+    factory.Register<CProtocolVentrix>(EQUIP_VENTRIX_COM);
     return factory;
 }

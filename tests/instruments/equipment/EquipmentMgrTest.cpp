@@ -197,7 +197,7 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
             available.push_back(type);
     EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232, EQUIP_HP_USB,
                                            EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
-                                           EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB,
+                                           EQUIP_VENTRIX_COM, EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB,
                                            EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
     EXPECT_NE(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
