@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
+
 using fw::Variant;
 using namespace bridge;
 
@@ -249,7 +251,8 @@ TEST_F(Bridge, ConfirmedParametersAreUsedByTheConnection) {
     EXPECT_EQ(a[0], 2000.0);
     // A manual machine already within 1 mm of the target moves without the positioning form.
     EXPECT_EQ(Call(DISPID_MOVETO, {Variant(9.5), Variant(18.0), Variant(27.0)}), kSuccess) << LastError();
-    EXPECT_TRUE(Log("execute Move").empty());
+    const Lines executed = Log("execute");
+    EXPECT_EQ(std::count(executed.begin(), executed.end(), "execute Move"), 0);
 }
 
 TEST_F(Bridge, RefusedVersionsDoNotConnect) {
