@@ -690,6 +690,6 @@ int32_t Driver::ReadLimits(std::array<double, 6>& limits) {
     return r;
 }
 
-void Driver::ServeUntil(const std::atomic<bool>& done) {
-    m_ownerCalls.ServeUntil(done);
+void Driver::ServeUntil(const std::function<void()>& start, const std::atomic<bool>& done) {
+    m_ownerCalls.ServeUntil(start, done);
 }

@@ -58,7 +58,7 @@ private:
 
     int32_t ReadPosition(double& x, double& y, double& z) override;
     int32_t ReadLimits(std::array<double, 6>& limits) override;
-    void ServeUntil(const std::atomic<bool>& done) override;
+    void ServeUntil(const std::function<void()>& start, const std::atomic<bool>& done) override;
 
     fw::ComponentHost& m_host;
     std::unique_ptr<BridgeForms> m_forms;

@@ -17,9 +17,12 @@ bool OwnerCalls::Run(const std::function<void()>& call) {
     return pending.ran;
 }
 
-void OwnerCalls::ServeUntil(const std::atomic<bool>& done) {
+void OwnerCalls::ServeUntil(const std::function<void()>& start, const std::atomic<bool>& done) {
     std::unique_lock lock(m_mutex);
     m_serving = true;
+    lock.unlock();
+    start();
+    lock.lock();
     while (!done) {
         if (m_queue.empty()) {
             // The other thread sets done without taking the lock, so look again now and then.

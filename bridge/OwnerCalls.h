@@ -16,8 +16,9 @@ public:
 
     // False when the call could not be run.
     bool Run(const std::function<void()>& call);
-    // On the owner's thread: runs the calls that arrive until done is set.
-    void ServeUntil(const std::atomic<bool>& done);
+    // On the owner's thread: starts the other thread's work with start, then runs the calls that
+    // arrive until done is set. Calls are accepted from before start on.
+    void ServeUntil(const std::function<void()>& start, const std::atomic<bool>& done);
 
 private:
     struct Pending {

@@ -23,7 +23,7 @@ public:
         limits = {150.0, 200.0, 50.0, -250.0, -200.0, -250.0};
         return 0;
     }
-    void ServeUntil(const std::atomic<bool>&) override {}
+    void ServeUntil(const std::function<void()>& start, const std::atomic<bool>&) override { start(); }
 };
 
 // The machine (and settings) of a picture live as long as its form.

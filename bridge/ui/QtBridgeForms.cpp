@@ -27,14 +27,17 @@ bool QtBridgeForms::OnUiThread(BridgeAccess& bridge, const std::function<void()>
         return true;
     }
     std::atomic<bool> done{false};
-    QMetaObject::invokeMethod(
-        app,
+    bridge.ServeUntil(
         [&] {
-            work();
-            done = true;
+            QMetaObject::invokeMethod(
+                app,
+                [&] {
+                    work();
+                    done = true;
+                },
+                Qt::QueuedConnection);
         },
-        Qt::QueuedConnection);
-    bridge.ServeUntil(done);
+        done);
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "bridge/OwnerCalls.h"
 #include "bridge/ui/FrmLimits.h"
 #include "bridge/ui/FrmPosition.h"
 #include "bridge/ui/PositionGuide.h"
@@ -17,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 namespace {
 
 // A machine the test moves by hand; it counts the readings the forms make.
@@ -35,7 +38,7 @@ public:
         l = limits;
         return 0;
     }
-    void ServeUntil(const std::atomic<bool>&) override {}
+    void ServeUntil(const std::function<void()>& start, const std::atomic<bool>&) override { start(); }
 
     std::array<double, 3> position{0, 0, 0};
     std::array<double, 6> limits{150, 200, 50, -250, -200, -250};
@@ -260,6 +263,32 @@ TEST_F(PositionForm, EqualLimitsGiveAMessageInsteadOfAScale) {
     machine.fails = true;
     EXPECT_FALSE(SetupFrom(130, &error));
     EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(OwnerCalls, CallsFromAnotherThreadRunOnTheOwnerWhileItServes) {
+    OwnerCalls calls;
+    const std::thread::id owner = std::this_thread::get_id();
+    bool refused = true;
+    std::thread([&] { refused = !calls.Run([] {}); }).join();
+    EXPECT_TRUE(refused) << "no one serves: the call fails at once";
+
+    std::atomic<bool> done{false};
+    std::thread::id ranOn;
+    std::thread other;
+    calls.ServeUntil(
+        [&] {
+            other = std::thread([&] {
+                calls.Run([&] { ranOn = std::this_thread::get_id(); });
+                done = true;
+            });
+        },
+        done);
+    other.join();
+    EXPECT_EQ(ranOn, owner);
 }
 
 } // namespace
