@@ -118,6 +118,11 @@ int32_t Driver::Fail(const std::string& text, int32_t status) {
     return status;
 }
 
+bool Driver::Refuse(const std::string& text) {
+    m_lastError = text;
+    return false;
+}
+
 double Driver::Setting(const std::string& name, double def) const {
     double v = def;
     if (!BridgeSettings(m_host.HostSettings()).Number(name, def, v))
@@ -290,12 +295,12 @@ bool Driver::AttachVentrix() {
             "Before connecting to this interface Ventrix must be running.\n\nEnsure that the "
             "machine is homed and that the counters are working",
             "", fw::MB_OK | fw::MB_ICONERROR, 0);
-        return Fail("Ventrix not running") == kSuccess;
+        return Refuse("Ventrix not running");
     }
     m_application.reset();
     if (m_host.CreateObject("VTXAPP.Application", m_application) != ComResult::Ok || !m_application) {
         m_application.reset();
-        return Fail("Unable to obtain a connection to the Ventrix application") == kSuccess;
+        return Refuse("Unable to obtain a connection to the Ventrix application");
     }
     if (m_reconnecting)
         return true;
@@ -308,7 +313,7 @@ bool Driver::AttachVentrix() {
                     "and will not run.\n\nThis interface has been tested with Ventrix ") +
                     kTestedVersion,
                 "", fw::MB_OK | fw::MB_ICONWARNING, 0);
-            return Fail("Unsuitable version of Ventrix") == kSuccess;
+            return Refuse("Unsuitable version of Ventrix");
         }
     for (const char* slow : kSlowVersions)
         if (version == slow)
@@ -324,7 +329,7 @@ bool Driver::AttachVentrix() {
 bool Driver::LoadPartProgram() {
     const std::string path = fw::Paths::Join(fw::Paths::ModuleFolder(&kModuleAnchor), kProgramName);
     if (!fw::Paths::Exists(path))
-        return Fail("Unable to find the Ventrix program " + path) == kSuccess;
+        return Refuse("Unable to find the Ventrix program " + path);
     const fw::DispatchPtr programs = Automation::Object(Automation::Get(m_application, APP_PROGRAMS));
     const long count = long(Automation::Number(Automation::Get(programs, PROGRAMS_COUNT)));
     m_partProgram.reset();
@@ -348,7 +353,7 @@ bool Driver::LoadPartProgram() {
         m_partProgram = Automation::Object(
             Automation::Call(programs, PROGRAMS_OPEN, {Variant::Ref(pathArg), Variant("CMM1")}));
         if (!m_partProgram)
-            return Fail("Unable to load the Ventrix program " + path) == kSuccess;
+            return Refuse("Unable to load the Ventrix program " + path);
     }
     return true;
 }
@@ -377,13 +382,13 @@ bool Driver::FindCommands() {
         }
     }
     if (!m_moveCommand)
-        return Fail("Unable to find the Ventrix move command") == kSuccess;
+        return Refuse("Unable to find the Ventrix move command");
     if (!m_readPointCommand)
-        return Fail("Unable to find the Ventrix Read Point command") == kSuccess;
+        return Refuse("Unable to find the Ventrix Read Point command");
     if (!m_moveSpeedCommand)
-        return Fail("Unable to find the Ventrix Move Speed Command") == kSuccess;
+        return Refuse("Unable to find the Ventrix Move Speed Command");
     if (!m_accelCommand)
-        return Fail("Unable to find the Ventrix Accel Command") == kSuccess;
+        return Refuse("Unable to find the Ventrix Accel Command");
     return true;
 }
 

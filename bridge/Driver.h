@@ -52,6 +52,8 @@ private:
     fw::DispatchPtr FindTip(const char* const texts[3], fw::DispatchPtr& probes);
     void Settle();
     int32_t Fail(const std::string& text, int32_t status = 2);
+    // A step of Connect that failed: false with the text in LastError.
+    bool Refuse(const std::string& text);
 
     // Reads a number setting; a text that is no number raises.
     double Setting(const std::string& name, double def) const;
