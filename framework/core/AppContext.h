@@ -30,6 +30,9 @@ struct AppContext {
     // Whether a 6-D (1-D) laser exists and answers (its IsAlive); unset answers no.
     std::function<bool()> is6dLaserAlive;
     std::function<bool()> is1dLaserAlive;
+    // Set once a connection through the bridge to the CMM measuring software has succeeded in this
+    // program run: later connections re-apply the bridge's settings without asking the operator.
+    bool bridgeConnected = false;
 };
 
 // The context in force. Before anything was installed it holds headless defaults: in-memory

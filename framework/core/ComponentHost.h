@@ -8,11 +8,14 @@
 namespace fw {
 
 class Clock;
+class Prompt;
+class SettingsStore;
 
 // What the program offers the component servers it loads: creating further objects by ProgID (a
 // converter creating a map of another component), the place of the registration store, beside
 // which servers keep files of their own, and the program's clock, through which a server's fixed
-// waits go. The host outlives every object it created.
+// waits go, and the program's settings store and prompt, in which a server keeps settings of its
+// own and through which it asks the operator. The host outlives every object it created.
 class ComponentHost {
 public:
     virtual ~ComponentHost() = default;
@@ -21,6 +24,8 @@ public:
                                    std::string* error = nullptr) = 0;
     virtual std::string StorePath() const = 0;
     virtual Clock& HostClock() = 0;
+    virtual SettingsStore& HostSettings() = 0;
+    virtual Prompt& HostPrompt() = 0;
 };
 
 } // namespace fw

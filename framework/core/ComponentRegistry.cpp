@@ -89,6 +89,14 @@ Clock& ComponentRegistry::HostClock() {
     return *Context().clock;
 }
 
+SettingsStore& ComponentRegistry::HostSettings() {
+    return *Context().settings;
+}
+
+Prompt& ComponentRegistry::HostPrompt() {
+    return *Context().prompt;
+}
+
 ComResult ComponentRegistry::ClassIdFromProgId(const std::string& progId, std::string& classId) const {
     if (!IsValidProgId(progId))
         return ComResult::InvalidClassString;

@@ -52,6 +52,9 @@ public:
     std::string StorePath() const override { return m_store.Path(); }
     // The clock of the application context.
     Clock& HostClock() override;
+    // The settings store and the prompt of the application context.
+    SettingsStore& HostSettings() override;
+    Prompt& HostPrompt() override;
 
     ComResult ClassIdFromProgId(const std::string& progId, std::string& classId) const;
     std::optional<ClassEntry> FindClass(const std::string& classId) const;

@@ -5,6 +5,7 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 #include "cmm/offline/ProtocolOffline.h"
+#include "cmm/ventrix/ProtocolVentrix.h"
 #include "instruments/api6d/LaserApi6D.h"
 #include "instruments/hp5518a/LaserHp5518A.h"
 #include "instruments/hpusb/LaserHpUSB.h"
@@ -35,5 +36,6 @@ CDriverFactory BuiltInDrivers() {
     factory.Register<CLaserRenML10>(EQUIP_RENISHAW_PC10);
     factory.Register<CLaserRenPCM10>(EQUIP_RENISHAW_PCM10);
     factory.Register<CLaserRenDX10>(EQUIP_RENISHAW_USB);
+    factory.Register<CProtocolVentrix>(EQUIP_VENTRIX_COM);
     return factory;
 }

@@ -1,5 +1,6 @@
 #include "shell/screens/AllScreens.h"
 
+#include "bridge/ui/BridgeScreens.h"
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "shell/ControlScreens.h"
@@ -8,7 +9,8 @@
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), TemplateScreens(), ErrorMapScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), TemplateScreens(),
+                               ErrorMapScreens(), BridgeScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

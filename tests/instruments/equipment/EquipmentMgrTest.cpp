@@ -188,20 +188,23 @@ TEST(DriverFactory, RegistersOnlyADriverOfTheTypesSlot) {
     EXPECT_EQ(factory.CreateLaser1D(EQUIP_OFFLINE_CMM), nullptr);
 }
 
-TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlone) {
+TEST_F(Equipment, EveryEquipmentTypeHasItsBuiltInDriver) {
     CEquipmentMgr mgr; // the built-in drivers
     mgr.SetUserInterface(&ui);
-    std::vector<int> available;
+    std::vector<int> missing;
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
-        if (mgr.GetDriverFactory().IsAvailable(type))
-            available.push_back(type);
-    EXPECT_EQ(available,
-              (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232, EQUIP_RENISHAW_PC10,
-                                EQUIP_HP_USB, EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
-                                EQUIP_RENISHAW_PCM10, EQUIP_RENISHAW_USB, EQUIP_FEDERAL_RS232,
-                                EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB, EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP,
-                                EQUIP_DISTRIBUTED_TCPIP}));
+        if (type != EQUIP_TYPE_UNUSED_3 && !mgr.GetDriverFactory().IsAvailable(type))
+            missing.push_back(type);
+    EXPECT_EQ(missing, std::vector<int>{});
+    EXPECT_FALSE(mgr.GetDriverFactory().IsAvailable(EQUIP_TYPE_UNUSED_3));
     EXPECT_NE(mgr.GetLaser6D(), nullptr);
+}
+
+TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlone) {
+    CDriverFactory factory; // a build that lacks the Ventrix driver
+    ASSERT_TRUE(factory.Register<CProtocolOffline>(EQUIP_OFFLINE_CMM));
+    CEquipmentMgr mgr(std::move(factory));
+    mgr.SetUserInterface(&ui);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
 
     EXPECT_EQ(mgr.InitializeEquipment(EQUIP_VENTRIX_COM, 1), 0);
