@@ -14,6 +14,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/FrameEquipmentUi.h"
+#include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
 
 #include <QAction>
@@ -79,6 +80,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     m_fileChooser.SetParent(m_frame.get());
     fw::Context().mainWindow = &m_frame->Sink();
+    RegisterLaser1DView(*m_frame, m_equipment.get());
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
         CDlgMessageBox* box = GetMsgBox();

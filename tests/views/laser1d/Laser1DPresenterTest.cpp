@@ -1,7 +1,7 @@
 #include "views/Laser1DPresenter.h"
 
 #include "document/AxisData.h"
-#include "tests/views/laser1d/Laser1DFixture.h"
+#include "tests/common/Laser1DFixture.h"
 
 using namespace laser1d_test;
 using P = CLaser1DPresenter;

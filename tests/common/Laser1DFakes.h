@@ -2,6 +2,7 @@
 
 // A scripted 1-D laser and a recording display for the monitor's tests.
 
+#include "framework/core/Format.h"
 #include "instruments/ResultCodes.h"
 #include "tests/instruments/TestDevices.h"
 #include "views/Laser1DDisplay.h"
@@ -105,6 +106,55 @@ private:
         out = v;
         return instr::kSuccess;
     }
+};
+
+// A simulated CMM that stays busy for a number of status polls after each move and records the
+// commands of an alignment.
+class WaitCmm : public testdev::ScriptedCmm {
+public:
+    using CProtocolOffline::MoveTo;
+    int busyPolls = 0;
+    bool stuck = false; // the machine does not go where it is sent
+    int statusPolls = 0;
+    std::string failParameter; // SetParameter of this name fails
+    std::vector<std::string> calls;
+
+    enCMMStatus MoveTo(float x, float y, float z, float w, int queue) override {
+        calls.push_back(fw::Format("MoveTo(%.1f,%.1f,%.1f,%d)", x, y, z, queue));
+        m_busy = busyPolls;
+        return stuck ? CMM_READY : CProtocolOffline::MoveTo(x, y, z, w, queue);
+    }
+    enCMMStatus GetStatus(int) override {
+        ++statusPolls;
+        if (m_busy > 0) {
+            --m_busy;
+            return CMM_BUSY;
+        }
+        return CMM_READY;
+    }
+    enCMMStatus SetEStopState(int on, const std::string& text) override {
+        calls.push_back(fw::Format("EStop(%d,%s)", on, text.c_str()));
+        return CMM_READY;
+    }
+    enCMMStatus SetupPerMaxVel(const tagCMMAXES& p) override {
+        calls.push_back(fw::Format("Vel(%g,%g,%g,%g)", p.x, p.y, p.z, p.w));
+        return CMM_READY;
+    }
+    enCMMStatus SetupPerMaxAccel(const tagCMMAXES& p) override {
+        calls.push_back(fw::Format("Accel(%g,%g,%g,%g)", p.x, p.y, p.z, p.w));
+        return CMM_READY;
+    }
+    enCMMStatus GetParameter(const std::string& name, std::string& value) override {
+        value = name == "Same" ? "1" : "0";
+        return CMM_READY;
+    }
+    enCMMStatus SetParameter(const std::string& name, const std::string& value) override {
+        calls.push_back("Set(" + name + "=" + value + ")");
+        return name == failParameter ? CMM_ERROR : CMM_READY;
+    }
+
+private:
+    int m_busy = 0;
 };
 
 class RecordingDisplay : public CLaser1DDisplay {

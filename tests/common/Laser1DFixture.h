@@ -10,7 +10,7 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "shell/AppData.h"
-#include "tests/views/laser1d/Laser1DFakes.h"
+#include "tests/common/Laser1DFakes.h"
 
 #include <memory>
 
@@ -25,6 +25,7 @@ protected:
         CDriverFactory factory = BuiltInDrivers();
         factory.Register<FakeLaser>(EQUIP_HP_RS232);
         factory.Register<testdev::ScriptedLevel>(EQUIP_WYLER_RS232);
+        factory.Register<WaitCmm>(EQUIP_OFFLINE_CMM);
         equipment = std::make_unique<CEquipmentMgr>(std::move(factory));
     }
 
@@ -35,6 +36,11 @@ protected:
     testdev::ScriptedLevel& AddLevel() {
         EXPECT_EQ(equipment->InitializeEquipment(EQUIP_WYLER_RS232, 2), 1) << equipment->GetLatestErrors();
         return *dynamic_cast<testdev::ScriptedLevel*>(equipment->GetLevelCtrl());
+    }
+
+    WaitCmm& AddCmm() {
+        EXPECT_EQ(equipment->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1) << equipment->GetLatestErrors();
+        return *dynamic_cast<WaitCmm*>(equipment->GetCMMCtrl());
     }
 
     fw::FakeClock clock;
