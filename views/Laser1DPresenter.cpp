@@ -238,6 +238,8 @@ void CLaser1DPresenter::UpdateButtons() {
     } else {
         for (ButtonState& b : m_buttons)
             b.enabled = false;
+        // The gauge says so when no laser answers.
+        UpdateWndIFM();
     }
     m_display.ButtonsChanged();
 }

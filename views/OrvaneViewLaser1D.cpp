@@ -259,9 +259,6 @@ void COrvaneViewLaser1D::UpdateCommLog() {
     m_comm->Update();
 }
 
-QString COrvaneViewLaser1D::EnvironmentText(int field) const {
-    return m_envValues[size_t(field)]->text();
-}
 QString COrvaneViewLaser1D::StatusText() const {
     return m_info[3]->text();
 }

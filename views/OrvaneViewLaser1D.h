@@ -53,7 +53,7 @@ public:
     CWndCmmComm* CommWindow() const { return m_comm; }
     QRadioButton* Radio(CLaser1DPresenter::Button b) const { return m_radios[size_t(b)]; }
     QGroupBox* Group(CLaser1DPresenter::Group g) const { return m_groups[size_t(g)]; }
-    QString EnvironmentText(int field) const;
+    CColorStatic* EnvironmentField(int field) const { return m_envValues[size_t(field)]; }
     QString StatusText() const;
     int TimerInterval(int timer) const;
 
