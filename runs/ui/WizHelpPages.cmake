@@ -25,6 +25,11 @@ endfunction()
 # caller (prefix, AXIS, TAXIS) in every folder and axis type.
 function(wizhelp_kind name body steps title)
     foreach(folder "" "Horizontal/" "FLEX_XY_MEAS/")
+        # The drawings lie once, in the main folder.
+        set(IMG "")
+        if(folder)
+            set(IMG "../")
+        endif()
         foreach(suffix "" "_Deflection")
             set(NOTE "${KIND_NOTE}")
             if(suffix)
@@ -37,6 +42,10 @@ function(wizhelp_kind name body steps title)
         endforeach()
     endforeach()
 endfunction()
+
+foreach(drawing LinearSetup.svg StraightnessSetup.svg AngleSetup.svg)
+    configure_file(${wizhelp_src}/${drawing} "${wizhelp_dst}/${drawing}" COPYONLY)
+endforeach()
 
 foreach(axis X Y Z none)
     if(axis STREQUAL "none")
