@@ -139,6 +139,7 @@ void CAlignment1d::AlignAxis(const CCmmCalibrationTemplate& calTemplate, const C
     m_sense = axis.GetADS();
     m_phase = Phase::kIdle;
     m_action = kMoveStart;
+    m_laserMode = -1;
     CLaser1D* laser = m_equipment ? m_equipment->GetLaser1D() : nullptr;
     if (laser) {
         enMeasMode mode{};
