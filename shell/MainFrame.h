@@ -61,6 +61,8 @@ public:
     // The receiver while it is open (wizard pages only while the document holds the wizard).
     fw::qt::FrameClient* OpenReceiver(Receiver which) const { return Open(which); }
     void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
+    // The caption after the document's title: "<document> - <title>".
+    void SetAppTitle(const std::string& title);
     // Opens a file dropped on the window.
     void SetFileDropHandler(std::function<void(const std::string&)> handler) {
         m_onDrop = std::move(handler);
@@ -107,6 +109,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UpdateTitle();
     void CreateToolBars();
     void CreateStatusBar();
     void CreateMenus();
@@ -160,6 +163,7 @@ private:
     MessageBoxHook m_msgBoxHook;
     fw::qt::CommandTarget* m_documentCommands = nullptr;
     std::function<void(const std::string&)> m_onDrop;
+    std::string m_appTitle = "Orvane";
     fw::qt::QtMessageSink m_sink;
     std::unique_ptr<fw::qt::CommandRouter> m_commands;
 };
