@@ -3,6 +3,9 @@
 # names, in the program-files folder "Maintix/Orvane/Wiz Help" and its model subfolders.
 set(wizhelp_src ${CMAKE_SOURCE_DIR}/resources/wizhelp)
 set(wizhelp_dst "${ORVANE_SHARE_DIR}/Maintix/Orvane/Wiz Help")
+# A changed page body makes the next build configure again.
+file(GLOB wizhelp_bodies ${wizhelp_src}/*.body)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${wizhelp_bodies})
 
 set(wizhelp_defl_note "<p class=\"note\">This line is a deflection line of the machine: mount the optics at the \
 offset position the calibration template gives for it, not on the centre of the axis.</p>")
