@@ -58,6 +58,8 @@ public:
     // A wizard page or dialog that receives forwarded messages, with the window a closing frame
     // closes; null takes it out.
     void SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window = nullptr);
+    // The receiver while it is open (wizard pages only while the document holds the wizard).
+    fw::qt::FrameClient* OpenReceiver(Receiver which) const { return Open(which); }
     void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
     // The caption after the document's title: "<document> - <title>".
     void SetAppTitle(const std::string& title);

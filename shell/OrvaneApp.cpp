@@ -14,6 +14,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/FrameEquipmentUi.h"
+#include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "views/GraphViews.h"
 
@@ -95,6 +96,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     fw::Context().mainWindow = &m_frame->Sink();
+    RegisterLaser1DView(*m_frame, m_equipment.get());
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
         CDlgMessageBox* box = GetMsgBox();

@@ -6,11 +6,12 @@
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "views/GraphScreens.h"
+#include "views/Laser1DScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), TemplateScreens(),
-                               ErrorMapScreens(), BridgeScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
+                               TemplateScreens(), ErrorMapScreens(), BridgeScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
