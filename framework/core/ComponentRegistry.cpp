@@ -1,6 +1,7 @@
 #include "framework/core/ComponentRegistry.h"
 
 #include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/ComInit.h"
 
 #include <cctype>
@@ -82,6 +83,10 @@ bool ComponentRegistry::IsValidClassId(const std::string& classId) {
             return false;
     }
     return true;
+}
+
+Clock& ComponentRegistry::HostClock() {
+    return *Context().clock;
 }
 
 ComResult ComponentRegistry::ClassIdFromProgId(const std::string& progId, std::string& classId) const {

@@ -50,6 +50,8 @@ public:
     ComResult CreateObjectByClassId(const std::string& classId, DispatchPtr& object,
                                     std::string* error = nullptr);
     std::string StorePath() const override { return m_store.Path(); }
+    // The clock of the application context.
+    Clock& HostClock() override;
 
     ComResult ClassIdFromProgId(const std::string& progId, std::string& classId) const;
     std::optional<ClassEntry> FindClass(const std::string& classId) const;

@@ -1,12 +1,14 @@
 #include "instruments/equipment/EquipmentMgr.h"
 
 #include "tests/cmm/kavor/KavorSimulator.h"
+#include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/PtyPeer.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/instruments/seriallink/SimulatedDevice.h"
 
 #include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -15,6 +17,8 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 #include "instruments/equipment/EquipmentTable.h"
 #include "instruments/equipment/EquipmentUi.h"
+#include "instruments/hpusb/LaserHpUSB.h"
+#include "instruments/sendaro/LaserSendaro.h"
 #include "instruments/serial/Win32Port.h"
 #include "shell/AppData.h"
 
@@ -100,7 +104,7 @@ struct Equipment : ::testing::Test {
     }
 
     // The built-in drivers, with scripted test drivers in place of the Kavor controller, the HP laser and
-    // the manual level, and a 6-D laser, which has no built-in driver.
+    // the manual level, and the 6-D laser.
     static CDriverFactory TestFactory() {
         CDriverFactory factory = BuiltInDrivers();
         factory.Register<eqtest::TestCmm>(EQUIP_KAVOR_RS232);
@@ -191,21 +195,50 @@ TEST_F(Equipment, TypeWithoutItsDriverIsReportedNotAvailableAndLeavesTheSlotAlon
     for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
         if (mgr.GetDriverFactory().IsAvailable(type))
             available.push_back(type);
-    EXPECT_EQ(available,
-              (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_HP_RS232, EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM,
-                                EQUIP_OFFLINE_LASER, EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL,
-                                EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
-    EXPECT_EQ(mgr.GetLaser6D(), nullptr);
+    EXPECT_EQ(available, (std::vector<int>{EQUIP_KAVOR_RS232, EQUIP_API6D_RS232, EQUIP_HP_RS232, EQUIP_HP_USB,
+                                           EQUIP_BRENMOOR_RS232, EQUIP_OFFLINE_CMM, EQUIP_OFFLINE_LASER,
+                                           EQUIP_FEDERAL_RS232, EQUIP_MANUAL_LEVEL, EQUIP_HP5530_USB,
+                                           EQUIP_WYLER_RS232, EQUIP_KAVOR_TCPIP, EQUIP_DISTRIBUTED_TCPIP}));
+    EXPECT_NE(mgr.GetLaser6D(), nullptr);
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
 
-    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_API6D_RS232, 1), 0);
-    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 0);
-    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"API-6D [RS232]\" is not available.\n"
-                                     "The driver for \"HP [USB]\" is not available.\n");
+    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_USB, 1), 0);
+    EXPECT_EQ(mgr.GetLatestErrors(), "The driver for \"Renishaw [USB]\" is not available.\n");
     EXPECT_EQ(mgr.IsConnected(EQUIP_OFFLINE_LASER), 1u);
     enEquipCategory category;
-    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_API6D_RS232, category), 0);
-    EXPECT_EQ(mgr.Disconnect(EQUIP_API6D_RS232), 1);
+    EXPECT_EQ(mgr.GetEquipCategory(EQUIP_RENISHAW_USB, category), 0);
+    EXPECT_EQ(mgr.Disconnect(EQUIP_RENISHAW_USB), 1);
+}
+
+TEST_F(Equipment, AgilentUsbLasersConnectThroughTheirLibrariesFoundByName) {
+    fw::FakeClock clock; // the USB box settles for 8 s after it was found
+    fw::AppContext withClock = fw::Context();
+    withClock.clock = &clock;
+    fw::ScopedContext scoped(withClock);
+    testing_support::DeviceStandinLibrary box{PMC55292API_LIBRARY};
+    testing_support::DeviceStandinLibrary module{E1735A_LIBRARY};
+    testing_support::DeviceStandinLibrary hub{E1736A_LIBRARY};
+    CEquipmentMgr mgr; // the built-in drivers, which load the libraries by their names
+    mgr.SetUserInterface(&ui);
+
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 1) << mgr.GetLatestErrors();
+    EXPECT_NE(dynamic_cast<CLaserHpUSB*>(mgr.GetLaser1D()), nullptr);
+    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(box.TakeLog().rfind("A55292Find 3\nA55292PcalOpen 4097 1\nA55292PcalInit 4097 1\n", 0), 0u);
+    EXPECT_EQ(mgr.Disconnect(EQUIP_HP_USB), 1);
+    EXPECT_EQ(box.TakeLog(), "A55292PcalClose 4097 1\n");
+
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP5530_USB, 1), 1) << mgr.GetLatestErrors();
+    EXPECT_NE(dynamic_cast<CLaserSendaro*>(mgr.GetLaser1D()), nullptr);
+    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(module.TakeLog().rfind("E1735A_ReadDeviceCount\n", 0), 0u);
+    EXPECT_EQ(hub.TakeLog(), "E1736A_BlinkLED\n");
+    EXPECT_EQ(mgr.Disconnect(EQUIP_HP5530_USB), 1);
+
+    // A box that is not there is the driver's failure, not a missing driver.
+    box.Script("count 0");
+    EXPECT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 0);
+    EXPECT_NE(mgr.GetLatestErrors().find("No USB Box found."), std::string::npos);
 }
 
 TEST_F(Equipment, RefusedRequestsChangeNothing) {

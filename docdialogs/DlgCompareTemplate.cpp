@@ -1,0 +1,134 @@
+#include "docdialogs/DlgCompareTemplate.h"
+
+#include "document/CmmCalibrationTemplate.h"
+#include "document/RecordFile.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Paths.h"
+#include "framework/qt/QtText.h"
+#include "shell/AppData.h"
+#include "shell/IconListBox.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using fw::qt::FromQString;
+using fw::qt::ToQString;
+
+CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Compare Templates with Current CMM ");
+    auto* layout = new QVBoxLayout(this);
+    auto* row = new QHBoxLayout;
+    m_files = new CIconListBox(this);
+    m_files->setObjectName("files");
+    m_files->SetStandardIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    m_files->setMinimumWidth(220);
+    row->addWidget(m_files);
+
+    auto* right = new QVBoxLayout;
+    m_properties = new QTreeWidget(this);
+    m_properties->setObjectName("properties");
+    m_properties->setRootIsDecorated(false);
+    m_properties->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_properties->setHeaderLabels({"Property", "Template", "CMM", "Unit"});
+    m_properties->header()->setStretchLastSection(false);
+    m_properties->setMinimumWidth(470);
+    const int propertyWidth = 470 - 250;
+    m_properties->setColumnWidth(0, propertyWidth);
+    m_properties->setColumnWidth(1, 100);
+    m_properties->setColumnWidth(2, 100);
+    m_properties->setColumnWidth(3, 50);
+    m_properties->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+    m_properties->headerItem()->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+    m_properties->headerItem()->setTextAlignment(3, Qt::AlignCenter);
+    for (const CTemplateComparison::Heading& heading : CTemplateComparison::Headings()) {
+        auto* item = new QTreeWidgetItem(m_properties, {heading.property, {}, {}, ToQString(heading.unit)});
+        item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(3, Qt::AlignCenter);
+    }
+    right->addWidget(m_properties);
+    m_verdict = new QLabel(this);
+    m_verdict->setObjectName("verdict");
+    m_verdict->setWordWrap(true);
+    right->addWidget(m_verdict);
+    row->addLayout(right, 1);
+    layout->addLayout(row, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton("OK", this);
+    auto* cancel = new QPushButton("Cancel", this);
+    ok->setDefault(true);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_files, &QListWidget::currentTextChanged, this,
+            [this](const QString& entry) { Choose(FromQString(entry)); });
+}
+
+void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel,
+                                 int tempComp) {
+    m_comparison = CTemplateComparison(limits, maxVel, maxAccel, tempComp);
+}
+
+std::string CDlgCompareTemplate::Folder() const {
+    if (!m_folder.empty())
+        return m_folder;
+    const CAppData* appData = fw::Context().appData;
+    const std::string folder = appData ? appData->GetDefTemplatePath() : std::string();
+    return folder.empty() ? fw::Paths::TemplateFolder() : folder;
+}
+
+void CDlgCompareTemplate::showEvent(QShowEvent* event) {
+    if (!m_shown) {
+        m_shown = true;
+        FillFiles();
+    }
+    QDialog::showEvent(event);
+}
+
+void CDlgCompareTemplate::FillFiles() {
+    m_files->clear();
+    QDir folder(ToQString(Folder()));
+    for (const QString& sub : folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name))
+        m_files->AddString(sub);
+    for (const QString& file : folder.entryList({"*.cct"}, QDir::Files, QDir::Name))
+        m_files->AddString(file);
+}
+
+void CDlgCompareTemplate::Choose(const std::string& entry) {
+    if (entry.empty())
+        return;
+    const std::string path = fw::Paths::Join(Folder(), entry);
+    std::shared_ptr<CCmmCalibrationTemplate> read;
+    try {
+        if (fw::Paths::IsFolder(path) || !doc::ReadRecordFile(path, read))
+            return;
+    } catch (const std::exception& error) {
+        // A partly read template gives no verdict.
+        m_comparison.Clear(std::string("The template could not be read: ") + error.what());
+        ShowRows();
+        return;
+    }
+    if (!read)
+        return;
+    m_comparison.Fill(*read);
+    ShowRows();
+}
+
+void CDlgCompareTemplate::ShowRows() {
+    for (int i = 0; i < CTemplateComparison::kProperties; ++i) {
+        QTreeWidgetItem* item = m_properties->topLevelItem(i);
+        item->setText(1, ToQString(m_comparison.TemplateText(i)));
+        item->setText(2, ToQString(m_comparison.CmmText(i)));
+    }
+    m_verdict->setText(ToQString(m_comparison.Verdict()));
+}

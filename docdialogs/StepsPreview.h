@@ -1,0 +1,9 @@
+#pragma once
+
+#include "docdialogs/TemplateTable.h"
+
+#include <string>
+
+// The text under the model list that tells how the row's line would be stepped at its longest and
+// shortest travel; empty while a needed field is empty or a travel has at most one step.
+std::string StepsPreview(const CTemplateTable::Row& row, bool incrementCorrection);

@@ -1,0 +1,166 @@
+#include "standins/winnerlms/SimManager.h"
+
+#include "standins/winnerlms/LaserConfigFile.h"
+#include "standins/winnerlms/SimulatedLaser.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::atomic<long> g_managers{0};
+
+void CopyText(const std::string& from, char* text, int size) {
+    if (!text || size <= 0)
+        return;
+    std::snprintf(text, size_t(size), "%s", from.c_str());
+}
+
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+} // namespace
+
+CSimManager::CSimManager(CSimulatedLaser& laser) : m_laser(laser) {
+    ++g_managers;
+}
+
+CSimManager::~CSimManager() {
+    --g_managers;
+}
+
+long CSimManager::Alive() {
+    return g_managers;
+}
+
+void CSimManager::Destroy() {
+    delete this;
+}
+
+void CSimManager::Copy(const char* field, char* text, int size) const {
+    CopyText(m_laser.Identity(field), text, size);
+}
+
+bool CSimManager::Owns(CSimTaskLMS* task) const {
+    return std::any_of(m_tasks.begin(), m_tasks.end(), [task](const auto& t) { return t.get() == task; });
+}
+
+void CSimManager::setLaserMode(int mode) {
+    int err = 0;
+    m_laser.Enter("setLaserMode", "setLaserMode(" + std::to_string(mode) + ")", err);
+}
+
+bool CSimManager::strap(const char* port, int baudRate, int dataBits, int stopBits, int parity, int& err) {
+    const std::string name = port ? port : "";
+    if (!m_laser.Enter("strap",
+                       "strap(\"" + name + "\", " + std::to_string(baudRate) + ", " +
+                           std::to_string(dataBits) + ", " + std::to_string(stopBits) + ", " +
+                           std::to_string(parity) + ")",
+                       err))
+        return false;
+    if (name.rfind("COM", 0) != 0 || stopBits < 0 || stopBits > 2 || parity < 0 || parity > 4) {
+        err = CSimulatedLaser::kPortNotOpened;
+        return false;
+    }
+    m_laser.Strap(true);
+    return true;
+}
+
+bool CSimManager::unstrap(int& err) {
+    if (!m_laser.Enter("unstrap", "unstrap()", err))
+        return false;
+    m_laser.Strap(false);
+    return true;
+}
+
+bool CSimManager::reset(int kind, int& err) {
+    if (!m_laser.Enter("reset", "reset(" + std::to_string(kind) + ")", err, true))
+        return false;
+    if (kind != 1 && kind != 2) {
+        err = CSimulatedLaser::kBadArgument;
+        return false;
+    }
+    return true;
+}
+
+int CSimManager::alive() {
+    int err = 0;
+    m_laser.Enter("alive", "alive()", err);
+    return err == 0 ? m_laser.Alive() : 0;
+}
+
+void CSimManager::errorMsg(int err, char* text, int size) {
+    CopyText(CSimulatedLaser::ErrorText(err), text, size);
+}
+
+const tagWinnerConfig* CSimManager::config(const char* path, int& err) {
+    const std::string base = path ? path : "";
+    if (!m_laser.Enter("config", "config(\"" + base + "\")", err))
+        return nullptr;
+    LaserConfigFile file;
+    switch (file.Read(base + ".cnf")) {
+    case LaserConfigFile::Unreadable:
+        err = CSimulatedLaser::kConfigUnreadable;
+        return nullptr;
+    case LaserConfigFile::NotAConfiguration:
+        err = CSimulatedLaser::kNotAConfig;
+        return nullptr;
+    case LaserConfigFile::Loaded:
+        break;
+    }
+    if (file.serialNumber != m_laser.Identity("SerialNumber")) {
+        err = CSimulatedLaser::kOtherLaser;
+        return nullptr;
+    }
+    m_config = tagWinnerConfig{};
+    CopyText(file.serialNumber, m_config.serialNumber, int(sizeof m_config.serialNumber));
+    CopyText(file.calibrationDate, m_config.calibrationDate, int(sizeof m_config.calibrationDate));
+    return &m_config;
+}
+
+CSimTaskLMS* CSimManager::createSimTask(int& err) {
+    if (!m_laser.Enter("createSimTask", "createSimTask()", err))
+        return nullptr;
+    m_tasks.push_back(std::make_unique<CSimTask>(m_laser));
+    return m_tasks.back().get();
+}
+
+bool CSimManager::startSimTask(CSimTaskLMS* task, int& err) {
+    if (!m_laser.Enter("startSimTask", "startSimTask()", err, true))
+        return false;
+    if (!Owns(task)) {
+        err = CSimulatedLaser::kUnknownTask;
+        return false;
+    }
+    m_laser.StartRecording();
+    return true;
+}
+
+bool CSimManager::deleteSimTask(CSimTaskLMS* task, int& err) {
+    if (!m_laser.Enter("deleteSimTask", "deleteSimTask()", err))
+        return false;
+    auto it = std::find_if(m_tasks.begin(), m_tasks.end(), [task](const auto& t) { return t.get() == task; });
+    if (it == m_tasks.end()) {
+        err = CSimulatedLaser::kUnknownTask;
+        return false;
+    }
+    m_tasks.erase(it);
+    return true;
+}
+
+bool CSimManager::taskEnvironment(tagWinnerEnvironment e, int& err) {
+    char options[16];
+    std::snprintf(options, sizeof options, "0x%X", unsigned(e.options));
+    const std::string logged = "taskEnvironment(" + std::string(options) + ", " + Number(e.deadPath) + ", " +
+                               Number(e.airTemperature) + ", " + Number(e.materialTemperature[0]) + ", " +
+                               Number(e.materialTemperature[1]) + ", " + Number(e.materialTemperature[2]) +
+                               ", " + Number(e.airPressure) + ", " + Number(e.humidity) + ", " +
+                               Number(e.expansionCoefficient) + ", " + std::to_string(e.slidingWindow) + ")";
+    return m_laser.Enter("taskEnvironment", logged, err, true);
+}
