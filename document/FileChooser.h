@@ -18,6 +18,8 @@ public:
         std::string defaultExt;
         std::string initialFolder;
         std::string initialName;
+        // An open dialog: the file must exist.
+        bool mustExist = false;
     };
 
     virtual ~CFileChooser() = default;
