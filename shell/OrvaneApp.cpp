@@ -1,5 +1,6 @@
 #include "shell/OrvaneApp.h"
 
+#include "docdialogs/DocumentDialogsQt.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
@@ -13,6 +14,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/DocumentCommandTarget.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
 
@@ -78,6 +80,10 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     m_fileChooser.SetParent(m_frame.get());
+    m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
+    m_docCommands =
+        std::make_unique<CDocumentCommandTarget>(m_document, *m_docDialogs, m_fileChooser, m_frame.get());
+    m_frame->SetDocumentCommands(m_docCommands.get());
     fw::Context().mainWindow = &m_frame->Sink();
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
