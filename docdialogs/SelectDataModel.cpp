@@ -38,7 +38,9 @@ CSelectDataModel::Box CSelectDataModel::AllBox(int run) const {
     for (int type = 0; type < CDataSelection::kTypes; ++type) {
         const int32_t flag = Valid(type, run) ? m_table.flags[m_axis][type][run] : CDataSelection::kNoData;
         box.enabled = box.enabled || flag != CDataSelection::kNoData;
-        allTicked = allTicked && flag == kTicked;
+        // Types without data cannot be ticked; they do not keep "All" from showing ticked, or a
+        // ticked "All" could never be cleared again.
+        allTicked = allTicked && (flag == kTicked || flag == CDataSelection::kNoData);
     }
     box.check = box.enabled && allTicked ? kTicked : kCleared;
     return box;
