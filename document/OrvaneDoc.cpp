@@ -137,6 +137,13 @@ void COrvaneDoc::SetAxisData(const CAxisData* axis, bool save) {
     AfterAxisChange(save);
 }
 
+void COrvaneDoc::SetAxisDataAt(int index, const CAxisData& axis, bool save) {
+    if (index < 0 || index >= int(m_axes.size()))
+        return;
+    m_axes[size_t(index)] = axis;
+    AfterAxisChange(save);
+}
+
 void COrvaneDoc::AddTailAxisData(const CAxisData* axis, bool save) {
     if (!axis)
         return;

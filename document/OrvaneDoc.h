@@ -46,6 +46,8 @@ public:
     // Stores a measured axis over the first match (id 0: same axis of measurement and type; else
     // the same id), or appends it when nothing matches; saves when asked.
     void SetAxisData(const CAxisData* axis, bool save);
+    // Stores an edited copy back over the axis at that list position (nothing outside the list).
+    void SetAxisDataAt(int index, const CAxisData& axis, bool save);
     void AddTailAxisData(const CAxisData* axis, bool save);
     void AddHeadAxisData(const CAxisData* axis, bool save);
     // The axis feeding an error-map slot, for one axis type or for any; an empty axis when none.

@@ -42,6 +42,13 @@ inline constexpr unsigned kStrUntestedZirVersion = 63502;    // "You are about t
 inline constexpr unsigned kStrExportFileReadOnly =
     65469; // "The file could not be saved because ... read-only ..."
 inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
+// document commands
+inline constexpr unsigned kStrImportButton = 61667;       // "Import"
+inline constexpr unsigned kStrBrowseFixCorrTitle = 62002; // "Browse for fixture correction file..."
+inline constexpr unsigned kStrBrowseAsciiTitle = 62006;   // "Browse for ASCII data file..."
+inline constexpr unsigned kStrSelectDataTitle = 62094;    // "Select Data for Errormap Calculation..."
+inline constexpr unsigned kStrAsciiFileFilter = 62201;    // "(ASCII) Text Files (*.txt) | *.txt||"
+inline constexpr unsigned kStrFixCorrFileFilter = 62204;  // "Fixture Correction Data Files (*.fcd) | *.fcd||"
 // --- errormap ---
 inline constexpr unsigned kStrExportButton = 61668;       // "Export"
 inline constexpr unsigned kStrExportVolCompTitle = 62008; // "Export CMM volumetric compensation file..."

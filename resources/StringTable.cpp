@@ -53,6 +53,14 @@ const StringEntry kStrings[] = {
             "name.\nPlease select a different file name."},
     {65470, "A file with the same file name already exists.\nDo you want to overwrite the existing file?"},
 
+    // document commands
+    {61667, "Import"},
+    {62002, "Browse for fixture correction file..."},
+    {62006, "Browse for ASCII data file..."},
+    {62094, "Select Data for Errormap Calculation..."},
+    {62201, "(ASCII) Text Files (*.txt) | *.txt||"},
+    {62204, "Fixture Correction Data Files (*.fcd) | *.fcd||"},
+
     // --- errormap ---
     {61668, "Export"},
     {62008, "Export CMM volumetric compensation file..."},

@@ -79,4 +79,22 @@ inline constexpr unsigned kResetDriftInfo = 33042;
 // Context menu of the communication-log window: empty the log.
 inline constexpr unsigned kClearCommLog = 33053;
 
+// The document's commands.
+inline constexpr unsigned kFileProperties = 32787;
+inline constexpr unsigned kFileExportVolComp = 32848;
+inline constexpr unsigned kDisplayAxisX = 32908; // .. 32910, X, Y, Z
+inline constexpr unsigned kDisplayAxisZ = 32910;
+inline constexpr unsigned kDisplayTypeLinear = 32974; // .. 32980, linear to environment data
+inline constexpr unsigned kDisplayTypeEnvironment = 32980;
+inline constexpr unsigned kMetrologyAxisMeasurement = 32982;
+inline constexpr unsigned kMetrologyStrIndLaser = 32984;
+inline constexpr unsigned kFileImportOrvaneV1 = 32985;
+inline constexpr unsigned kDeleteErrorRun1 = 33015; // .. 33022
+inline constexpr unsigned kDeleteErrorRun8 = 33022;
+inline constexpr unsigned kDeleteRun1 = 33023; // .. 33030
+inline constexpr unsigned kDeleteRun8 = 33030;
+inline constexpr unsigned kAxisDataEdit = 33040;
+inline constexpr unsigned kAxisDataSmoothing = 33056;
+inline constexpr unsigned kGraphDeleteAll = 33060;
+
 } // namespace cmd

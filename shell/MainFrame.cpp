@@ -189,15 +189,17 @@ void CMainFrame::CreateMenus() {
     QMenu* file = menu("&File");
     for (unsigned id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs})
         add(file, id);
+    add(file, cmd::kFileProperties);
     file->addSeparator();
     QMenu* import = file->addMenu("&Import");
     m_commands->WatchMenu(import);
     add(import, cmd::kFileImportAscii);
     add(import, cmd::kImportFixtureCorrection);
+    add(import, cmd::kFileImportOrvaneV1);
     QMenu* exportMenu = file->addMenu("&Export");
     m_commands->WatchMenu(exportMenu);
     for (unsigned id : {cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
-                        cmd::kExportVolCompDat, cmd::kDownloadCompFile})
+                        cmd::kExportVolCompDat, cmd::kFileExportVolComp, cmd::kDownloadCompFile})
         add(exportMenu, id);
     add(file, cmd::kFileBrowse);
     file->addSeparator();
@@ -230,11 +232,33 @@ void CMainFrame::CreateMenus() {
     for (unsigned id : {cmd::kRemoveSlope, cmd::kRemoveHysteresis, cmd::kAverageLine, cmd::kSmoothAverageLine,
                         cmd::kOffsetLines, cmd::kTruncateTail, cmd::kPrintGraphDirect})
         add(graph, id);
+    // What the views display and the measured data of the displayed axis.
+    graph->addSeparator();
+    for (unsigned id = cmd::kDisplayTypeLinear; id <= cmd::kDisplayTypeEnvironment; ++id)
+        add(graph, id);
+    graph->addSeparator();
+    for (unsigned id = cmd::kDisplayAxisX; id <= cmd::kDisplayAxisZ; ++id)
+        add(graph, id);
+    graph->addSeparator();
+    QMenu* deleteSelected = graph->addMenu("Delete &Selected Error of");
+    m_commands->WatchMenu(deleteSelected);
+    for (unsigned id = cmd::kDeleteErrorRun1; id <= cmd::kDeleteErrorRun8; ++id)
+        add(deleteSelected, id);
+    QMenu* deleteAll = graph->addMenu("Delete &All Errors of");
+    m_commands->WatchMenu(deleteAll);
+    for (unsigned id = cmd::kDeleteRun1; id <= cmd::kDeleteRun8; ++id)
+        add(deleteAll, id);
+    for (unsigned id : {cmd::kGraphDeleteAll, cmd::kAxisDataEdit, cmd::kAxisDataSmoothing})
+        add(graph, id);
 
     QMenu* tools = menu("&Tools");
     for (unsigned id : {cmd::kEquipmentManager, cmd::kSystemInfo, cmd::kShowLevelSensors, cmd::kToggleCommLog,
                         cmd::kCmmMove, cmd::kShowDriftInfo, cmd::kResetDriftInfo})
         add(tools, id);
+    QMenu* metrology = tools->addMenu("&Metrology Tests");
+    m_commands->WatchMenu(metrology);
+    add(metrology, cmd::kMetrologyAxisMeasurement);
+    add(metrology, cmd::kMetrologyStrIndLaser);
 
     QMenu* help = menu("&Help");
     add(help, cmd::kContextHelp);

@@ -1,5 +1,6 @@
 #include "shell/OrvaneApp.h"
 
+#include "docdialogs/DocumentDialogsQt.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
@@ -13,6 +14,7 @@
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
+#include "shell/DocumentCommandTarget.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
@@ -95,6 +97,10 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     RegisterGraphViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
+    m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
+    m_docCommands =
+        std::make_unique<CDocumentCommandTarget>(m_document, *m_docDialogs, m_fileChooser, m_frame.get());
+    m_frame->SetDocumentCommands(m_docCommands.get());
     fw::Context().mainWindow = &m_frame->Sink();
     RegisterLaser1DView(*m_frame, m_equipment.get());
     m_box.SetMainWindow(m_frame.get());

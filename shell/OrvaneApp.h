@@ -20,6 +20,8 @@
 #include <vector>
 
 class CDlgMessageBox;
+class CDocumentCommandTarget;
+class CDocumentDialogsQt;
 class CEquipmentMgr;
 class CFrameEquipmentUi;
 class CMainFrame;
@@ -109,6 +111,8 @@ private:
     COrvaneDoc m_document;
     CRecentFileList m_recentFiles;
     fw::NullMessageSink m_noWindow; // where messages go once the frame is gone
+    std::unique_ptr<CDocumentDialogsQt> m_docDialogs;
+    std::unique_ptr<CDocumentCommandTarget> m_docCommands;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     QPageLayout m_pageLayout;

@@ -4,7 +4,8 @@
 
 class QWidget;
 
-// The document's save dialog.
+// The document's file dialogs: the save dialog and the dialogs the import and export commands
+// describe, all in the program's file dialog.
 class CSaveFileChooser : public CFileChooser {
 public:
     explicit CSaveFileChooser(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -12,6 +13,7 @@ public:
 
     bool ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
                         const std::string& defaultExt, std::string& chosenPath) override;
+    bool ChooseFile(const Request& request, std::string& chosenPath) override;
 
 private:
     QWidget* m_parent;

@@ -1,6 +1,7 @@
 #include "shell/screens/AllScreens.h"
 
 #include "bridge/ui/BridgeScreens.h"
+#include "docdialogs/DocumentDialogScreens.h"
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "shell/ControlScreens.h"
@@ -10,8 +11,9 @@
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
-                               TemplateScreens(), ErrorMapScreens(), BridgeScreens()})
+    for (ScreenCatalog part :
+         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), TemplateScreens(),
+          DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

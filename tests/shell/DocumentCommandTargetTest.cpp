@@ -1,0 +1,120 @@
+#include "shell/DocumentCommandTarget.h"
+
+#include "document/DocumentDialogs.h"
+#include "document/DocumentView.h"
+#include "document/UpdateHints.h"
+#include "errormap/ErrorMap.h"
+#include "exporter/OrvGen.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/FileIO.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "tests/errormap/DocumentExport.h"
+
+#include <QAction>
+#include <QWidget>
+
+#include <cmath>
+
+using namespace errormap_test;
+
+namespace {
+
+class HintView : public QWidget, public CDocumentView {
+public:
+    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
+    std::vector<int> hints;
+};
+
+// The rigid bridge with errors on every axis, so its file holds more than zeros.
+std::unique_ptr<COrvaneDoc> ErringBridge() {
+    auto errors = [](double scale) {
+        return [scale](CStepData& step, double position) {
+            step.SetData(DT_LINEAR, scale * 1e-5 * position, 1);
+            step.SetData(DT_PITCH, scale * 1e-7 * position, 1);
+        };
+    };
+    return MakeDocument(0, {Rigid(MeasuredAxis(AOM_X, errors(1.0))), Rigid(MeasuredAxis(AOM_Y, errors(-2.0))),
+                            Rigid(MeasuredAxis(AOM_Z, errors(0.5)))});
+}
+
+// A main frame whose command chain holds the document's commands.
+class FrameDocumentCommands : public ExportContextTest {
+protected:
+    FrameDocumentCommands() { frame.SetDocumentCommands(&target); }
+
+    bool Run(unsigned id) {
+        // As before a menu opens: the actions take the states the chain gives them.
+        frame.Commands().UpdateAll();
+        QAction* action = frame.Commands().Action(id);
+        if (!action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
+
+    // What the export library writes for the document.
+    std::string OrvBugFile() {
+        fw::ArchiveWriter ar;
+        doc->Serialize(ar);
+        const std::string image = Path("image.ovd");
+        EXPECT_TRUE(fw::WriteFileAtomic(image, ar.Bytes()));
+        EXPECT_EQ(OrvGen().CreateCompFileDeserialize(Path("orvbug.cmp"), image), 1);
+        return ReadFileText(Path("orvbug.cmp"));
+    }
+
+    std::unique_ptr<COrvaneDoc> doc = ErringBridge();
+    CMainFrame frame{app, *doc, nullptr};
+    CDocumentDialogs dialogs; // none built: every dialog answers Cancel
+    ScriptedExportChooser chooser;
+    CDocumentCommandTarget target{*doc, dialogs, chooser, &frame};
+};
+
+TEST_F(FrameDocumentCommands, F9ComputesTheMapAndTheErrorMapViewHearsOfIt) {
+    HintView* view = nullptr;
+    frame.RegisterView(cmd::kViewGraphErrorMap, [&view](COrvaneDoc&) { return view = new HintView; });
+    frame.OnChooseView(cmd::kViewGraphErrorMap);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(doc->GetErrorMap()->GetMachineType(), 129);
+    ASSERT_TRUE(Run(cmd::kCalculateErrorMap));
+    EXPECT_EQ(view->hints.back(), hint::kErrorMapComputed);
+    EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_NE(frame.Commands().Action(cmd::kCalculateErrorMap)->shortcut().toString(), "");
+
+    // Without a map object neither the calculation nor the exports are offered.
+    doc->InitializeErrorMap(1);
+    for (unsigned id :
+         {cmd::kCalculateErrorMap, cmd::kExportVolCompCmp, cmd::kExportVolCompDat, cmd::kFileExportVolComp})
+        EXPECT_FALSE(frame.Commands().Query(id).Enabled()) << id;
+}
+
+TEST_F(FrameDocumentCommands, CmpExportFromTheMenuWritesWhatOrvBugWrites) {
+    chooser.answer = Path("menu.cmp");
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].okButtonText, "Export");
+    EXPECT_EQ(chooser.requests[0].filterIndex, 1);
+    const std::string written = ReadFileText(Path("menu.cmp"));
+    EXPECT_NE(written, "<missing>");
+    EXPECT_EQ(written, OrvBugFile());
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+TEST_F(FrameDocumentCommands, OrvportExportFromTheMenuWritesTheSameFile) {
+    target.SetExportProgramFolder(CONFIRMING_ORVPORT_FOLDER);
+    chooser.answer = Path("orvport.cmp");
+    ASSERT_TRUE(Run(cmd::kFileExportVolComp));
+    EXPECT_EQ(ReadFileText(Path("orvport.cmp")), OrvBugFile());
+}
+
+TEST_F(FrameDocumentCommands, GraphAidsFollowTheFrameViewRule) {
+    // Only the measured-data graph offers them, and there the document keeps their state.
+    EXPECT_FALSE(frame.Commands().Query(cmd::kRemoveSlope).Enabled());
+    frame.RegisterView(cmd::kViewGraph, [](COrvaneDoc&) { return new HintView; });
+    frame.OnChooseView(cmd::kViewGraph);
+    ASSERT_TRUE(Run(cmd::kRemoveSlope));
+    EXPECT_EQ(doc->GetRemoveSlope(), 1);
+    EXPECT_TRUE(frame.Commands().Query(cmd::kRemoveSlope).Checked());
+}
+
+} // namespace

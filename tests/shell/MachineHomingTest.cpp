@@ -1,0 +1,89 @@
+#include "shell/MachineHoming.h"
+
+#include "cmm/offline/ProtocolOffline.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/ScriptedPrompt.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+// A controller that needs homing and reports itself busy for a number of polls.
+class HomingCmm : public CProtocolOffline {
+public:
+    enCMMStatus GetHomedStatus(enHWStatusHomed& homed) override {
+        homed = homedAfter && homeCalls > 0 ? HOMED : NOT_HOMED;
+        return CMM_READY;
+    }
+    enCMMStatus Home(int axis, int flag) override {
+        ++homeCalls;
+        EXPECT_EQ(axis, 9);
+        EXPECT_EQ(flag, 0);
+        return CMM_READY;
+    }
+    enCMMStatus GetStatus(int) override { return busyPolls-- > 0 ? CMM_BUSY : CMM_READY; }
+
+    bool homedAfter = true;
+    int busyPolls = 3;
+    int homeCalls = 0;
+};
+
+class MachineHoming : public ::testing::Test {
+protected:
+    MachineHoming() {
+        fw::AppContext c;
+        c.prompt = &prompt;
+        c.clock = &clock;
+        m_scope.emplace(c);
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& call : prompt.Calls())
+            texts.push_back(call.text);
+        return texts;
+    }
+
+    fw::ScriptedPrompt prompt;
+    fw::FakeClock clock;
+    std::optional<fw::ScopedContext> m_scope;
+    HomingCmm cmm;
+};
+
+TEST_F(MachineHoming, HomesAfterTheOperatorAgreesAndWaitsWhileBusy) {
+    prompt.QueueAnswer(fw::IDOK);
+    EXPECT_TRUE(CMachineHoming::EnsureHomed(cmm));
+    EXPECT_EQ(Texts(), std::vector<std::string>{CMachineHoming::kNeedsHoming});
+    EXPECT_EQ(prompt.WaitTexts(), std::vector<std::string>{CMachineHoming::kWaitText});
+    EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{500, 500, 500}));
+}
+
+TEST_F(MachineHoming, CancelAbortTimeOutAndAStillUnhomedMachineEndTheStart) {
+    prompt.QueueAnswer(fw::IDCANCEL);
+    EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm));
+    EXPECT_EQ(cmm.homeCalls, 0);
+
+    prompt.QueueAnswer(fw::IDOK);
+    EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm, [] { return true; }));
+    EXPECT_EQ(Texts().size(), 2u); // the abort itself says nothing more
+
+    // A controller that stays busy: the wait ends at the limit with a message.
+    prompt.Clear();
+    cmm.busyPolls = 1000000;
+    cmm.homedAfter = false;
+    prompt.QueueAnswer(fw::IDOK);
+    EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm, {}, 5000));
+    EXPECT_EQ(clock.Sleeps().size(), 10u);
+    EXPECT_EQ(Texts().back(), "The machine did not finish homing within 5 seconds.");
+
+    prompt.Clear();
+    cmm.busyPolls = 0;
+    prompt.QueueAnswer(fw::IDOK);
+    EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm));
+    EXPECT_EQ(Texts().back(), CMachineHoming::kNotHomed);
+}
+
+} // namespace
