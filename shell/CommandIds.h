@@ -71,6 +71,11 @@ inline constexpr unsigned kExportVolCompDat = 32958;
 inline constexpr unsigned kExportVolCompCmp = 32959;
 inline constexpr unsigned kImportFixtureCorrection = 32961;
 inline constexpr unsigned kDownloadCompFile = 32963;
+// Reached by no menu item, button or key of their own.
+inline constexpr unsigned kUploadCompFile = 33044;
+inline constexpr unsigned kDownloadConstants = 33048;
+inline constexpr unsigned kUploadConstants = 33049;
+inline constexpr unsigned kUpdateThermalModel = 33057;
 inline constexpr unsigned kCmmMove = 32983;
 inline constexpr unsigned kEditStdDeflections = 32989;
 inline constexpr unsigned kFileExportExcel = 33038;

@@ -243,6 +243,8 @@ void COrvaneApp::OnFilePrintSetup() {
 
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
     const unsigned id = ui.Id();
+    if (m_controllerCommands.OnUpdateCommand(ui))
+        return true;
     const bool wizardOpen = m_document.GetWizard1d() || m_document.GetWizard6d();
     switch (id) {
     case cmd::kFileNew:
@@ -270,6 +272,8 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
 }
 
 bool COrvaneApp::OnCommand(unsigned id) {
+    if (m_controllerCommands.OnCommand(id))
+        return true;
     switch (id) {
     case cmd::kFileNew:
         m_document.NewDocument();

@@ -7,6 +7,7 @@
 #include "framework/qt/CommandTarget.h"
 #include "framework/qt/QtPrompt.h"
 #include "shell/AppData.h"
+#include "shell/ControllerCommandTarget.h"
 #include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
@@ -109,6 +110,7 @@ private:
     std::unique_ptr<CEquipmentMgr> m_equipment;
     CSaveFileChooser m_fileChooser;
     COrvaneDoc m_document;
+    CControllerCommandTarget m_controllerCommands{m_document, m_fileChooser};
     CRecentFileList m_recentFiles;
     fw::NullMessageSink m_noWindow; // where messages go once the frame is gone
     std::unique_ptr<CDocumentDialogsQt> m_docDialogs;

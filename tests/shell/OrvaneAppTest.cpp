@@ -175,6 +175,25 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
     EXPECT_FALSE(COrvaneApp::ParseCommandLine({"--print"}).error.empty());
 }
 
+TEST_F(OrvaneApp, ControllerCommandsFollowTheConfiguredControllerAndTheDocument) {
+    const std::string demo = m_folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({demo}));
+    fw::qt::CommandRouter& commands = app.MainFrame()->Commands();
+    // The simulated CMM of a first start keeps no controller files: nothing can be sent to it.
+    for (unsigned id : {cmd::kDownloadCompFile, cmd::kUploadCompFile, cmd::kDownloadConstants,
+                        cmd::kUploadConstants}) {
+        ASSERT_NE(commands.Action(id), nullptr) << id;
+        EXPECT_FALSE(commands.Query(id).Enabled()) << id;
+        EXPECT_FALSE(commands.Execute(id)) << id;
+    }
+    // The thermal model asks only for a document with an error map when no Brenmoor is configured.
+    EXPECT_TRUE(commands.Query(cmd::kUpdateThermalModel).Enabled());
+    app.ExitInstance();
+}
+
 TEST_F(OrvaneApp, PromptsShowTheProgramsBoxOnTheUiThreadFromAnyThread) {
     fw::MemorySettingsStore settings;
     COrvaneApp app(settings, log);
