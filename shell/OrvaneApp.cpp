@@ -124,7 +124,9 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         // with an empty one, unless it was only started to print it.
         opened = OpenDocumentFile(line.document);
         if (line.print) {
-            // The view that shows the document prints it; without one there is nothing to print.
+            // The view an opened document shows prints it; without one there is nothing to print.
+            if (opened)
+                m_frame->OnChooseView(cmd::kViewGraph);
             if (opened && !m_frame->Commands().Execute(cmd::kFilePrint)) {
                 DoMessageBox("Orvane has no view that prints this document.", fw::MB_ICONSTOP, 0);
                 m_exitCode = 1;

@@ -162,11 +162,20 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
 
     EXPECT_EQ(COrvaneApp::ParseCommandLine({"--print", "a.ovd"}).print, true);
     {
-        // Started only to print: the program ends, and says so when nothing could print.
+        // Started only to print: the graph prints the document (here, with no printer, into the
+        // data folder's Prints folder) and the program ends.
         COrvaneApp printing(settings, log);
         EXPECT_FALSE(printing.InitInstance({"--print", good}));
-        EXPECT_EQ(printing.ExitInstance(), 1);
-        EXPECT_EQ(op.texts.size(), 2u);
+        EXPECT_EQ(printing.ExitInstance(), 0);
+        EXPECT_EQ(op.texts.size(), 1u);
+        const std::string prints = std::string(getenv("HOME")) + "/Orvane/Prints";
+        DIR* folder = opendir(prints.c_str());
+        ASSERT_NE(folder, nullptr) << prints;
+        int pdfs = 0;
+        while (dirent* e = readdir(folder))
+            pdfs += std::string(e->d_name).find(".pdf") != std::string::npos;
+        closedir(folder);
+        EXPECT_EQ(pdfs, 1);
     }
     EXPECT_EQ(COrvaneApp::DocString(1), "Untitled Calibration Document");
     EXPECT_EQ(COrvaneApp::DocString(6), "Orvane Document");
