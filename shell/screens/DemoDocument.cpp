@@ -53,7 +53,11 @@ CAxisData MeasuredAxis(const AxisPlan& plan) {
                 CStepData step(plan.aom, xyz[0], xyz[1], xyz[2], 0, 0, 0, 0, 0, 0, CWeatherData());
                 for (int kind = 0; kind < kNoOfDataTypes; ++kind)
                     step.SetData(kind, ErrorAt(plan, kind, position / plan.length, run, dir == 1), 1);
-                axis.AddTail(run, step, dir == 0 ? RUN_OUTWARD : RUN_RETURN, DTB_ALL);
+                // As a run stores them: the return steps, measured from the far end, in step order.
+                if (dir == 0)
+                    axis.AddTail(run, step, RUN_OUTWARD, DTB_ALL);
+                else
+                    axis.AddHead(run, step, RUN_RETURN, DTB_ALL);
             }
         }
         axis.SetRequiredSteps(run, uint32_t(points));
