@@ -76,6 +76,11 @@ inline constexpr unsigned kEditStdDeflections = 32989;
 inline constexpr unsigned kFileExportExcel = 33038;
 inline constexpr unsigned kShowDriftInfo = 33041;
 inline constexpr unsigned kResetDriftInfo = 33042;
+// Laser counters and the CMM reset of the Tools menu.
+inline constexpr unsigned kCmmReset = 32901;
+inline constexpr unsigned kLaser6dZero = 32904;
+inline constexpr unsigned kLaser1dZero = 32969;
+inline constexpr unsigned kLaser1dReset = 32970;
 // Context menu of the communication-log window: empty the log.
 inline constexpr unsigned kClearCommLog = 33053;
 

@@ -117,6 +117,10 @@ const std::vector<CommandDef> kCommands = {
     {cmd::kShowDriftInfo, "Show drift info", "", ICON("drift_info"), "Drift Info", "Drift Info"},
     {cmd::kResetDriftInfo, "Reset Drift Info", "", ICON("drift_reset"), "Reset Drift Info",
      "Reset Drift Info"},
+    {cmd::kLaser6dZero, "&Zero Counter", "", "", "Zero 6-D Counter", "Zero the counter of the 6-D laser"},
+    {cmd::kLaser1dZero, "&Zero Counter", "", "", "Zero 1-D Counter", "Zero the counter of the 1-D laser"},
+    {cmd::kLaser1dReset, "&Reset", "", "", "Reset 1-D Laser", "Reset the 1-D laser"},
+    {cmd::kCmmReset, "&Reset!", "", "", "Reset CMM", "Clear the error state of the CMM controller"},
     {cmd::kDataCollAbort, "Abort", "", ICON("abort"), "Abort", "Abort the data collection"},
 
     // Help

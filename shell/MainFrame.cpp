@@ -228,6 +228,16 @@ void CMainFrame::CreateMenus() {
     for (unsigned id : {cmd::kEquipmentManager, cmd::kSystemInfo, cmd::kShowLevelSensors, cmd::kToggleCommLog,
                         cmd::kCmmMove, cmd::kShowDriftInfo, cmd::kResetDriftInfo})
         add(tools, id);
+    QMenu* lasers6D = tools->addMenu("Lasers &6-D");
+    m_commands->WatchMenu(lasers6D);
+    add(lasers6D, cmd::kLaser6dZero);
+    QMenu* lasers1D = tools->addMenu("Lasers &1-D");
+    m_commands->WatchMenu(lasers1D);
+    add(lasers1D, cmd::kLaser1dZero);
+    add(lasers1D, cmd::kLaser1dReset);
+    QMenu* cmmMenu = tools->addMenu("&CMM");
+    m_commands->WatchMenu(cmmMenu);
+    add(cmmMenu, cmd::kCmmReset);
 
     QMenu* help = menu("&Help");
     add(help, cmd::kContextHelp);

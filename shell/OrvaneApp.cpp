@@ -87,6 +87,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->SetFileDropHandler([this](const std::string& path) { OpenDocumentFile(path); });
     m_equipmentUi = std::make_unique<CFrameEquipmentUi>(*m_frame);
     m_equipment->SetUserInterface(m_equipmentUi.get());
+    m_equipmentCommands =
+        std::make_unique<CEquipmentCommands>(*m_equipment, m_equipmentUi.get(), m_frame.get());
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
@@ -136,6 +138,7 @@ int COrvaneApp::ExitInstance() {
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
     // The drivers are let go while the window they post their keys to still exists.
+    m_equipmentCommands.reset();
     if (m_equipment) {
         m_equipment->SetUserInterface(nullptr);
         m_equipment.reset();
@@ -218,6 +221,8 @@ void COrvaneApp::OnFilePrintSetup() {
 }
 
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    if (m_equipmentCommands && m_equipmentCommands->OnUpdateCommand(ui))
+        return true;
     const unsigned id = ui.Id();
     const bool wizardOpen = m_document.GetWizard1d() || m_document.GetWizard6d();
     switch (id) {
@@ -246,6 +251,8 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
 }
 
 bool COrvaneApp::OnCommand(unsigned id) {
+    if (m_equipmentCommands && m_equipmentCommands->OnCommand(id))
+        return true;
     switch (id) {
     case cmd::kFileNew:
         m_document.NewDocument();

@@ -7,6 +7,7 @@
 #include "framework/qt/CommandTarget.h"
 #include "framework/qt/QtPrompt.h"
 #include "shell/AppData.h"
+#include "shell/EquipmentCommands.h"
 #include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
@@ -109,6 +110,7 @@ private:
     fw::NullMessageSink m_noWindow; // where messages go once the frame is gone
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
+    std::unique_ptr<CEquipmentCommands> m_equipmentCommands;
     QPageLayout m_pageLayout;
     CSplashFilter m_splash;
     bool m_comInitialized = false;

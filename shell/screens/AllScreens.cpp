@@ -1,11 +1,12 @@
 #include "shell/screens/AllScreens.h"
 
+#include "instruments/ui/EquipmentScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), EquipmentScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
