@@ -40,7 +40,8 @@ CDlgEquipment::CDlgEquipment(CEquipmentMgr& mgr, CEquipmentUi* ui, bool advanced
     m_tree = new QTreeWidget;
     m_tree->setObjectName("equipmentTree");
     m_tree->setHeaderHidden(true);
-    m_tree->setMinimumWidth(230);
+    // Every type in view without scrolling: the operator sees all the equipment at once.
+    m_tree->setMinimumSize(280, 420);
     m_properties = new QTreeWidget;
     m_properties->setObjectName("propertyList");
     m_properties->setRootIsDecorated(false);
