@@ -193,6 +193,15 @@ void CMainFrame::CreateMenus() {
                         cmd::kExportVolCompDat, cmd::kDownloadCompFile})
         add(exportMenu, id);
     add(file, cmd::kFileBrowse);
+    QMenu* templates = file->addMenu("CMM Calibration &Template");
+    m_commands->WatchMenu(templates);
+    for (unsigned id :
+         {cmd::kTemplateCreate, cmd::kTemplateEdit, cmd::kTemplateCompare, cmd::kTemplateConvertV1})
+        add(templates, id);
+    QMenu* fixture = file->addMenu("&Fixture Correction File");
+    m_commands->WatchMenu(fixture);
+    add(fixture, cmd::kFixtureFileCreate);
+    add(fixture, cmd::kFixtureFileEdit);
     file->addSeparator();
     for (unsigned id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup})
         add(file, id);

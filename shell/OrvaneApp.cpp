@@ -223,6 +223,8 @@ void COrvaneApp::OnFilePrintSetup() {
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
     if (m_equipmentCommands && m_equipmentCommands->OnUpdateCommand(ui))
         return true;
+    if (m_templateCommands.OnUpdateCommand(ui))
+        return true;
     const unsigned id = ui.Id();
     const bool wizardOpen = m_document.GetWizard1d() || m_document.GetWizard6d();
     switch (id) {
@@ -252,6 +254,8 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
 
 bool COrvaneApp::OnCommand(unsigned id) {
     if (m_equipmentCommands && m_equipmentCommands->OnCommand(id))
+        return true;
+    if (m_templateCommands.OnCommand(id))
         return true;
     switch (id) {
     case cmd::kFileNew:

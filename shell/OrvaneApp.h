@@ -12,6 +12,7 @@
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
 #include "shell/SplashFilter.h"
+#include "shell/TemplateCommands.h"
 #include "shell/WndSplash.h"
 
 #include <QPageLayout>
@@ -111,6 +112,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     std::unique_ptr<CEquipmentCommands> m_equipmentCommands;
+    CTemplateCommands m_templateCommands{nullptr};
     QPageLayout m_pageLayout;
     CSplashFilter m_splash;
     bool m_comInitialized = false;
