@@ -88,6 +88,8 @@ inline constexpr unsigned kTemplateCompare = 32956;
 inline constexpr unsigned kTemplateConvertV1 = 32987;
 inline constexpr unsigned kFixtureFileCreate = 32935;
 inline constexpr unsigned kFixtureFileEdit = 32936;
+// The Options sheet of the Tools menu.
+inline constexpr unsigned kToolsOptions = 32906;
 // Context menu of the communication-log window: empty the log.
 inline constexpr unsigned kClearCommLog = 33053;
 

@@ -247,6 +247,8 @@ void CMainFrame::CreateMenus() {
     QMenu* cmmMenu = tools->addMenu("&CMM");
     m_commands->WatchMenu(cmmMenu);
     add(cmmMenu, cmd::kCmmReset);
+    tools->addSeparator();
+    add(tools, cmd::kToolsOptions);
 
     QMenu* help = menu("&Help");
     add(help, cmd::kContextHelp);

@@ -15,6 +15,7 @@
 #include "shell/DlgMessageBox.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/MainFrame.h"
+#include "shell/PsOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -238,6 +239,7 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
         ui.Enable(!wizardOpen && !m_document.GetPathName().empty());
         return true;
     case cmd::kFilePrintSetup:
+    case cmd::kToolsOptions:
     case cmd::kAppExit:
     case cmd::kAppAbout:
         ui.Enable();
@@ -275,6 +277,11 @@ bool COrvaneApp::OnCommand(unsigned id) {
     case cmd::kFilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case cmd::kToolsOptions: {
+        CPsOptions options(m_appData, m_frame.get());
+        options.exec();
+        return true;
+    }
     case cmd::kAppAbout: {
         CAboutDlg about(m_frame.get());
         about.exec();
