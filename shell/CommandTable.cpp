@@ -130,6 +130,7 @@ const std::vector<CommandDef> kCommands = {
     {cmd::kLaser6dZero, "&Zero Counter", "", "", "Zero 6-D Counter", "Zero the counter of the 6-D laser"},
     {cmd::kLaser1dZero, "&Zero Counter", "", "", "Zero 1-D Counter", "Zero the counter of the 1-D laser"},
     {cmd::kLaser1dReset, "&Reset", "", "", "Reset 1-D Laser", "Reset the 1-D laser"},
+    {cmd::kCmmHome, "&Home!", "", "", "Home CMM", "Home the machine"},
     {cmd::kCmmReset, "&Reset!", "", "", "Reset CMM", "Clear the error state of the CMM controller"},
     {cmd::kToolsOptions, "&Options", "", "", "Options",
      "Change the folders, files and notifications of Orvane"},

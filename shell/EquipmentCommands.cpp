@@ -1,6 +1,8 @@
 #include "shell/EquipmentCommands.h"
 
 #include "cmm/CMMCtrl.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Prompt.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
 #include "instruments/equipment/EquipmentMgr.h"
@@ -14,6 +16,15 @@ bool Alive(CLaser* laser) {
 }
 
 } // namespace
+
+void CEquipmentCommands::Home(CCMMCtrl& cmm) {
+    while (cmm.SetEStopState(0, std::string()) != CMM_READY) {
+        if (fw::MessageBox("Please release the E-STOP button.", fw::MB_OKCANCEL | fw::MB_ICONINFORMATION) !=
+            fw::IDOK)
+            return;
+    }
+    cmm.Home(9, 0);
+}
 
 bool CEquipmentCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
     switch (ui.Id()) {
@@ -30,6 +41,14 @@ bool CEquipmentCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
     case cmd::kCmmReset:
         ui.Enable(m_mgr.GetCMMCtrl() && m_mgr.GetCMMCtrl()->IsConnected() != 0);
         return true;
+    case cmd::kCmmHome: {
+        CCMMCtrl* cmm = m_mgr.GetCMMCtrl();
+        ui.Enable(cmm && cmm->IsConnected() != 0);
+        enHWStatusHomed homed = HOMED_UNKNOWN;
+        ui.SetCheck(cmm && cmm->IsConnected() != 0 && cmm->GetHomedStatus(homed) == CMM_READY &&
+                    homed == HOMED);
+        return true;
+    }
     default:
         return false;
     }
@@ -54,6 +73,10 @@ bool CEquipmentCommands::OnCommand(unsigned id) {
     case cmd::kCmmReset:
         if (CCMMCtrl* cmm = m_mgr.GetCMMCtrl())
             cmm->Reset();
+        return true;
+    case cmd::kCmmHome:
+        if (CCMMCtrl* cmm = m_mgr.GetCMMCtrl())
+            Home(*cmm);
         return true;
     default:
         return false;

@@ -2,6 +2,7 @@
 
 #include "framework/qt/CommandTarget.h"
 
+class CCMMCtrl;
 class CEquipmentMgr;
 class CEquipmentUi;
 class QWidget;
@@ -17,6 +18,9 @@ public:
     bool OnCommand(unsigned id) override;
 
 private:
+    // Clears the emergency stop (asking the operator to release it) and homes every axis.
+    static void Home(CCMMCtrl& cmm);
+
     CEquipmentMgr& m_mgr;
     CEquipmentUi* m_ui;
     QWidget* m_owner;

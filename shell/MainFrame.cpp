@@ -246,6 +246,7 @@ void CMainFrame::CreateMenus() {
     add(lasers1D, cmd::kLaser1dReset);
     QMenu* cmmMenu = tools->addMenu("&CMM");
     m_commands->WatchMenu(cmmMenu);
+    add(cmmMenu, cmd::kCmmHome);
     add(cmmMenu, cmd::kCmmReset);
     tools->addSeparator();
     add(tools, cmd::kToolsOptions);

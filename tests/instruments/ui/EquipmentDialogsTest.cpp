@@ -7,6 +7,7 @@
 #include "instruments/equipment/BuiltInDrivers.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "shell/CommandIds.h"
+#include "shell/EquipmentCommands.h"
 #include "shell/FrameEquipmentUi.h"
 
 #include <gmock/gmock.h>
@@ -154,6 +155,26 @@ TEST_F(EquipmentDialogs, TheCommandOpensTheDialog) {
     });
     ui->ShowEquipmentDialog(true);
     EXPECT_TRUE(opened);
+}
+
+TEST_F(EquipmentDialogs, DeviceCommandsNeedTheirDevice) {
+    CEquipmentCommands commands(*mgr, ui.get(), nullptr);
+    auto enabled = [&](unsigned id) {
+        fw::qt::CommandUi state(id);
+        EXPECT_TRUE(commands.OnUpdateCommand(state)) << id;
+        return state.Enabled();
+    };
+    EXPECT_TRUE(enabled(cmd::kEquipmentManager));
+    for (unsigned id :
+         {cmd::kCmmReset, cmd::kCmmHome, cmd::kLaser1dZero, cmd::kLaser1dReset, cmd::kLaser6dZero})
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
+    for (unsigned id : {cmd::kCmmReset, cmd::kCmmHome, cmd::kLaser1dZero, cmd::kLaser1dReset})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(cmd::kLaser6dZero));
+    EXPECT_TRUE(commands.OnCommand(cmd::kCmmHome));
+    EXPECT_TRUE(prompt.Calls().empty()) << "the offline CMM has no emergency stop pressed";
 }
 
 TEST_F(EquipmentDialogs, SelectLaserOffersTheAliveLasers) {
