@@ -139,13 +139,20 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     RestoreLayout();
 
     m_commands->StartIdleUpdates(250);
-    connect(&m_commands->Idle(), &QTimer::timeout, this, [this] {
-        const std::string title =
-            m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
-        setWindowTitle(ToQString(title + " - Trelmark Metrology - Orvane"));
-    });
-    setWindowTitle(ToQString(m_document.GetUntitledName() + " - Trelmark Metrology - Orvane"));
+    connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
+    UpdateTitle();
     m_commands->UpdateAll();
+}
+
+void CMainFrame::SetAppTitle(const std::string& title) {
+    m_appTitle = title;
+    UpdateTitle();
+}
+
+void CMainFrame::UpdateTitle() {
+    const std::string& document =
+        m_document.GetTitle().empty() ? m_document.GetUntitledName() : m_document.GetTitle();
+    setWindowTitle(ToQString(document + " - " + m_appTitle));
 }
 
 CMainFrame::~CMainFrame() {

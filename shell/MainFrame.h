@@ -59,6 +59,8 @@ public:
     // closes; null takes it out.
     void SetReceiver(Receiver which, fw::qt::FrameClient* client, QWidget* window = nullptr);
     void SetMessageBoxHook(MessageBoxHook hook) { m_msgBoxHook = std::move(hook); }
+    // The caption after the document's title: "<document> - <title>".
+    void SetAppTitle(const std::string& title);
     // Opens a file dropped on the window.
     void SetFileDropHandler(std::function<void(const std::string&)> handler) {
         m_onDrop = std::move(handler);
@@ -105,6 +107,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void UpdateTitle();
     void CreateToolBars();
     void CreateStatusBar();
     void CreateMenus();
@@ -125,6 +128,8 @@ private:
     void RunStarted(unsigned viewId, const fw::Message& message);
     void RunEnded(unsigned viewId, unsigned statusId);
     bool OnJogKey(const fw::Message& message);
+    // The view menu's rule: views enabled, and the monitors need their devices.
+    bool ViewAllowed(unsigned viewId) const;
     // A message without parameters or data.
     static fw::Message Plain(uint32_t id);
 
@@ -156,6 +161,7 @@ private:
     MessageBoxHook m_msgBoxHook;
     fw::qt::CommandTarget* m_documentCommands = nullptr;
     std::function<void(const std::string&)> m_onDrop;
+    std::string m_appTitle = "Orvane";
     fw::qt::QtMessageSink m_sink;
     std::unique_ptr<fw::qt::CommandRouter> m_commands;
 };

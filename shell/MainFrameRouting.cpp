@@ -204,6 +204,13 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     default:
         break;
     }
+    // A view command from the program itself (the document after an open) switches even before the
+    // view is built, so the frame shows that view's state; the operator's command needs the view.
+    if (IsViewCommand(unsigned(message.id))) {
+        if (ViewAllowed(unsigned(message.id)))
+            OnChooseView(unsigned(message.id));
+        return 0;
+    }
     // A command posted to the main window.
     if (m_commands->Def(unsigned(message.id)))
         m_commands->Execute(unsigned(message.id));
@@ -227,16 +234,21 @@ std::vector<fw::qt::CommandTarget*> CMainFrame::CommandChain() {
     return chain;
 }
 
+bool CMainFrame::ViewAllowed(unsigned id) const {
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    if (!m_viewsEnabled)
+        return false;
+    if (id == cmd::kViewLaser6D)
+        return cmm != nullptr;
+    if (id == cmd::kViewLaser1D)
+        return cmm && m_equipment->GetLaser1D();
+    return true;
+}
+
 bool CMainFrame::OnUpdateCommand(fw::qt::CommandUi& ui) {
     const unsigned id = ui.Id();
     if (IsViewCommand(id)) {
-        bool enabled = m_viewsEnabled != 0 && IsViewRegistered(id);
-        CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-        if (id == cmd::kViewLaser6D)
-            enabled = enabled && cmm;
-        if (id == cmd::kViewLaser1D)
-            enabled = enabled && cmm && m_equipment->GetLaser1D();
-        ui.Enable(enabled);
+        ui.Enable(ViewAllowed(id) && IsViewRegistered(id));
         ui.SetRadio(id == m_currentViewId);
         return true;
     }

@@ -43,6 +43,19 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
     return line;
 }
 
+std::string COrvaneApp::DocString(int field) {
+    const std::string all = kDocString;
+    size_t start = 0;
+    for (int i = 0; i < field && start != std::string::npos; ++i) {
+        start = all.find('\n', start);
+        if (start != std::string::npos)
+            ++start;
+    }
+    if (field < 0 || start == std::string::npos)
+        return {};
+    return all.substr(start, all.find('\n', start) - start);
+}
+
 COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     : m_settings(settings), m_prompt(m_box), m_document(ErrorMapModels()),
       m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
@@ -79,6 +92,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     m_fileChooser.SetParent(m_frame.get());
+    m_frame->SetAppTitle(DocString(0));
     fw::Context().mainWindow = &m_frame->Sink();
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {

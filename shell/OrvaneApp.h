@@ -42,6 +42,8 @@ public:
         "Trelmark Metrology - Orvane\nUntitled Calibration Document\nOrvane\nOrvane Files (*.ovd)\n.ovd\n"
         "Orvane.Document\nOrvane Document";
     static constexpr const char* kStartTrace = "Orvane has started Successfully";
+    // Field n (0-6) of the document string.
+    static std::string DocString(int field);
 
     // What the command line asks for.
     struct CommandLine {

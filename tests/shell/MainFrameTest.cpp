@@ -134,6 +134,15 @@ TEST_F(MainFrame, AViewIsMadeOnceAndOnlyWhenItIsRegistered) {
     EXPECT_EQ(Frame().CurrentView(), nullptr);
     EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewTable);
 
+    // The document's request after an open switches even to a view that is not built yet, but not
+    // while a run holds the views.
+    Frame().Sink().Send(cmd::kViewGraphErrorMap);
+    EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewGraphErrorMap);
+    Frame().Sink().Send(fw::msg::kAlign6dStart);
+    Frame().Sink().Send(cmd::kViewTable);
+    EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewLaser6D);
+    Frame().Sink().Send(fw::msg::kAlign6dAborted);
+
     // A factory that fails keeps the old view and says so.
     Frame().RegisterView(cmd::kViewReport, [](COrvaneDoc&) { return nullptr; });
     Frame().OnChooseView(cmd::kViewReport);

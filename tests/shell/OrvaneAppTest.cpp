@@ -144,6 +144,9 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
         EXPECT_EQ(app.Document().GetAxisCount(), 3);
         EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewGraph);
         EXPECT_EQ(app.RecentFiles().Get(0), good);
+        EXPECT_TRUE(PumpUntil([&] {
+            return app.MainFrame()->windowTitle() == "Demo - Trelmark Metrology - Orvane";
+        })) << app.MainFrame()->windowTitle().toStdString();
         app.ExitInstance();
     }
     EXPECT_EQ(settings.FindText(CRecentFileList::kSection, "File1"), good);
@@ -165,6 +168,9 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
         EXPECT_EQ(printing.ExitInstance(), 1);
         EXPECT_EQ(op.texts.size(), 2u);
     }
+    EXPECT_EQ(COrvaneApp::DocString(1), "Untitled Calibration Document");
+    EXPECT_EQ(COrvaneApp::DocString(6), "Orvane Document");
+    EXPECT_EQ(COrvaneApp::DocString(7), "");
     EXPECT_THAT(COrvaneApp::ParseCommandLine({"--frobnicate"}).error, testing::HasSubstr("--frobnicate"));
     EXPECT_FALSE(COrvaneApp::ParseCommandLine({"--print"}).error.empty());
 }
