@@ -81,6 +81,21 @@ inline constexpr unsigned kEditStdDeflections = 32989;
 inline constexpr unsigned kFileExportExcel = 33038;
 inline constexpr unsigned kShowDriftInfo = 33041;
 inline constexpr unsigned kResetDriftInfo = 33042;
+// Laser counters and the CMM reset of the Tools menu.
+inline constexpr unsigned kCmmReset = 32901;
+inline constexpr unsigned kCmmHome = 32902;
+inline constexpr unsigned kLaser6dZero = 32904;
+inline constexpr unsigned kLaser1dZero = 32969;
+inline constexpr unsigned kLaser1dReset = 32970;
+// Calibration templates and fixture-correction files of the File menu.
+inline constexpr unsigned kTemplateCreate = 32788;
+inline constexpr unsigned kTemplateEdit = 32884;
+inline constexpr unsigned kTemplateCompare = 32956;
+inline constexpr unsigned kTemplateConvertV1 = 32987;
+inline constexpr unsigned kFixtureFileCreate = 32935;
+inline constexpr unsigned kFixtureFileEdit = 32936;
+// The Options sheet of the Tools menu.
+inline constexpr unsigned kToolsOptions = 32906;
 // Context menu of the communication-log window: empty the log.
 inline constexpr unsigned kClearCommLog = 33053;
 

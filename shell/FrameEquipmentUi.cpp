@@ -1,6 +1,8 @@
 #include "shell/FrameEquipmentUi.h"
 
+#include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
+#include "instruments/ui/DlgEquipment.h"
 #include "shell/FileFilter.h"
 #include "shell/MainFrame.h"
 
@@ -22,4 +24,11 @@ bool CFrameEquipmentUi::ChooseFileToOpen(const std::string& title, const std::st
         return false;
     chosenPath = fw::qt::FromQString(dialog.selectedFiles().front());
     return true;
+}
+
+void CFrameEquipmentUi::ShowEquipmentDialog(bool advanced) {
+    if (CEquipmentMgr* mgr = fw::Context().equipment) {
+        CDlgEquipment dialog(*mgr, this, advanced, &m_frame);
+        dialog.exec();
+    }
 }

@@ -13,8 +13,7 @@ public:
     void SetStatusTextByDevice(int type, const std::string& text) override;
     bool ChooseFileToOpen(const std::string& title, const std::string& folder, const std::string& filter,
                           const std::string& defaultExt, std::string& chosenPath) override;
-    // The Equipment Manager dialog belongs to the equipment windows; until they exist nothing opens.
-    void ShowEquipmentDialog(bool advanced) override {}
+    void ShowEquipmentDialog(bool advanced) override;
 
 private:
     CMainFrame& m_frame;

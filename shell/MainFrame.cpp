@@ -202,6 +202,15 @@ void CMainFrame::CreateMenus() {
                         cmd::kExportVolCompDat, cmd::kFileExportVolComp, cmd::kDownloadCompFile})
         add(exportMenu, id);
     add(file, cmd::kFileBrowse);
+    QMenu* templates = file->addMenu("CMM Calibration &Template");
+    m_commands->WatchMenu(templates);
+    for (unsigned id :
+         {cmd::kTemplateCreate, cmd::kTemplateEdit, cmd::kTemplateCompare, cmd::kTemplateConvertV1})
+        add(templates, id);
+    QMenu* fixture = file->addMenu("&Fixture Correction File");
+    m_commands->WatchMenu(fixture);
+    add(fixture, cmd::kFixtureFileCreate);
+    add(fixture, cmd::kFixtureFileEdit);
     file->addSeparator();
     for (unsigned id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup})
         add(file, id);
@@ -259,6 +268,20 @@ void CMainFrame::CreateMenus() {
     m_commands->WatchMenu(metrology);
     add(metrology, cmd::kMetrologyAxisMeasurement);
     add(metrology, cmd::kMetrologyStrIndLaser);
+    QMenu* lasers6D = tools->addMenu("Lasers &6-D");
+    m_commands->WatchMenu(lasers6D);
+    add(lasers6D, cmd::kLaser6dZero);
+    QMenu* lasers1D = tools->addMenu("Lasers &1-D");
+    m_commands->WatchMenu(lasers1D);
+    add(lasers1D, cmd::kLaser1dZero);
+    add(lasers1D, cmd::kLaser1dReset);
+    QMenu* cmmMenu = tools->addMenu("&CMM");
+    m_commands->WatchMenu(cmmMenu);
+    add(cmmMenu, cmd::kCmmHome);
+    add(cmmMenu, cmd::kCmmReset);
+    add(cmmMenu, cmd::kUpdateThermalModel);
+    tools->addSeparator();
+    add(tools, cmd::kToolsOptions);
 
     QMenu* help = menu("&Help");
     add(help, cmd::kContextHelp);

@@ -20,6 +20,8 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include <cmath>
+
 // The frame as the hub of the private messages and the owner of its own commands.
 
 using Bar = CViewToolBars::Bar;
@@ -87,7 +89,10 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     switch (message.id) {
     case msg::kOptionsApply: {
         const int* tens = std::any_cast<int>(&message.data);
-        const int width = (tens ? *tens : int(message.lParam)) * 10;
+        int width = (tens ? *tens : int(message.lParam)) * 10;
+        // The Options sheet sends the width in tens with its units digit as the fraction.
+        if (const double* exact = std::any_cast<double>(&message.data))
+            width = int(std::lround(*exact * 10.0));
         m_settings.SetGraphTreeWidth(unsigned(width));
         if (m_currentViewId == cmd::kViewGraph)
             ToView(message);

@@ -18,6 +18,7 @@
 #include "shell/FrameEquipmentUi.h"
 #include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
+#include "shell/PsOptions.h"
 #include "views/GraphViews.h"
 
 #include <QAction>
@@ -111,6 +112,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->SetFileDropHandler([this](const std::string& path) { OpenDocumentFile(path); });
     m_equipmentUi = std::make_unique<CFrameEquipmentUi>(*m_frame);
     m_equipment->SetUserInterface(m_equipmentUi.get());
+    m_equipmentCommands =
+        std::make_unique<CEquipmentCommands>(*m_equipment, m_equipmentUi.get(), m_frame.get());
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
@@ -162,6 +165,7 @@ int COrvaneApp::ExitInstance() {
     m_recentFiles.Save(m_settings);
     m_settings.Flush();
     // The drivers are let go while the window they post their keys to still exists.
+    m_equipmentCommands.reset();
     if (m_equipment) {
         m_equipment->SetUserInterface(nullptr);
         m_equipment.reset();
@@ -244,6 +248,10 @@ void COrvaneApp::OnFilePrintSetup() {
 }
 
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    if (m_equipmentCommands && m_equipmentCommands->OnUpdateCommand(ui))
+        return true;
+    if (m_templateCommands.OnUpdateCommand(ui))
+        return true;
     const unsigned id = ui.Id();
     if (m_controllerCommands.OnUpdateCommand(ui))
         return true;
@@ -259,6 +267,7 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
         ui.Enable(!wizardOpen && !m_document.GetPathName().empty());
         return true;
     case cmd::kFilePrintSetup:
+    case cmd::kToolsOptions:
     case cmd::kAppExit:
     case cmd::kAppAbout:
         ui.Enable();
@@ -275,6 +284,10 @@ bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
 
 bool COrvaneApp::OnCommand(unsigned id) {
     if (m_controllerCommands.OnCommand(id))
+        return true;
+    if (m_equipmentCommands && m_equipmentCommands->OnCommand(id))
+        return true;
+    if (m_templateCommands.OnCommand(id))
         return true;
     switch (id) {
     case cmd::kFileNew:
@@ -294,6 +307,11 @@ bool COrvaneApp::OnCommand(unsigned id) {
     case cmd::kFilePrintSetup:
         OnFilePrintSetup();
         return true;
+    case cmd::kToolsOptions: {
+        CPsOptions options(m_appData, m_frame.get());
+        options.exec();
+        return true;
+    }
     case cmd::kAppAbout: {
         CAboutDlg about(m_frame.get());
         about.exec();

@@ -8,10 +8,12 @@
 #include "framework/qt/QtPrompt.h"
 #include "shell/AppData.h"
 #include "shell/ControllerCommandTarget.h"
+#include "shell/EquipmentCommands.h"
 #include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
 #include "shell/SaveFileChooser.h"
 #include "shell/SplashFilter.h"
+#include "shell/TemplateCommands.h"
 #include "shell/WndSplash.h"
 
 #include <QPageLayout>
@@ -117,6 +119,8 @@ private:
     std::unique_ptr<CDocumentCommandTarget> m_docCommands;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
+    std::unique_ptr<CEquipmentCommands> m_equipmentCommands;
+    CTemplateCommands m_templateCommands{nullptr};
     QPageLayout m_pageLayout;
     CSplashFilter m_splash;
     bool m_comInitialized = false;

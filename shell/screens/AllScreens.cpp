@@ -4,16 +4,18 @@
 #include "docdialogs/DocumentDialogScreens.h"
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
+#include "instruments/ui/EquipmentScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
+#include "shell/OptionsScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
     for (ScreenCatalog part :
-         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), TemplateScreens(),
-          DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
+          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

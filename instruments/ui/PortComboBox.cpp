@@ -1,0 +1,37 @@
+#include "instruments/ui/PortComboBox.h"
+
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
+
+CPortComboBox::CPortComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    auto* model = new QStandardItemModel(0, 2, this);
+    setModel(model);
+    auto* view = new QTreeView(this);
+    view->setRootIsDecorated(false);
+    view->header()->hide();
+    view->setMinimumWidth(320);
+    setView(view);
+    setModelColumn(0);
+}
+
+void CPortComboBox::AddPort(const QString& port, const QString& device) {
+    auto* model = static_cast<QStandardItemModel*>(this->model());
+    model->appendRow({new QStandardItem(port), new QStandardItem(device)});
+}
+
+void CPortComboBox::ClearPorts() {
+    const QString text = currentText();
+    static_cast<QStandardItemModel*>(model())->removeRows(0, model()->rowCount());
+    setEditText(text);
+}
+
+void CPortComboBox::showPopup() {
+    if (onDropDown)
+        onDropDown();
+    if (auto* tree = qobject_cast<QTreeView*>(view()))
+        tree->resizeColumnToContents(0);
+    QComboBox::showPopup();
+}

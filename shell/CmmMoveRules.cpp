@@ -1,0 +1,43 @@
+#include "shell/CmmMoveRules.h"
+
+#include "cmm/CMMCtrl.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+
+#include <cmath>
+
+bool CCmmMoveRules::WithinLimits(const tagCMMLIMITS& l, double x, double y, double z) {
+    return WithinAxis(l.xMinus, l.xPlus, x) && WithinAxis(l.yMinus, l.yPlus, y) &&
+           WithinAxis(l.zMinus, l.zPlus, z);
+}
+
+namespace {
+
+// A ratio that is no number (a zero span) shows 0 rather than an undefined conversion.
+int Percent(double ratio) {
+    const double percent = ratio * 100.0;
+    if (!std::isfinite(percent) || std::fabs(percent) > 1e6)
+        return 0;
+    return int(percent);
+}
+
+} // namespace
+
+int CCmmMoveRules::PercentOf(double value, double maximum) {
+    return maximum == 0.0 ? 0 : Percent(value / maximum);
+}
+
+int CCmmMoveRules::PercentWithin(double value, double minimum, double maximum) {
+    return maximum == minimum ? 0 : Percent((value - minimum) / (maximum - minimum));
+}
+
+enCMMStatus CCmmMoveRules::WaitForCmm(CCMMCtrl& cmm) {
+    fw::Clock& clock = *fw::Context().clock;
+    const uint64_t start = clock.TickMs();
+    enCMMStatus status = cmm.GetStatus(0);
+    while (status == CMM_BUSY && clock.TickMs() - start < kWaitLimitMs) {
+        clock.SleepMs(kPollMs);
+        status = cmm.GetStatus(0);
+    }
+    return status;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+class CAppData;
+
+// What the Options sheet edits, and how it goes to and from the settings: the folders, the 6-D
+// laser's configuration file, the comp-file type and the notification destination.
+class COptionsRules {
+public:
+    struct Values {
+        std::string dataFolder;
+        std::string logFolder;
+        std::string templateFolder;
+        std::string configFile; // with its ".cnf"
+        int compFileType = 0;   // 0 ".cmp", 1 ".dat"
+        std::string destination;
+    };
+    static Values Load(const CAppData& app);
+    // OK: everything back into the settings; the comp-file type as the operator chose it.
+    static void Store(const Values& values, CAppData& app);
+    // The settings keep the configuration file without its ".cnf" (removed once, only that suffix).
+    static std::string WithoutCnf(const std::string& path);
+
+    struct Outcome {
+        std::string text;
+        bool started = false;
+    };
+    // Hands a test message for the destination to the notification program, the destination as
+    // one argument of its own.
+    static Outcome SendTestNotification(const std::string& destination);
+    static constexpr const char* kTestMessage = "Orvane Notification Test!";
+    static constexpr const char* kNotifier = "notify-send";
+};

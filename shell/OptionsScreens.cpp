@@ -1,0 +1,22 @@
+#include "shell/OptionsScreens.h"
+
+#include "framework/core/AppContext.h"
+#include "shell/PpNotifications.h"
+#include "shell/PsOptions.h"
+
+ScreenCatalog OptionsScreens() {
+    return {
+        {"CPsOptions",
+         []() -> QWidget* {
+             CAppData* app = fw::Context().appData;
+             return app ? new CPsOptions(*app) : nullptr;
+         }},
+        {"CPpNotifications",
+         []() -> QWidget* {
+             auto* page = new CPpNotifications;
+             page->Show("lab-pc");
+             page->resize(620, 240);
+             return page;
+         }},
+    };
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+
+// The "Notifications" page of the Options sheet: where the end-of-run notices go, and a test.
+class CPpNotifications : public QWidget {
+public:
+    explicit CPpNotifications(QWidget* parent = nullptr);
+    void Show(const std::string& destination);
+    std::string Destination() const;
+
+private:
+    void OnTest();
+
+    QLineEdit* m_destination;
+};

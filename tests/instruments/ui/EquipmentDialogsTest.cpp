@@ -1,0 +1,205 @@
+#include "instruments/ui/DlgEquipment.h"
+#include "instruments/ui/DlgSelectLaser.h"
+
+#include "tests/instruments/equipment/TestDrivers.h"
+#include "tests/shell/FrameFixture.h"
+
+#include "instruments/equipment/BuiltInDrivers.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "shell/CommandIds.h"
+#include "shell/EquipmentCommands.h"
+#include "shell/FrameEquipmentUi.h"
+
+#include <gmock/gmock.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+using shell_test::PumpUntil;
+using testing::StartsWith;
+
+namespace {
+
+// The Equipment Manager on a main frame whose status panes show the devices, with the built-in
+// drivers and a test 6-D laser.
+class EquipmentDialogs : public shell_test::FrameFixture {
+protected:
+    EquipmentDialogs() {
+        CDriverFactory factory = BuiltInDrivers();
+        factory.Register<eqtest::TestLaser6D>(EQUIP_API6D_RS232);
+        mgr = std::make_unique<CEquipmentMgr>(std::move(factory));
+        mgr->InstallInto(context);
+        equipment = mgr.get();
+        ui = std::make_unique<CFrameEquipmentUi>(Frame());
+        mgr->SetUserInterface(ui.get());
+    }
+    ~EquipmentDialogs() override { DestroyFrame(); }
+
+    CDlgEquipment& Dialog() {
+        if (!dialog)
+            dialog = std::make_unique<CDlgEquipment>(*mgr, ui.get(), true);
+        return *dialog;
+    }
+    template <class T> T* Child(const char* name) {
+        T* child = Dialog().findChild<T*>(name);
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QPushButton* Connect() { return Child<QPushButton>("connectButton"); }
+    QString Status() { return Child<QLabel>("statusText")->text(); }
+    void ClickTreeItem(const QString& label) {
+        auto* tree = Child<QTreeWidget>("equipmentTree");
+        const auto items = tree->findItems(label, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_EQ(items.size(), 1) << label.toStdString();
+        tree->setCurrentItem(items.front());
+    }
+    std::vector<std::pair<std::string, std::string>> PropertyRows() {
+        std::vector<std::pair<std::string, std::string>> rows;
+        auto* list = Child<QTreeWidget>("propertyList");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            rows.emplace_back(list->topLevelItem(i)->text(0).toStdString(),
+                              list->topLevelItem(i)->text(1).toStdString());
+        return rows;
+    }
+
+    fw::AppContext& context = const_cast<fw::AppContext&>(fw::Context());
+    std::unique_ptr<CEquipmentMgr> mgr;
+    std::unique_ptr<CFrameEquipmentUi> ui;
+    std::unique_ptr<CDlgEquipment> dialog;
+};
+
+TEST_F(EquipmentDialogs, APortTextThatNamesNoPortIsRefusedInABox) {
+    ClickTreeItem("HP [RS232]");
+    auto* port = Child<QComboBox>("portBox");
+    EXPECT_TRUE(port->isEnabled());
+    EXPECT_EQ(port->currentText(), "  <Select>");
+    port->setEditText("CO");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_THAT(prompt.Calls()[0].text, StartsWith("Invalid RS232 communication string specified.\n"));
+    EXPECT_EQ(Status(), "");
+    EXPECT_EQ(mgr->GetLaser1D(), nullptr);
+}
+
+TEST_F(EquipmentDialogs, PropertiesAndButtonsFollowTheSelection) {
+    ClickTreeItem("HP [RS232]");
+    EXPECT_THAT(
+        PropertyRows(),
+        testing::IsSupersetOf({std::pair<std::string, std::string>("Connection", "RS232 (not connected)"),
+                               {"Description", "HP Laser"},
+                               {"Sensor Type", "1-D Laser"},
+                               {"Sensor Model", "5518A"},
+                               {"Manufacturer", "HP"}}));
+    EXPECT_EQ(PropertyRows().front().first, "Connection");
+    EXPECT_EQ(Status(), "Not Connected");
+    EXPECT_TRUE(Connect()->isEnabled());
+
+    ClickTreeItem("LASER 1D");
+    EXPECT_FALSE(Connect()->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("resetButton")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("startupBox")->isEnabled());
+    EXPECT_TRUE(PropertyRows().empty());
+    EXPECT_EQ(Child<QLabel>("statusText")->text(), "");
+}
+
+TEST_F(EquipmentDialogs, ConnectingTheOfflineDevicesShowsThemInTheStatusPanes) {
+    const std::string cmmBefore = Frame().StatusText(1);
+    ClickTreeItem("Offline Protocol [USB]");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    ASSERT_NE(mgr->IsConnected(EQUIP_OFFLINE_CMM), 0u) << Status().toStdString();
+    EXPECT_EQ(Connect()->text(), "Disconnect");
+    ClickTreeItem("OFFLINE");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    ASSERT_NE(mgr->IsConnected(EQUIP_OFFLINE_LASER), 0u) << Status().toStdString();
+    EXPECT_THAT(Frame().StatusText(1), StartsWith("CMM:"));
+    EXPECT_NE(Frame().StatusText(1), cmmBefore);
+    EXPECT_THAT(Frame().StatusText(1), testing::Not(testing::EndsWith("Not Connected")));
+    EXPECT_THAT(Frame().StatusText(3), testing::Not(testing::EndsWith("Not Connected")));
+    EXPECT_EQ(PropertyRows().front(), std::make_pair(std::string("Connection"), std::string("(USB)")));
+}
+
+TEST_F(EquipmentDialogs, ConnectingAOneDLaserLetsTheSixDGoAndClosingSavesIt) {
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_API6D_RS232, 2), 1);
+    CEquipmentMgr::SetStoredPort(EQUIP_API6D_RS232, 2);
+    ClickTreeItem("API-6D [RS232]");
+    EXPECT_EQ(Child<QComboBox>("portBox")->currentText(), "COM2");
+    EXPECT_TRUE(Child<QCheckBox>("startupBox")->isChecked());
+    ClickTreeItem("OFFLINE");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    EXPECT_EQ(mgr->IsConnected(EQUIP_API6D_RS232), 0u);
+    dialog.reset();
+    EXPECT_EQ(settings.FindInt("Defaults", "CommPortEquipType2").value_or(-1), 0);
+}
+
+TEST_F(EquipmentDialogs, MoreShowsTheLowerPart) {
+    auto* more = Child<QCheckBox>("moreBox");
+    Dialog().show();
+    EXPECT_TRUE(Child<QWidget>("lowerPart")->isVisible());
+    QTest::mouseClick(more, Qt::LeftButton);
+    EXPECT_FALSE(Child<QWidget>("lowerPart")->isVisible());
+}
+
+TEST_F(EquipmentDialogs, TheCommandOpensTheDialog) {
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(
+            PumpUntil([] { return dynamic_cast<CDlgEquipment*>(QApplication::activeModalWidget()); }));
+        opened = true;
+        QApplication::activeModalWidget()->close();
+    });
+    ui->ShowEquipmentDialog(true);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(EquipmentDialogs, DeviceCommandsNeedTheirDevice) {
+    CEquipmentCommands commands(*mgr, ui.get(), nullptr);
+    auto enabled = [&](unsigned id) {
+        fw::qt::CommandUi state(id);
+        EXPECT_TRUE(commands.OnUpdateCommand(state)) << id;
+        return state.Enabled();
+    };
+    EXPECT_TRUE(enabled(cmd::kEquipmentManager));
+    for (unsigned id :
+         {cmd::kCmmReset, cmd::kCmmHome, cmd::kLaser1dZero, cmd::kLaser1dReset, cmd::kLaser6dZero})
+        EXPECT_FALSE(enabled(id)) << id;
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
+    for (unsigned id : {cmd::kCmmReset, cmd::kCmmHome, cmd::kLaser1dZero, cmd::kLaser1dReset})
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(cmd::kLaser6dZero));
+    EXPECT_TRUE(commands.OnCommand(cmd::kCmmHome));
+    EXPECT_TRUE(prompt.Calls().empty()) << "the offline CMM has no emergency stop pressed";
+}
+
+TEST_F(EquipmentDialogs, SelectLaserOffersTheAliveLasers) {
+    {
+        CDlgSelectLaser select(*mgr);
+        EXPECT_EQ(select.exec(), QDialog::Rejected) << "without a 1-D laser there is no choice";
+    }
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_API6D_RS232, 2), 1);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1);
+    CDlgSelectLaser select(*mgr);
+    auto* laser1D = select.findChild<QRadioButton*>("laser1D");
+    auto* ok = select.findChild<QPushButton*>("okButton");
+    EXPECT_EQ(laser1D->text().toStdString(), mgr->GetLaser1D()->GetInstrumentName());
+    EXPECT_TRUE(laser1D->isEnabled());
+    EXPECT_TRUE(select.findChild<QRadioButton*>("laser6D")->isEnabled());
+    QTimer::singleShot(0, [&] {
+        EXPECT_FALSE(ok->isEnabled());
+        laser1D->click();
+        EXPECT_TRUE(ok->isEnabled());
+        ok->click();
+        if (select.isVisible())
+            select.reject();
+    });
+    EXPECT_EQ(select.exec(), QDialog::Accepted);
+    EXPECT_EQ(select.Choice(), 1);
+}
+
+} // namespace
