@@ -11,7 +11,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
-#include "framework/core/Process.h"
+#include "framework/core/Notifier.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringRC.h"
@@ -36,9 +36,6 @@ const char kTempsIncomplete[] =
 const char kMoveTimedOut[] =
     "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
 const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
-// The operating system's messenger; "--" keeps a destination that begins with "-" from being
-// read as an option of the program.
-const char kMessenger[] = "notify-send";
 
 constexpr int kReadyTimeoutSeconds = 30;
 constexpr unsigned kReadyPollMs = 100;
@@ -398,7 +395,7 @@ void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
     const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
     // Delivery is the messenger's business: it is started and left to itself.
     if (!destination.empty())
-        fw::Process::Run({kMessenger, "--", destination, text});
+        fw::StartNotifier(destination, text);
     fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
 }
 

@@ -1,7 +1,7 @@
 #include "shell/OptionsRules.h"
 
 #include "framework/core/Format.h"
-#include "framework/core/Process.h"
+#include "framework/core/Notifier.h"
 #include "shell/AppData.h"
 
 COptionsRules::Values COptionsRules::Load(const CAppData& app) {
@@ -33,7 +33,7 @@ std::string COptionsRules::WithoutCnf(const std::string& path) {
 
 COptionsRules::Outcome COptionsRules::SendTestNotification(const std::string& destination) {
     // Whether the message arrives is the notification program's business; we only know it started.
-    const fw::Process::Result r = fw::Process::Run({kNotifier, "--", destination, kTestMessage});
+    const fw::Process::Result r = fw::StartNotifier(destination, kTestMessage);
     if (!r.started)
         return {
             "An error occured during the test,\nplease try a different destination \nand check your network "

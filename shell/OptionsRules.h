@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Notifier.h"
+
 #include <string>
 
 class CAppData;
@@ -30,5 +32,5 @@ public:
     // one argument of its own.
     static Outcome SendTestNotification(const std::string& destination);
     static constexpr const char* kTestMessage = "Orvane Notification Test!";
-    static constexpr const char* kNotifier = "notify-send";
+    static constexpr const char* kNotifier = fw::kNotifierProgram;
 };
