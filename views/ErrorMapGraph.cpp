@@ -79,7 +79,7 @@ std::string CErrorMapGraph::TitleAxisY(enAxis axis, int type) {
         return {};
     // The rotary axis has no length: its "linear" error is an angle too.
     const bool angle = type >= DT_ROLL || axis == AXIS_W;
-    return angle ? "Error [\xC2\xB5rad]" : "Error [\xC2\xB5m]";
+    return angle ? "Error [\xB5rad]" : "Error [\xB5m]";
 }
 
 void CErrorMapGraph::GetAxisLimits(const Series& series, double grid, double& min, double& max) {
@@ -126,7 +126,7 @@ bool CErrorMapGraph::SetupGraph(const Series& series, int displayType, CGraphLay
     if (series.axis == AXIS_W) {
         xTick = 0.785;
         layout.SetXDecimal(3);
-        layout.SetTitleAxisX("Measured Angle (Nominal) [\xC2\xB0]");
+        layout.SetTitleAxisX("Measured Angle (Nominal) [\xB0]");
     } else {
         layout.SetXDecimal(0);
         layout.SetTitleAxisX("Measured Axis (Nominal) [mm]");
@@ -163,7 +163,7 @@ std::string CErrorMapGraph::Annotation(enAxis axis, int component, const CFixCor
         // Bit 1 (horizontal arm) wins over bit 0 (bridge).
         const char* v = (machineType & 2) ? "x" : (machineType & 1) ? "y" : "";
         std::string text = fw::Format(
-            "Error = %+.1e\xC2\xB7%s#%+.1e\xC2\xB7%s^2#%+.1e\xC2\xB7%s^3#%+.1e\xC2\xB7%s^4#%+.1e\xC2\xB7%s^5",
+            "Error = %+.1e\xB7%s#%+.1e\xB7%s^2#%+.1e\xB7%s^3#%+.1e\xB7%s^4#%+.1e\xB7%s^5",
             deflection.GetParameter(component, 1), v, deflection.GetParameter(component, 2), v,
             deflection.GetParameter(component, 3), v, deflection.GetParameter(component, 4), v,
             deflection.GetParameter(component, 5), v);
@@ -174,21 +174,21 @@ std::string CErrorMapGraph::Annotation(enAxis axis, int component, const CFixCor
     if (component == DT_ROLL) {
         switch (axis) {
         case AXIS_X:
-            return fw::Format("X Fixture Corr. = %3.2f \xC2\xB5rad/m", fixture.GetSkewX());
+            return fw::Format("X Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewX());
         case AXIS_Y:
-            return fw::Format("Y Fixture Corr. = %3.2f \xC2\xB5rad/m", fixture.GetSkewY());
+            return fw::Format("Y Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewY());
         case AXIS_Z:
-            return fw::Format("Z Fixture Corr. = %3.2f \xC2\xB5rad/m", fixture.GetSkewZ());
+            return fw::Format("Z Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewZ());
         default:
             return {};
         }
     }
     if (axis == AXIS_X && component == DT_HOR_STRAIGHTNESS)
-        return fw::Format("YX Fixture Corr. = %3.2f \xC2\xB5m/m", fixture.GetSquareYX());
+        return fw::Format("YX Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYX());
     if (axis == AXIS_Z && component == DT_VER_STRAIGHTNESS)
-        return fw::Format("YZ Fixture Corr. = %3.2f \xC2\xB5m/m", fixture.GetSquareYZ());
+        return fw::Format("YZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYZ());
     if (axis == AXIS_Z && component == DT_HOR_STRAIGHTNESS)
-        return fw::Format("XZ Fixture Corr. = %3.2f \xC2\xB5m/m", fixture.GetSquareXZ());
+        return fw::Format("XZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareXZ());
     return {};
 }
 

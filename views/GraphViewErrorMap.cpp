@@ -140,7 +140,7 @@ void CGraphViewErrorMap::DrawCentred(QPainter& painter, const char* text) {
     painter.setPen(Qt::black);
     const GraphRect& d = Layout().DrawingRect();
     painter.drawText(QRect(d.left, d.top, d.Width(), d.Height()), Qt::AlignCenter | Qt::TextSingleLine,
-                     QString::fromUtf8(text));
+                     fw::qt::ToQString(text));
 }
 
 void CGraphViewErrorMap::OnDraw(QPainter& painter) {

@@ -4,6 +4,7 @@
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
 #include "shell/CommandIds.h"
+#include "views/FittedText.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"
 
@@ -205,10 +206,17 @@ void COrvaneView::Text(QPainter& painter, const CLowEnglish& map, double x, doub
 }
 
 void COrvaneView::CentredText(QPainter& painter, const CLowEnglish& map, double x, double y,
-                              const std::string& text) {
+                              const std::string& text, double width) {
     const QFontMetrics metrics(painter.font(), painter.device());
     const QString q = ToQString(text);
-    painter.drawText(map.X(x) - metrics.horizontalAdvance(q) / 2, map.Y(y) + metrics.ascent(), q);
+    if (width <= 0) {
+        painter.drawText(map.X(x) - metrics.horizontalAdvance(q) / 2, map.Y(y) + metrics.ascent(), q);
+        return;
+    }
+    // Within its column: a text wider than the column is set smaller.
+    const int half = map.Width(width) / 2;
+    DrawFittedText(painter, QRect(map.X(x) - half, map.Y(y), 2 * half, metrics.height()),
+                   Qt::AlignHCenter | Qt::AlignTop, q);
 }
 
 void COrvaneView::DrawHeader(QPainter& painter, const CLowEnglish& map, const Area& area) {
@@ -323,34 +331,38 @@ void COrvaneView::DrawAxisInfo(QPainter& painter, const CLowEnglish& map, const 
     painter.setPen(Qt::white);
     Text(painter, map, px + 10, rowY(0), "Geometric");
     Text(painter, map, px + 10, rowY(1), "Error");
-    const std::pair<double, const char*> row0[] = {{0.5, "Average Temp. [\xC2\xB0"
+    const std::pair<double, const char*> row0[] = {{0.5, "Average Temp. [\xB0"
                                                          "C]"},
-                                                   {1.5, "Hysteresis [\xC2\xB5m; \xC2\xB5rad]"},
+                                                   {1.5, "Hysteresis [\xB5m; \xB5rad]"},
                                                    {2.5, "Slope"},
                                                    {3.5, "Drift"},
                                                    {4.5, "Optical Offsets"}};
     for (auto [f, title] : row0)
-        CentredText(painter, map, at(f), rowY(0), title);
+        CentredText(painter, map, at(f), rowY(0), title, c - 4);
     const std::pair<double, const char*> row1[] = {{0.25, "Air"},
                                                    {0.75, "Scale"},
                                                    {1.25, "Average"},
                                                    {1.75, "Max (Run)"},
-                                                   {2.5, "[\xC2\xB5m/m; \xC2\xB5rad/m]"},
-                                                   {3.5, "[\xC2\xB5m/m; \xC2\xB5rad/m]"},
+                                                   {2.5, "[\xB5m/m; \xB5rad/m]"},
+                                                   {3.5, "[\xB5m/m; \xB5rad/m]"},
                                                    {4.2, "X"},
                                                    {4.53, "Y"},
                                                    {4.88, "Z"}};
     for (auto [f, title] : row1)
-        CentredText(painter, map, at(f), rowY(1), title);
+        CentredText(painter, map, at(f), rowY(1), title,
+                    f >= 4.0               ? c / 3 - 2
+                    : f == 2.5 || f == 3.5 ? c - 4
+                                           : c / 2 - 2);
 
     painter.setFont(UnitFont(m_textFont, 16, map));
     painter.setPen(Qt::black);
     static const double kStatAt[] = {0.25, 0.75, 1.25, 1.75, 2.5, 3.5};
     for (int t = 0; t < kNoOfDataTypes; ++t)
         for (size_t s = 0; s < 6; ++s)
-            CentredText(painter, map, at(kStatAt[s]), rowY(2 + t), b.stats[size_t(t)][s]);
+            CentredText(painter, map, at(kStatAt[s]), rowY(2 + t), b.stats[size_t(t)][s],
+                        s >= 4 ? c - 4 : c / 2 - 2);
     static const double kOffsetAt[] = {4.15, 4.48, 4.81};
     for (size_t t = 0; t < 3; ++t)
         for (size_t k = 0; k < 3; ++k)
-            CentredText(painter, map, at(kOffsetAt[k]), rowY(2 + int(t)), b.offsets[t][k]);
+            CentredText(painter, map, at(kOffsetAt[k]), rowY(2 + int(t)), b.offsets[t][k], c / 3 - 2);
 }

@@ -62,7 +62,9 @@ private:
     // Text with its top-left corner at a point in report units; the tab moves to tabX (units).
     void Text(QPainter& painter, const CLowEnglish& map, double x, double y, const std::string& text,
               double tabX = -1.0);
-    void CentredText(QPainter& painter, const CLowEnglish& map, double x, double y, const std::string& text);
+    // Centred on x; with a width (units) it is set smaller where it would not fit that width.
+    void CentredText(QPainter& painter, const CLowEnglish& map, double x, double y, const std::string& text,
+                     double width = 0.0);
     double TextHeightUnits(QPainter& painter, const CLowEnglish& map) const;
 
     COrvaneDoc& m_document;

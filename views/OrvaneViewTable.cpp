@@ -5,6 +5,7 @@
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
 #include "shell/CommandIds.h"
+#include "views/FittedText.h"
 #include "views/GraphLayout.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"
@@ -40,7 +41,7 @@ void Frame3d(QPainter& painter, const QRect& r) {
 }
 
 void CentredText(QPainter& painter, const QRect& r, const QString& text) {
-    painter.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, text);
+    DrawFittedText(painter, r.adjusted(1, 0, -1, 0), Qt::AlignCenter, text);
 }
 
 } // namespace

@@ -61,9 +61,9 @@ TEST(ErrorMapGraph, SetupGraphGivesTicksTitlesAndDecimals) {
     ASSERT_TRUE(CErrorMapGraph::SetupGraph(Series(AXIS_W, 0.0, 0.785, 9), DT_LINEAR, layout));
     EXPECT_DOUBLE_EQ(layout.TicksSpacingX(), 0.785);
     EXPECT_DOUBLE_EQ(layout.GridSpacingX(), 0.19625);
-    EXPECT_EQ(layout.TitleAxisX(), "Measured Angle (Nominal) [\xC2\xB0]");
+    EXPECT_EQ(layout.TitleAxisX(), "Measured Angle (Nominal) [\xB0]");
     EXPECT_EQ(layout.Title(), "Errormap W-Axis: Linear");
-    EXPECT_EQ(layout.TitleAxisY(), "Error [\xC2\xB5rad]");
+    EXPECT_EQ(layout.TitleAxisY(), "Error [\xB5rad]");
     EXPECT_EQ(CGraphLayout::FormatString(3, 0.785), "0.785");
 
     // Linear errors of a few hundredths of a micrometre get three decimals.
@@ -71,7 +71,7 @@ TEST(ErrorMapGraph, SetupGraphGivesTicksTitlesAndDecimals) {
     small.values = {0.0, 0.00002, 0.00004};
     ASSERT_TRUE(CErrorMapGraph::SetupGraph(small, DT_LINEAR, layout));
     EXPECT_EQ(layout.Title(), "Errormap Y-Axis: Linear");
-    EXPECT_EQ(layout.TitleAxisY(), "Error [\xC2\xB5m]");
+    EXPECT_EQ(layout.TitleAxisY(), "Error [\xB5m]");
     EXPECT_EQ(layout.TitleAxisX(), "Measured Axis (Nominal) [mm]");
     EXPECT_DOUBLE_EQ(layout.TicksSpacingX(), 100.0);
     EXPECT_LT(layout.YMax() - layout.YMin(), 0.1);
@@ -102,16 +102,16 @@ TEST(ErrorMapGraph, AnnotationNamesTheFixtureCorrectionOrTheDeflectionPolynomial
         const char* text;
     };
     const Case cases[] = {
-        {AXIS_Y, DT_ROLL, false, 129, "Y Fixture Corr. = 1.50 \xC2\xB5rad/m"},
-        {AXIS_Z, DT_HOR_STRAIGHTNESS, false, 129, "XZ Fixture Corr. = -2.25 \xC2\xB5m/m"},
+        {AXIS_Y, DT_ROLL, false, 129, "Y Fixture Corr. = 1.50 \xB5rad/m"},
+        {AXIS_Z, DT_HOR_STRAIGHTNESS, false, 129, "XZ Fixture Corr. = -2.25 \xB5m/m"},
         {AXIS_Y, DT_PITCH, false, 129, ""},
         {AXIS_D, DT_LINEAR, false, 129, ""},
         {AXIS_D, DT_LINEAR, true, 129,
-         "Error = +1.5e-03\xC2\xB7y - 2.0e-06\xC2\xB7y^2 + 0.0e+00\xC2\xB7y^3 + 0.0e+00\xC2\xB7y^4 + "
-         "0.0e+00\xC2\xB7y^5"},
+         "Error = +1.5e-03\xB7y - 2.0e-06\xB7y^2 + 0.0e+00\xB7y^3 + 0.0e+00\xB7y^4 + "
+         "0.0e+00\xB7y^5"},
         {AXIS_D, DT_ROLL, true, 3, // bit 1 wins
-         "Error = +0.0e+00\xC2\xB7x + 0.0e+00\xC2\xB7x^2 + 0.0e+00\xC2\xB7x^3 + 0.0e+00\xC2\xB7x^4 + "
-         "0.0e+00\xC2\xB7x^5"},
+         "Error = +0.0e+00\xB7x + 0.0e+00\xB7x^2 + 0.0e+00\xB7x^3 + 0.0e+00\xB7x^4 + "
+         "0.0e+00\xB7x^5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(
