@@ -289,11 +289,16 @@ void COrvaneView::DrawAxisInfo(QPainter& painter, const CLowEnglish& map, const 
     for (const std::string& line : b.setup)
         widest = std::max(widest, text.horizontalAdvance(ToQString(line.substr(0, line.find('\t')))));
     const double tabX = px + 110 + map.UnitsX((widest / std::max(1, defaultTab) + 1) * defaultTab);
+    // On a page narrower than the sheet the values move right of the longest label.
+    int widestLabel = 0;
+    for (const std::string& label : b.labels)
+        widestLabel = std::max(widestLabel, text.horizontalAdvance(ToQString(label)));
+    const double valueX = std::max(px + 0.75 * w, px + w / 2 + map.UnitsX(widestLabel) + 6);
     for (size_t i = 0; i < 4; ++i) {
         const double y = py - 18 * double(i);
         Text(painter, map, px + 110, y, b.setup[i], tabX);
         Text(painter, map, px + w / 2, y, b.labels[i]);
-        Text(painter, map, px + 0.75 * w, y, b.values[i]);
+        Text(painter, map, valueX, y, b.values[i]);
     }
 
     // The statistics table.
