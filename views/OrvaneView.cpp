@@ -119,7 +119,7 @@ bool COrvaneView::OnCommand(unsigned id) {
     case cmd::kPrintReportDirect:
     case cmd::kFilePrint:
         m_host.SetPaperOrientation(1);
-        PrintDirect();
+        PrintDirect(QPageLayout::Portrait);
         return true;
     case kFilePrintDirect:
         PrintDirect();
@@ -133,9 +133,9 @@ bool COrvaneView::OnCommand(unsigned id) {
     }
 }
 
-std::string COrvaneView::PrintDirect() {
+std::string COrvaneView::PrintDirect(std::optional<QPageLayout::Orientation> orientation) {
     CViewPrinter printer(m_host, "COrvaneView", "report");
-    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, false, this);
+    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, false, this, orientation);
 }
 
 void COrvaneView::PrintPreview() {

@@ -7,6 +7,9 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QPageLayout>
+
+#include <optional>
 
 class COrvaneDoc;
 class CViewHost;
@@ -27,8 +30,9 @@ public:
     // The sheet on screen in report units: the letter page, or taller.
     int PageWidth() const;
     int PageHeight() const;
-    // Prints every page without a dialog; the PDF file without a printer.
-    std::string PrintDirect();
+    // Prints every page without a dialog, in that orientation or the page layout's; the PDF file
+    // without a printer.
+    std::string PrintDirect(std::optional<QPageLayout::Orientation> orientation = std::nullopt);
     void PrintPreview();
 
     void OnUpdate(CDocumentView* sender, int hint) override;

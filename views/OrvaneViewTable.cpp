@@ -207,7 +207,8 @@ void COrvaneViewTable::DrawAddress(QPainter& painter, const CTableLayout& layout
 
 std::string COrvaneViewTable::Print(bool withDialog) {
     CViewPrinter printer(m_host, "COrvaneViewTable", "data table");
-    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, withDialog, this);
+    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, withDialog, this,
+                         QPageLayout::Portrait);
 }
 
 bool COrvaneViewTable::RenderPages(QPrinter& printer) {

@@ -34,7 +34,8 @@ std::string CViewPrinter::PdfPath() const {
     return FromQString(prints.filePath(name));
 }
 
-std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf) {
+std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf,
+                                                    std::optional<QPageLayout::Orientation> orientation) {
     // Screen resolution keeps the views' geometry, pens and fonts at their screen size.
     std::unique_ptr<QPrinter> printer;
     if (m_host.HasPrinter()) {
@@ -53,13 +54,16 @@ std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf) {
         printer->setOutputFileName(ToQString(pdf));
     }
     printer->setPageLayout(m_host.PageLayout());
+    if (orientation)
+        printer->setPageOrientation(*orientation);
     printer->setDocName(m_name);
     return printer;
 }
 
-std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* parent) {
+std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* parent,
+                                std::optional<QPageLayout::Orientation> orientation) {
     std::string pdf;
-    std::unique_ptr<QPrinter> printer = MakePrinter(pdf);
+    std::unique_ptr<QPrinter> printer = MakePrinter(pdf, orientation);
     if (!printer)
         return {};
     if (withDialog && pdf.empty()) {
@@ -78,12 +82,15 @@ std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* 
     return pdf;
 }
 
-void CViewPrinter::Preview(const Render& render, QWidget* parent) {
+void CViewPrinter::Preview(const Render& render, QWidget* parent,
+                           std::optional<QPageLayout::Orientation> orientation) {
     std::unique_ptr<QPrinter> printer =
         m_host.HasPrinter()
             ? std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution)
             : std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     printer->setPageLayout(m_host.PageLayout());
+    if (orientation)
+        printer->setPageOrientation(*orientation);
     QPrintPreviewDialog dialog(printer.get(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&render](QPrinter* p) { render(*p); });

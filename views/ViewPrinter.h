@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CViewHost;
@@ -21,15 +23,19 @@ public:
     // name: the file name's start and the print job's name ("COrvaneView").
     CViewPrinter(CViewHost& host, QString name, std::string what);
 
-    // Prints with the application's page layout; with a printer the print dialog comes first when
-    // asked for. The PDF file's path when there is no printer, else empty.
-    std::string Print(const Render& render, bool withDialog, QWidget* parent);
-    void Preview(const Render& render, QWidget* parent);
+    // Prints with the application's page layout, in the orientation given (else the layout's);
+    // with a printer the print dialog comes first when asked for. The PDF file's path when there
+    // is no printer, else empty.
+    std::string Print(const Render& render, bool withDialog, QWidget* parent,
+                      std::optional<QPageLayout::Orientation> orientation = std::nullopt);
+    void Preview(const Render& render, QWidget* parent,
+                 std::optional<QPageLayout::Orientation> orientation = std::nullopt);
     // The file a print without a printer goes to now.
     std::string PdfPath() const;
 
 private:
-    std::unique_ptr<QPrinter> MakePrinter(std::string& pdf);
+    std::unique_ptr<QPrinter> MakePrinter(std::string& pdf,
+                                          std::optional<QPageLayout::Orientation> orientation);
 
     CViewHost& m_host;
     QString m_name;
