@@ -10,23 +10,6 @@ namespace {
 const QColor kLineColour(130, 60, 170);   // the deflection line and the extra lines
 const QColor kRotaryColour(200, 120, 20); // the rotary axis
 
-QPixmap Lettered(QColor colour, const QString& text, bool filled) {
-    QPixmap pixmap(CTreeImages::kSize, CTreeImages::kSize);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(colour.darker(130), 1));
-    p.setBrush(filled ? colour : QColor(Qt::white));
-    p.drawEllipse(QRectF(1.5, 1.5, 17, 17));
-    QFont font;
-    font.setPixelSize(text.size() > 1 ? 9 : 12);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(filled ? QColor(Qt::white) : colour);
-    p.drawText(QRect(0, 0, CTreeImages::kSize, CTreeImages::kSize), Qt::AlignCenter, text);
-    return pixmap;
-}
-
 QPixmap Machine() {
     QPixmap pixmap(CTreeImages::kSize, CTreeImages::kSize);
     pixmap.fill(Qt::transparent);
@@ -55,18 +38,18 @@ QIcon CErrorMapTreeImages::Image(int index) {
     if (index >= 2 && index <= 4)
         return CTreeImages::Image(index - 1);
     if (index == 5)
-        return QIcon(Lettered(kLineColour, "D", true));
+        return QIcon(CTreeImages::Badge(kLineColour, "D", true));
     if (index == 6)
-        return QIcon(Lettered(kRotaryColour, "W", true));
+        return QIcon(CTreeImages::Badge(kRotaryColour, "W", true));
     if (index >= 7 && index <= 24)
         return CTreeImages::Image(index - 3);
     if (index >= 25 && index <= 29)
-        return QIcon(Lettered(kLineColour, kTypes[index - 25], false));
+        return QIcon(CTreeImages::Badge(kLineColour, kTypes[index - 25], false));
     if (index >= 30 && index <= 34) {
         static const int kArmTypes[] = {0, 1, 2, 4, 5};
-        return QIcon(Lettered(kLineColour, kTypes[kArmTypes[index - 30]], false));
+        return QIcon(CTreeImages::Badge(kLineColour, kTypes[kArmTypes[index - 30]], false));
     }
     if (index == 35)
-        return QIcon(Lettered(kRotaryColour, "L", false));
+        return QIcon(CTreeImages::Badge(kRotaryColour, "L", false));
     return QIcon();
 }

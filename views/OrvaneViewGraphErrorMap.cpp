@@ -2,29 +2,23 @@
 
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
-#include "shell/AppData.h"
+#include "views/GraphSplitter.h"
 #include "views/GraphViewErrorMap.h"
 #include "views/TreeViewErrorMap.h"
 #include "views/ViewHost.h"
 
 #include <QHBoxLayout>
-#include <QSplitter>
 
 COrvaneViewGraphErrorMap::COrvaneViewGraphErrorMap(COrvaneDoc& document, CViewHost& host, QWidget* parent)
     : QWidget(parent), m_document(document), m_host(host) {
     setObjectName("COrvaneViewGraphErrorMap");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName("ErrorMapSplitter");
-    m_splitter->setChildrenCollapsible(true);
-    layout->addWidget(m_splitter);
     m_plot = new CGraphViewErrorMap(document, host);
     m_tree = new CTreeViewErrorMap(document);
-    m_splitter->addWidget(m_tree);
-    m_splitter->addWidget(m_plot);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter = new CGraphSplitter(host, m_tree, m_plot, this);
+    m_splitter->setObjectName("ErrorMapSplitter");
+    layout->addWidget(m_splitter);
     m_tree->SetOnPicked([this] { m_plot->setFocus(); });
     // The panes are views of the document too and take every hint themselves.
     document.AddView(m_plot);
@@ -44,16 +38,13 @@ void COrvaneViewGraphErrorMap::ShowDocumentSelection() {
 void COrvaneViewGraphErrorMap::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_initialUpdate = true;
-    const int width = int(std::min(m_host.AppData().GetGraphTreeWidth(), 100000u));
-    const int total = std::max(m_splitter->width(), width + 1);
-    m_splitter->setSizes({width, total - width});
+    m_splitter->ApplyTreeWidth();
     ShowDocumentSelection();
 }
 
 void COrvaneViewGraphErrorMap::hideEvent(QHideEvent* event) {
-    // The width is shared with the measured-data graph and outlives the switch to another view.
-    if (m_initialUpdate && !m_splitter->sizes().isEmpty())
-        m_host.AppData().SetGraphTreeWidth(unsigned(std::max(0, m_splitter->sizes().front())));
+    if (m_initialUpdate)
+        m_splitter->StoreTreeWidth();
     QWidget::hideEvent(event);
 }
 

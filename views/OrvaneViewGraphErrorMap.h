@@ -2,6 +2,7 @@
 
 #include "document/DocumentView.h"
 #include "framework/qt/FrameClient.h"
+#include "views/GraphSplitter.h"
 
 #include <QWidget>
 
@@ -9,7 +10,6 @@ class CGraphViewErrorMap;
 class COrvaneDoc;
 class CTreeViewErrorMap;
 class CViewHost;
-class QSplitter;
 
 // The error-map view: the tree of map axes and components on the left, the plot of the picked
 // component on the right, in a splitter whose tree width the settings keep (shared with the
@@ -21,7 +21,7 @@ public:
 
     CTreeViewErrorMap* Tree() const { return m_tree; }
     CGraphViewErrorMap* Plot() const { return m_plot; }
-    QSplitter* Splitter() const { return m_splitter; }
+    CGraphSplitter* Splitter() const { return m_splitter; }
 
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
@@ -36,7 +36,7 @@ private:
 
     COrvaneDoc& m_document;
     CViewHost& m_host;
-    QSplitter* m_splitter = nullptr;
+    CGraphSplitter* m_splitter = nullptr;
     CTreeViewErrorMap* m_tree = nullptr;
     CGraphViewErrorMap* m_plot = nullptr;
     bool m_initialUpdate = false;
