@@ -12,9 +12,11 @@ void DrawFittedText(QPainter& painter, const QRect& box, int alignment, const QS
         return;
     }
     QFont smaller = font;
-    const double pixels =
-        font.pixelSize() > 0 ? font.pixelSize() : QFontMetricsF(font, painter.device()).height();
-    smaller.setPixelSize(std::max(1, int(pixels * box.width() / width)));
+    const double ratio = box.width() / width;
+    if (font.pixelSize() > 0)
+        smaller.setPixelSize(std::max(1, int(font.pixelSize() * ratio)));
+    else
+        smaller.setPointSizeF(std::max(1.0, font.pointSizeF() * ratio));
     painter.setFont(smaller);
     painter.drawText(box, flags, text);
     painter.setFont(font);
