@@ -162,11 +162,11 @@ std::string CErrorMapGraph::Annotation(enAxis axis, int component, const CFixCor
             return {};
         // Bit 1 (horizontal arm) wins over bit 0 (bridge).
         const char* v = (machineType & 2) ? "x" : (machineType & 1) ? "y" : "";
-        std::string text = fw::Format(
-            "Error = %+.1e\xB7%s#%+.1e\xB7%s^2#%+.1e\xB7%s^3#%+.1e\xB7%s^4#%+.1e\xB7%s^5",
-            deflection.GetParameter(component, 1), v, deflection.GetParameter(component, 2), v,
-            deflection.GetParameter(component, 3), v, deflection.GetParameter(component, 4), v,
-            deflection.GetParameter(component, 5), v);
+        std::string text =
+            fw::Format("Error = %+.1e\xB7%s#%+.1e\xB7%s^2#%+.1e\xB7%s^3#%+.1e\xB7%s^4#%+.1e\xB7%s^5",
+                       deflection.GetParameter(component, 1), v, deflection.GetParameter(component, 2), v,
+                       deflection.GetParameter(component, 3), v, deflection.GetParameter(component, 4), v,
+                       deflection.GetParameter(component, 5), v);
         ReplaceAll(text, "#+", " + ");
         ReplaceAll(text, "#-", " - ");
         return text;

@@ -208,4 +208,12 @@ TEST_F(ErrorMapView, AFailingRecomputationIsShownOnceAfterThePaint) {
     plot.grab();
     QApplication::processEvents();
     EXPECT_EQ(prompt.Calls().size(), 2u);
+
+    // A question of the computation still reaches the operator at once.
+    fake.map->SetModifiedFlag(1);
+    fake.map->question = "Continue anyway?";
+    prompt.QueueAnswer(fw::IDYES);
+    plot.OnUpdate(nullptr, hint::kErrorMapComputed);
+    ASSERT_EQ(prompt.Calls().size(), 3u);
+    EXPECT_EQ(prompt.Calls()[2].text, "Continue anyway?");
 }

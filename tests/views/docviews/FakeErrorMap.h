@@ -2,6 +2,8 @@
 
 #include "document/OrvaneDoc.h"
 #include "errormap/ErrorMap.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Prompt.h"
 
 #include <memory>
 #include <string>
@@ -13,7 +15,8 @@ class CFakeErrorMap : public CErrorMap {
 public:
     double start = 0.0;
     double increment = 50.0;
-    std::string failure; // ComputeErrorMap fails with it when not empty
+    std::string failure;  // ComputeErrorMap fails with it when not empty
+    std::string question; // asked (yes/no) before the computation goes on, when not empty
     int computations = 0;
 
     void Set(int machineType, bool calculated, const std::vector<double>& linearX = {}) {
@@ -29,6 +32,8 @@ public:
     double GetIncrement(enAxis axis) const override { return axis == AXIS_X ? increment : 0.0; }
     int ComputeErrorMap(std::string& message) override {
         ++computations;
+        if (!question.empty() && fw::MessageBox(question, fw::MB_YESNO) != fw::IDYES)
+            return 0;
         message = failure;
         if (!failure.empty())
             return 0;
