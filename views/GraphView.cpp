@@ -1,27 +1,16 @@
 #include "views/GraphView.h"
 
-#include "framework/core/MessageBoxStyle.h"
-#include "framework/core/Paths.h"
-#include "framework/core/Prompt.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/AppData.h"
 #include "shell/CommandIds.h"
 #include "views/ViewHost.h"
+#include "views/ViewPrinter.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
-#include <memory>
-
-using fw::qt::FromQString;
 using fw::qt::ToQString;
 
 namespace {
@@ -261,72 +250,30 @@ bool CGraphView::OnCommand(unsigned id) {
 }
 
 std::string CGraphView::PdfPath() const {
-    std::string folder = m_host.AppData().GetDefFilePath();
-    if (folder.empty())
-        folder = fw::Paths::DataFolder();
-    const QDir prints(ToQString(folder + "/Prints"));
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
-    QString name = objectName() + " " + stamp + ".pdf";
-    // Two prints within one second keep both files.
-    for (int n = 2; QFileInfo::exists(prints.filePath(name)); ++n)
-        name = QString("%1 %2 (%3).pdf").arg(objectName(), stamp).arg(n);
-    return FromQString(prints.filePath(name));
+    return CViewPrinter(m_host, objectName(), "graph").PdfPath();
 }
 
-void CGraphView::RenderPage(QPrinter& printer) {
+bool CGraphView::RenderPage(QPrinter& printer) {
     QPainter painter;
-    if (!painter.begin(&printer)) {
-        fw::MessageBox("The graph could not be printed: the printer or the file did not accept the page.",
-                       fw::MB_ICONSTOP);
-        return;
-    }
+    if (!painter.begin(&printer))
+        return false;
     const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     Render(painter, QRect(0, 0, page.width(), page.height()), printer.logicalDpiX(), printer.logicalDpiY());
     painter.end();
     // The next screen paint measures for the screen again.
     update();
+    return true;
 }
 
 std::string CGraphView::PrintDirect() {
     m_host.SetPaperOrientation(2);
-    // Screen resolution keeps the layout's spacings, tick lengths and pens at their screen size.
-    std::unique_ptr<QPrinter> printer;
-    std::string pdf;
-    if (m_host.HasPrinter()) {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution);
-    } else {
-        pdf = PdfPath();
-        const QString folder = QFileInfo(ToQString(pdf)).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            fw::MessageBox("The graph could not be printed: the folder \"" + FromQString(folder) +
-                               "\" could not be made.",
-                           fw::MB_ICONSTOP);
-            return {};
-        }
-        printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQString(pdf));
-    }
-    printer->setPageLayout(m_host.PageLayout());
-    printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setFromTo(1, 1);
-    printer->setDocName(ToQString(m_layout.Title().empty() ? "Orvane graph" : m_layout.Title()));
-    RenderPage(*printer);
-    if (!pdf.empty() && QFileInfo::exists(ToQString(pdf)))
-        m_host.SetStatusText("The graph was printed to " + pdf);
-    return pdf;
+    return CViewPrinter(m_host, objectName(), "graph")
+        .Print([this](QPrinter& printer) { return RenderPage(printer); }, false, this,
+               QPageLayout::Landscape);
 }
 
 void CGraphView::PrintPreview() {
     m_host.SetPaperOrientation(2);
-    std::unique_ptr<QPrinter> printer =
-        m_host.HasPrinter()
-            ? std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution)
-            : std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    printer->setPageLayout(m_host.PageLayout());
-    printer->setPageOrientation(QPageLayout::Landscape);
-    printer->setFromTo(1, 1);
-    QPrintPreviewDialog dialog(printer.get(), this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { RenderPage(*p); });
-    dialog.exec();
+    CViewPrinter(m_host, objectName(), "graph")
+        .Preview([this](QPrinter& printer) { return RenderPage(printer); }, this, QPageLayout::Landscape);
 }

@@ -65,7 +65,7 @@ protected:
     CViewHost& m_host;
 
 private:
-    void RenderPage(QPrinter& printer);
+    bool RenderPage(QPrinter& printer);
 
     CGraphLayout m_layout;
     QRect m_drawing;

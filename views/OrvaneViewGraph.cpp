@@ -3,29 +3,23 @@
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/core/Messages.h"
-#include "shell/AppData.h"
+#include "views/GraphSplitter.h"
 #include "views/GraphViewAxisData.h"
 #include "views/TreeViewAxisErrors.h"
 #include "views/ViewHost.h"
 
 #include <QHBoxLayout>
-#include <QSplitter>
 
 COrvaneViewGraph::COrvaneViewGraph(COrvaneDoc& document, CViewHost& host, QWidget* parent)
     : QWidget(parent), m_document(document), m_host(host) {
     setObjectName("COrvaneViewGraph");
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_splitter = new QSplitter(Qt::Horizontal, this);
-    m_splitter->setObjectName("GraphSplitter");
-    m_splitter->setChildrenCollapsible(true);
-    layout->addWidget(m_splitter);
     m_plot = new CGraphViewAxisData(document, host);
     m_tree = new CTreeViewAxisErrors(document, host);
-    m_splitter->addWidget(m_tree);
-    m_splitter->addWidget(m_plot);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
+    m_splitter = new CGraphSplitter(host, m_tree, m_plot, this);
+    m_splitter->setObjectName("GraphSplitter");
+    layout->addWidget(m_splitter);
     // The panes are views of the document too and take every hint themselves.
     document.AddView(m_plot);
     document.AddView(m_tree);
@@ -39,22 +33,15 @@ COrvaneViewGraph::~COrvaneViewGraph() {
     m_document.RemoveView(m_plot);
 }
 
-void COrvaneViewGraph::ApplyTreeWidth() {
-    const int width = int(std::min(m_host.AppData().GetGraphTreeWidth(), 100000u));
-    const int total = std::max(m_splitter->width(), width + 1);
-    m_splitter->setSizes({width, total - width});
-}
-
 void COrvaneViewGraph::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     m_initialUpdate = true;
-    ApplyTreeWidth();
+    m_splitter->ApplyTreeWidth();
 }
 
 void COrvaneViewGraph::hideEvent(QHideEvent* event) {
-    // The width is shared with the error-map view and outlives the switch to another view.
-    if (m_initialUpdate && !m_splitter->sizes().isEmpty())
-        m_host.AppData().SetGraphTreeWidth(unsigned(std::max(0, m_splitter->sizes().front())));
+    if (m_initialUpdate)
+        m_splitter->StoreTreeWidth();
     QWidget::hideEvent(event);
 }
 
@@ -73,6 +60,6 @@ bool COrvaneViewGraph::OnCommand(unsigned id) {
 
 intptr_t COrvaneViewGraph::OnFrameMessage(const fw::Message& message) {
     if (message.id == fw::msg::kOptionsApply && m_initialUpdate)
-        ApplyTreeWidth();
+        m_splitter->ApplyTreeWidth();
     return 0;
 }

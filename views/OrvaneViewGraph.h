@@ -2,6 +2,7 @@
 
 #include "document/DocumentView.h"
 #include "framework/qt/FrameClient.h"
+#include "views/GraphSplitter.h"
 
 #include <QWidget>
 
@@ -9,7 +10,6 @@ class CGraphViewAxisData;
 class COrvaneDoc;
 class CTreeViewAxisErrors;
 class CViewHost;
-class QSplitter;
 
 // The measured-data graph view: the axis tree on the left and the graph of the picked axis and
 // error type on the right, side by side in a splitter whose tree width the settings keep.
@@ -20,7 +20,7 @@ public:
 
     CTreeViewAxisErrors* Tree() const { return m_tree; }
     CGraphViewAxisData* Plot() const { return m_plot; }
-    QSplitter* Splitter() const { return m_splitter; }
+    CGraphSplitter* Splitter() const { return m_splitter; }
 
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
@@ -33,11 +33,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void ApplyTreeWidth();
-
     COrvaneDoc& m_document;
     CViewHost& m_host;
-    QSplitter* m_splitter = nullptr;
+    CGraphSplitter* m_splitter = nullptr;
     CTreeViewAxisErrors* m_tree = nullptr;
     CGraphViewAxisData* m_plot = nullptr;
     bool m_initialUpdate = false;

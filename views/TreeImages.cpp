@@ -29,7 +29,9 @@ QPixmap Environment() {
     return pixmap;
 }
 
-QPixmap Lettered(QColor colour, const QString& text, bool filled) {
+} // namespace
+
+QPixmap CTreeImages::Badge(QColor colour, const QString& text, bool filled) {
     QPixmap pixmap = Blank();
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
@@ -45,18 +47,16 @@ QPixmap Lettered(QColor colour, const QString& text, bool filled) {
     return pixmap;
 }
 
-} // namespace
-
 QIcon CTreeImages::Image(int index) {
     static const char* const kAxes[] = {"X", "Y", "Z"};
     static const char* const kTypes[] = {"L", "HS", "VS", "R", "P", "Yw"};
     if (index == 0)
         return QIcon(Environment());
     if (index >= 1 && index <= 3)
-        return QIcon(Lettered(kAxisColours[index - 1], kAxes[index - 1], true));
+        return QIcon(Badge(kAxisColours[index - 1], kAxes[index - 1], true));
     if (index >= 4 && index < kCount) {
         const int axis = (index - 4) / 6;
-        return QIcon(Lettered(kAxisColours[axis], kTypes[(index - 4) % 6], false));
+        return QIcon(Badge(kAxisColours[axis], kTypes[(index - 4) % 6], false));
     }
     return QIcon();
 }

@@ -8,6 +8,7 @@
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
+#include "views/DocumentViewScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
 
@@ -15,7 +16,8 @@ ScreenCatalog AllScreens() {
     ScreenCatalog all;
     for (ScreenCatalog part :
          {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(),
+          ErrorMapViewScreens(), TableViewScreens(), ReportViewScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

@@ -1,0 +1,187 @@
+#include "views/OrvaneView.h"
+#include "views/ReportSheet.h"
+#include "views/StandaloneViewHost.h"
+
+#include "document/OrvaneDoc.h"
+#include "shell/CommandIds.h"
+#include "tests/common/TestHome.h"
+#include "tests/views/AxisFixture.h"
+#include "tests/views/docviews/PdfProbe.h"
+
+#include <QApplication>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+using axis_fixture::RunValues;
+
+const std::vector<double> kPositions = {0, 100, 200, 300, 400};
+
+// Runs 1 and 2 lag by 0.1 and 0.2 um on the way back; run 3 has one return value 1.234 um low.
+CAxisData HysteresisAxis(const std::string& name) {
+    const std::vector<double> zero(5, 0.0);
+    std::vector<RunValues> runs = {{kPositions, zero, std::vector<double>(5, 0.0001)},
+                                   {kPositions, zero, std::vector<double>(5, 0.0002)},
+                                   {kPositions, zero, {0.0, 0.0, -0.001234, 0.0, 0.0}}};
+    CAxisData axis = axis_fixture::Axis(runs, 400.0, name);
+    axis.SetADS(ADS_UNSET);
+    return axis;
+}
+
+void Fill(COrvaneDoc& document, int axes) {
+    for (int i = 0; i < axes; ++i) {
+        CAxisData axis = HysteresisAxis("Axis " + std::to_string(i + 1));
+        document.AddTailAxisData(&axis, false);
+    }
+}
+
+class UtcZone {
+public:
+    UtcZone() {
+        const char* tz = std::getenv("TZ");
+        m_had = tz != nullptr;
+        if (tz)
+            m_old = tz;
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    ~UtcZone() {
+        if (m_had)
+            setenv("TZ", m_old.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+
+private:
+    bool m_had = false;
+    std::string m_old;
+};
+
+} // namespace
+
+TEST(ReportSheet, HeaderLinesAndDatesInEnglish) {
+    UtcZone utc;
+    COrvaneDoc document;
+    CCalInfo info;
+    info.SetCalPersonel("Jane");
+    info.SetCmmSerialNo("SN123");
+    info.SetCalDate(1709561100);
+    CCmmCalibrationTemplate calTemplate;
+    calTemplate.SetGeneralInfo("Desc", "", "Conf", "Fam", "me");
+    document.Initialize(calTemplate, info, false);
+    const CReportSheet::Header h = CReportSheet::MakeHeader(document);
+    EXPECT_EQ(h.calDate, "Calibration Date: Monday, March 04, 2024");
+    EXPECT_EQ(h.calTime, "Calibration Time: 14:05");
+    EXPECT_EQ(h.lines[0], "Calibrator\t: Jane");
+    EXPECT_EQ(h.lines[1], "Serial No.\t: SN123");
+    EXPECT_EQ(h.lines[2], "Description\t: Fam, Conf");
+    EXPECT_EQ(h.title, "CMM Calibration Report");
+}
+
+TEST(ReportSheet, AxisBlockStatisticsAndSetup) {
+    COrvaneDoc document;
+    const CReportSheet::Block b = CReportSheet::MakeBlock(HysteresisAxis("X - Axis"), document);
+    EXPECT_EQ(b.name, "X - Axis");
+    EXPECT_EQ(b.stats[DT_LINEAR][3], "-1.23 (3)");
+    EXPECT_EQ(b.stats[DT_LINEAR][0], "0.00");
+    EXPECT_EQ(b.values[3], ": "); // direction sense unset
+    EXPECT_EQ(b.labels[2], "Step Increment");
+    EXPECT_EQ(b.setup[2].rfind("Velocity\t: ", 0), 0u);
+}
+
+TEST(ReportSheet, BlocksFollowTheHeaderAndMoveToFurtherPages) {
+    std::vector<int> tops;
+    for (const CReportSheet::Place& p : CReportSheet::Places(3, 1050))
+        tops.push_back(p.page * 10000 + p.top);
+    EXPECT_EQ(tops, (std::vector<int>{180, 467, 754}));
+
+    // Seven blocks on pages of 10.5 inches: three on the first, three on the next, one after.
+    std::vector<int> pages;
+    for (const CReportSheet::Place& p : CReportSheet::Places(7, 1050))
+        pages.push_back(p.page * 10000 + p.top);
+    EXPECT_EQ(pages, (std::vector<int>{180, 467, 754, 10000, 10287, 10574, 20000}));
+    // On screen every block stays on the sheet, which grows past the letter page.
+    for (const CReportSheet::Place& p : CReportSheet::Places(7, 0))
+        EXPECT_EQ(p.page, 0);
+    EXPECT_EQ(CReportSheet::SheetHeight(3, 1056), 1056);
+    EXPECT_EQ(CReportSheet::SheetHeight(7, 1056), 10 + 180 + 6 * 287 + 272 + 10);
+}
+
+class ReportView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!QPrinterInfo::defaultPrinter().isNull())
+            GTEST_SKIP() << "this machine has a printer; the print would go there";
+        host.AppData().SetDefFilePath(testing_support::MakeTempFolder("report"));
+    }
+    std::string PrintedFile() const {
+        const std::string prefix = "The report was printed to ";
+        const std::string status = host.StatusText();
+        return status.rfind(prefix, 0) == 0 ? status.substr(prefix.size()) : std::string();
+    }
+    COrvaneDoc document;
+    CStandaloneViewHost host;
+};
+
+TEST_F(ReportView, PrintDirectWritesOnePortraitPageForThreeAxes) {
+    Fill(document, 3);
+    host.SetPaperOrientation(2);
+    COrvaneView view(document, host);
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
+    EXPECT_EQ(host.PaperOrientation(), 1);
+    const std::string pdf = PrintedFile();
+    ASSERT_FALSE(pdf.empty()) << host.StatusText();
+    EXPECT_TRUE(pdf_probe::Portrait(pdf));
+    const std::string text = pdf_probe::Text(pdf);
+    EXPECT_EQ(pdf_probe::Pages(text), 1);
+    for (const char* s : {"CMM Calibration Report", "Axis 1", "Axis 3", "-1.23 (3)"})
+        EXPECT_NE(text.find(s), std::string::npos) << s;
+}
+
+TEST_F(ReportView, SevenAxisBlocksAllReachThePrintedPages) {
+    Fill(document, 7);
+    COrvaneView view(document, host);
+    ASSERT_TRUE(view.OnCommand(cmd::kFilePrint));
+    const std::string text = pdf_probe::Text(PrintedFile());
+    EXPECT_EQ(pdf_probe::Pages(text), 3);
+    for (int i = 1; i <= 7; ++i)
+        EXPECT_NE(text.find("Axis " + std::to_string(i)), std::string::npos) << i;
+    // On screen the sheet grows to hold them.
+    EXPECT_GT(view.PageHeight(), view.logicalDpiY() * 11 + 30);
+}
+
+TEST_F(ReportView, PreviewKeepsTheOrientationAndTheScrollPositionSurvivesASwitch) {
+    Fill(document, 3);
+    host.SetPaperOrientation(2);
+    {
+        COrvaneView view(document, host);
+        // The preview window is closed as soon as it shows.
+        QTimer::singleShot(0, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        ASSERT_TRUE(view.OnCommand(cmd::kFilePrintPreview));
+        EXPECT_EQ(host.PaperOrientation(), 2);
+
+        view.resize(600, 400);
+        view.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        view.verticalScrollBar()->setValue(300);
+        view.hide();
+    }
+    EXPECT_LT(document.GetReportScroll().y, 0);
+    COrvaneView again(document, host);
+    again.resize(600, 400);
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    EXPECT_NEAR(again.verticalScrollBar()->value(), 300, 1);
+}

@@ -1,0 +1,78 @@
+#include "views/ReportSheet.h"
+
+#include "document/OrvaneDoc.h"
+#include "framework/core/Format.h"
+#include "views/EnglishDate.h"
+
+#include <algorithm>
+
+CReportSheet::Header CReportSheet::MakeHeader(const COrvaneDoc& document) {
+    const CCalInfo info = document.GetCalInfo();
+    const CCmmCalibrationTemplate calTemplate = document.GetCalTemplate();
+    Header h;
+    h.today = EnglishDateNow("%B %d, %Y");
+    h.calDate = EnglishDate("Calibration Date: %A, %B %d, %Y", info.GetCalDate());
+    h.calTime = EnglishDate("Calibration Time: %H:%M", info.GetCalDate());
+    h.lines[0] = "Calibrator\t: " + info.GetCalPersonel();
+    h.lines[1] = "Serial No.\t: " + info.GetCmmSerialNo();
+    h.lines[2] = "Description\t: " + calTemplate.GetFamily() + ", " + calTemplate.GetConfiguration();
+    return h;
+}
+
+CReportSheet::Block CReportSheet::MakeBlock(const CAxisData& axis, const COrvaneDoc& document) {
+    Block b;
+    b.name = axis.GetAxisName();
+    b.setup = {fw::Format("Start Offset\t: %i mm", int(axis.GetStartOffset())),
+               fw::Format("Stop Offset\t: %i mm", int(axis.GetStopOffset())),
+               fw::Format("Velocity\t: %i %%", int(axis.GetPerVel())),
+               fw::Format("Acceleration\t: %i %%", int(axis.GetPerAccel()))};
+    double positive = 0.0;
+    double negative = 0.0;
+    axis.GetLimits(positive, negative);
+    const char* sense = axis.GetADS() == ADS_POSITIVE   ? "Positive"
+                        : axis.GetADS() == ADS_NEGATIVE ? "Negative"
+                                                        : "";
+    b.labels = {"Negative Software Limit", "Positive Software Limit", "Step Increment", "Direction Sense"};
+    b.values = {fw::Format(": %.2f mm", negative), fw::Format(": %.2f mm", positive),
+                fw::Format(": %.3f mm", axis.GetIncrement()), std::string(": ") + sense};
+    for (int t = 0; t < kNoOfDataTypes; ++t) {
+        double mean = 0.0;
+        double largest = 0.0;
+        int run = 0;
+        axis.GetHysteresis(t, mean, largest, run);
+        b.stats[size_t(t)] = {fw::Format("%4.2f", axis.GetAvgAirTemperature(t)),
+                              fw::Format("%4.2f", axis.GetAvgMatTemperature(t)),
+                              fw::Format("%+2.2f", mean),
+                              fw::Format("%+2.2f (%i)", largest, run),
+                              fw::Format("%+2.2f", axis.GetSlope(t)),
+                              fw::Format("%+2.2f", axis.GetDrift(t))};
+    }
+    const COpticalOffsetData offsets = document.GetCalTemplate().GetOpticalOffsetData();
+    const int a = axis.GetAOM() == AOM_Y ? 1 : axis.GetAOM() == AOM_Z ? 2 : 0;
+    for (int t = 0; t < 3; ++t)
+        for (int c = 0; c < 3; ++c)
+            b.offsets[size_t(t)][size_t(c)] = fw::Format("%4.1f", offsets.GetOffsetData(t * 12 + a * 3 + c));
+    return b;
+}
+
+std::vector<CReportSheet::Place> CReportSheet::Places(int blocks, int pageHeight) {
+    std::vector<Place> places;
+    Place at{0, kHeaderHeight};
+    bool pageEmpty = true;
+    for (int i = 0; i < blocks; ++i) {
+        // A block that does not fit goes to the top of the next page; one that fits no page
+        // still gets a page of its own.
+        if (pageHeight > 0 && at.top + kBlockHeight > pageHeight && !pageEmpty)
+            at = {at.page + 1, 0};
+        places.push_back(at);
+        pageEmpty = false;
+        at.top += kBlockStep;
+    }
+    return places;
+}
+
+int CReportSheet::SheetHeight(int blocks, int letterHeight) {
+    // The last table and the 10 units of the drawing area's top margin below it.
+    const int needed = blocks > 0 ? 10 + kHeaderHeight + (blocks - 1) * kBlockStep + kBlockHeight + 10 : 0;
+    return std::max(letterHeight, needed);
+}

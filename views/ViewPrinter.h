@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CViewHost;
+class QPrinter;
+class QWidget;
+
+// How the table and the report reach paper: the default printer, or, on a system without one, a
+// PDF file in the data folder's "Prints" folder that the status bar names; the preview window;
+// and the print dialog where the command asks for it.
+class CViewPrinter {
+public:
+    // Draws every page on the printer; false when the printer took no page.
+    using Render = std::function<bool(QPrinter& printer)>;
+
+    // name: the file name's start and the print job's name ("COrvaneView").
+    CViewPrinter(CViewHost& host, QString name, std::string what);
+
+    // Prints with the application's page layout, in the orientation given (else the layout's);
+    // with a printer the print dialog comes first when asked for. The PDF file's path when there
+    // is no printer, else empty.
+    std::string Print(const Render& render, bool withDialog, QWidget* parent,
+                      std::optional<QPageLayout::Orientation> orientation = std::nullopt);
+    void Preview(const Render& render, QWidget* parent,
+                 std::optional<QPageLayout::Orientation> orientation = std::nullopt);
+    // The file a print without a printer goes to now.
+    std::string PdfPath() const;
+
+private:
+    std::unique_ptr<QPrinter> MakePrinter(std::string& pdf,
+                                          std::optional<QPageLayout::Orientation> orientation);
+
+    CViewHost& m_host;
+    QString m_name;
+    std::string m_what;
+};
