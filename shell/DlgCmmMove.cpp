@@ -333,6 +333,8 @@ void CDlgCmmMove::EndWait(CCmmWait::State state) {
 
 void CDlgCmmMove::ReportFailure(const char* what, enCMMStatus status) {
     std::string cause = m_cmm.GetLastError();
+    while (!cause.empty() && cause.back() == '\n')
+        cause.pop_back();
     if (cause.empty())
         cause = CCMMCtrl::StatusText(status);
     fw::MessageBox(std::string(what) + "\n" + cause, fw::MB_OK | fw::MB_ICONSTOP);
