@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr unsigned kCaptureLive = 2;
+constexpr unsigned kCaptureLive = CAPTURE_VALUE;
 
 std::string TimeOfDay() {
     const std::time_t t = std::chrono::system_clock::to_time_t(fw::Context().clock->Now());
