@@ -77,7 +77,8 @@ CDlgMetroIndVsLaser::~CDlgMetroIndVsLaser() = default;
 
 void CDlgMetroIndVsLaser::Build() {
     m_indicatorGauge = Gauge("indicatorGauge", "Indicator", {0, 255, 0});
-    m_laserGauge = Gauge("laserGauge", "Laser", kBlack);
+    // White rather than black: black on the black background would hide the gauge's title.
+    m_laserGauge = Gauge("laserGauge", "Laser", kWhite);
     m_port = new CPortComboBox;
     m_port->setObjectName("port");
     m_port->onDropDown = [this] { m_port->FillFreePorts(fw::Context().equipment); };

@@ -8,14 +8,15 @@
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
+#include "shell/ToolsScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part :
-         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
+                               EquipmentScreens(), OptionsScreens(), ToolsScreens(), TemplateScreens(),
+                               DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
