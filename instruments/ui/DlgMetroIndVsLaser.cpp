@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -96,6 +97,7 @@ void CDlgMetroIndVsLaser::Build() {
     m_rows->setHeaderLabels({"Time", "Laser", "Indicator"});
     m_rows->header()->setDefaultAlignment(Qt::AlignCenter);
     m_rows->header()->setSectionResizeMode(QHeaderView::Stretch);
+    m_rows->viewport()->installEventFilter(this);
     m_deleteLine = Button("Delete &Line", "deleteLine");
     m_deleteLine->setEnabled(false);
     auto* deleteAll = Button("Delete &All", "deleteAll");
@@ -242,4 +244,12 @@ void CDlgMetroIndVsLaser::OnSave() {
     const std::string path = ChooseSaveFile();
     if (!path.empty())
         m_recorder.Save(path);
+}
+
+bool CDlgMetroIndVsLaser::eventFilter(QObject* watched, QEvent* event) {
+    // A click below the rows leaves no row chosen, so Delete Line has nothing to delete.
+    if (watched == m_rows->viewport() && event->type() == QEvent::MouseButtonPress &&
+        !m_rows->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid())
+        m_rows->clearSelection();
+    return QDialog::eventFilter(watched, event);
 }

@@ -42,6 +42,9 @@ public:
     void OnRecord();
     void OnSave();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Build();
     void ShowRows();

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -254,8 +255,13 @@ TEST_F(StrIndDialog, RecordsTheAmplifierOnItsPortAgainstTheLaserAndSaves) {
     ASSERT_TRUE(fw::ReadFileBytes(path, bytes));
     EXPECT_THAT(std::string(bytes.begin(), bytes.end()), MatchesRegex("..:..:..\t0.1500\t1.5000\n"));
 
-    rows->setCurrentItem(rows->topLevelItem(0));
+    dialog->show();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                      rows->visualItemRect(rows->topLevelItem(0)).center());
     EXPECT_TRUE(Child<QPushButton>("deleteLine")->isEnabled());
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, QPoint(5, rows->viewport()->height() - 5));
+    EXPECT_FALSE(Child<QPushButton>("deleteLine")->isEnabled()) << "a click below the rows";
+    rows->setCurrentItem(rows->topLevelItem(0));
     Child<QPushButton>("deleteLine")->click();
     EXPECT_EQ(rows->topLevelItemCount(), 0);
 
