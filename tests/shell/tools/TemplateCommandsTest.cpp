@@ -5,6 +5,7 @@
 #include "tests/shell/tools/ToolsFixture.h"
 
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
+#include "docdialogs/DlgCompareTemplate.h"
 #include "docdialogs/DlgFixCorrData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/FixCorrData.h"
@@ -13,6 +14,7 @@
 #include "framework/core/Format.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
+#include "instruments/equipment/EquipmentMgr.h"
 #include "shell/CommandIds.h"
 
 #include <gmock/gmock.h>
@@ -23,6 +25,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <deque>
 #include <filesystem>
@@ -105,6 +109,34 @@ TEST_F(TemplateCommands, OnlyTheComparisonNeedsAConnectedCmm) {
                         cmd::kFixtureFileCreate, cmd::kFixtureFileEdit})
         EXPECT_TRUE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(cmd::kTemplateCompare));
+}
+
+TEST_F(TemplateCommands, TheComparisonShowsTheConnectedCmm) {
+    CEquipmentMgr mgr;
+    fw::AppContext c = fw::Context();
+    c.equipment = &mgr;
+    fw::ScopedContext withEquipment(c);
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+    EXPECT_TRUE(Enabled(cmd::kTemplateCompare));
+    CCmmCalibrationTemplate stored;
+    stored.SetGeneralInfo("Bridge", "", "", "F", "Dan");
+    ASSERT_TRUE(doc::WriteRecordFile(folder + "/bridge.cct", stored));
+    QStringList texts;
+    ModalScript script({[&](QWidget* modal) {
+        auto* dialog = qobject_cast<CDlgCompareTemplate*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->Choose("bridge.cct");
+        for (QTreeWidgetItemIterator it(dialog->Properties()); *it; ++it)
+            for (int column = 0; column < (*it)->columnCount(); ++column)
+                texts << (*it)->text(column);
+        dialog->reject();
+    }});
+    commands.OnCommand(cmd::kTemplateCompare);
+    EXPECT_TRUE(script.Done());
+    const qsizetype row = texts.indexOf("Max. Velocity X");
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(texts.value(row + 2), "100.00")
+        << "the offline CMM's maximum: " << texts.join('|').toStdString();
 }
 
 TEST_F(TemplateCommands, EditOpensTheStoredTemplateWithTheFourRecentCalibrators) {
