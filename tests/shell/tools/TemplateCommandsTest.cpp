@@ -2,6 +2,7 @@
 #include "shell/FixtureFiles.h"
 
 #include "tests/common/TestHome.h"
+#include "tests/docdialogs/DialogDriver.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
@@ -20,9 +21,11 @@
 #include <gmock/gmock.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -159,6 +162,44 @@ TEST_F(TemplateCommands, EditOpensTheStoredTemplateWithTheFourRecentCalibrators)
     EXPECT_THAT(offered, ElementsAre("Al", "Bo", "Cay", "Dan"));
     EXPECT_EQ(Calibrators(), offered) << "Cancel changes nothing";
     EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(TemplateCommands, ANewTemplateIsWrittenAndItsCalibratorsBecomeTheSettings) {
+    using namespace dialog_driver;
+    std::vector<std::string> edited;
+    ModalScript script({[&](QWidget* modal) {
+        auto* editor = qobject_cast<CDlgCmmCalibrationTemplate*>(modal);
+        ASSERT_NE(editor, nullptr);
+        Choose(Find<QComboBox>(editor, "model"), 0);
+        dialog_driver::Type(Find<QComboBox>(editor, "family")->lineEdit(), "F");
+        dialog_driver::Type(Find<QLineEdit>(editor, "configuration"), "C");
+        dialog_driver::Type(Find<QComboBox>(editor, "creator")->lineEdit(), "Zed");
+        Click(Find<QRadioButton>(editor, "tempLinear"));
+        dialog_driver::Type(Find<QLineEdit>(editor, "vmax"), "520");
+        dialog_driver::Type(Find<QLineEdit>(editor, "maxAccel"), "2000");
+        auto* table = Find<QTreeWidget>(editor, "axisTable");
+        for (int row = 0; row < table->topLevelItemCount(); ++row) {
+            ClickRow(table, row);
+            dialog_driver::Type(Find<QLineEdit>(editor, "positive"), "500");
+            dialog_driver::Type(Find<QLineEdit>(editor, "negative"), "0");
+            Choose(Find<QComboBox>(editor, "roll"), 0);
+        }
+        Click(Find<QPushButton>(editor, "ok"));
+        edited = editor->GetCreatorList();
+        if (editor->isVisible())
+            editor->reject();
+    }});
+    commands.OnCommand(cmd::kTemplateCreate);
+    ASSERT_TRUE(script.Done());
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+    ASSERT_FALSE(edited.empty());
+    EXPECT_EQ(edited.front(), "Zed");
+    edited.resize(std::min<size_t>(edited.size(), appData.GetMaxPersonel()));
+    EXPECT_EQ(Calibrators(), edited) << "in the editor's order";
+    size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(folder))
+        written += entry.path().extension() == ".cct";
+    EXPECT_EQ(written, 1u) << "the editor writes the template into the template folder";
 }
 
 TEST_F(TemplateCommands, ADamagedTemplateIsReportedAndTheEditorOpensEmpty) {
