@@ -323,12 +323,12 @@ void CDlgCmmMove::EndWait(CCmmWait::State state) {
     m_waitTimer->stop();
     const enCMMStatus status = m_wait->LastStatus();
     m_wait.reset();
-    UpdateButtons();
     if (state == CCmmWait::State::kTimedOut)
         fw::MessageBox(kTimedOut, fw::MB_OK | fw::MB_ICONEXCLAMATION);
     else if (state == CCmmWait::State::kFailed)
         ReportFailure("The CMM reported an error during the move.", status);
-    RunAutoUpdate(m_autoUpdate->isChecked());
+    // Move By is checked against the position, which the move has changed.
+    OnRead();
 }
 
 void CDlgCmmMove::ReportFailure(const char* what, enCMMStatus status) {

@@ -165,15 +165,21 @@ TEST_F(CmmMoveDialog, ReadCopiesThePositionAndAutoUpdateRunsEvery400Ms) {
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 400);
     Type("moveByX", "5");
+    cmm.status = CMM_BUSY;
     dialog.OnMoveBy();
     EXPECT_EQ(Child<QLineEdit>("positionX")->text(), "...") << "no position is shown while it moves";
+    EXPECT_FALSE(timer->isActive());
+    cmm.status = CMM_READY;
+    NextPoll();
+    EXPECT_EQ(Child<QLineEdit>("positionX")->text(), "-245.000") << "read when the move ended";
+    EXPECT_TRUE(timer->isActive());
     Child<QCheckBox>("autoUpdate")->setChecked(false);
     EXPECT_FALSE(timer->isActive());
 }
 
 TEST_F(CmmMoveDialog, TheTAndBKeysPressTheMoveButtonsOnlyWhileEnabled) {
     Type("moveToX", "20");
-    Type("moveByX", "200"); // 600: beyond the limit
+    Type("moveByX", "600"); // 20 + 600: beyond the limit
     QTest::keyClick(Child<QLineEdit>("moveToY"), Qt::Key_T);
     QTest::keyClick(Child<QLineEdit>("moveToY"), Qt::Key_B, Qt::ShiftModifier);
     Type("moveByX", "1");
