@@ -1,6 +1,7 @@
 #include "shell/CmmMoveRules.h"
 
-#include "cmm/CMMCtrl.h"
+#include "shell/CmmWait.h"
+
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 
@@ -32,12 +33,8 @@ int CCmmMoveRules::PercentWithin(double value, double minimum, double maximum) {
 }
 
 enCMMStatus CCmmMoveRules::WaitForCmm(CCMMCtrl& cmm) {
-    fw::Clock& clock = *fw::Context().clock;
-    const uint64_t start = clock.TickMs();
-    enCMMStatus status = cmm.GetStatus(0);
-    while (status == CMM_BUSY && clock.TickMs() - start < kWaitLimitMs) {
-        clock.SleepMs(kPollMs);
-        status = cmm.GetStatus(0);
-    }
-    return status;
+    CCmmWait wait(cmm);
+    while (wait.Poll() == CCmmWait::State::kBusy)
+        fw::Context().clock->SleepMs(kPollMs);
+    return wait.LastStatus();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/CMMTypes.h"
+#include "shell/CmmWait.h"
 
 class CCMMCtrl;
 
@@ -20,6 +21,6 @@ public:
     // Asks the CMM every 100 ms while it is busy, for at most 30 s (on the context's clock);
     // CMM_READY when it finished, CMM_BUSY when it was still busy after 30 s, else its answer.
     static enCMMStatus WaitForCmm(CCMMCtrl& cmm);
-    static constexpr unsigned kPollMs = 100;
-    static constexpr unsigned kWaitLimitMs = 30000;
+    static constexpr unsigned kPollMs = CCmmWait::kPollMs;
+    static constexpr unsigned kWaitLimitMs = CCmmWait::kWaitLimitMs;
 };

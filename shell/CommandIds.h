@@ -84,6 +84,7 @@ inline constexpr unsigned kResetDriftInfo = 33042;
 // Laser counters and the CMM reset of the Tools menu.
 inline constexpr unsigned kCmmReset = 32901;
 inline constexpr unsigned kCmmHome = 32902;
+inline constexpr unsigned kDirectComm = 32903;
 inline constexpr unsigned kLaser6dZero = 32904;
 inline constexpr unsigned kLaser1dZero = 32969;
 inline constexpr unsigned kLaser1dReset = 32970;

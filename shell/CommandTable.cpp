@@ -139,6 +139,8 @@ const std::vector<CommandDef> kCommands = {
     {cmd::kLaser1dZero, "&Zero Counter", "", "", "Zero 1-D Counter", "Zero the counter of the 1-D laser"},
     {cmd::kLaser1dReset, "&Reset", "", "", "Reset 1-D Laser", "Reset the 1-D laser"},
     {cmd::kCmmHome, "&Home!", "", "", "Home CMM", "Home the machine"},
+    {cmd::kDirectComm, "Direct Comm...\tCtrl+Shift+D", "Ctrl+Shift+D", "", "Direct Comm",
+     "Talk to the CMM controller through a terminal program"},
     {cmd::kCmmReset, "&Reset!", "", "", "Reset CMM", "Clear the error state of the CMM controller"},
     {cmd::kToolsOptions, "&Options", "", "", "Options",
      "Change the folders, files and notifications of Orvane"},

@@ -278,6 +278,7 @@ void CMainFrame::CreateMenus() {
     QMenu* cmmMenu = tools->addMenu("&CMM");
     m_commands->WatchMenu(cmmMenu);
     add(cmmMenu, cmd::kCmmHome);
+    add(cmmMenu, cmd::kDirectComm);
     add(cmmMenu, cmd::kCmmReset);
     add(cmmMenu, cmd::kUpdateThermalModel);
     tools->addSeparator();

@@ -116,6 +116,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_equipment->SetUserInterface(m_equipmentUi.get());
     m_equipmentCommands =
         std::make_unique<CEquipmentCommands>(*m_equipment, m_equipmentUi.get(), m_frame.get());
+    m_toolsCommands = std::make_unique<CToolsCommands>(*m_equipment, m_document, m_frame.get());
+    m_templateCommands.SetOwner(m_frame.get());
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
@@ -168,6 +170,7 @@ int COrvaneApp::ExitInstance() {
     m_settings.Flush();
     // The drivers are let go while the window they post their keys to still exists.
     m_equipmentCommands.reset();
+    m_toolsCommands.reset();
     if (m_equipment) {
         m_equipment->SetUserInterface(nullptr);
         m_equipment.reset();
@@ -252,6 +255,8 @@ void COrvaneApp::OnFilePrintSetup() {
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {
     if (m_equipmentCommands && m_equipmentCommands->OnUpdateCommand(ui))
         return true;
+    if (m_toolsCommands && m_toolsCommands->OnUpdateCommand(ui))
+        return true;
     if (m_templateCommands.OnUpdateCommand(ui))
         return true;
     const unsigned id = ui.Id();
@@ -288,6 +293,8 @@ bool COrvaneApp::OnCommand(unsigned id) {
     if (m_controllerCommands.OnCommand(id))
         return true;
     if (m_equipmentCommands && m_equipmentCommands->OnCommand(id))
+        return true;
+    if (m_toolsCommands && m_toolsCommands->OnCommand(id))
         return true;
     if (m_templateCommands.OnCommand(id))
         return true;

@@ -14,6 +14,7 @@
 #include "shell/SaveFileChooser.h"
 #include "shell/SplashFilter.h"
 #include "shell/TemplateCommands.h"
+#include "shell/ToolsCommands.h"
 #include "shell/WndSplash.h"
 
 #include <QPageLayout>
@@ -120,6 +121,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     std::unique_ptr<CEquipmentCommands> m_equipmentCommands;
+    std::unique_ptr<CToolsCommands> m_toolsCommands;
     CTemplateCommands m_templateCommands{nullptr};
     QPageLayout m_pageLayout;
     CSplashFilter m_splash;

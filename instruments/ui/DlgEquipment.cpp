@@ -28,12 +28,6 @@
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 
-namespace {
-
-constexpr unsigned kLastPort = 10;
-
-} // namespace
-
 CDlgEquipment::CDlgEquipment(CEquipmentMgr& mgr, CEquipmentUi* ui, bool advanced, QWidget* parent)
     : QDialog(parent), m_mgr(mgr), m_ui(ui) {
     setWindowTitle("Equipment Manager");
@@ -222,11 +216,7 @@ void CDlgEquipment::OnConnectOnStartup() {
 }
 
 void CDlgEquipment::OnDropDownPorts() {
-    m_port->ClearPorts();
-    for (unsigned port = 1; port <= kLastPort; ++port) {
-        if (m_mgr.IsCommPortFree(port) == 0)
-            m_port->AddPort(ToQString(fw::Format("COM%u", port)), ToQString(CSerialDevices::DeviceOf(port)));
-    }
+    m_port->FillFreePorts(&m_mgr);
 }
 
 void CDlgEquipment::OnMapPort() {

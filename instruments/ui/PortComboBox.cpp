@@ -1,5 +1,10 @@
 #include "instruments/ui/PortComboBox.h"
 
+#include "framework/core/Format.h"
+#include "framework/qt/QtText.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "instruments/ui/SerialDevices.h"
+
 #include <QHeaderView>
 #include <QStandardItemModel>
 #include <QTreeView>
@@ -34,4 +39,13 @@ void CPortComboBox::showPopup() {
     if (auto* tree = qobject_cast<QTreeView*>(view()))
         tree->resizeColumnToContents(0);
     QComboBox::showPopup();
+}
+
+void CPortComboBox::FillFreePorts(const CEquipmentMgr* mgr) {
+    ClearPorts();
+    for (unsigned port = 1; mgr && port <= kLastPort; ++port) {
+        if (mgr->IsCommPortFree(port) == 0)
+            AddPort(fw::qt::ToQString(fw::Format("COM%u", port)),
+                    fw::qt::ToQString(CSerialDevices::DeviceOf(port)));
+    }
 }

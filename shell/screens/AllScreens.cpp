@@ -8,16 +8,17 @@
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
+#include "shell/ToolsScreens.h"
 #include "views/DocumentViewScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part :
-         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(),
-          ErrorMapViewScreens(), TableViewScreens(), ReportViewScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
+                               EquipmentScreens(), OptionsScreens(), ToolsScreens(), TemplateScreens(),
+                               DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(), ErrorMapViewScreens(),
+                               TableViewScreens(), ReportViewScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

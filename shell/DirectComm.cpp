@@ -1,0 +1,86 @@
+#include "shell/DirectComm.h"
+
+#include "cmm/CMMCtrl.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Process.h"
+#include "framework/core/Prompt.h"
+#include "instruments/serial/Win32Port.h"
+#include "shell/AppData.h"
+
+#include <unistd.h>
+
+namespace {
+
+bool IsPicocom(const std::string& program) {
+    const size_t slash = program.rfind('/');
+    const std::string name = slash == std::string::npos ? program : program.substr(slash + 1);
+    return name.rfind("picocom", 0) == 0;
+}
+
+void Reconnect(CCMMCtrl& cmm, unsigned port) {
+    if (cmm.Connect(port) != CMM_ONLINE)
+        fw::MessageBox(fw::Format(CDirectComm::kReconnectFailed, port, cmm.GetLastError().c_str()),
+                       fw::MB_OK | fw::MB_ICONSTOP);
+    cmm.regWndNotify(fw::Context().mainWindow);
+}
+
+} // namespace
+
+bool CDirectComm::ProgramExists(const std::string& program) {
+    if (program.empty())
+        return false;
+    if (program.find('/') == std::string::npos)
+        return !fw::Process::FindInPath(program).empty();
+    return fw::Paths::Exists(program) && !fw::Paths::IsFolder(program) && access(program.c_str(), X_OK) == 0;
+}
+
+std::vector<std::string> CDirectComm::CommandLine(const std::string& program, const std::string& device,
+                                                  const std::string& emulator) {
+    const std::string baud = std::to_string(kBaudRate);
+    // minicom is told not to send its modem set-up string to the controller.
+    std::vector<std::string> args = IsPicocom(program)
+                                        ? std::vector<std::string>{program, "-b", baud, device}
+                                        : std::vector<std::string>{program, "-o", "-b", baud, "-D", device};
+    if (!emulator.empty()) {
+        args.insert(args.begin(), "-e");
+        args.insert(args.begin(), emulator);
+    }
+    return args;
+}
+
+void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
+    const unsigned port = cmm.IsConnected();
+    if (port == 0 || cmm.Disconnect() != CMM_OFFLINE)
+        return;
+
+    std::string program = app.GetHypertrmPathName();
+    if (!ProgramExists(program)) {
+        if (fw::MessageBox(kNotFound, fw::MB_OKCANCEL | fw::MB_ICONEXCLAMATION) == fw::IDOK &&
+            window.locate) {
+            const std::string chosen = window.locate(program);
+            if (!chosen.empty())
+                program = chosen;
+        }
+        app.SetHypertrmPathName(program);
+    }
+    if (port > kLastPort) {
+        Reconnect(cmm, port);
+        return;
+    }
+
+    const std::string device = Win32Port::DevicePathOf(fw::Format("COM%u", port));
+    const std::string emulator =
+        window.haveTerminal ? std::string() : fw::Process::FindInPath("x-terminal-emulator");
+    if (window.minimize)
+        window.minimize();
+    const fw::Process::Result run =
+        fw::Process::Run(CommandLine(program, device, emulator), fw::Paths::Home(), fw::Process::kInfinite);
+    if (!run.started)
+        fw::Context().prompt->Ask(run.errorText, kLoadErrorCaption, fw::MB_OK | fw::MB_ICONSTOP, 0);
+    if (window.restore)
+        window.restore();
+    Reconnect(cmm, port);
+}

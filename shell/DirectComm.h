@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CAppData;
+class CCMMCtrl;
+
+// Direct communication with a serial CMM controller: the driver lets go of its port, a terminal
+// program (minicom or picocom, setting "HypertrmPathName") runs on the port's device while the
+// main window is minimised, and the driver connects again on the same port when the program ends.
+class CDirectComm {
+public:
+    static constexpr const char* kNotFound =
+        "Orvane uses a terminal program (minicom or picocom) for direct communication with the CMM.\n"
+        "The program could not be found. Please locate it manually if\n"
+        "you want to proceed.\n"
+        "Note: If there is no terminal program on your computer,\n"
+        "install the package minicom or picocom.";
+    static constexpr const char* kLocateTitle = "Find Terminal Program...";
+    static constexpr const char* kLoadErrorCaption = "System Error Loading Application";
+    static constexpr const char* kReconnectFailed = "The CMM could not be connected again on COM%u.\n%s";
+    // The ports whose terminal settings the program knows.
+    static constexpr unsigned kLastPort = 4;
+    static constexpr unsigned kBaudRate = 9600;
+
+    // What the command needs of the windows.
+    struct Window {
+        std::function<void()> minimize;
+        std::function<void()> restore;
+        // The file dialog that locates the program: the chosen path, or empty after Cancel.
+        std::function<std::string(const std::string& current)> locate;
+        // When the program has no terminal of its own, the terminal program runs inside the
+        // desktop's terminal emulator.
+        bool haveTerminal = false;
+    };
+
+    static void Run(CCMMCtrl& cmm, CAppData& app, const Window& window);
+
+    // The terminal program's arguments for the device, each one argument; inside the desktop's
+    // terminal emulator when emulator is not empty.
+    static std::vector<std::string> CommandLine(const std::string& program, const std::string& device,
+                                                const std::string& emulator = {});
+    // True when the path (or a name looked up in PATH) names a program that can be run.
+    static bool ProgramExists(const std::string& program);
+};

@@ -1,0 +1,26 @@
+#include "shell/FixtureFiles.h"
+
+#include "document/FixCorrData.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
+
+std::string CFixtureFiles::PathFor(const std::string& folder, const std::string& serial) {
+    if (!fw::Paths::IsSafeComponent(serial))
+        return {};
+    return fw::Paths::Join(folder, serial + ".fcd");
+}
+
+std::string CFixtureFiles::Create(const CFixCorrData& data, const std::string& folder) {
+    if (folder.empty()) {
+        fw::MessageBox(kNoFolder, fw::MB_OK | fw::MB_ICONSTOP);
+        return {};
+    }
+    const std::string path = PathFor(folder, data.GetSerialNo());
+    if (path.empty()) {
+        fw::MessageBox(fw::Format(kBadSerial, data.GetSerialNo().c_str()), fw::MB_OK | fw::MB_ICONSTOP);
+        return {};
+    }
+    return data.WriteFile(path) ? path : std::string();
+}

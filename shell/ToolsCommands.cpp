@@ -1,0 +1,97 @@
+#include "shell/ToolsCommands.h"
+
+#include "cmm/CMMCtrl.h"
+#include "cmm/kavor/ProtocolKavor.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/qt/QtText.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "instruments/ui/DlgMetroIndVsLaser.h"
+#include "shell/AppData.h"
+#include "shell/CommandIds.h"
+#include "shell/DirectComm.h"
+#include "shell/DlgCmmMove.h"
+#include "shell/MachineHoming.h"
+
+#include <QFileDialog>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+
+CCMMCtrl* Connected(CCMMCtrl* cmm) {
+    return cmm && cmm->IsConnected() != 0 ? cmm : nullptr;
+}
+
+} // namespace
+
+bool CToolsCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    switch (ui.Id()) {
+    case cmd::kCmmMove:
+        ui.Enable(Connected(m_mgr.GetCMMCtrl()) != nullptr);
+        return true;
+    case cmd::kDirectComm:
+        // Only the serial controller's driver can lend its line (the TCP/IP drivers derive from it).
+        ui.Enable(dynamic_cast<CProtocolKavor*>(Connected(m_mgr.GetCMMCtrl())) != nullptr);
+        return true;
+    case cmd::kMetrologyStrIndLaser:
+        ui.Enable(m_doc.GetWizard1d() == nullptr && m_mgr.IsConnected(EQUIP_RENISHAW_PC10) != 0);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CToolsCommands::OnCommand(unsigned id) {
+    switch (id) {
+    case cmd::kCmmMove:
+        OnMove();
+        return true;
+    case cmd::kDirectComm:
+        OnDirectComm();
+        return true;
+    case cmd::kMetrologyStrIndLaser:
+        OnStrIndLaser();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CToolsCommands::OnMove() {
+    CCMMCtrl* cmm = Connected(m_mgr.GetCMMCtrl());
+    if (!cmm || !CMachineHoming::EnsureHomed(*cmm))
+        return;
+    CDlgCmmMove dialog(*cmm, m_owner);
+    dialog.exec();
+}
+
+void CToolsCommands::OnDirectComm() {
+    CCMMCtrl* cmm = Connected(m_mgr.GetCMMCtrl());
+    CAppData* app = fw::Context().appData;
+    if (!dynamic_cast<CProtocolKavor*>(cmm) || !app)
+        return;
+    QWidget* window = m_owner ? m_owner->window() : nullptr;
+    CDirectComm::Window hooks;
+    hooks.haveTerminal = isatty(STDIN_FILENO) != 0;
+    hooks.minimize = [window] {
+        if (window)
+            window->showMinimized();
+    };
+    hooks.restore = [window] {
+        if (window)
+            window->showNormal();
+    };
+    hooks.locate = [this](const std::string& current) {
+        const QString chosen = QFileDialog::getOpenFileName(m_owner, CDirectComm::kLocateTitle,
+                                                            fw::qt::ToQString(current), "Programs (*)");
+        return fw::qt::FromQString(chosen);
+    };
+    CDirectComm::Run(*cmm, *app, hooks);
+}
+
+void CToolsCommands::OnStrIndLaser() {
+    CDlgMetroIndVsLaser dialog(m_mgr.GetLaser1D(), m_owner);
+    dialog.exec();
+}

@@ -1,0 +1,162 @@
+#include "shell/DirectComm.h"
+
+#include "tests/cmm/kavor/KavorSimulator.h"
+#include "tests/common/TestHome.h"
+#include "tests/shell/tools/ToolsFixture.h"
+
+#include "cmm/kavor/ProtocolKavor.h"
+#include "cmm/offline/ProtocolOffline.h"
+#include "framework/core/MessageBoxStyle.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+
+TEST(DirectCommLine, EachPartIsOneArgument) {
+    struct Case {
+        std::string program;
+        std::string emulator;
+        std::vector<std::string> args;
+    } cases[] = {
+        {"/usr/bin/minicom", "", {"/usr/bin/minicom", "-o", "-b", "9600", "-D", "/dev/ttyS1"}},
+        {"picocom", "", {"picocom", "-b", "9600", "/dev/ttyS1"}},
+        {"/opt/my minicom",
+         "/usr/bin/x-terminal-emulator",
+         {"/usr/bin/x-terminal-emulator", "-e", "/opt/my minicom", "-o", "-b", "9600", "-D", "/dev/ttyS1"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CDirectComm::CommandLine(c.program, "/dev/ttyS1", c.emulator), c.args) << c.program;
+}
+
+// A terminal program replaced by a fake that writes its arguments, one a line, and stays a moment.
+class DirectComm : public tools_test::ToolsFixture {
+protected:
+    DirectComm() {
+        fw::AppContext c = fw::Context();
+        c.clock = &realClock;
+        m_realTime = std::make_unique<fw::ScopedContext>(c);
+        const std::string bin = testing_support::MakeTempFolder("bin");
+        fake = bin + "/minicom";
+        argsFile = bin + "/args";
+        std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << argsFile << "'\n/bin/sleep 0.3\n";
+        chmod(fake.c_str(), 0755);
+        appData.SetHypertrmPathName(fake);
+        window.haveTerminal = true;
+        window.minimize = [this] { events.push_back("minimize"); };
+        window.restore = [this] { events.push_back("restore"); };
+    }
+    std::vector<std::string> Args() const {
+        std::ifstream in(argsFile);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    fw::RealClock realClock;
+    std::unique_ptr<fw::ScopedContext> m_realTime;
+    std::string fake;
+    std::string argsFile;
+    CDirectComm::Window window;
+    std::vector<std::string> events;
+};
+
+TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
+    kavor_test::KavorSimulator controller;
+    settings.SetText("Ports", "COM2", controller.SlavePath());
+    CProtocolKavor cmm;
+    ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
+    ASSERT_TRUE(controller.WaitForCommands(7));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const std::vector<std::string> connectSequence = controller.Commands();
+    controller.ClearLog();
+
+    std::string duringRun = "not run";
+    window.minimize = [&] {
+        // What the driver sent when it let go of the line comes before the program starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        controller.ClearLog();
+    };
+    window.restore = [&] { duringRun = controller.RawBytes(); };
+    CDirectComm::Run(cmm, appData, window);
+
+    EXPECT_THAT(Args(), ElementsAre("-o", "-b", "9600", "-D", controller.SlavePath()));
+    EXPECT_EQ(duringRun, "") << "nothing goes over the line while the program has it";
+    EXPECT_EQ(cmm.IsConnected(), 2u);
+    ASSERT_TRUE(controller.WaitForCommands(connectSequence.size()));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(controller.Commands(), connectSequence) << "the driver connects again as at first";
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A CMM driver without a device that notes its connects and disconnects.
+class LinkCmm : public CProtocolOffline {
+public:
+    std::vector<std::string> calls;
+    enCMMStatus Connect(unsigned port) override {
+        calls.push_back("Connect " + std::to_string(port));
+        m_connectedPort = port;
+        return CMM_ONLINE;
+    }
+    enCMMStatus Disconnect() override {
+        calls.push_back("Disconnect");
+        m_connectedPort = 0;
+        return CMM_OFFLINE;
+    }
+};
+
+TEST_F(DirectComm, APortWithoutTerminalSettingsIsConnectedAgainAtOnce) {
+    LinkCmm cmm;
+    cmm.Connect(5);
+    cmm.calls.clear();
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect 5"));
+    EXPECT_TRUE(events.empty());
+    EXPECT_FALSE(fs::exists(argsFile)) << "the program is not started";
+}
+
+TEST_F(DirectComm, AMissingProgramIsAskedForAndAFailedStartReported) {
+    LinkCmm cmm;
+    cmm.Connect(1);
+    cmm.calls.clear();
+    const std::string missing = fs::path(fake).parent_path().string() + "/picocom";
+    appData.SetHypertrmPathName(missing);
+    std::string offered;
+    window.locate = [&](const std::string& current) {
+        offered = current;
+        return std::string(); // the operator cancels the file dialog
+    };
+    prompt.QueueAnswer(fw::IDOK);
+    CDirectComm::Run(cmm, appData, window);
+
+    const std::vector<fw::ScriptedPrompt::Call> calls = prompt.Calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].text, CDirectComm::kNotFound);
+    EXPECT_EQ(offered, missing);
+    EXPECT_EQ(appData.GetHypertrmPathName(), missing);
+    EXPECT_EQ(calls[1].title, CDirectComm::kLoadErrorCaption);
+    EXPECT_FALSE(calls[1].text.empty()) << "the system's text for the error";
+    EXPECT_THAT(events, ElementsAre("minimize", "restore"));
+    EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect 1"));
+
+    prompt.Clear();
+    window.locate = [this](const std::string&) { return fake; };
+    prompt.QueueAnswer(fw::IDOK);
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_EQ(appData.GetHypertrmPathName(), fake) << "the located program is kept";
+    EXPECT_EQ(Args().back(), "/dev/ttyS0");
+}
+
+} // namespace

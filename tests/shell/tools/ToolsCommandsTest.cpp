@@ -1,0 +1,92 @@
+#include "shell/ToolsCommands.h"
+
+#include "tests/instruments/equipment/TestDrivers.h"
+#include "tests/shell/tools/ToolsFixture.h"
+
+#include "cmm/kavor/ProtocolKavor.h"
+#include "document/OrvaneDoc.h"
+#include "framework/qt/CommandUi.h"
+#include "instruments/equipment/BuiltInDrivers.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "shell/CommandIds.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The serial controller's driver without a line.
+class LinelessKavor : public CProtocolKavor {
+public:
+    enCMMStatus Connect(unsigned port) override {
+        m_connectedPort = port;
+        return CMM_ONLINE;
+    }
+    enCMMStatus Disconnect() override {
+        m_connectedPort = 0;
+        return CMM_OFFLINE;
+    }
+    enCMMStatus Initialize() override { return CMM_READY; }
+    enCMMStatus GetStatus(int) override { return CMM_READY; }
+};
+
+// A 1-D laser on any interface.
+class AnyLaser : public eqtest::TestLaser1D {
+public:
+    int ParseHWInterfaceString(const std::string& hw, std::string& kind) override {
+        kind = hw;
+        return instr::kSuccess;
+    }
+};
+
+class ToolsCommands : public tools_test::ToolsFixture {
+protected:
+    static CDriverFactory Factory() {
+        CDriverFactory factory = BuiltInDrivers();
+        factory.Register<LinelessKavor>(EQUIP_KAVOR_RS232);
+        factory.Register<AnyLaser>(EQUIP_RENISHAW_PC10);
+        return factory;
+    }
+    bool Enabled(unsigned id) {
+        fw::qt::CommandUi ui(id);
+        EXPECT_TRUE(commands.OnUpdateCommand(ui)) << id;
+        return ui.Enabled();
+    }
+
+    CEquipmentMgr mgr{Factory()};
+    COrvaneDoc doc;
+    CToolsCommands commands{mgr, doc, nullptr};
+};
+
+TEST_F(ToolsCommands, EachIsEnabledOnlyWhileItsDeviceIsConnected) {
+    struct Case {
+        int cmm;
+        int laser;
+        bool wizard1dOpen;
+        bool move, directComm, strInd;
+    } cases[] = {
+        {0, 0, false, false, false, false},
+        {EQUIP_OFFLINE_CMM, 0, false, true, false, false},
+        {EQUIP_KAVOR_RS232, 0, false, true, true, false},
+        {0, EQUIP_OFFLINE_LASER, false, false, false, false},
+        {0, EQUIP_RENISHAW_PC10, false, false, false, true},
+        {0, EQUIP_RENISHAW_PC10, true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        for (int type : {c.cmm, c.laser}) {
+            if (type) {
+                ASSERT_EQ(mgr.InitializeEquipment(type, 1), 1) << mgr.GetLatestErrors();
+            }
+        }
+        doc.SetWizard1d(c.wizard1dOpen ? reinterpret_cast<CPsCalWiz1d*>(&doc) : nullptr);
+        EXPECT_EQ(Enabled(cmd::kCmmMove), c.move) << c.cmm << " " << c.laser;
+        EXPECT_EQ(Enabled(cmd::kDirectComm), c.directComm) << c.cmm << " " << c.laser;
+        EXPECT_EQ(Enabled(cmd::kMetrologyStrIndLaser), c.strInd) << c.cmm << " " << c.laser;
+        doc.SetWizard1d(nullptr);
+        for (int type : {c.cmm, c.laser}) {
+            if (type)
+                mgr.Disconnect(type);
+        }
+    }
+}
+
+} // namespace
