@@ -19,6 +19,7 @@
 #include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "shell/PsOptions.h"
+#include "views/DataCollViews.h"
 #include "views/GraphViews.h"
 
 #include <QAction>
@@ -96,6 +97,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
 
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     RegisterGraphViews(*m_frame, *this);
+    RegisterDataCollViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
