@@ -11,6 +11,7 @@
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
+#include "runs/ui/DlgAxisMeasSetup.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
@@ -101,6 +102,11 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
+    m_docDialogs->SetEquipment(m_equipment.get());
+    m_docDialogs->SetFileChooser(&m_fileChooser);
+    m_docDialogs->SetAxisMeasOpened([this](CDlgAxisMeasSetup* dialog) {
+        m_frame->SetReceiver(CMainFrame::kAxisMeasDialog, dialog, dialog);
+    });
     m_docCommands =
         std::make_unique<CDocumentCommandTarget>(m_document, *m_docDialogs, m_fileChooser, m_frame.get());
     m_frame->SetDocumentCommands(m_docCommands.get());

@@ -52,14 +52,14 @@ CDataCollGauges::Row CDataCollGauges::Row1d(unsigned bit, const CAxisData& axis)
     case DTB_LINEAR:
     case DTB_HOR_STRAIGHTNESS:
     case DTB_VER_STRAIGHTNESS:
-        return MakeRow(kTypeTexts[TypeOfMask(bit)], "[µm]", kMicro, linear, kMicro);
+        return MakeRow(kTypeTexts[TypeOfMask(bit)], "[\xB5m]", kMicro, linear, kMicro);
     case DTB_ROLL:
-        return MakeRow("Roll*", "[µm]", kMicro, linear, kMicro);
+        return MakeRow("Roll*", "[\xB5m]", kMicro, linear, kMicro);
     case DTB_ROLL_LEVEL:
-        return MakeRow("Roll", "[µrad]", kMicroRad, angular, kMicroRad);
+        return MakeRow("Roll", "[\xB5rad]", kMicroRad, angular, kMicroRad);
     case DTB_PITCH:
     case DTB_YAW:
-        return MakeRow(kTypeTexts[TypeOfMask(bit)], "[µrad]", kMicroRad, angular, kMicroRad);
+        return MakeRow(kTypeTexts[TypeOfMask(bit)], "[\xB5rad]", kMicroRad, angular, kMicroRad);
     default:
         return Row();
     }
@@ -80,11 +80,11 @@ CDataCollGauges::Row CDataCollGauges::Row6d(int type, const CAxisData& axis, dou
     const double linear = axis.GetStabilityLinear();
     const double angular = axis.GetStabilityAngle();
     if (type >= DT_LINEAR && type <= DT_VER_STRAIGHTNESS)
-        return MakeRow(kTypeTexts[type], "[µm]", kMicro, linear, kMicro);
+        return MakeRow(kTypeTexts[type], "[\xB5m]", kMicro, linear, kMicro);
     if (type == DT_ROLL)
-        return MakeRow(rollText, rollFactor == kMicro ? "[µm]" : "[µrad]", rollFactor, angular, rollFactor);
+        return MakeRow(rollText, rollFactor == kMicro ? "[\xB5m]" : "[\xB5rad]", rollFactor, angular, rollFactor);
     if (type == DT_PITCH || type == DT_YAW)
-        return MakeRow(kTypeTexts[type], "[µrad]", kMicroRad, angular, kMicroRad);
+        return MakeRow(kTypeTexts[type], "[\xB5rad]", kMicroRad, angular, kMicroRad);
     return Row();
 }
 

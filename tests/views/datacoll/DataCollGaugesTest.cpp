@@ -40,11 +40,11 @@ TEST(DataCollGauges, OneDimensionalRowsAndReadings) {
         double hiding;
         double barHalf;
     };
-    const Case cases[] = {{DTB_LINEAR, "Linear Error", "[µm]", -999000.0, 0.001},
-                          {DTB_HOR_STRAIGHTNESS, "Hor. Str. Error", "[µm]", -999000.0, 0.001},
-                          {DTB_ROLL, "Roll* Error", "[µm]", -999000.0, 0.001},
-                          {DTB_ROLL_LEVEL, "Roll Error", "[µrad]", -999000000.0, 0.000002},
-                          {DTB_YAW, "Yaw Error", "[µrad]", -999000000.0, 0.000002}};
+    const Case cases[] = {{DTB_LINEAR, "Linear Error", "[\xB5m]", -999000.0, 0.001},
+                          {DTB_HOR_STRAIGHTNESS, "Hor. Str. Error", "[\xB5m]", -999000.0, 0.001},
+                          {DTB_ROLL, "Roll* Error", "[\xB5m]", -999000.0, 0.001},
+                          {DTB_ROLL_LEVEL, "Roll Error", "[\xB5rad]", -999000000.0, 0.000002},
+                          {DTB_YAW, "Yaw Error", "[\xB5rad]", -999000000.0, 0.000002}};
     for (const Case& c : cases) {
         const CDataCollGauges::Row row = CDataCollGauges::Row1d(c.bit, axis);
         EXPECT_EQ(row.title, c.title);
@@ -67,7 +67,7 @@ TEST(DataCollGauges, SixDimensionalStartFollowsTheRollMethod) {
     CDataCollGauges::Start6d start = CDataCollGauges::StartOf6d(straightness, factor, text);
     EXPECT_EQ(factor, 1000.0);
     EXPECT_EQ(start.rows[DT_ROLL].title, "Roll* Error");
-    EXPECT_EQ(start.rows[DT_ROLL].unit, "[µm]");
+    EXPECT_EQ(start.rows[DT_ROLL].unit, "[\xB5m]");
     EXPECT_DOUBLE_EQ(start.rows[DT_ROLL].hiding, -999000.0);
     EXPECT_DOUBLE_EQ(start.rows[DT_ROLL].barHalf, 0.002);
     EXPECT_EQ(start.blanked, (std::array<bool, 6>{false, false, false, true, false, false}));
@@ -79,7 +79,7 @@ TEST(DataCollGauges, SixDimensionalStartFollowsTheRollMethod) {
     start = CDataCollGauges::StartOf6d(Windows(2.0, 4.0, RM_DIRECT), factor, text);
     EXPECT_EQ(factor, 1000000.0);
     EXPECT_EQ(start.rows[DT_ROLL].title, "Roll Error");
-    EXPECT_EQ(start.rows[DT_ROLL].unit, "[µrad]");
+    EXPECT_EQ(start.rows[DT_ROLL].unit, "[\xB5rad]");
     EXPECT_EQ(start.blanked, (std::array<bool, 6>{}));
     EXPECT_DOUBLE_EQ(start.rows[DT_LINEAR].barHalf, 0.001);
     EXPECT_DOUBLE_EQ(start.rows[DT_PITCH].barHalf, 0.000002);

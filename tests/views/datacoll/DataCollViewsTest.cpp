@@ -64,7 +64,7 @@ TEST_F(DataCollViews, OneDimensionalRunShowsItsTypeInGaugeAndGraph) {
     EXPECT_EQ(doc.GetDisplayDataType(), DT_ROLL);
     EXPECT_EQ(hints.hints, std::vector<int>{hint::kRun1dStarted});
     EXPECT_EQ(gauge->Model().Title(), "Roll* Error");
-    EXPECT_EQ(gauge->Model().Unit(), "[µm]");
+    EXPECT_EQ(gauge->Model().Unit(), "[\xB5m]");
     EXPECT_EQ(view.Plot()->Graph().DataType(), DT_ROLL);
 
     CAxisData grown = Axis(RM_FROM_STRAIGHTNESS);
@@ -119,7 +119,7 @@ TEST_F(DataCollViews, SixDimensionalStartBlanksWhatIsNotMeasuredAndAClickSwitche
 
     view.OnFrameMessage(fw::Message{fw::msg::kRun6dStart, 0, 0, Axis()});
     EXPECT_EQ(doc.GetDisplayDataType(), DT_LINEAR);
-    EXPECT_EQ(pane->Gauge(DT_ROLL)->Model().Unit(), "[µrad]");
+    EXPECT_EQ(pane->Gauge(DT_ROLL)->Model().Unit(), "[\xB5rad]");
 
     // A click on the yaw gauge (control 114).
     CSensorCtrl* yaw = pane->Gauge(DT_YAW);
