@@ -33,6 +33,8 @@ public:
     // The error kind (0..5) shown when the dialog opens; -1 none.
     void SetErrorKind(int kind) { m_kind = kind; }
     int ErrorKind() const { return m_kind; }
+    // The run (0..7) shown when the dialog opens; -1 none.
+    void SetRun(int run) { m_run = run; }
     int Run() const { return m_run; }
 
     QAbstractButton* KindRadio(int kind) const;

@@ -150,7 +150,7 @@ void CDlgAxisMeasSetup::BuildControls() {
         auto* edit = new CNumEdit(spec.minimum, spec.maximum, fieldBox);
         edit->EnableFloatingPoint(spec.fraction);
         edit->EnableNegative(spec.minimum < 0);
-        form->addRow(spec.label, edit);
+        form->addRow(fw::qt::ToQString(spec.label), edit);
         m_fields[size_t(f)] = edit;
     }
     m_incrementCorrection = new QCheckBox("Increment correction", fieldBox);

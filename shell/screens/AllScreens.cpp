@@ -5,9 +5,11 @@
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
+#include "runs/ui/AxisMeasScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
+#include "views/DataCollScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
 
@@ -15,7 +17,8 @@ ScreenCatalog AllScreens() {
     ScreenCatalog all;
     for (ScreenCatalog part :
          {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(),
+          AxisMeasScreens(), DataCollScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
