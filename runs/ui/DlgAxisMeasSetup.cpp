@@ -275,7 +275,11 @@ void CDlgAxisMeasSetup::UpdateButtons() {
     CAxisMeasSetup::Fields fields = m_shown;
     fields.errorType = m_types->checkedId();
     fields.axis = m_axes->checkedId();
-    const CAxisMeasSetup::Buttons b = m_setup.UpdateButtons(fields);
+    CAxisMeasSetup::Buttons b = m_setup.UpdateButtons(fields);
+    // Between repeated tests the next test takes the fields as they are: nothing but Abort and
+    // closing is offered.
+    if (m_setup.IsWaiting())
+        b.fields = b.vcOnOff = b.vcBoth = b.apply = b.start = b.align = false;
     for (CNumEdit* edit : m_fields)
         edit->setEnabled(b.fields);
     for (QAbstractButton* radio : m_axes->buttons())
@@ -379,8 +383,7 @@ void CDlgAxisMeasSetup::StartWaiting() {
     m_waitText->setText(fw::qt::ToQString(m_setup.WaitText()));
     m_waitText->show();
     m_abortWait->show();
-    m_start->setEnabled(false);
-    m_align->setEnabled(false);
+    UpdateButtons();
     showNormal();
     m_waitTimer.start(int(m_setup.WaitPollMs()));
 }

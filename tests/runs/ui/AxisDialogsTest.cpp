@@ -281,6 +281,8 @@ TEST_F(AxisMeasDialog, TheWaitingShowsItsCountdownAndAbortEndsIt) {
     EXPECT_TRUE(dialog->IsWaitTimerActive());
     EXPECT_TRUE(dialog->AbortWaitButton()->isVisible());
     EXPECT_TRUE(dialog->WaitLabel()->text().startsWith("Machine in Quiet Mode."));
+    EXPECT_FALSE(dialog->StartButton()->isEnabled());
+    EXPECT_FALSE(dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->isEnabled()) << "the next test takes them";
     // The test itself took some minutes of the fake clock.
     EXPECT_TRUE(dialog->WaitLabel()->text().contains("start of next test 2(of 2):\n0 days, 00 hours, 0"))
         << dialog->WaitLabel()->text().toStdString();
@@ -289,6 +291,7 @@ TEST_F(AxisMeasDialog, TheWaitingShowsItsCountdownAndAbortEndsIt) {
     EXPECT_FALSE(dialog->AbortWaitButton()->isVisible());
     EXPECT_EQ(dialog->Setup().TestNumber(), 1u);
     EXPECT_TRUE(dialog->StartButton()->isEnabled());
+    EXPECT_TRUE(dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->isEnabled());
 }
 
 TEST_F(AxisMeasDialog, ARefusedCompensationKeepsItsRadio) {
