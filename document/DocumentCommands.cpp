@@ -503,9 +503,9 @@ void CDocumentCommands::OnToolsMetrologyTestsCmmAxisMeasurement() {
     if (m_doc.GetCalInfo().GetKind() == 2) {
         if (prompt.Ask(kCloseForMetrology, "", fw::MB_YESNO | fw::MB_ICONQUESTION, 0) != fw::IDYES)
             return;
-        if (!m_doc.SaveModified())
+        // The New command: save-if-modified first; a cancelled save ends the command.
+        if (!m_doc.NewDocument())
             return;
-        m_doc.OnNewDocument();
     }
     CCalInfo info = m_doc.GetCalInfo();
     info.SetKind(1);
