@@ -82,7 +82,8 @@ CDataCollGauges::Row CDataCollGauges::Row6d(int type, const CAxisData& axis, dou
     if (type >= DT_LINEAR && type <= DT_VER_STRAIGHTNESS)
         return MakeRow(kTypeTexts[type], "[\xB5m]", kMicro, linear, kMicro);
     if (type == DT_ROLL)
-        return MakeRow(rollText, rollFactor == kMicro ? "[\xB5m]" : "[\xB5rad]", rollFactor, angular, rollFactor);
+        return MakeRow(rollText, rollFactor == kMicro ? "[\xB5m]" : "[\xB5rad]", rollFactor, angular,
+                       rollFactor);
     if (type == DT_PITCH || type == DT_YAW)
         return MakeRow(kTypeTexts[type], "[\xB5rad]", kMicroRad, angular, kMicroRad);
     return Row();
