@@ -1,14 +1,25 @@
 #include "docdialogs/DocumentDialogsQt.h"
 
+#include "cmm/CMMCtrl.h"
 #include "docdialogs/DlgFixCorrData.h"
 #include "docdialogs/DlgImportFCD.h"
 #include "docdialogs/DlgProperties.h"
 #include "docdialogs/DlgSelectData.h"
 #include "docdialogs/DlgSmoothing.h"
 #include "docdialogs/DlgStdDeflectionPars.h"
+#include "document/OrvaneDoc.h"
+#include "instruments/Laser1D.h"
+#include "instruments/Laser6D.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "runs/EquipmentSlots.h"
+#include "runs/ui/DlgAxisData.h"
+#include "runs/ui/DlgAxisMeasSetup.h"
+#include "runs/ui/DlgMetroCmmAxisMeas.h"
 
 CDocumentDialogsQt::~CDocumentDialogsQt() {
     CloseSmoothing();
+    if (m_axisMeas)
+        delete m_axisMeas.data();
 }
 
 bool CDocumentDialogsQt::IsSmoothingOpen() const {
@@ -20,7 +31,7 @@ CDlgSmoothing* CDocumentDialogsQt::Smoothing() const {
 }
 
 bool CDocumentDialogsQt::Has(Dialog dialog) const {
-    return dialog == kStdDeflections;
+    return dialog == kStdDeflections || dialog == kAxisEditor || dialog == kMetrologyTest;
 }
 
 bool CDocumentDialogsQt::EditProperties(COrvaneDoc& doc, Properties& properties) {
@@ -99,4 +110,74 @@ void CDocumentDialogsQt::CloseSmoothing() {
 void CDocumentDialogsQt::NotifyWizardPages() {
     if (m_notifyWizards)
         m_notifyWizards();
+}
+
+// ---- the axis data editor and the single-axis metrology test ----
+
+void CDocumentDialogsQt::SetEquipment(CEquipmentMgr* equipment) {
+    m_equipment = equipment;
+    m_slots = equipment ? std::make_unique<CEquipmentSlots>(*equipment) : nullptr;
+}
+
+bool CDocumentDialogsQt::EditAxisData(CAxisData& axis, int dataType) {
+    CDlgAxisData dialog(m_chooser, m_parent);
+    dialog.SetAxisData(axis);
+    dialog.SetErrorKind(dataType);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    axis = dialog.GetAxisData();
+    return true;
+}
+
+bool CDocumentDialogsQt::SetUpAxisMeasurement(AxisMeasSettings& settings) {
+    CDlgMetroCmmAxisMeas dialog(m_parent);
+    dialog.m_nTimeBetweenTests = settings.minutes;
+    dialog.m_nNumberOfTests = settings.tests;
+    dialog.m_bCycleAxis = settings.cycle;
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    settings.minutes = dialog.m_nTimeBetweenTests;
+    settings.tests = dialog.m_nNumberOfTests;
+    settings.cycle = dialog.m_bCycleAxis;
+    return true;
+}
+
+CDlgAxisMeasSetup* CDocumentDialogsQt::AxisMeasDialog() const {
+    return m_axisMeas.data();
+}
+
+void CDocumentDialogsQt::ShowAxisMeasurement(COrvaneDoc& doc, const AxisMeasSettings& settings) {
+    if (!m_slots)
+        return;
+    if (!m_axisMeas || doc.GetAxisMeasDialog() != m_axisMeas.data()) {
+        m_axisMeas = new CDlgAxisMeasSetup(doc, *m_slots, m_parent, nullptr, m_chooser);
+        doc.SetAxisMeasDialog(m_axisMeas.data());
+        if (m_axisMeasOpened)
+            m_axisMeasOpened(m_axisMeas.data());
+    }
+    m_axisMeas->SetRepeat(settings.minutes, settings.tests, settings.cycle);
+    m_axisMeas->showNormal();
+    m_axisMeas->raise();
+    m_axisMeas->activateWindow();
+}
+
+bool CDocumentDialogsQt::AxisMeasurementDevicesReady() const {
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    if (!cmm || !cmm->IsConnected())
+        return false;
+    if (CLaser1D* laser = m_equipment->GetLaser1D())
+        return laser->IsConnected();
+    CLaser6D* laser6d = m_equipment->GetLaser6D();
+    return laser6d && laser6d->IsConnected();
+}
+
+std::string CDocumentDialogsQt::ReadCmmSerialNo() {
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    return cmm ? cmm->GetCmmSerialNo() : std::string();
+}
+
+bool CDocumentDialogsQt::IsCmmHomed() {
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    enHWStatusHomed homed = HOMED_UNKNOWN;
+    return cmm && cmm->GetHomedStatus(homed) == CMM_READY && homed == HOMED;
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "document/DocumentDialogs.h"
+#include "runs/EquipmentSlots.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
+class CDlgAxisMeasSetup;
 class CDlgSmoothing;
+class CEquipmentMgr;
+class CFileChooser;
 class QWidget;
 
-// The document's dialogs on the screen. The calibration wizards, the metrology tests and the axis
-// data editor are not part of it yet, so their commands stay disabled.
+// The document's dialogs on the screen. The calibration wizards and the straightness-indicator
+// test are not part of it yet, so their commands stay disabled.
 class CDocumentDialogsQt : public CDocumentDialogs {
 public:
     explicit CDocumentDialogsQt(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -31,10 +36,34 @@ public:
     bool IsSmoothingOpen() const override;
     void NotifyWizardPages() override;
 
+    // ---- the axis data editor and the single-axis metrology test ----
+    // The devices of the test, the file dialog of the editor's import, and who learns of a new
+    // single-axis dialog (the main frame passes it the run messages).
+    void SetEquipment(CEquipmentMgr* equipment);
+    void SetFileChooser(CFileChooser* chooser) { m_chooser = chooser; }
+    void SetAxisMeasOpened(std::function<void(CDlgAxisMeasSetup*)> opened) {
+        m_axisMeasOpened = std::move(opened);
+    }
+    bool EditAxisData(CAxisData& axis, int dataType) override;
+    bool SetUpAxisMeasurement(AxisMeasSettings& settings) override;
+    void ShowAxisMeasurement(COrvaneDoc& doc, const AxisMeasSettings& settings) override;
+    bool AxisMeasurementDevicesReady() const override;
+    std::string ReadCmmSerialNo() override;
+    bool IsCmmHomed() override;
+    CDlgAxisMeasSetup* AxisMeasDialog() const;
+    // ---- end of the axis data editor and the single-axis metrology test ----
+
     CDlgSmoothing* Smoothing() const;
 
 private:
     QWidget* m_parent;
     QPointer<CDlgSmoothing> m_smoothing;
     std::function<void()> m_notifyWizards;
+    // ---- the axis data editor and the single-axis metrology test ----
+    CEquipmentMgr* m_equipment = nullptr;
+    std::unique_ptr<CEquipmentSlots> m_slots;
+    CFileChooser* m_chooser = nullptr;
+    std::function<void(CDlgAxisMeasSetup*)> m_axisMeasOpened;
+    QPointer<CDlgAxisMeasSetup> m_axisMeas;
+    // ---- end ----
 };

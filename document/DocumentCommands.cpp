@@ -110,6 +110,11 @@ bool CDocumentCommands::OnUpdate(unsigned id, CommandState& state) const {
     case cmd::kAxisDataSmoothing:
         state.enabled = m_doc.GetAverageLine() && m_doc.GetSmoothAverageLine();
         return true;
+    case cmd::kMetrologyAxisMeasurement:
+        state.enabled =
+            m_dialogs.Has(CDocumentDialogs::kMetrologyTest) && m_dialogs.AxisMeasurementDevicesReady();
+        state.checked = m_doc.GetAxisMeasDialog() != nullptr;
+        return true;
     case cmd::kAverageLine:
         state.enabled = true;
         state.checked = m_doc.GetAverageLine() != 0;
@@ -185,6 +190,9 @@ bool CDocumentCommands::OnCommand(unsigned id) {
             break;
         case cmd::kAxisDataSmoothing:
             OnAxisDataSmoothing();
+            break;
+        case cmd::kMetrologyAxisMeasurement:
+            OnToolsMetrologyTestsCmmAxisMeasurement();
             break;
         case cmd::kAverageLine:
             Toggle(&COrvaneDoc::GetAverageLine, &COrvaneDoc::SetAverageLine, true);
@@ -486,4 +494,44 @@ void CDocumentCommands::OnFileExportAscii() {
 
 void CDocumentCommands::OnFileExportToExcel() {
     CTransAsciiOrvane::ExportToSpreadsheet(m_doc);
+}
+
+// ---- the single-axis metrology test ----
+
+void CDocumentCommands::OnToolsMetrologyTestsCmmAxisMeasurement() {
+    fw::Prompt& prompt = *fw::Context().prompt;
+    if (m_doc.GetCalInfo().GetKind() == 2) {
+        if (prompt.Ask(kCloseForMetrology, "", fw::MB_YESNO | fw::MB_ICONQUESTION, 0) != fw::IDYES)
+            return;
+        // The New command: save-if-modified first; a cancelled save ends the command.
+        if (!m_doc.NewDocument())
+            return;
+    }
+    CCalInfo info = m_doc.GetCalInfo();
+    info.SetKind(1);
+    m_doc.ModifyCalInfo(info);
+
+    std::string serial = m_dialogs.ReadCmmSerialNo();
+    if (serial.empty() && (!prompt.Input(kAskSerialNo, serial) || serial.empty()))
+        return;
+    m_doc.SetModifiedFlag(true);
+    if (!m_dialogs.IsCmmHomed()) {
+        fw::MessageBox(kNotHomed, fw::MB_ICONEXCLAMATION);
+        return;
+    }
+    std::string base = m_doc.GetCalInfo().GetFileBaseName();
+    const bool named = !base.empty();
+    if (!named && (!prompt.Input(kAskFileName, base) || base.empty()))
+        return;
+    info = m_doc.GetCalInfo();
+    info.SetFileBaseName(base);
+    info.SetKind(1);
+    info.SetCmmSerialNo(serial);
+    if (!named)
+        m_doc.SetTitle(COrvaneDoc::kUntitledName);
+    m_doc.ModifyCalInfo(info);
+
+    CDocumentDialogs::AxisMeasSettings settings;
+    if (m_dialogs.SetUpAxisMeasurement(settings))
+        m_dialogs.ShowAxisMeasurement(m_doc, settings);
 }

@@ -28,6 +28,13 @@ public:
         "shifted down.";
     static constexpr const char* kConfirmDeleteAll =
         "This will delete all Data for all Runs for the selected axis\n\nDo you wish to continue?";
+    // ---- the single-axis metrology test ----
+    static constexpr const char* kCloseForMetrology =
+        "The existing calibration document must be closed and a new one created.\nDo you wish to do this?";
+    static constexpr const char* kAskSerialNo = "Please enter the machine's serial number.";
+    static constexpr const char* kNotHomed = "The CMM has not been homed\nHome the machine first";
+    static constexpr const char* kAskFileName = "Please specify a file name (no extension req.)";
+    // ---- end of the single-axis metrology test ----
 
     CDocumentCommands(COrvaneDoc& doc, CDocumentDialogs& dialogs, CFileChooser* chooser = nullptr);
 
@@ -60,6 +67,7 @@ public:
     void OnFileImportAscii();
     void OnFileExportAscii();
     void OnFileExportToExcel();
+    void OnToolsMetrologyTestsCmmAxisMeasurement();
 
 private:
     CommandState RunState(int run) const;

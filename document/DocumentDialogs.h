@@ -48,4 +48,22 @@ public:
     virtual bool IsSmoothingOpen() const { return false; }
     // The data-collection pages of the open wizards re-read their axis (message 0x570).
     virtual void NotifyWizardPages() {}
+
+    // ---- the single-axis metrology test ----
+    // The repeat settings of the test: minutes between tests, number of tests, cycling the axis.
+    struct AxisMeasSettings {
+        unsigned minutes = 10;
+        unsigned tests = 1;
+        int cycle = 0;
+    };
+    // The modal set-up of the repeated test; true on OK with the settings chosen.
+    virtual bool SetUpAxisMeasurement(AxisMeasSettings&) { return false; }
+    // Opens the modeless single-axis measurement dialog, or brings the open one back, with the settings.
+    virtual void ShowAxisMeasurement(COrvaneDoc&, const AxisMeasSettings&) {}
+    // A CMM and a laser for the test exist and are connected: the 1-D laser, or without one the 6-D laser.
+    virtual bool AxisMeasurementDevicesReady() const { return false; }
+    // What the connected CMM reports; empty and not homed without one.
+    virtual std::string ReadCmmSerialNo() { return {}; }
+    virtual bool IsCmmHomed() { return false; }
+    // ---- end of the single-axis metrology test ----
 };

@@ -180,7 +180,11 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         m_align1dWithCmm = 0;
         return 0;
     case msg::kAlign1dAborted:
-        To(kWizard1dPage, message);
+        // An alignment the single-axis dialog started hands that dialog back too.
+        if (Open(kWizard1dPage))
+            To(kWizard1dPage, message);
+        else
+            To(kAxisMeasDialog, message);
         m_viewsEnabled = 1;
         m_align1dWithCmm = 0;
         return 0;

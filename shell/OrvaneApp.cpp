@@ -11,6 +11,7 @@
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
+#include "runs/ui/DlgAxisMeasSetup.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
@@ -20,6 +21,7 @@
 #include "shell/MainFrame.h"
 #include "shell/PsOptions.h"
 #include "views/DocumentViews.h"
+#include "views/DataCollViews.h"
 #include "views/GraphViews.h"
 
 #include <QAction>
@@ -98,9 +100,15 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
     RegisterGraphViews(*m_frame, *this);
     RegisterDocumentViews(*m_frame, *this);
+    RegisterDataCollViews(*m_frame, *this);
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
+    m_docDialogs->SetEquipment(m_equipment.get());
+    m_docDialogs->SetFileChooser(&m_fileChooser);
+    m_docDialogs->SetAxisMeasOpened([this](CDlgAxisMeasSetup* dialog) {
+        m_frame->SetReceiver(CMainFrame::kAxisMeasDialog, dialog, dialog);
+    });
     m_docCommands =
         std::make_unique<CDocumentCommandTarget>(m_document, *m_docDialogs, m_fileChooser, m_frame.get());
     m_frame->SetDocumentCommands(m_docCommands.get());

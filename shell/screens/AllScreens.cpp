@@ -5,10 +5,12 @@
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
+#include "runs/ui/AxisMeasScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
 #include "shell/ToolsScreens.h"
+#include "views/DataCollScreens.h"
 #include "views/DocumentViewScreens.h"
 #include "views/GraphScreens.h"
 #include "views/Laser1DScreens.h"
@@ -18,7 +20,7 @@ ScreenCatalog AllScreens() {
     for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
                                EquipmentScreens(), OptionsScreens(), ToolsScreens(), TemplateScreens(),
                                DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(), ErrorMapViewScreens(),
-                               TableViewScreens(), ReportViewScreens()})
+                               TableViewScreens(), ReportViewScreens(), AxisMeasScreens(), DataCollScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

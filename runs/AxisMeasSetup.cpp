@@ -1,0 +1,422 @@
+#include "runs/AxisMeasSetup.h"
+
+#include "cmm/CMMCtrl.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Prompt.h"
+#include "instruments/Laser1D.h"
+#include "instruments/Laser6D.h"
+#include "instruments/LevelCtrl.h"
+#include "runs/DataColl1D.h"
+#include "runs/RunEquipment.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+constexpr const char* kNoCmm = "Data collection aborted!\nNo CMM is connected.";
+constexpr const char* kNotStarted = "The data collection could not be started.";
+constexpr const char* kTempCompNotOff = "The temperature compensation could not be switched off.";
+constexpr const char* kAxisNames[] = {"X-Axis", "Y-Axis", "Z-Axis"};
+// The data bits of the error-type radios in their order.
+constexpr unsigned kBits[] = {DTB_LINEAR, DTB_HOR_STRAIGHTNESS, DTB_VER_STRAIGHTNESS, DTB_ROLL, DTB_PITCH,
+                              DTB_YAW};
+
+fw::Clock& Clock() {
+    return *fw::Context().clock;
+}
+
+// The CMM's own words for what went wrong, on a line of their own.
+std::string WithCmmText(const std::string& text, CCMMCtrl* cmm) {
+    std::string cmmText = cmm ? cmm->GetLastError() : std::string();
+    while (!cmmText.empty() && (cmmText.back() == '\n' || cmmText.back() == '\r'))
+        cmmText.pop_back();
+    return cmmText.empty() ? text : text + "\n\n" + cmmText;
+}
+
+void LimitsOf(const tagCMMLIMITS& limits, int axis, double& plus, double& minus) {
+    const float pairs[3][2] = {
+        {limits.xPlus, limits.xMinus}, {limits.yPlus, limits.yMinus}, {limits.zPlus, limits.zMinus}};
+    plus = pairs[axis][0];
+    minus = pairs[axis][1];
+}
+
+} // namespace
+
+CAxisMeasSetup::CAxisMeasSetup(COrvaneDoc& doc, CRunEquipment& equipment,
+                               std::unique_ptr<CDataCollection> run)
+    : m_doc(doc), m_equipment(equipment), m_run(std::move(run)) {
+    if (!m_run)
+        m_run = std::make_unique<CDataColl1D>(&equipment);
+}
+
+CAxisMeasSetup::~CAxisMeasSetup() = default;
+
+// ---- compensation ----
+
+void CAxisMeasSetup::Initialize(Fields& fields) {
+    CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
+    if (!cmm)
+        return;
+    enTempCompType type = TEMPCOMP_NONE;
+    m_tempCompModel = cmm->GetTempComp(type) == CMM_READY ? int(type) : 0;
+    int enabled = 0;
+    m_tempCompEnabled =
+        m_tempCompModel != 0 && cmm->GetTempCompEnabled(enabled) == CMM_READY && enabled ? 1 : 0;
+    int volComp = 0;
+    m_volComp = cmm->GetVolComp(volComp) == CMM_READY && volComp ? 1 : 0;
+    // Temperature compensation goes only together with the volumetric one.
+    if (!m_volComp && m_tempCompEnabled) {
+        if (cmm->SetTempCompEnabled(0) == CMM_READY)
+            m_tempCompEnabled = 0;
+        else
+            fw::MessageBox(WithCmmText(kTempCompNotOff, cmm), fw::MB_ICONERROR);
+    }
+    tagPROBEPIN pin;
+    if (cmm->GetProbePin(pin) == CMM_READY) {
+        fields.pinX = pin.x;
+        fields.pinY = pin.y;
+        fields.pinZ = pin.z;
+    }
+}
+
+std::string CAxisMeasSetup::TempCompText() const {
+    switch (m_tempCompModel) {
+    case TEMPCOMP_SENSORS:
+        return "Linear";
+    case TEMPCOMP_PARAMETRIC:
+        return "Parametric";
+    default:
+        return "None";
+    }
+}
+
+CAxisMeasSetup::Compensation CAxisMeasSetup::GetCompensation() const {
+    if (!m_volComp)
+        return kCompOff;
+    return m_tempCompEnabled ? kCompBoth : kCompOn;
+}
+
+bool CAxisMeasSetup::SetCompensation(Compensation comp) {
+    CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
+    const int volComp = comp == kCompOff ? 0 : 1;
+    const enCMMStatus status = cmm ? cmm->SetVolComp(volComp) : CMM_ERROR;
+    if (status == CMM_BUSY) {
+        fw::MessageBox(comp == kCompOff ? kVcOffBusy : kVcBusy, fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (status != CMM_READY) {
+        fw::MessageBox(WithCmmText(kVcFailed, cmm), fw::MB_ICONERROR);
+        return false;
+    }
+    m_volComp = volComp;
+    m_tempCompEnabled = comp == kCompBoth ? 1 : 0;
+    return true;
+}
+
+// ---- buttons ----
+
+bool CAxisMeasSetup::LevelConnected() const {
+    CLevelCtrl* level = m_equipment.GetLevelCtrl();
+    return level && level->IsConnected();
+}
+
+bool CAxisMeasSetup::DocumentHasCompleteRun() const {
+    const bool level = LevelConnected();
+    for (int i = 0; i < m_doc.GetAxisCount(); ++i) {
+        const CAxisData axis = m_doc.GetAxis(i);
+        const CRunStatus status = axis.GetRunStatus();
+        const int runs = int(std::min<uint32_t>(axis.GetReqNoOfRuns(), kMaxNoOfRuns));
+        for (int r = 0; r < runs; ++r)
+            for (int t = 0; t < kNoOfDataTypes; ++t)
+                if ((t != DT_ROLL || level) && status.GetStatus(r, t) == RUN_COMPLETE)
+                    return true;
+    }
+    return false;
+}
+
+CAxisMeasSetup::Buttons CAxisMeasSetup::UpdateButtons(const Fields& fields) {
+    Buttons buttons;
+    buttons.rollText = LevelConnected() ? "Roll (By Levels)" : "Roll (By Straightness)";
+    if (m_collecting)
+        return buttons;
+    if (CLaser1D* laser = m_equipment.GetLaser1D()) {
+        buttons.align = true;
+        static constexpr enMeasMode kModes[] = {MEAS_MODE_LINEAR,
+                                                MEAS_MODE_STRAIGHTNESS_SHORT,
+                                                MEAS_MODE_STRAIGHTNESS_SHORT,
+                                                MEAS_MODE_ANGULAR,
+                                                MEAS_MODE_ANGULAR,
+                                                MEAS_MODE_ANGULAR};
+        if (fields.errorType >= 0 && fields.errorType < kNoOfDataTypes)
+            laser->SetMeasurementMode(kModes[fields.errorType]);
+    }
+    buttons.fields = buttons.vcOnOff = buttons.ok = true;
+    buttons.vcBoth = m_tempCompModel != 0;
+    buttons.apply = m_volComp && DocumentHasCompleteRun();
+    return buttons;
+}
+
+// ---- before a test ----
+
+void CAxisMeasSetup::Refuse(const char* text, unsigned icon) const {
+    fw::MessageBox(text, icon);
+}
+
+int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bits) {
+    CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
+    if (!cmm) {
+        Refuse(kNoCmm, fw::MB_ICONERROR);
+        return 1;
+    }
+    tagPROBEPIN pin;
+    pin.x = float(fields.pinX);
+    pin.y = float(fields.pinY);
+    pin.z = float(fields.pinZ);
+    int inEStop = 0;
+    cmm->GetEStopState(inEStop);
+    if (inEStop) {
+        Refuse(kNoEStopRelease, fw::MB_ICONERROR);
+        return 1;
+    }
+    if (cmm->SetupProbePin(pin) != CMM_READY) {
+        Refuse(kProbePinNotSet, fw::MB_ICONERROR);
+        return 1;
+    }
+    tagCMMLIMITS limits;
+    if (cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY) {
+        Refuse(kNoLimits, fw::MB_ICONERROR);
+        return 1;
+    }
+    if (fields.errorType < 0 || fields.errorType >= kNoOfDataTypes) {
+        Refuse(kNoErrorType, fw::MB_ICONEXCLAMATION);
+        return 1;
+    }
+    bits = kBits[fields.errorType];
+    m_doc.SetDisplayDataType(fields.errorType);
+    if (fields.axis < 0 || fields.axis > 2) {
+        Refuse(kNoAxis, fw::MB_ICONEXCLAMATION);
+        return 1;
+    }
+    m_doc.SetDisplayAxisSlot(enAxis(fields.axis));
+
+    const CAxisData existing = m_doc.GetAxis(enAxis(fields.axis));
+    const bool exists = existing.GetAOM() != AOM_NONE;
+    const bool reuse = exists && existing.GetNominalIncrement() == std::abs(double(fields.increment)) &&
+                       existing.GetStartOffset() == uint32_t(fields.startOffset) &&
+                       existing.GetStopOffset() == uint32_t(fields.stopOffset);
+    if (fields.increment == 0) {
+        Refuse(kZeroIncrement, fw::MB_ICONERROR);
+        return 1;
+    }
+    CAxisData axis;
+    if (reuse) {
+        axis = existing;
+    } else {
+        const int kind = fields.errorType;
+        axis = CAxisData(AT_RIGID, kAxisNames[fields.axis]);
+        axis.SetId(exists ? m_doc.GenerateNewAxisId() : 0);
+        axis.SetRollMethod(RM_FROM_STRAIGHTNESS);
+        axis.SetSensorHeadOffset(0.0);
+        axis.SetHysteresisIncrement(1);
+        axis.SetNoOfPreAvg(0);
+        axis.SetSMWeightFactor(kind, 0, 100.0);
+        axis.SetSMWeightFactor(kind, 1, 0.0);
+        axis.SetSMWeightFactor(kind, 2, 0.0);
+        axis.SetAOM(enAxisOfMeasurement(fields.axis));
+        double plus = 0.0, minus = 0.0;
+        LimitsOf(limits, fields.axis, plus, minus);
+        axis.SetNominalLimits(plus, minus, 10.0);
+        axis.SetLimits(plus, minus);
+    }
+    axis.SetNominalIncrement(std::abs(double(fields.increment)));
+    axis.SetADS(fields.increment < 0 ? ADS_NEGATIVE : ADS_POSITIVE);
+    axis.SetStartOffset(uint32_t(std::max(0, fields.startOffset)));
+    axis.SetStopOffset(uint32_t(std::max(0, fields.stopOffset)));
+    axis.SetScaleExpCoeff(fields.scaleExpCoeff);
+    axis.SetNoOfSamplesPerStep(uint32_t(std::max(0, fields.samples)));
+    axis.SetStabilityLinear(fields.linearStability);
+    axis.SetStabilityAngle(fields.angularStability);
+    axis.SetPerAccel(uint32_t(std::max(0, fields.acceleration)));
+    axis.SetPerVel(uint32_t(std::max(0, fields.velocity)));
+    axis.SetIncrementCorrection(fields.incrementCorrection);
+    axis.SetReqNoOfRuns(uint32_t(std::max(0, fields.runs)));
+    axis.SetUsesVolcomp(m_volComp);
+    if (CLaser6D* laser6d = m_equipment.GetLaser6D(); laser6d && laser6d->IsConnected()) {
+        axis.SetRequiredSteps(0, uint32_t(2 * axis.GetNoOfSteps()));
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            axis.SetUsageInEM(0, t, 1);
+    }
+    if (LevelConnected() && bits == DTB_ROLL && fields.axis != AXIS_Z) {
+        axis.SetRollMethod(RM_DIRECT);
+        bits = DTB_ROLL_LEVEL;
+    }
+    m_working = axis;
+    m_kind = fields.errorType;
+
+    m_template = CCmmCalibrationTemplate();
+    m_template.GetAxisList().push_back(m_working);
+    m_template.SetCompModels(-1, m_tempCompModel);
+    m_template.SetTempCompEnabled(m_tempCompEnabled);
+    CCmmCalibrationTemplate docTemplate = m_doc.GetCalTemplate();
+    docTemplate.SetAlignPerAccel(uint32_t(std::max(0, fields.acceleration)));
+    docTemplate.SetAlignPerVel(uint32_t(std::max(0, fields.velocity)));
+    m_doc.SetCalTemplate(docTemplate);
+    return 0;
+}
+
+// ---- alignment and tests ----
+
+std::optional<CAlign1dRequest> CAxisMeasSetup::Align(const Fields& fields) {
+    unsigned bits = 0;
+    if (PrepareForDataCollection(fields, bits) != 0)
+        return std::nullopt;
+    m_collecting = 1;
+    return CAlign1dRequest{m_doc.GetCalTemplate(), m_working};
+}
+
+void CAxisMeasSetup::OnAlignEnded() {
+    m_collecting = 0;
+}
+
+bool CAxisMeasSetup::Start(const Fields& fields) {
+    if (m_testNo == 1)
+        m_firstStart = Clock().Now();
+    unsigned bits = 0;
+    if (PrepareForDataCollection(fields, bits) != 0)
+        return false;
+    if (!m_run->CollectAxisData(fw::Context().mainWindow, &m_working, &m_template, bits,
+                                m_doc.GetCalInfo().GetCmmSerialNo(), 1)) {
+        Refuse(kNotStarted, fw::MB_ICONERROR);
+        return false;
+    }
+    m_collecting = 1;
+    return true;
+}
+
+bool CAxisMeasSetup::OnRunFinished() {
+    if (!m_collecting && !m_run->IsRunning())
+        return false;
+    // The end-of-axis notice would stop an unattended sequence until someone answers it.
+    m_run->DataCollFinished(m_repeatCount == 1);
+    m_collecting = 0;
+    StoreResult(m_doc, m_working);
+    ++m_testNo;
+    if (m_testNo > m_repeatCount) {
+        m_testNo = 1;
+        return false;
+    }
+    m_waiting = true;
+    m_moving = false;
+    m_towardsEnd = false;
+    m_stopReason.clear();
+    return true;
+}
+
+void CAxisMeasSetup::OnRunAborted() {
+    m_run->DataCollAborted();
+    m_collecting = 0;
+}
+
+void CAxisMeasSetup::OnAbortByOperator() {
+    if (m_collecting)
+        m_run->Abort();
+    m_collecting = 0;
+}
+
+void CAxisMeasSetup::StoreResult(COrvaneDoc& doc, const CAxisData& working) {
+    const CAxisData shown = doc.GetAxisData(doc.GetDisplayAxisIndex());
+    if (shown.GetAOM() == working.GetAOM()) {
+        doc.SetAxisData(&working, true);
+        const CAxisData bySlot = doc.GetAxisData(int32_t(doc.GetDisplayAxisSlot()));
+        if (bySlot.GetId() != working.GetId())
+            doc.AddTailAxisData(&working, true);
+    } else {
+        doc.SetAxisData(&working, true);
+        doc.AddTailAxisData(&working, true);
+    }
+}
+
+// ---- the waiting between tests ----
+
+void CAxisMeasSetup::SetRepeat(unsigned intervalMinutes, unsigned count, int cycle) {
+    m_interval = intervalMinutes;
+    m_repeatCount = std::max(1u, count);
+    m_cycle = cycle ? 1 : 0;
+}
+
+std::chrono::system_clock::time_point CAxisMeasSetup::NextStart() const {
+    return m_firstStart + std::chrono::minutes(int64_t(m_testNo - 1) * m_interval);
+}
+
+std::string CAxisMeasSetup::RemainingText(std::chrono::seconds remaining) {
+    const long long s = std::max<long long>(0, remaining.count());
+    return fw::Format("%lld days, %02lld hours, %02lld mins, %02lld secs", s / 86400, s / 3600 % 24,
+                      s / 60 % 60, s % 60);
+}
+
+std::string CAxisMeasSetup::WaitText() const {
+    const auto remaining = std::chrono::ceil<std::chrono::seconds>(NextStart() - Clock().Now());
+    return fw::Format(m_cycle ? kCycleText : kQuietText, m_testNo, m_repeatCount,
+                      RemainingText(remaining).c_str());
+}
+
+void CAxisMeasSetup::StopWaiting(const std::string& reason) {
+    m_waiting = false;
+    m_moving = false;
+    m_testNo = 1;
+    m_stopReason = reason;
+}
+
+void CAxisMeasSetup::AbortWaiting() {
+    StopWaiting(std::string());
+}
+
+bool CAxisMeasSetup::CycleMove() {
+    CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
+    if (!cmm)
+        return false;
+    const CCmmPos start = m_working.GetStartPos(m_kind);
+    double target[3] = {start.x, start.y, start.z};
+    const int aom = int(m_working.GetAOM());
+    if (m_towardsEnd && aom >= 0 && aom < 3) {
+        const double length = m_working.GetMeasuredAxisLength();
+        target[aom] += m_working.GetADS() == ADS_NEGATIVE ? -length : length;
+    }
+    const enCMMStatus status = cmm->MoveTo(float(target[0]), float(target[1]), float(target[2]), 0.0f, 0);
+    if (status != CMM_READY && status != CMM_BUSY)
+        return false;
+    m_moving = true;
+    m_moveStartMs = Clock().TickMs();
+    m_towardsEnd = !m_towardsEnd;
+    return true;
+}
+
+CAxisMeasSetup::Tick CAxisMeasSetup::OnWaitTick() {
+    if (!m_waiting)
+        return Tick::kStopped;
+    if (m_cycle) {
+        CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
+        if (m_moving && cmm && cmm->GetStatus(0) == CMM_BUSY) {
+            if (Clock().TickMs() - m_moveStartMs > uint64_t(kCycleMoveLimitSeconds) * 1000) {
+                StopWaiting(fw::Format(kCycleMoveTimedOut, kCycleMoveLimitSeconds));
+                return Tick::kStopped;
+            }
+            return Tick::kWaiting;
+        }
+        m_moving = false;
+    }
+    if (Clock().Now() >= NextStart()) {
+        m_waiting = false;
+        return Tick::kStartNext;
+    }
+    if (m_cycle && !CycleMove()) {
+        StopWaiting(WithCmmText(kCycleMoveFailed, m_equipment.GetCMMCtrl()));
+        return Tick::kStopped;
+    }
+    return Tick::kWaiting;
+}
