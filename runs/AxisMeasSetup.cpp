@@ -329,16 +329,9 @@ void CAxisMeasSetup::OnAbortByOperator() {
 }
 
 void CAxisMeasSetup::StoreResult(COrvaneDoc& doc, const CAxisData& working) {
-    const CAxisData shown = doc.GetAxisData(doc.GetDisplayAxisIndex());
-    if (shown.GetAOM() == working.GetAOM()) {
-        doc.SetAxisData(&working, true);
-        const CAxisData bySlot = doc.GetAxisData(int32_t(doc.GetDisplayAxisSlot()));
-        if (bySlot.GetId() != working.GetId())
-            doc.AddTailAxisData(&working, true);
-    } else {
-        doc.SetAxisData(&working, true);
-        doc.AddTailAxisData(&working, true);
-    }
+    // The document replaces the axis with the working axis's id and appends one it does not hold
+    // yet; a second, appended copy would keep a stale record of the first test beside the real one.
+    doc.SetAxisData(&working, true);
 }
 
 // ---- the waiting between tests ----

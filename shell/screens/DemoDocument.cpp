@@ -25,11 +25,16 @@ const AxisPlan kAxes[] = {
     {AOM_Z, "Z - Axis", 700.0, {0.0045, 0.0020, 0.0022, 0.9, 1.5, 1.1}},
 };
 
-// A slowly bending error curve with a small repeatability spread between the runs.
+constexpr int kFirstAngleKind = 3;
+constexpr double kRadPerArcsec = 3.14159265358979323846 / (180.0 * 3600.0);
+
+// A slowly bending error curve with a small repeatability spread between the runs, in the step
+// records' units: millimetres, and radians for the angles.
 double ErrorAt(const AxisPlan& plan, int kind, double u, int run, bool back) {
     const double shape = std::sin(2.2 * u + 0.7 * kind) * 0.6 + u * 0.8 - 0.4;
     const double spread = 0.04 * std::sin(5.0 * u + run * 1.9 + kind) + (back ? 0.03 : 0.0);
-    return plan.scale[kind] * (shape + spread);
+    const double unit = kind >= kFirstAngleKind ? kRadPerArcsec : 1.0;
+    return plan.scale[kind] * unit * (shape + spread);
 }
 
 CAxisData MeasuredAxis(const AxisPlan& plan) {

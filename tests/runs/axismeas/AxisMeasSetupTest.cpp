@@ -195,11 +195,10 @@ TEST_F(AxisMeas, RepeatedTestsStartOnTheirScheduleAndOnlyTheLastIsQuiet) {
         EXPECT_LT(starts[size_t(n)], due + 1s);
     }
     EXPECT_EQ(NoticeCount(PromptTexts()), 0) << "no notice stops a sequence of tests";
-    // The first test keeps a copy of its own; the later ones add their runs to the axis.
-    ASSERT_EQ(doc.GetAxisCount(), 2);
+    // One axis record holds the runs of all three tests; no stale copy of the first stays behind.
+    ASSERT_EQ(doc.GetAxisCount(), 1);
     for (int run = 0; run < 3; ++run)
         EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(run, DT_LINEAR), RUN_COMPLETE) << run;
-    EXPECT_EQ(doc.GetAxis(1).GetRunStatus().GetStatus(1, DT_LINEAR), RUN_NOT_REQUIRED);
 }
 
 TEST_F(AxisMeas, AbortEndsTheWaitingAtOnce) {
