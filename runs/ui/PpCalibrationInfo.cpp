@@ -350,7 +350,10 @@ void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
                 return;
         }
         m_doc.Initialize(m_template, info, true);
-        // The calibration's file exists from its first page on, under the serial number.
+        // The calibration's file exists from its first page on, under the serial number. An
+        // earlier file of that name was declined: the new document replaces it, and the earlier
+        // version stays in the numbered copy its own save wrote.
+        m_doc.SetPromptForPath(0);
         m_doc.OnFileSave();
         return;
     }

@@ -182,8 +182,11 @@ void CPpDataColl1d::OnClickListMeasOrder(int kind) {
     m_selectedBits = chosen.bits;
     m_verified = false;
     m_selection->setText(ToQString(Rules::SelectionText(m_axis.GetAxisName(), chosen)));
-    if (!chosen.bits)
+    if (!chosen.bits) {
+        // No kind: Run and Alignment would have nothing to do.
+        UpdateButtons();
         return;
+    }
     if (CLaser1D* laser = m_equipment ? m_equipment->GetLaser1D() : nullptr)
         if (laser->SetMeasurementMode(enMeasMode(chosen.laserMode)) == -108)
             Ask(laser->GetErrorCause(), fw::MB_ICONEXCLAMATION);
