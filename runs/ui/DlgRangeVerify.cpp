@@ -64,9 +64,12 @@ CDlgRangeVerify::CDlgRangeVerify(CAxisData& axis, CCMMCtrl* cmm, QWidget* parent
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
 }
 
-int CDlgRangeVerify::exec() {
-    OnInitDialog();
-    return QDialog::exec();
+void CDlgRangeVerify::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!m_initialised) {
+        m_initialised = true;
+        OnInitDialog();
+    }
 }
 
 void CDlgRangeVerify::OnInitDialog() {

@@ -19,9 +19,8 @@ public:
 
     CDlgRangeVerify(CAxisData& axis, CCMMCtrl* cmm, QWidget* parent = nullptr);
 
-    // Before exec: the sense question (the query dialog unless a test replaces it).
+    // Before the dialog is shown: the sense question (the query dialog unless a test replaces it).
     void SetSenseQuestion(SenseQuestion question) { m_question = std::move(question); }
-    int exec() override;
 
     void OnCheckStart();
     void OnCheckStop();
@@ -37,6 +36,9 @@ public:
     QLabel* StartOffsetText() const { return m_startOffset; }
     QLabel* StopOffsetText() const { return m_stopOffset; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void OnInitDialog();
     void Check(bool start);
@@ -47,6 +49,7 @@ private:
     CAxisData& m_axis;
     CCMMCtrl* m_cmm;
     SenseQuestion m_question;
+    bool m_initialised = false;
     double m_start = -1.0;
     double m_stop = -1.0;
     QLabel* m_name;

@@ -55,6 +55,9 @@ CPpDataColl1d::CPpDataColl1d(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget*
     m_measOrder->SetDocument(&doc);
     m_measOrder->SetDataPage([this]() -> fw::MessageSink* { return &m_sink; });
     m_measOrder->setMinimumWidth(260);
+    // The pairs take the list's width however wide the page is.
+    m_measOrder->List()->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_measOrder->List()->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     m_properties = new QTreeWidget;
     m_properties->setRootIsDecorated(false);
     m_properties->setHeaderLabels({"Property", "Value", "Unit"});

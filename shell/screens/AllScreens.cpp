@@ -5,6 +5,7 @@
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
+#include "runs/ui/WizardScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
@@ -13,9 +14,9 @@
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part :
-         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
+                               EquipmentScreens(), OptionsScreens(), TemplateScreens(),
+                               DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(), WizardScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
