@@ -1,6 +1,7 @@
 // The calibration wizard's rules without a window: the information page's checks and templates,
 // the data page's kind table and property rows, the run-parameter and range rules, and the
 // machine side of the wizard start.
+#include "document/DocumentCommands.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -17,6 +18,7 @@
 #include "runs/DataPage1dRules.h"
 #include "runs/RangeVerifyRules.h"
 #include "shell/AppData.h"
+#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
 #include "tests/runs/WizardTemplates.h"
@@ -399,6 +401,59 @@ TEST_F(WizardStart, AnOpenWizardComesToTheFront) {
     EXPECT_EQ(Run(), CCalWizardStart::kFocused);
     EXPECT_EQ(ui.calls, (std::vector<std::string>{"Home", "Focus1d"}));
     doc.SetWizard1d(nullptr);
+}
+
+// ---- the document's part: the command and its enable rule ----
+
+class WizardDialogs : public CDocumentDialogs {
+public:
+    bool Has(Dialog dialog) const override { return dialog == kCalibrationWizard; }
+    bool CmmLaserConnected() const override { return connected; }
+    void StartCalibrationWizard(COrvaneDoc& doc) override { kinds.push_back(doc.GetCalInfo().GetKind()); }
+    bool connected = true;
+    std::vector<int32_t> kinds; // the document's kind at each start
+};
+
+TEST_F(WizardStart, TheCommandTurnsTheDocumentIntoACalibrationAndHandsOn) {
+    WizardDialogs dialogs;
+    CDocumentCommands commands(doc, dialogs);
+    CommandState state;
+    ASSERT_TRUE(commands.OnUpdate(cmd::kCalibrationWizard, state));
+    EXPECT_TRUE(state.enabled);
+    EXPECT_FALSE(state.checked);
+    dialogs.connected = false;
+    EXPECT_FALSE(commands.OnUpdateCalibrationWizard().enabled);
+    dialogs.connected = true;
+    int window = 0;
+    doc.SetAxisMeasDialog(reinterpret_cast<CDlgAxisMeasSetup*>(&window));
+    EXPECT_FALSE(commands.OnUpdateCalibrationWizard().enabled) << "not while the single-axis dialog is open";
+    doc.SetAxisMeasDialog(nullptr);
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&window));
+    EXPECT_TRUE(commands.OnUpdateCalibrationWizard().checked);
+    doc.SetWizard6d(nullptr);
+
+    // A fresh document becomes a calibration-wizard document without counting as changed.
+    EXPECT_TRUE(commands.OnCommand(cmd::kCalibrationWizard));
+    EXPECT_EQ(dialogs.kinds, std::vector<int32_t>{CCalInfo::kKindCalibrationWizard});
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(Texts().empty());
+
+    // A metrology-test document: No leaves it as it is, Yes starts a new one.
+    CCalInfo test = Checks::MakeCalInfo("J Smith", "SN1", "", 10);
+    test.SetKind(CCalInfo::kKindMetrologyTest);
+    doc.ModifyCalInfo(test);
+    doc.SetModifiedFlag(false);
+    prompt.QueueAnswer(fw::IDNO);
+    commands.OnCalibrationWizard();
+    EXPECT_EQ(Texts().back(), CDocumentCommands::kCloseMetrologyDocument);
+    EXPECT_EQ(dialogs.kinds.size(), 1u);
+    EXPECT_EQ(doc.GetCalInfo().GetKind(), CCalInfo::kKindMetrologyTest);
+    prompt.QueueAnswer(fw::IDYES);
+    commands.OnCalibrationWizard();
+    EXPECT_EQ(dialogs.kinds.size(), 2u);
+    EXPECT_EQ(doc.GetCalInfo().GetKind(), CCalInfo::kKindCalibrationWizard);
+    EXPECT_EQ(doc.GetCalInfo().GetCmmSerialNo(), "") << "a new document";
+    EXPECT_TRUE(doc.IsModified());
 }
 
 } // namespace

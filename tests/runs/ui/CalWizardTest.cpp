@@ -1,21 +1,27 @@
 // The calibration wizard's sheets, information page, 1-D data page and dialogs, pressed through
 // their real controls on the offline CMM and laser.
 #include "cmm/CMMCtrl.h"
+#include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
+#include "framework/qt/FrameClient.h"
 #include "instruments/Laser1D.h"
 #include "runs/Align1dRequest.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/RangeVerifyRules.h"
+#include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/CheckMarker.h"
+#include "runs/ui/DlgHomingWait.h"
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/PpCalibrationInfo.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
+#include "shell/CommandIds.h"
+#include "shell/MachineHoming.h"
 #include "tests/runs/ui/WizardFixture.h"
 
 #include <QComboBox>
@@ -266,6 +272,73 @@ TEST_F(CalWizard, TheSheetTellsTheMainWindowWhenItIsGone) {
     frame.messages.clear();
     delete new CPsCalWiz6d(doc, equipment.get());
     EXPECT_EQ(frame.Ids(), std::vector<uint32_t>{fw::msg::kWizard6dDestroyed});
+}
+
+// ---- the launcher: homing, the sheets in the frame, the document's update ----
+
+// A machine that must be homed and never finishes.
+class UnhomedCmm : public CProtocolOffline {
+public:
+    enCMMStatus GetHomedStatus(enHWStatusHomed& homed) override {
+        homed = NOT_HOMED;
+        return CMM_READY;
+    }
+    enCMMStatus GetStatus(int) override { return CMM_BUSY; }
+};
+
+class Launcher : public CalWizard {
+protected:
+    CCalWizardLauncher launcher{doc, equipment.get(), nullptr};
+};
+
+TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAfterItsTimeLimit) {
+    UnhomedCmm cmm;
+    // The operator presses Abort as soon as the wait window is up.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* wait = dynamic_cast<CDlgHomingWait*>(w); wait && wait->isVisible())
+                wait->AbortButton()->click();
+    });
+    EXPECT_FALSE(launcher.Home(cmm));
+    EXPECT_EQ(Texts(), std::vector<std::string>{CMachineHoming::kNeedsHoming}) << "no message after Abort";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<CDlgHomingWait*>(w) && w->isVisible()) << "the wait window is gone";
+
+    prompt.Clear();
+    launcher.SetHomingTimeLimit(2000);
+    EXPECT_FALSE(launcher.Home(cmm));
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 seconds.");
+}
+
+TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate) {
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    std::vector<std::pair<bool, fw::qt::FrameClient*>> receivers;
+    launcher.SetReceiver([&](bool sixD, fw::qt::FrameClient* page, QWidget*) {
+        receivers.push_back({sixD, page});
+    });
+    launcher.Start();
+    CPsCalWiz1d* wizard = launcher.Wizard1d();
+    ASSERT_NE(wizard, nullptr);
+    sheet = wizard;
+    EXPECT_EQ(doc.GetWizard1d(), wizard);
+    EXPECT_EQ(wizard->ActiveIndex(), 1) << "a calibration started before goes on on its data page";
+    ASSERT_EQ(receivers.size(), 1u);
+    EXPECT_EQ(receivers[0].second, &wizard->DataPage1d());
+    EXPECT_EQ(frame.Ids().front(), cmd::kViewLaser1D) << "the 1-D laser view is shown";
+
+    // A run deleted from the menu: the page re-reads its axis once the command is over.
+    CAxisData x = doc.GetAxis(0);
+    x.SetStartOffset(17);
+    doc.SetAxisData(&x, false);
+    launcher.NotifyDataPages();
+    EXPECT_NE(wizard->DataPage1d().WorkingAxis().GetStartOffset(), 17u);
+    ASSERT_TRUE(PumpUntil([&] { return wizard->DataPage1d().WorkingAxis().GetStartOffset() == 17u; }));
+
+    // A second start brings the open sheet to the front instead of making another.
+    launcher.Start();
+    EXPECT_EQ(launcher.Wizard1d(), wizard);
+    EXPECT_EQ(receivers.size(), 1u);
 }
 
 // ---- the dialogs of the data page ----
