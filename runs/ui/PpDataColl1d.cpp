@@ -378,6 +378,9 @@ void CPpDataColl1d::OnDataColl1dAbortByOperator() {
 }
 
 void CPpDataColl1d::OnDocUpdate() {
+    // The worker reads the working axis as it starts; the run's end hands the axis back anyway.
+    if (m_collecting)
+        return;
     m_axis = m_doc.GetAxisData(m_axis.GetId());
     m_selectedBits = 0;
     m_verified = false;

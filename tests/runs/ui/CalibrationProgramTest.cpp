@@ -6,8 +6,10 @@
 #include "exporter/OrvGen.h"
 #include "framework/core/Clock.h"
 #include "framework/core/EventLog.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "runs/ui/AlignWiz1d.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
@@ -17,6 +19,7 @@
 #include "shell/OrvaneApp.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/WizardFixture.h"
+#include "views/OrvaneViewLaser1D.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -24,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <dirent.h>
 
@@ -131,11 +135,27 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     EXPECT_EQ(NumberedCopies(folder), 1);
     EXPECT_EQ(app.Document().GetAxis(0).GetNoOfRunsComplete(), 0);
 
+    // X aligned in the 1-D laser view; the jog box's Done then starts its run.
+    page.AlignButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return frame.CurrentViewId() == cmd::kViewLaser1D; }));
+    auto* view = dynamic_cast<COrvaneViewLaser1D*>(frame.CurrentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(page.IsAligning());
+    view->Wizard()->FinishButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsAligning(); }));
+    EXPECT_EQ(page.PropertyList()->topLevelItem(0)->text(1), "Verified");
+    frame.Sink().Post(fw::msg::kJogKeyDone);
+    ASSERT_TRUE(PumpUntil([&] { return page.IsCollectingData(); })) << "Done pressed Run";
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    EXPECT_EQ(NumberedCopies(folder), 2);
+
     const char* axes[] = {"X - Axis Linear", "Y - Axis Linear", "Z - Axis Linear"};
     for (int a = 0; a < 3; ++a) {
         page.MeasOrderList()->Choose(a);
         ASSERT_EQ(page.SelectionText()->text().toStdString(), axes[a]);
-        ASSERT_TRUE(runAndWait()) << axes[a];
+        if (a > 0) {
+            ASSERT_TRUE(runAndWait()) << axes[a];
+        }
         EXPECT_EQ(NumberedCopies(folder), 2 + a) << "each finished collection saves";
         COrvaneDoc saved;
         ASSERT_TRUE(saved.OnOpenDocument(path));
