@@ -58,6 +58,7 @@ CPpDataColl1d::CPpDataColl1d(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget*
     // The pairs take the list's width however wide the page is.
     m_measOrder->List()->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     m_measOrder->List()->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    m_measOrder->List()->header()->setMinimumSectionSize(fontMetrics().horizontalAdvance("Status") + 16);
     m_properties = new QTreeWidget;
     m_properties->setRootIsDecorated(false);
     m_properties->setHeaderLabels({"Property", "Value", "Unit"});
