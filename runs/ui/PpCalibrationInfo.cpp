@@ -282,6 +282,10 @@ bool CPpCalibrationInfo::IsTemplateCompatible(const std::string& fileName) const
 }
 
 void CPpCalibrationInfo::OnTemplateChosen() {
+    // Another file chosen in the open list replaces the one read before; a template the page was
+    // given keeps the list closed.
+    if (m_templateCombo->isEnabled())
+        m_template = CCmmCalibrationTemplate();
     VerifyTemplate();
     m_templateChanged = 1;
     UpdatePsButtons();

@@ -175,8 +175,10 @@ TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
     EXPECT_EQ(sheet->ActiveIndex(), 1) << "a short axis only warns";
 }
 
-TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpens) {
-    WriteTemplate(templateFolder + "/Second.cct", OfflineTemplate());
+TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpensAndTheLastChoiceCounts) {
+    CCmmCalibrationTemplate second = OfflineTemplate();
+    second.SetGeneralInfo("The second plan", "", "", "", "");
+    WriteTemplate(templateFolder + "/Second.cct", second);
     Open(doc);
     QComboBox* combo = Info().TemplateCombo();
     EXPECT_EQ(combo->currentText(), Checks::kMultipleTemplates);
@@ -184,7 +186,15 @@ TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpens) {
     combo->showPopup();
     combo->hidePopup();
     EXPECT_EQ(combo->findText(Checks::kMultipleTemplates), -1);
-    EXPECT_EQ(combo->count(), 2);
+    ASSERT_EQ(combo->count(), 2);
+
+    for (const char* name : {"Plan.cct", "Second.cct"}) {
+        combo->setCurrentIndex(combo->findText(name));
+        emit combo->activated(combo->currentIndex());
+        EXPECT_TRUE(Info().TemplateValid()) << name;
+    }
+    EXPECT_EQ(Info().Template().GetDescription(), "The second plan");
+    EXPECT_EQ(Info().DescriptionText()->text(), "The second plan");
 }
 
 TEST_F(CalWizard, TheDataPageTakesTheKindFromTheList) {
