@@ -14,8 +14,8 @@ class CEquipmentMgr;
 class CFileChooser;
 class QWidget;
 
-// The document's dialogs on the screen. The calibration wizards and the straightness-indicator
-// test are not part of it yet, so their commands stay disabled.
+// The document's dialogs on the screen. The calibration wizards come from the program that sets
+// them; the straightness-indicator test is not part of it, so its command stays disabled here.
 class CDocumentDialogsQt : public CDocumentDialogs {
 public:
     explicit CDocumentDialogsQt(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -24,6 +24,11 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
     // How the data-collection pages of open wizards learn of deleted runs.
     void SetWizardNotifier(std::function<void()> notify) { m_notifyWizards = std::move(notify); }
+    // The calibration wizards' start, and whether the equipment lets them start.
+    void SetCalibrationWizard(std::function<void(COrvaneDoc&)> start, std::function<bool()> equipmentReady) {
+        m_startWizard = std::move(start);
+        m_wizardEquipment = std::move(equipmentReady);
+    }
 
     bool Has(Dialog dialog) const override;
     bool EditProperties(COrvaneDoc& doc, Properties& properties) override;
@@ -35,6 +40,8 @@ public:
     void CloseSmoothing() override;
     bool IsSmoothingOpen() const override;
     void NotifyWizardPages() override;
+    void StartCalibrationWizard(COrvaneDoc& doc) override;
+    bool CmmLaserConnected() const override;
 
     // ---- the axis data editor and the single-axis metrology test ----
     // The devices of the test, the file dialog of the editor's import, and who learns of a new
@@ -66,4 +73,6 @@ private:
     std::function<void(CDlgAxisMeasSetup*)> m_axisMeasOpened;
     QPointer<CDlgAxisMeasSetup> m_axisMeas;
     // ---- end ----
+    std::function<void(COrvaneDoc&)> m_startWizard;
+    std::function<bool()> m_wizardEquipment;
 };

@@ -68,6 +68,10 @@ public:
     void OnFileExportAscii();
     void OnFileExportToExcel();
     void OnToolsMetrologyTestsCmmAxisMeasurement();
+    // The calibration wizard start (F12): the document becomes a calibration-wizard document,
+    // then the window layer homes the machine and opens the wizard.
+    void OnCalibrationWizard();
+    CommandState OnUpdateCalibrationWizard() const;
 
 private:
     CommandState RunState(int run) const;

@@ -66,4 +66,10 @@ public:
     virtual std::string ReadCmmSerialNo() { return {}; }
     virtual bool IsCmmHomed() { return false; }
     // ---- end of the single-axis metrology test ----
+
+    // The calibration wizard once the document is ready for it: homing, the laser choice, the
+    // checks of the equipment, then the 1-D or 6-D wizard opened or brought to the front.
+    virtual void StartCalibrationWizard(COrvaneDoc&) {}
+    // A CMM is connected together with a laser or a level.
+    virtual bool CmmLaserConnected() const { return false; }
 };

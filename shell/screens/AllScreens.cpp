@@ -6,6 +6,7 @@
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
 #include "runs/ui/AxisMeasScreens.h"
+#include "runs/ui/WizardScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
@@ -17,10 +18,11 @@
 
 ScreenCatalog AllScreens() {
     ScreenCatalog all;
-    for (ScreenCatalog part : {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(),
-                               EquipmentScreens(), OptionsScreens(), ToolsScreens(), TemplateScreens(),
-                               DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(), ErrorMapViewScreens(),
-                               TableViewScreens(), ReportViewScreens(), AxisMeasScreens(), DataCollScreens()})
+    for (ScreenCatalog part :
+         {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
+          OptionsScreens(), ToolsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(),
+          BridgeScreens(), ErrorMapViewScreens(), TableViewScreens(), ReportViewScreens(), AxisMeasScreens(),
+          DataCollScreens(), WizardScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

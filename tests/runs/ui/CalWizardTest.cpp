@@ -1,0 +1,445 @@
+// The calibration wizard's sheets, information page, 1-D data page and dialogs, pressed through
+// their real controls on the offline CMM and laser.
+#include "cmm/CMMCtrl.h"
+#include "cmm/offline/ProtocolOffline.h"
+#include "docdialogs/ViewMeasOrder.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
+#include "framework/qt/FrameClient.h"
+#include "instruments/Laser1D.h"
+#include "runs/Align1dRequest.h"
+#include "runs/CalInfoChecks.h"
+#include "runs/DataPage1dRules.h"
+#include "runs/RangeVerifyRules.h"
+#include "runs/ui/CalWizardLauncher.h"
+#include "runs/ui/CheckMarker.h"
+#include "runs/ui/DlgHomingWait.h"
+#include "runs/ui/DlgModifyParameters.h"
+#include "runs/ui/DlgRangeVerify.h"
+#include "runs/ui/PpCalibrationInfo.h"
+#include "runs/ui/PpDataColl1d.h"
+#include "runs/ui/PsCalWiz1d.h"
+#include "runs/ui/PsCalWiz6d.h"
+#include "shell/CommandIds.h"
+#include "shell/MachineHoming.h"
+#include "tests/runs/ui/WizardFixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+using namespace wizard_test;
+using Checks = CCalInfoChecks;
+using ::testing::HasSubstr;
+
+namespace {
+
+class CalWizard : public WizardFixture {
+protected:
+    CalWizard() { WriteTemplate(templateFolder + "/Plan.cct", OfflineTemplate()); }
+    ~CalWizard() override { delete sheet.data(); }
+
+    CPsCalWiz1d& Open(COrvaneDoc& document) {
+        sheet = new CPsCalWiz1d(document, equipment.get());
+        sheet->Start(0);
+        return *sheet;
+    }
+    CPpCalibrationInfo& Info() { return sheet->InfoPage(); }
+    void Type(QLineEdit* edit, const QString& text) {
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+    // A calibration information every check accepts.
+    void FillValid(const QString& serial) {
+        Type(Info().SerialEdit(), serial);
+        Type(Info().PersonelCombo()->lineEdit(), "J Smith");
+    }
+
+    COrvaneDoc doc;
+    QPointer<CPsCalWiz1d> sheet;
+};
+
+TEST_F(CalWizard, TheChecksOfTheInformationPage) {
+    Open(doc);
+    EXPECT_FALSE(sheet->CancelButton()->isVisible());
+    EXPECT_EQ(Info().TemplateCombo()->currentText(), "Plan.cct") << "the one compatible template is chosen";
+    EXPECT_TRUE(Info().TemplateValid());
+    EXPECT_EQ(Info().SerialEdit()->text(), "12345678") << "the controller's serial number";
+
+    const struct {
+        const char* text;
+        bool valid;
+    } calibrators[] = {{"Smith", false}, {"J Smith", true}, {"Jo ", false}};
+    for (const auto& c : calibrators) {
+        Type(Info().PersonelCombo()->lineEdit(), c.text);
+        EXPECT_EQ(Info().PersonelValid() != 0, c.valid) << c.text;
+    }
+    const struct {
+        const char* text;
+        bool valid;
+    } serials[] = {{"AB", false}, {"ABC", true}, {"../x", false}};
+    Type(Info().PersonelCombo()->lineEdit(), "J Smith");
+    for (const auto& c : serials) {
+        Type(Info().SerialEdit(), c.text);
+        EXPECT_EQ(Info().SerialValid() != 0, c.valid) << c.text;
+        EXPECT_EQ(sheet->NextButton()->isEnabled(), c.valid) << c.text;
+    }
+    EXPECT_EQ(Info().ProceedText()->text(), Checks::kUnsafeSerial);
+    // Next is refused however it is reached while the serial cannot name the file.
+    sheet->OnNext();
+    EXPECT_EQ(sheet->ActiveIndex(), 0);
+    EXPECT_EQ(doc.GetAxisCount(), 0);
+
+    Type(Info().SerialEdit(), "SN123");
+    EXPECT_EQ(Info().ProceedText()->text(), Checks::kProceed);
+    Info().HumiditySlider()->setValue(0);
+    EXPECT_FALSE(Info().HumidityValid());
+    EXPECT_FALSE(sheet->NextButton()->isEnabled());
+    Info().HumiditySlider()->setValue(10);
+    EXPECT_TRUE(sheet->NextButton()->isEnabled());
+
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet->ActiveIndex(), 1);
+    const std::string path = dataFolder + "/SN123/SN123.ovd";
+    EXPECT_EQ(doc.GetPathName(), path);
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(path)) << "the file exists from the first page on";
+    EXPECT_EQ(saved.GetCalInfo().GetKind(), CCalInfo::kKindCalibrationWizard);
+    EXPECT_EQ(saved.GetCalInfo().GetCmmSerialNo(), "SN123");
+    EXPECT_EQ(saved.GetCalInfo().GetFileBaseName(), "SN123");
+    EXPECT_EQ(saved.GetCalInfo().GetHumidity(), 50);
+    EXPECT_EQ(saved.GetCalInfo().GetCalPersonel(), "J Smith");
+    EXPECT_EQ(saved.GetAxisCount(), 3);
+    EXPECT_EQ(appData.GetCalPersonel(0), "J Smith");
+}
+
+TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocument) {
+    Open(doc);
+    FillValid("SN123");
+    Type(Info().PersonelCombo()->lineEdit(), "A Former");
+    sheet->OnNext();
+    const std::string path = dataFolder + "/SN123/SN123.ovd";
+    ASSERT_TRUE(fw::Paths::Exists(path));
+    delete sheet.data();
+
+    COrvaneDoc second;
+    Open(second);
+    FillValid("SN123");
+    prompt.Clear();
+    sheet->OnNext();
+    ASSERT_EQ(Texts(), std::vector<std::string>{Checks::kLoadExisting});
+    EXPECT_EQ(prompt.Calls()[0].style, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2);
+    EXPECT_EQ(second.GetPathName(), path) << "the default answer No starts a new document under the name";
+    COrvaneDoc current, kept;
+    ASSERT_TRUE(current.OnOpenDocument(path));
+    ASSERT_TRUE(kept.OnOpenDocument(dataFolder + "/SN123/SN123#1.ovd"));
+    EXPECT_EQ(current.GetCalInfo().GetCalPersonel(), "J Smith");
+    EXPECT_EQ(kept.GetCalInfo().GetCalPersonel(), "A Former") << "the numbered copy keeps the old version";
+
+    // Yes loads the existing file.
+    delete sheet.data();
+    COrvaneDoc third;
+    Open(third);
+    FillValid("SN123");
+    prompt.QueueAnswer(fw::IDYES);
+    sheet->OnNext();
+    EXPECT_EQ(third.GetPathName(), path);
+    EXPECT_EQ(third.GetCalInfo().GetCalPersonel(), "J Smith");
+}
+
+TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
+    CCmmCalibrationTemplate longX = OfflineTemplate();
+    longX.GetAxisList()[0].SetNominalLimits(150.25, -250.25, 1.0);
+    WriteTemplate(templateFolder + "/Plan.cct", longX);
+    std::ofstream(templateFolder + "/Broken.cct") << "damaged";
+    Open(doc);
+    EXPECT_THAT(Info().UnreadableText()->text().toStdString(), HasSubstr("Broken.cct"));
+    EXPECT_TRUE(Info().UnreadableText()->isVisibleTo(&Info()));
+    FillValid("SN7");
+    prompt.Clear();
+    sheet->OnNext();
+    ASSERT_FALSE(prompt.Calls().empty());
+    EXPECT_EQ(prompt.Calls()[0].text, std::string(Checks::kShortAxesIntro) +
+                                          "X-Axis: Nominal = 400.500 mm, Difference = -0.500 mm\n");
+    EXPECT_EQ(prompt.Calls()[0].title, "Warning");
+    EXPECT_EQ(sheet->ActiveIndex(), 1) << "a short axis only warns";
+}
+
+TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpensAndTheLastChoiceCounts) {
+    CCmmCalibrationTemplate second = OfflineTemplate();
+    second.SetGeneralInfo("The second plan", "", "", "", "");
+    WriteTemplate(templateFolder + "/Second.cct", second);
+    Open(doc);
+    QComboBox* combo = Info().TemplateCombo();
+    EXPECT_EQ(combo->currentText(), Checks::kMultipleTemplates);
+    EXPECT_FALSE(Info().TemplateValid());
+    combo->showPopup();
+    combo->hidePopup();
+    EXPECT_EQ(combo->findText(Checks::kMultipleTemplates), -1);
+    ASSERT_EQ(combo->count(), 2);
+
+    for (const char* name : {"Plan.cct", "Second.cct"}) {
+        combo->setCurrentIndex(combo->findText(name));
+        emit combo->activated(combo->currentIndex());
+        EXPECT_TRUE(Info().TemplateValid()) << name;
+    }
+    EXPECT_EQ(Info().Template().GetDescription(), "The second plan");
+    EXPECT_EQ(Info().DescriptionText()->text(), "The second plan");
+}
+
+TEST_F(CalWizard, TheDataPageTakesTheKindFromTheList) {
+    // A document with one X axis whose measurement order starts with roll.
+    CCmmCalibrationTemplate plan = OfflineTemplate();
+    plan.GetAxisList().resize(1);
+    CAxisData& x = plan.GetAxisList()[0];
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        x.SetMeasIndex(type, type == DT_ROLL ? 0u : 1000u);
+    const struct {
+        int rollMethod;
+        unsigned bits;
+        enMeasMode mode;
+        const char* text;
+    } cases[] = {{1, 8, MEAS_MODE_STRAIGHTNESS_SHORT, "X - Axis Roll (using Straightness)"},
+                 {0, 16, MEAS_MODE_ANGULAR, "X - Axis Roll (using Levels)"}};
+    for (const auto& c : cases) {
+        x.SetRollMethod(enRollMethod(c.rollMethod));
+        COrvaneDoc document;
+        document.Initialize(plan, Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+        Open(document);
+        ASSERT_TRUE(sheet->SetActivePage(1));
+        CPpDataColl1d& page = sheet->DataPage1d();
+        EXPECT_EQ(sheet->WizardButtons(), unsigned(CWizardSheet::kBack));
+        EXPECT_EQ(page.SelectedBits(), c.bits) << "the list preselects the pair to measure next";
+        page.OnDocUpdate();
+        EXPECT_EQ(page.SelectedBits(), c.bits) << "and again after the document changed";
+        page.OnFrameMessage(fw::Message{fw::msg::kMeasOrderSelection, 6, 0, {}});
+        EXPECT_EQ(page.SelectedBits(), 0u);
+        EXPECT_EQ(page.SelectionText()->text(), CDataPage1dRules::kNoSelection);
+        EXPECT_FALSE(page.RunButton()->isEnabled());
+        page.MeasOrderList()->Choose(0);
+        EXPECT_EQ(page.SelectedBits(), c.bits);
+        EXPECT_EQ(page.SelectionText()->text().toStdString(), c.text);
+        enMeasMode mode = MEAS_MODE_VELOCITY;
+        equipment->GetLaser1D()->GetMeasurementMode(mode);
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_TRUE(page.RunButton()->isEnabled());
+        EXPECT_THAT(document.GetCalInfo().GetComments(), HasSubstr("\r\nStart of data collection: "));
+        delete sheet.data();
+    }
+}
+
+TEST_F(CalWizard, WhileAligningTheSheetStaysOpenAndTheBackAndTheListAreRefused) {
+    COrvaneDoc document;
+    document.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(document);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPpDataColl1d& page = sheet->DataPage1d();
+    page.MeasOrderList()->Choose(1);
+    ASSERT_EQ(page.SelectedBits(), 1u);
+    frame.messages.clear();
+    QTest::mouseClick(page.AlignButton(), Qt::LeftButton);
+    ASSERT_EQ(frame.Ids(), std::vector<uint32_t>{fw::msg::kAlign1dStart});
+    const auto* request = std::any_cast<CAlign1dRequest>(&frame.messages[0].data);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->axis.GetAOM(), AOM_Y);
+    EXPECT_TRUE(page.IsCollectingData());
+    EXPECT_FALSE(page.RunButton()->isEnabled());
+
+    sheet->close();
+    EXPECT_TRUE(sheet) << "closing is ignored while collecting";
+    prompt.Clear();
+    sheet->OnBack();
+    EXPECT_EQ(sheet->ActiveIndex(), 1);
+    EXPECT_EQ(Texts(), std::vector<std::string>{CPpDataColl1d::kCollecting});
+    page.MeasOrderList()->Choose(0);
+    EXPECT_EQ(page.WorkingAxis().GetAOM(), AOM_Y) << "a choice while aligning changes nothing";
+
+    page.OnFrameMessage(fw::Message{fw::msg::kAlign1dFinished, 0, 0, {}});
+    EXPECT_FALSE(page.IsCollectingData());
+    EXPECT_TRUE(page.RunButton()->isDefault()) << "the jog box's Done starts the run next";
+    EXPECT_EQ(page.PropertyList()->topLevelItem(0)->text(1), "Verified");
+    sheet->OnBack();
+    EXPECT_EQ(sheet->ActiveIndex(), 0);
+}
+
+TEST_F(CalWizard, TheSheetTellsTheMainWindowWhenItIsGone) {
+    Open(doc);
+    frame.messages.clear();
+    sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return !sheet; }));
+    EXPECT_EQ(frame.Ids(), std::vector<uint32_t>{fw::msg::kWizard1dDestroyed});
+
+    frame.messages.clear();
+    delete new CPsCalWiz6d(doc, equipment.get());
+    EXPECT_EQ(frame.Ids(), std::vector<uint32_t>{fw::msg::kWizard6dDestroyed});
+}
+
+// ---- the launcher: homing, the sheets in the frame, the document's update ----
+
+// A machine that must be homed and never finishes.
+class UnhomedCmm : public CProtocolOffline {
+public:
+    enCMMStatus GetHomedStatus(enHWStatusHomed& homed) override {
+        homed = NOT_HOMED;
+        return CMM_READY;
+    }
+    enCMMStatus GetStatus(int) override { return CMM_BUSY; }
+};
+
+class Launcher : public CalWizard {
+protected:
+    CCalWizardLauncher launcher{doc, equipment.get(), nullptr};
+};
+
+TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAfterItsTimeLimit) {
+    UnhomedCmm cmm;
+    // The operator presses Abort as soon as the wait window is up.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* wait = dynamic_cast<CDlgHomingWait*>(w); wait && wait->isVisible())
+                wait->AbortButton()->click();
+    });
+    EXPECT_FALSE(launcher.Home(cmm));
+    EXPECT_EQ(Texts(), std::vector<std::string>{CMachineHoming::kNeedsHoming}) << "no message after Abort";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(dynamic_cast<CDlgHomingWait*>(w) && w->isVisible()) << "the wait window is gone";
+
+    prompt.Clear();
+    launcher.SetHomingTimeLimit(2000);
+    EXPECT_FALSE(launcher.Home(cmm));
+    ASSERT_EQ(Texts().size(), 2u);
+    EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 seconds.");
+}
+
+TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate) {
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    std::vector<std::pair<bool, fw::qt::FrameClient*>> receivers;
+    launcher.SetReceiver([&](bool sixD, fw::qt::FrameClient* page, QWidget*) {
+        receivers.push_back({sixD, page});
+    });
+    launcher.Start();
+    CPsCalWiz1d* wizard = launcher.Wizard1d();
+    ASSERT_NE(wizard, nullptr);
+    sheet = wizard;
+    EXPECT_EQ(doc.GetWizard1d(), wizard);
+    EXPECT_EQ(wizard->ActiveIndex(), 1) << "a calibration started before goes on on its data page";
+    ASSERT_EQ(receivers.size(), 1u);
+    EXPECT_EQ(receivers[0].second, &wizard->DataPage1d());
+    EXPECT_EQ(frame.Ids().front(), cmd::kViewLaser1D) << "the 1-D laser view is shown";
+
+    // A run deleted from the menu: the page re-reads its axis once the command is over.
+    CAxisData x = doc.GetAxis(0);
+    x.SetStartOffset(17);
+    doc.SetAxisData(&x, false);
+    launcher.NotifyDataPages();
+    EXPECT_NE(wizard->DataPage1d().WorkingAxis().GetStartOffset(), 17u);
+    ASSERT_TRUE(PumpUntil([&] { return wizard->DataPage1d().WorkingAxis().GetStartOffset() == 17u; }));
+
+    // A second start brings the open sheet to the front instead of making another.
+    launcher.Start();
+    EXPECT_EQ(launcher.Wizard1d(), wizard);
+    EXPECT_EQ(receivers.size(), 1u);
+}
+
+// ---- the dialogs of the data page ----
+
+TEST(ModifyParameters, EachFieldRefusesWhatBreaksItsRuleAndOkWaits) {
+    CAxisData axis = OfflineTemplate().GetAxisList()[0];
+    const struct {
+        QLineEdit* (CDlgModifyParameters::*edit)() const;
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {&CDlgModifyParameters::AccelEdit, "0", false},
+        {&CDlgModifyParameters::AccelEdit, "101", false},
+        {&CDlgModifyParameters::AccelEdit, "1", true},
+        {&CDlgModifyParameters::AccelEdit, "100", true},
+        {&CDlgModifyParameters::LinearEdit, "0.1", false},
+        {&CDlgModifyParameters::LinearEdit, "10", false},
+        {&CDlgModifyParameters::LinearEdit, "0.11", true},
+        {&CDlgModifyParameters::LinearEdit, "9.99", true},
+        {&CDlgModifyParameters::IncrementEdit, "0", false},
+        {&CDlgModifyParameters::IncrementEdit, "-20", true},
+        {&CDlgModifyParameters::SpeedEdit, "101", false},
+        {&CDlgModifyParameters::AngleEdit, "9.99", true},
+    };
+    for (const auto& c : cases) {
+        CDlgModifyParameters dialog(axis);
+        QLineEdit* edit = (dialog.*c.edit)();
+        edit->setText(c.text);
+        emit edit->editingFinished();
+        EXPECT_EQ(dialog.MessageText()->text().isEmpty(), c.accepted) << c.text;
+        dialog.OnOK();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted) << c.text;
+    }
+
+    CDlgModifyParameters dialog(axis);
+    dialog.IncrementEdit()->setText("-20");
+    dialog.SamplesList()->setCurrentIndex(4);
+    dialog.RunsList()->setCurrentIndex(2);
+    dialog.OnOK();
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Axis().GetNominalIncrement(), 20.0);
+    EXPECT_EQ(dialog.Axis().GetADS(), ADS_NEGATIVE);
+    EXPECT_EQ(dialog.Axis().GetNoOfSamplesPerStep(), 5u);
+    EXPECT_EQ(dialog.Axis().GetReqNoOfRuns(), 3u);
+
+    // An axis whose sense is still unknown keeps it when the increment is left alone.
+    axis.SetADS(ADS_UNSET);
+    CDlgModifyParameters untouched(axis);
+    untouched.OnOK();
+    EXPECT_EQ(untouched.Axis().GetADS(), ADS_UNSET);
+}
+
+class RangeVerify : public WizardFixture {};
+
+TEST_F(RangeVerify, TheCmmPositionProposesTheOffsetAndUpdateStoresIt) {
+    CCMMCtrl& cmm = *equipment->GetCMMCtrl();
+    CAxisData axis = OfflineTemplate().GetAxisList()[0];
+    axis.SetNominalLimits(150.1, -250.1, 1.0);
+    axis.SetLimits(150.1, -250.1);
+    axis.SetStartOffset(5);
+    axis.SetADS(ADS_UNSET);
+    {
+        CDlgRangeVerify dialog(axis, &cmm);
+        dialog.SetSenseQuestion([] { return 0; });
+        QTimer::singleShot(0, &dialog, [&] {
+            cmm.MoveTo(-240.3f, 0.0f, 0.0f, 0.0f, 0);
+            QTest::mouseClick(dialog.CheckStartButton(), Qt::LeftButton);
+            QTest::mouseClick(dialog.UpdateButton(), Qt::LeftButton);
+            dialog.accept();
+        });
+        ASSERT_EQ(dialog.exec(), QDialog::Accepted);
+        EXPECT_EQ(dialog.StartText()->text(), "10");
+        EXPECT_THAT(dialog.StartText()->styleSheet().toStdString(), HasSubstr("255, 0, 0"))
+            << "above the offset";
+    }
+    EXPECT_EQ(axis.GetADS(), ADS_POSITIVE) << "the question's answer";
+    EXPECT_EQ(axis.GetStartOffset(), 10u);
+
+    axis.SetADS(ADS_NEGATIVE);
+    CDlgRangeVerify dialog(axis, &cmm);
+    QTimer::singleShot(0, &dialog, [&] {
+        cmm.MoveTo(120.2f, 0.0f, 0.0f, 0.0f, 0);
+        QTest::mouseClick(dialog.CheckStartButton(), Qt::LeftButton);
+        QTest::mouseClick(dialog.CheckStopButton(), Qt::LeftButton);
+        dialog.accept();
+    });
+    prompt.Clear();
+    dialog.exec();
+    EXPECT_EQ(dialog.StartText()->text(), "30");
+    EXPECT_EQ(Texts(), std::vector<std::string>{CRangeVerifyRules::kCheckNegative})
+        << "stop needs sense 0 here";
+}
+
+} // namespace

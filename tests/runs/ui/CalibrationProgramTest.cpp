@@ -1,0 +1,188 @@
+// A whole simulated 1-D calibration through the program's own menu and wizard, on the offline CMM
+// and laser that a first start connects: X, Y and Z linear, two runs each, one run aborted on the
+// way; then the error map of the saved document and its compensation file.
+#include "docdialogs/ViewMeasOrder.h"
+#include "errormap/ErrorMapCommands.h"
+#include "exporter/OrvGen.h"
+#include "framework/core/Clock.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Paths.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "runs/ui/AlignWiz1d.h"
+#include "runs/ui/CalWizardLauncher.h"
+#include "runs/ui/PpDataColl1d.h"
+#include "runs/ui/PsCalWiz1d.h"
+#include "shell/CommandIds.h"
+#include "shell/DlgMessageBox.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvaneApp.h"
+#include "tests/errormap/DocumentExport.h"
+#include "tests/runs/ui/WizardFixture.h"
+#include "views/OrvaneViewLaser1D.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <dirent.h>
+
+#include <gmock/gmock.h>
+
+using wizard_test::PumpUntil;
+
+namespace {
+
+// The operator at the message boxes: the default button of each, and what they said.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = dynamic_cast<CDlgMessageBox*>(w);
+                if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                box->setProperty("answered", true);
+                texts.push_back(box->GetMessage());
+                box->PressDefault();
+            }
+        });
+        m_timer.start(10);
+    }
+    std::vector<std::string> texts;
+
+private:
+    QTimer m_timer;
+};
+
+int NumberedCopies(const std::string& folder) {
+    int copies = 0;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir))
+            if (std::string(e->d_name).find('#') != std::string::npos)
+                ++copies;
+        closedir(dir);
+    }
+    return copies;
+}
+
+class CalibrationProgram : public ::testing::Test {
+protected:
+    std::string m_folder = testing_support::MakeTempFolder("program");
+    fw::CaptureEventLog log;
+};
+
+TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
+    fw::FakeClock clock;
+    fw::qt::QtSettingsStore settings(QString::fromStdString(m_folder + "/Orvane.conf"));
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    // The runs wait on the program's clock: a fake one makes them take no time.
+    fw::Clock* programClock = fw::Context().clock;
+    fw::Context().clock = &clock;
+    BoxAnswerer boxes;
+    const std::string templates = app.AppData().GetDefTemplatePath();
+    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+    ASSERT_TRUE(
+        wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(2, 50.0)));
+    CMainFrame& frame = *app.MainFrame();
+
+    // Calibration > Calibration Wizard, as the menu offers it.
+    frame.Commands().UpdateAll();
+    QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
+    ASSERT_TRUE(start->isEnabled()) << "the offline CMM and laser are connected";
+    start->trigger();
+    CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(app.Document().GetWizard1d(), sheet);
+    EXPECT_EQ(frame.CurrentViewId(), cmd::kViewLaser1D);
+    frame.Commands().UpdateAll();
+    EXPECT_FALSE(frame.Commands().Action(cmd::kFileOpen)->isEnabled())
+        << "no other document while it is open";
+
+    CPpCalibrationInfo& info = sheet->InfoPage();
+    EXPECT_EQ(info.TemplateCombo()->currentText(), "Offline.cct");
+    info.SerialEdit()->clear();
+    QTest::keyClicks(info.SerialEdit(), "SN123");
+    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+    ASSERT_TRUE(sheet->NextButton()->isEnabled());
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet->ActiveIndex(), 1);
+    const std::string folder = app.AppData().GetDefFilePath() + "/SN123";
+    const std::string path = folder + "/SN123.ovd";
+    EXPECT_EQ(app.Document().GetPathName(), path);
+    EXPECT_EQ(NumberedCopies(folder), 1);
+
+    CPpDataColl1d& page = sheet->DataPage1d();
+    const auto runAndWait = [&] {
+        page.RunButton()->click();
+        EXPECT_TRUE(page.IsCollectingData());
+        const bool r = PumpUntil([&] { return !page.IsCollectingData(); });
+        return r;
+    };
+
+    // An aborted run saves nothing.
+    ASSERT_EQ(page.SelectionText()->text(), "X - Axis Linear");
+    page.RunButton()->click();
+    ASSERT_TRUE(page.IsCollectingData());
+    ASSERT_TRUE(PumpUntil([&] { return frame.ShowsDataCollectionMenu(); }));
+    frame.Commands().Execute(cmd::kDataCollAbort);
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    EXPECT_EQ(NumberedCopies(folder), 1);
+    EXPECT_EQ(app.Document().GetAxis(0).GetNoOfRunsComplete(), 0);
+
+    // X aligned in the 1-D laser view; the jog box's Done then starts its run.
+    page.AlignButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return frame.CurrentViewId() == cmd::kViewLaser1D; }));
+    auto* view = dynamic_cast<COrvaneViewLaser1D*>(frame.CurrentView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(page.IsAligning());
+    view->Wizard()->FinishButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsAligning(); }));
+    EXPECT_EQ(page.PropertyList()->topLevelItem(0)->text(1), "Verified");
+    frame.Sink().Post(fw::msg::kJogKeyDone);
+    ASSERT_TRUE(PumpUntil([&] { return page.IsCollectingData(); })) << "Done pressed Run";
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    EXPECT_EQ(NumberedCopies(folder), 2);
+
+    const char* axes[] = {"X - Axis Linear", "Y - Axis Linear", "Z - Axis Linear"};
+    for (int a = 0; a < 3; ++a) {
+        page.MeasOrderList()->Choose(a);
+        ASSERT_EQ(page.SelectionText()->text().toStdString(), axes[a]);
+        if (a > 0) {
+            ASSERT_TRUE(runAndWait()) << axes[a];
+        }
+        EXPECT_EQ(NumberedCopies(folder), 2 + a) << "each finished collection saves";
+        COrvaneDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(path));
+        const CRunStatus status = saved.GetAxis(a).GetRunStatus();
+        EXPECT_EQ(status.GetStatus(0, DT_LINEAR), RUN_COMPLETE) << axes[a];
+        EXPECT_EQ(status.GetStatus(1, DT_LINEAR), RUN_COMPLETE) << axes[a];
+    }
+    EXPECT_TRUE(sheet->FinishButton()->isVisible());
+    EXPECT_FALSE(frame.ShowsDataCollectionMenu());
+
+    // F9 from the menu on the saved calibration, and its compensation file.
+    frame.Commands().UpdateAll();
+    QAction* calculate = frame.Commands().Action(cmd::kCalculateErrorMap);
+    ASSERT_TRUE(calculate->isEnabled());
+    calculate->trigger();
+    errormap_test::ScriptedExportChooser chooser;
+    chooser.answer = m_folder + "/program.cmp";
+    CErrorMapCommands().OnFileExportVolcompCmp(app.Document(), chooser);
+    ASSERT_EQ(OrvGen().CreateCompFileDeserialize(m_folder + "/orvbug.cmp", path), 1);
+    EXPECT_EQ(errormap_test::ReadFileText(m_folder + "/program.cmp"),
+              errormap_test::ReadFileText(m_folder + "/orvbug.cmp"));
+    EXPECT_NE(errormap_test::ReadFileText(m_folder + "/program.cmp"), "<missing>");
+
+    sheet->FinishButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
+    EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("End of data collection: "));
+    fw::Context().clock = programClock;
+}
+
+} // namespace
