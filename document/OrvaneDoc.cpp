@@ -431,7 +431,11 @@ bool COrvaneDoc::OnFileSaveAs() {
     return true;
 }
 
-void COrvaneDoc::WriteNumberedCopy(const std::string& path) const {
+void COrvaneDoc::KeepNumberedCopy(const std::string& path) const {
+    WriteNumberedCopy(path, true);
+}
+
+void COrvaneDoc::WriteNumberedCopy(const std::string& path, bool unlessNewestSame) const {
     const std::string ext = kExt;
     const std::string name = path.substr(path.rfind('/') + 1);
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
@@ -448,6 +452,12 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path) const {
     std::vector<uint8_t> bytes;
     struct stat st;
     if (highest == INT_MAX - 1 || stat(path.c_str(), &st) != 0 || !fw::ReadFileBytes(path, bytes))
+        return;
+    std::vector<uint8_t> newest;
+    if (unlessNewestSame && highest > 0 &&
+        fw::ReadFileBytes(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt)),
+                          newest) &&
+        newest == bytes)
         return;
     // The copy gets the permissions of the file; a failed copy is no failure of the save.
     WriteNewFile(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,

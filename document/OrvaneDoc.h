@@ -133,6 +133,10 @@ public:
     void Serialize(fw::ArchiveWriter& ar) const override;
     void Serialize(fw::ArchiveReader& ar) override;
 
+    // Before a new document replaces an ".ovd" file it did not open: the file is kept as a
+    // numbered copy, unless the newest numbered copy already holds the same bytes.
+    void KeepNumberedCopy(const std::string& path) const;
+
 private:
     void ResetDisplay();
     void StoreAxis(const CAxisData& axis, bool atHead);
@@ -140,7 +144,7 @@ private:
     // Whether the D slot is the Y axis: standard deflections on a vertical bridge's map.
     bool StdDeflectionsOnY() const;
     // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there.
-    void WriteNumberedCopy(const std::string& path) const;
+    void WriteNumberedCopy(const std::string& path, bool unlessNewestSame = false) const;
     // False, with the system's text for the folder shown, when the folder is that of the automatic
     // file and cannot be made or written; true for any other folder.
     bool AutomaticFolderUsable(const std::string& folder) const;

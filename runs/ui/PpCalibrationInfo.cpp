@@ -353,10 +353,12 @@ void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
             if (m_open ? m_open(path) : m_doc.OpenDocument(path))
                 return;
         }
+        // An earlier file of that name was declined: the new document replaces it, and the earlier
+        // version stays in a numbered copy (its own save wrote one unless it came from elsewhere).
+        if (fw::Paths::Exists(path))
+            m_doc.KeepNumberedCopy(path);
         m_doc.Initialize(m_template, info, true);
-        // The calibration's file exists from its first page on, under the serial number. An
-        // earlier file of that name was declined: the new document replaces it, and the earlier
-        // version stays in the numbered copy its own save wrote.
+        // The calibration's file exists from its first page on, under the serial number.
         m_doc.SetPromptForPath(0);
         m_doc.OnFileSave();
         return;

@@ -34,6 +34,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cstdio>
 #include <fstream>
 
 #include <gmock/gmock.h>
@@ -146,6 +147,9 @@ TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocume
     EXPECT_EQ(current.GetCalInfo().GetCalPersonel(), "J Smith");
     EXPECT_EQ(kept.GetCalInfo().GetCalPersonel(), "A Former") << "the numbered copy keeps the old version";
 
+    EXPECT_FALSE(fw::Paths::Exists(dataFolder + "/SN123/SN123#3.ovd"))
+        << "no second copy of the same version";
+
     // Yes loads the existing file.
     delete sheet.data();
     COrvaneDoc third;
@@ -155,6 +159,27 @@ TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocume
     sheet->OnNext();
     EXPECT_EQ(third.GetPathName(), path);
     EXPECT_EQ(third.GetCalInfo().GetCalPersonel(), "J Smith");
+}
+
+TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentReplacesIt) {
+    Open(doc);
+    FillValid("SN123");
+    Type(Info().PersonelCombo()->lineEdit(), "A Former");
+    sheet->OnNext();
+    delete sheet.data();
+    // As if the file had been brought from another machine, without its numbered copies.
+    const std::string folder = dataFolder + "/SN123";
+    ASSERT_TRUE(std::remove((folder + "/SN123#1.ovd").c_str()) == 0);
+
+    COrvaneDoc second;
+    Open(second);
+    FillValid("SN123");
+    sheet->OnNext();
+    COrvaneDoc kept, current;
+    ASSERT_TRUE(kept.OnOpenDocument(folder + "/SN123#1.ovd"));
+    EXPECT_EQ(kept.GetCalInfo().GetCalPersonel(), "A Former");
+    ASSERT_TRUE(current.OnOpenDocument(folder + "/SN123.ovd"));
+    EXPECT_EQ(current.GetCalInfo().GetCalPersonel(), "J Smith");
 }
 
 TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
