@@ -17,6 +17,7 @@
 #include "shell/DocumentCommandTarget.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/Laser1DViewSetup.h"
+#include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "shell/PsOptions.h"
 #include "views/GraphViews.h"
@@ -104,6 +105,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->SetDocumentCommands(m_docCommands.get());
     fw::Context().mainWindow = &m_frame->Sink();
     RegisterLaser1DView(*m_frame, m_equipment.get());
+    RegisterLaser6DView(*m_frame, m_equipment.get());
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
         CDlgMessageBox* box = GetMsgBox();
