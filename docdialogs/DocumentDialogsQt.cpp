@@ -20,7 +20,18 @@ CDlgSmoothing* CDocumentDialogsQt::Smoothing() const {
 }
 
 bool CDocumentDialogsQt::Has(Dialog dialog) const {
+    if (dialog == kCalibrationWizard)
+        return bool(m_startWizard);
     return dialog == kStdDeflections;
+}
+
+void CDocumentDialogsQt::StartCalibrationWizard(COrvaneDoc& doc) {
+    if (m_startWizard)
+        m_startWizard(doc);
+}
+
+bool CDocumentDialogsQt::CmmLaserConnected() const {
+    return m_wizardEquipment && m_wizardEquipment();
 }
 
 bool CDocumentDialogsQt::EditProperties(COrvaneDoc& doc, Properties& properties) {

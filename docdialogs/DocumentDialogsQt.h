@@ -9,8 +9,9 @@
 class CDlgSmoothing;
 class QWidget;
 
-// The document's dialogs on the screen. The calibration wizards, the metrology tests and the axis
-// data editor are not part of it yet, so their commands stay disabled.
+// The document's dialogs on the screen. The calibration wizards come from the program that sets
+// them; the metrology tests and the axis data editor are not part of it yet, so their commands
+// stay disabled.
 class CDocumentDialogsQt : public CDocumentDialogs {
 public:
     explicit CDocumentDialogsQt(QWidget* parent = nullptr) : m_parent(parent) {}
@@ -19,6 +20,11 @@ public:
     void SetParent(QWidget* parent) { m_parent = parent; }
     // How the data-collection pages of open wizards learn of deleted runs.
     void SetWizardNotifier(std::function<void()> notify) { m_notifyWizards = std::move(notify); }
+    // The calibration wizards' start, and whether the equipment lets them start.
+    void SetCalibrationWizard(std::function<void(COrvaneDoc&)> start, std::function<bool()> equipmentReady) {
+        m_startWizard = std::move(start);
+        m_wizardEquipment = std::move(equipmentReady);
+    }
 
     bool Has(Dialog dialog) const override;
     bool EditProperties(COrvaneDoc& doc, Properties& properties) override;
@@ -30,6 +36,8 @@ public:
     void CloseSmoothing() override;
     bool IsSmoothingOpen() const override;
     void NotifyWizardPages() override;
+    void StartCalibrationWizard(COrvaneDoc& doc) override;
+    bool CmmLaserConnected() const override;
 
     CDlgSmoothing* Smoothing() const;
 
@@ -37,4 +45,6 @@ private:
     QWidget* m_parent;
     QPointer<CDlgSmoothing> m_smoothing;
     std::function<void()> m_notifyWizards;
+    std::function<void(COrvaneDoc&)> m_startWizard;
+    std::function<bool()> m_wizardEquipment;
 };

@@ -85,6 +85,9 @@ bool CDocumentCommands::OnUpdate(unsigned id, CommandState& state) const {
         return true;
     }
     switch (id) {
+    case cmd::kCalibrationWizard:
+        state = OnUpdateCalibrationWizard();
+        return true;
     case cmd::kFileProperties:
     case cmd::kErrorMapData:
     case cmd::kEditFixtureCorrection:
@@ -153,6 +156,9 @@ bool CDocumentCommands::OnCommand(unsigned id) {
         OnDeleteRun(int(id - cmd::kDeleteRun1));
     else
         switch (id) {
+        case cmd::kCalibrationWizard:
+            OnCalibrationWizard();
+            break;
         case cmd::kFileProperties:
             OnFileProperties();
             break;
@@ -486,4 +492,31 @@ void CDocumentCommands::OnFileExportAscii() {
 
 void CDocumentCommands::OnFileExportToExcel() {
     CTransAsciiOrvane::ExportToSpreadsheet(m_doc);
+}
+
+// ---- the calibration wizard ----
+
+CommandState CDocumentCommands::OnUpdateCalibrationWizard() const {
+    CommandState state;
+    state.enabled = m_dialogs.Has(CDocumentDialogs::kCalibrationWizard) &&
+                    m_doc.GetAxisMeasDialog() == nullptr && m_dialogs.CmmLaserConnected();
+    state.checked = m_doc.GetWizard6d() != nullptr;
+    return state;
+}
+
+void CDocumentCommands::OnCalibrationWizard() {
+    if (m_doc.GetCalInfo().GetKind() == CCalInfo::kKindMetrologyTest) {
+        if (fw::MessageBox(kCloseMetrologyDocument, fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
+            return;
+        if (!m_doc.NewDocument())
+            return;
+        m_doc.SetModifiedFlag(true);
+    }
+    CCalInfo info = m_doc.GetCalInfo();
+    info.SetKind(CCalInfo::kKindCalibrationWizard);
+    // The kind alone is no change the operator would be asked to save.
+    const bool modified = m_doc.IsModified();
+    m_doc.ModifyCalInfo(info);
+    m_doc.SetModifiedFlag(modified);
+    m_dialogs.StartCalibrationWizard(m_doc);
 }

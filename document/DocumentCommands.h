@@ -28,6 +28,8 @@ public:
         "shifted down.";
     static constexpr const char* kConfirmDeleteAll =
         "This will delete all Data for all Runs for the selected axis\n\nDo you wish to continue?";
+    static constexpr const char* kCloseMetrologyDocument =
+        "The existing calibration document must be closed and a new one created.\nDo you wish to do this?";
 
     CDocumentCommands(COrvaneDoc& doc, CDocumentDialogs& dialogs, CFileChooser* chooser = nullptr);
 
@@ -60,6 +62,10 @@ public:
     void OnFileImportAscii();
     void OnFileExportAscii();
     void OnFileExportToExcel();
+    // The calibration wizard start (F12): the document becomes a calibration-wizard document,
+    // then the window layer homes the machine and opens the wizard.
+    void OnCalibrationWizard();
+    CommandState OnUpdateCalibrationWizard() const;
 
 private:
     CommandState RunState(int run) const;

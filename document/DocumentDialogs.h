@@ -48,4 +48,10 @@ public:
     virtual bool IsSmoothingOpen() const { return false; }
     // The data-collection pages of the open wizards re-read their axis (message 0x570).
     virtual void NotifyWizardPages() {}
+
+    // The calibration wizard once the document is ready for it: homing, the laser choice, the
+    // checks of the equipment, then the 1-D or 6-D wizard opened or brought to the front.
+    virtual void StartCalibrationWizard(COrvaneDoc&) {}
+    // A CMM is connected together with a laser or a level.
+    virtual bool CmmLaserConnected() const { return false; }
 };

@@ -11,6 +11,7 @@
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
+#include "runs/ui/CalWizardLauncher.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
@@ -106,6 +107,17 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     fw::Context().mainWindow = &m_frame->Sink();
     RegisterLaser1DView(*m_frame, m_equipment.get());
     RegisterLaser6DView(*m_frame, m_equipment.get());
+    // The calibration wizards: started by the document's command, their data pages receive the
+    // frame's run messages and the document's updates.
+    m_wizards = std::make_unique<CCalWizardLauncher>(m_document, m_equipment.get(), m_frame.get());
+    m_wizards->SetOpenDocument([this](const std::string& path) { return OpenDocumentFile(path); });
+    m_wizards->SetReceiver([this](bool sixD, fw::qt::FrameClient* page, QWidget* sheet) {
+        m_frame->SetReceiver(sixD ? CMainFrame::kWizard6dPage : CMainFrame::kWizard1dPage, page, sheet);
+    });
+    m_docDialogs->SetCalibrationWizard(
+        [this](COrvaneDoc&) { m_wizards->Start(); },
+        [this] { return m_equipment && m_equipment->IsCmmLaserConnected() != 0; });
+    m_docDialogs->SetWizardNotifier([this] { m_wizards->NotifyDataPages(); });
     m_box.SetMainWindow(m_frame.get());
     m_frame->SetMessageBoxHook([this](uint32_t message) {
         CDlgMessageBox* box = GetMsgBox();

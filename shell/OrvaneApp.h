@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+class CCalWizardLauncher;
 class CDlgMessageBox;
 class CDocumentCommandTarget;
 class CDocumentDialogsQt;
@@ -89,6 +90,8 @@ public:
     CAppData& AppData() { return m_appData; }
     COrvaneDoc& Document() { return m_document; }
     CMainFrame* MainFrame() const { return m_frame.get(); }
+    // The calibration wizards: their start from the Calibration Wizard command and their sheets.
+    CCalWizardLauncher* Wizards() const { return m_wizards.get(); }
     const CRecentFileList& RecentFiles() const { return m_recentFiles; }
     // Opens a document as File Open does; false (and the document untouched) when it failed.
     bool OpenDocumentFile(const std::string& path);
@@ -118,6 +121,7 @@ private:
     std::unique_ptr<CDocumentDialogsQt> m_docDialogs;
     std::unique_ptr<CDocumentCommandTarget> m_docCommands;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CCalWizardLauncher> m_wizards;
     std::unique_ptr<CFrameEquipmentUi> m_equipmentUi;
     std::unique_ptr<CEquipmentCommands> m_equipmentCommands;
     CTemplateCommands m_templateCommands{nullptr};

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cmm/CMMTypes.h"
+#include "document/CalInfo.h"
+#include "document/CmmCalibrationTemplate.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CCMMCtrl;
+
+// The checks of the calibration wizard's information page and what its Next builds from them: the
+// serial number, calibrator, humidity and template tests, the templates that fit the connected
+// CMM, the short-axis warning, the calibration information and the document file.
+class CCalInfoChecks {
+public:
+    static constexpr int kHumidityStep = 5;
+    static constexpr const char* kTemplateExtension = ".cct";
+    static constexpr const char* kMultipleTemplates = "    <Multiple Templates possible, please select>";
+    static constexpr const char* kNoTemplate = "No template for current CMM found...";
+    static constexpr const char* kProceed = "Please proceed by clicking the \"Next >\" button.";
+    static constexpr const char* kNotCompatible = "\n! NOT COMPATIBLE WITH CURRENT CMM !";
+    static constexpr const char* kUnsafeSerial = "The serial number names the calibration's folder and file: "
+                                                 "it may not contain \"/\", \"\\\" or \"..\".";
+    static constexpr const char* kUnreadable = "Templates that cannot be read: ";
+    static constexpr const char* kShortAxesIntro =
+        "The following list shows each axis with a shorter length than the one\nspecified by the "
+        "corresponding nominal axis limits in the template.\nPlease verify the software limits of the "
+        "CMM.\n\n";
+    static constexpr const char* kShortAxisLine[3] = {"X-Axis: Nominal = %7.3f mm, Difference = %5.3f mm\n",
+                                                      "Y-Axis: Nominal = %7.3f mm, Difference = %5.3f mm\n",
+                                                      "Z-Axis: Nominal = %7.3f mm, Difference = %5.3f mm\n"};
+    static constexpr const char* kLoadExisting =
+        "An existing calibration file exists with this name.\nDo you wish to load the existing data?";
+    static constexpr const char* kTemplateChanged =
+        "The selected calibration template has changed.\nTo continue with the new template all existing data "
+        "must be deleted.\n\nDo you wish to continue with the original template and data.";
+    static constexpr const char* kConfirmDeleteAll = "Are you sure to delete all data in the document?";
+    static constexpr const char* kCaptionQuestion = "Question";
+    static constexpr const char* kCaptionWarning = "Warning";
+    static constexpr const char* kCaptionConfirmation = "Confirmation";
+
+    // What the connected CMM reports for the compatibility test.
+    struct CmmFacts {
+        tagCMMLIMITS limits;
+        tagCMMAXES maxVel;
+        tagCMMAXES maxAccel;
+        int32_t tempComp = 0;
+    };
+    // The templates of a folder that fit the CMM, and those that could not be read.
+    struct TemplateList {
+        std::vector<std::string> compatible;
+        std::vector<std::string> unreadable;
+    };
+    enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged };
+
+    // Longer than two characters and one safe file-name component.
+    static bool SerialNo(const std::string& serial);
+    // Without trailing blanks longer than two characters, with a blank after the first: a first
+    // and a last name.
+    static bool Personel(const std::string& name);
+    static bool Humidity(int sliderPosition) { return sliderPosition > 0; }
+
+    // An empty CMM (or one that fails to answer) leaves the facts zero.
+    static CmmFacts ReadCmm(CCMMCtrl* cmm);
+    static bool IsCompatible(const CCmmCalibrationTemplate& calTemplate, const CmmFacts& cmm);
+    // Reads "<folder>/<name>" when the name ends in ".cct"; error holds the reader's text.
+    static LoadResult LoadTemplate(const std::string& folder, const std::string& name,
+                                   CCmmCalibrationTemplate& calTemplate, std::string& error);
+    // Every "*.cct" file of the folder (not folders), sorted by name; the process's working folder
+    // stays as it is.
+    static TemplateList FindTemplates(const std::string& folder, const CmmFacts& cmm);
+
+    // The warning for template axes longer than the CMM's travel; empty when every axis fits.
+    static std::string ShortAxes(const CCmmCalibrationTemplate& calTemplate, const tagCMMLIMITS& limits);
+    // The information Next hands to the document (kind 2, dated now).
+    static CCalInfo MakeCalInfo(const std::string& personel, const std::string& serial,
+                                const std::string& templateName, int sliderPosition);
+    // "<data folder>/<serial>/<serial>.ovd".
+    static std::string DocumentPath(const std::string& dataFolder, const std::string& serial);
+    static std::string TrimRight(const std::string& text);
+};

@@ -1,0 +1,146 @@
+#include "runs/ui/CalWizardLauncher.h"
+
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Messages.h"
+#include "framework/core/Prompt.h"
+#include "framework/qt/FrameClient.h"
+#include "instruments/ui/DlgSelectLaser.h"
+#include "runs/ui/DlgHomingWait.h"
+#include "runs/ui/PpDataColl1d.h"
+#include "runs/ui/PsCalWiz1d.h"
+#include "runs/ui/PsCalWiz6d.h"
+#include "shell/MachineHoming.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace {
+
+// The program's prompt, but its wait window has an Abort button: the homing's wait.
+class HomingPrompt : public fw::Prompt {
+public:
+    HomingPrompt(fw::Prompt& inner, QWidget* parent) : m_inner(inner), m_parent(parent) {}
+
+    int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override {
+        return m_inner.Ask(text, title, style, helpId);
+    }
+    bool Input(const std::string& prompt, std::string& value) override {
+        return m_inner.Input(prompt, value);
+    }
+    std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override {
+        auto wait = std::make_unique<Wait>(text, m_parent);
+        m_open = &wait->dialog;
+        return wait;
+    }
+    // Lets the wait window's button be pressed; true once it was.
+    bool Aborted() {
+        QApplication::processEvents();
+        return m_open && m_open->Aborted();
+    }
+
+private:
+    struct Wait : fw::WaitWindow {
+        Wait(const std::string& text, QWidget* parent) : dialog(text, parent) {}
+        void SetText(const std::string& text) override { dialog.SetText(text); }
+        CDlgHomingWait dialog;
+    };
+    fw::Prompt& m_inner;
+    QWidget* m_parent;
+    QPointer<CDlgHomingWait> m_open;
+};
+
+} // namespace
+
+CCalWizardLauncher::CCalWizardLauncher(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget* frame)
+    : m_doc(doc), m_equipment(equipment), m_frame(frame), m_homingLimitMs(CMachineHoming::kTimeLimitMs) {}
+
+CPsCalWiz1d* CCalWizardLauncher::Wizard1d() const {
+    return m_wizard1d.data();
+}
+
+CPsCalWiz6d* CCalWizardLauncher::Wizard6d() const {
+    return m_wizard6d.data();
+}
+
+void CCalWizardLauncher::Start() {
+    CCalWizardStart::Run(m_doc, m_equipment, *this);
+}
+
+bool CCalWizardLauncher::Home(CCMMCtrl& cmm) {
+    fw::AppContext context = fw::Context();
+    HomingPrompt prompt(*context.prompt, m_frame);
+    context.prompt = &prompt;
+    const fw::ScopedContext scope(context);
+    return CMachineHoming::EnsureHomed(
+        cmm, [&prompt] { return prompt.Aborted(); }, m_homingLimitMs);
+}
+
+int CCalWizardLauncher::ChooseLaser() {
+    if (!m_equipment)
+        return -1;
+    CDlgSelectLaser dialog(*m_equipment, m_frame);
+    return dialog.exec() == QDialog::Accepted ? dialog.Choice() : -1;
+}
+
+void CCalWizardLauncher::FocusWizard(bool sixD) {
+    QWidget* sheet =
+        sixD ? static_cast<QWidget*>(m_wizard6d.data()) : static_cast<QWidget*>(m_wizard1d.data());
+    if (!sheet)
+        return;
+    sheet->showNormal();
+    sheet->raise();
+    sheet->activateWindow();
+}
+
+void CCalWizardLauncher::OpenWizard(bool sixD, const CCalWizardStart::SheetStart& start) {
+    CPpCalibrationInfo::Start fill;
+    fill.date = start.date;
+    fill.personel = start.personel;
+    fill.serial = start.serial;
+    fill.templateName = start.templateName;
+    fill.description = start.description;
+    fill.humidityPosition = start.humidityPosition;
+    fill.calTemplate = start.calTemplate;
+    fill.personelList = start.personelList;
+
+    CCalWizSheet* sheet = nullptr;
+    fw::qt::FrameClient* page = nullptr;
+    if (sixD) {
+        auto* wizard = new CPsCalWiz6d(m_doc, m_equipment, m_open, m_frame);
+        if (m_dataPage6d)
+            wizard->AddDataPage(m_dataPage6d(*wizard));
+        page = dynamic_cast<fw::qt::FrameClient*>(wizard->DataPage());
+        m_wizard6d = wizard;
+        m_doc.SetWizard6d(wizard);
+        sheet = wizard;
+    } else {
+        auto* wizard = new CPsCalWiz1d(m_doc, m_equipment, m_open, m_frame);
+        page = &wizard->DataPage1d();
+        m_wizard1d = wizard;
+        m_doc.SetWizard1d(wizard);
+        sheet = wizard;
+    }
+    if (m_receiver)
+        m_receiver(sixD, page, sheet);
+    sheet->InfoPage().SetStart(fill);
+    if (start.humidityAutomatic)
+        sheet->InfoPage().SetHumidityAutomatic(start.humidity);
+    sheet->Start(start.startPage);
+}
+
+void CCalWizardLauncher::NotifyDataPages() {
+    // Posted: the page re-reads its axis after the command that changed it has ended.
+    for (QWidget* sheet :
+         {static_cast<QWidget*>(m_wizard1d.data()), static_cast<QWidget*>(m_wizard6d.data())}) {
+        auto* wizard = dynamic_cast<CCalWizSheet*>(sheet);
+        auto* page = wizard ? dynamic_cast<fw::qt::FrameClient*>(wizard->DataPage()) : nullptr;
+        if (!page)
+            continue;
+        QPointer<QWidget> alive(sheet);
+        QTimer::singleShot(0, sheet, [alive, page] {
+            if (alive)
+                page->OnFrameMessage(fw::Message{fw::msg::kDocumentUpdate, 0, 0, {}});
+        });
+    }
+}

@@ -1,0 +1,376 @@
+#include "runs/ui/PpCalibrationInfo.h"
+
+#include "cmm/CMMCtrl.h"
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
+#include "framework/qt/QtText.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "runs/ui/CheckMarker.h"
+#include "runs/ui/WizardSheet.h"
+#include "shell/AppData.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+
+using fw::qt::FromQString;
+using fw::qt::ToQString;
+using Checks = CCalInfoChecks;
+
+namespace {
+
+// The template list tells the page when it opens, so the prompt line can leave it.
+class DropDownCombo : public QComboBox {
+public:
+    std::function<void()> onDropDown;
+    void showPopup() override {
+        if (onDropDown)
+            onDropDown();
+        QComboBox::showPopup();
+    }
+};
+
+int Ask(const std::string& text, const char* caption, unsigned style) {
+    return fw::Context().prompt->Ask(text, caption, style, 0);
+}
+
+} // namespace
+
+CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment, OpenDocument open,
+                                       QWidget* parent)
+    : CWizardPage(kCaption, parent), m_doc(doc), m_equipment(equipment), m_open(std::move(open)) {
+    m_date = new QLabel;
+    m_serialEdit = new QLineEdit;
+    m_personelCombo = new QComboBox;
+    m_personelCombo->setEditable(true);
+    m_personelCombo->setInsertPolicy(QComboBox::NoInsert);
+    auto* templates = new DropDownCombo;
+    templates->onDropDown = [this] { OnTemplateDropDown(); };
+    m_templateCombo = templates;
+    m_templateCombo->setMinimumContentsLength(36);
+    m_description = new QLabel;
+    m_description->setWordWrap(true);
+    m_description->setFrameShape(QFrame::StyledPanel);
+    m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_description->setMinimumHeight(m_description->fontMetrics().height() * 4);
+    m_humiditySlider = new QSlider(Qt::Horizontal);
+    m_humiditySlider->setTickPosition(QSlider::TicksBelow);
+    m_humiditySlider->setPageStep(1);
+    m_humidityValue = new QLabel;
+    m_humidityValue->setMinimumWidth(m_humidityValue->fontMetrics().horizontalAdvance("100 %"));
+    m_humidityRemark = new QLabel;
+    m_humidityRemark->setWordWrap(true);
+    m_unreadable = new QLabel;
+    m_unreadable->setWordWrap(true);
+    m_unreadable->hide();
+    m_proceed = new QLabel;
+    m_proceed->setWordWrap(true);
+    m_serialMark = new CCheckMarker;
+    m_personelMark = new CCheckMarker;
+    m_templateMark = new CCheckMarker;
+    m_humidityMark = new CCheckMarker;
+
+    auto* grid = new QGridLayout(this);
+    int row = 0;
+    grid->addWidget(new QLabel("Calibration date:"), row, 0);
+    grid->addWidget(m_date, row++, 1);
+    grid->addWidget(new QLabel("CMM &serial number:"), row, 0);
+    grid->addWidget(m_serialEdit, row, 1);
+    grid->addWidget(m_serialMark, row++, 2);
+    grid->addWidget(new QLabel("Calibration &personnel:"), row, 0);
+    grid->addWidget(m_personelCombo, row, 1);
+    grid->addWidget(m_personelMark, row++, 2);
+    grid->addWidget(new QLabel("Calibration &template:"), row, 0);
+    grid->addWidget(m_templateCombo, row, 1);
+    grid->addWidget(m_templateMark, row++, 2);
+    grid->addWidget(m_unreadable, row++, 1);
+    grid->addWidget(new QLabel("Description:"), row, 0, Qt::AlignTop);
+    grid->addWidget(m_description, row++, 1);
+    auto* humidity = new QHBoxLayout;
+    humidity->addWidget(m_humiditySlider, 1);
+    humidity->addWidget(m_humidityValue);
+    grid->addWidget(new QLabel("Relative &humidity:"), row, 0);
+    grid->addLayout(humidity, row, 1);
+    grid->addWidget(m_humidityMark, row++, 2);
+    grid->addWidget(m_humidityRemark, row++, 1);
+    grid->addWidget(m_proceed, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+
+    connect(m_serialEdit, &QLineEdit::textEdited, this, [this] {
+        VerifySerialNo();
+        UpdatePsButtons();
+    });
+    connect(m_personelCombo, qOverload<int>(&QComboBox::activated), this,
+            [this] { OnChangeComboPersonel(); });
+    connect(m_personelCombo, &QComboBox::editTextChanged, this, [this] {
+        VerifyPersonel();
+        UpdatePsButtons();
+    });
+    connect(m_templateCombo, qOverload<int>(&QComboBox::activated), this, [this] { OnTemplateChosen(); });
+    connect(m_humiditySlider, &QSlider::valueChanged, this, [this] {
+        ShowHumidity();
+        VerifyHumidity();
+        UpdatePsButtons();
+    });
+}
+
+std::string CPpCalibrationInfo::TemplateFolder() const {
+    const CAppData* settings = fw::Context().appData;
+    return settings && !settings->GetDefTemplatePath().empty() ? settings->GetDefTemplatePath()
+                                                               : fw::Paths::TemplateFolder();
+}
+
+std::string CPpCalibrationInfo::CurrentTemplateName() const {
+    return m_templateCombo->currentIndex() < 0 ? std::string() : FromQString(m_templateCombo->currentText());
+}
+
+void CPpCalibrationInfo::SetHumidityAutomatic(int percent) {
+    m_humidityAutomatic = true;
+    m_start.humidityPosition = percent / Checks::kHumidityStep;
+    m_humiditySlider->setValue(m_start.humidityPosition);
+    m_humiditySlider->setEnabled(false);
+    m_humidityRemark->setText(kHumidityAutomatic);
+}
+
+void CPpCalibrationInfo::OnInitDialog() {
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    m_cmm = Checks::ReadCmm(cmm);
+    m_template = m_start.calTemplate;
+    m_personelList = m_start.personelList;
+    m_date->setText(ToQString(m_start.date));
+
+    m_personelCombo->blockSignals(true);
+    m_personelCombo->clear();
+    for (const std::string& name : m_personelList)
+        if (!name.empty())
+            m_personelCombo->addItem(ToQString(name));
+    m_personelCombo->blockSignals(false);
+    if (m_start.personel.empty()) {
+        m_personelCombo->setCurrentIndex(m_personelCombo->count() ? 0 : -1);
+        OnChangeComboPersonel();
+    } else {
+        m_personelCombo->setEditText(ToQString(m_start.personel));
+        VerifyPersonel();
+    }
+
+    // The controller knows its own serial number; the document's stands when it does not say.
+    std::string serial = cmm ? cmm->GetCmmSerialNo() : std::string();
+    if (serial.empty())
+        serial = m_start.serial;
+    m_serialEdit->setText(ToQString(serial));
+    VerifySerialNo();
+
+    FillTemplates();
+
+    m_humiditySlider->blockSignals(true);
+    m_humiditySlider->setRange(0, 100 / Checks::kHumidityStep);
+    m_humiditySlider->setValue(m_start.humidityPosition);
+    m_humiditySlider->blockSignals(false);
+    ShowHumidity();
+    VerifyHumidity();
+    UpdatePsButtons();
+}
+
+void CPpCalibrationInfo::FillTemplates() {
+    m_templateCombo->clear();
+    m_unreadable->hide();
+    if (!m_template.GetAxisList().empty()) {
+        m_templateCombo->addItem(ToQString(m_start.templateName));
+        m_templateCombo->setCurrentIndex(0);
+        VerifyTemplate();
+        return;
+    }
+    const Checks::TemplateList list = Checks::FindTemplates(TemplateFolder(), m_cmm);
+    if (!list.unreadable.empty()) {
+        std::string names;
+        for (const std::string& name : list.unreadable)
+            names += (names.empty() ? "" : ", ") + name;
+        m_unreadable->setText(ToQString(Checks::kUnreadable + names));
+        m_unreadable->show();
+    }
+    for (const std::string& name : list.compatible)
+        m_templateCombo->addItem(ToQString(name));
+    if (list.compatible.empty()) {
+        m_templateCombo->addItem(Checks::kNoTemplate);
+        m_templateCombo->setCurrentIndex(0);
+        Mark(m_templateMark, m_templateValid, false);
+    } else if (list.compatible.size() == 1) {
+        m_templateCombo->setCurrentIndex(0);
+        VerifyTemplate();
+    } else {
+        m_templateCombo->insertItem(0, Checks::kMultipleTemplates);
+        m_templateCombo->setCurrentIndex(0);
+        Mark(m_templateMark, m_templateValid, false);
+    }
+}
+
+bool CPpCalibrationInfo::OnSetActive() {
+    UpdatePsButtons();
+    m_templateCombo->setEnabled(m_template.GetAxisList().empty());
+    return true;
+}
+
+void CPpCalibrationInfo::Mark(CCheckMarker* marker, int& flag, bool passed) {
+    marker->SetPassed(passed);
+    flag = passed ? 1 : 0;
+    if (passed)
+        m_infoChanged = 1;
+}
+
+void CPpCalibrationInfo::VerifySerialNo() {
+    Mark(m_serialMark, m_serialValid, Checks::SerialNo(FromQString(m_serialEdit->text())));
+}
+
+void CPpCalibrationInfo::VerifyPersonel() {
+    Mark(m_personelMark, m_personelValid, Checks::Personel(FromQString(m_personelCombo->currentText())));
+}
+
+void CPpCalibrationInfo::OnChangeComboPersonel() {
+    const int index = m_personelCombo->currentIndex();
+    Mark(m_personelMark, m_personelValid,
+         index >= 0 && Checks::Personel(FromQString(m_personelCombo->itemText(index))));
+    UpdatePsButtons();
+}
+
+void CPpCalibrationInfo::VerifyHumidity() {
+    Mark(m_humidityMark, m_humidityValid, Checks::Humidity(m_humiditySlider->value()));
+}
+
+void CPpCalibrationInfo::ShowHumidity() {
+    m_humidityValue->setText(QString("%1 %").arg(m_humiditySlider->value() * Checks::kHumidityStep));
+}
+
+void CPpCalibrationInfo::VerifyTemplate() {
+    if (m_template.GetAxisList().empty()) {
+        const std::string name = CurrentTemplateName();
+        if (name.empty()) {
+            Mark(m_templateMark, m_templateValid, false);
+            return;
+        }
+        std::string error;
+        CCmmCalibrationTemplate read;
+        const Checks::LoadResult result = Checks::LoadTemplate(TemplateFolder(), name, read, error);
+        if (result == Checks::kOpenFailed || result == Checks::kDamaged) {
+            Ask(fw::Paths::Join(TemplateFolder(), name) + "\n" + error, "", fw::MB_ICONEXCLAMATION);
+            Mark(m_templateMark, m_templateValid, false);
+            return;
+        }
+        if (result == Checks::kLoaded)
+            m_template = read;
+    }
+    if (!m_template.GetAxisList().empty() && Checks::IsCompatible(m_template, m_cmm)) {
+        m_template.SetCmmLimits(m_cmm.limits);
+        m_description->setText(ToQString(m_template.GetDescription()));
+        Mark(m_templateMark, m_templateValid, true);
+    } else {
+        m_description->setText(ToQString(m_template.GetDescription() + Checks::kNotCompatible));
+        Mark(m_templateMark, m_templateValid, false);
+    }
+}
+
+bool CPpCalibrationInfo::IsTemplateCompatible(const std::string& fileName) const {
+    CCmmCalibrationTemplate read;
+    std::string error;
+    return Checks::LoadTemplate(TemplateFolder(), fileName, read, error) == Checks::kLoaded &&
+           Checks::IsCompatible(read, m_cmm);
+}
+
+void CPpCalibrationInfo::OnTemplateChosen() {
+    VerifyTemplate();
+    m_templateChanged = 1;
+    UpdatePsButtons();
+}
+
+void CPpCalibrationInfo::OnTemplateDropDown() {
+    const int prompt = m_templateCombo->findText(Checks::kMultipleTemplates);
+    if (prompt >= 0)
+        m_templateCombo->removeItem(prompt);
+}
+
+bool CPpCalibrationInfo::AllValid() const {
+    return m_serialValid && m_humidityValid && m_personelValid && m_templateValid;
+}
+
+void CPpCalibrationInfo::UpdatePsButtons() {
+    const bool valid = AllValid();
+    // Next is offered only while every field holds: a serial that cannot name the file must not
+    // reach the document, even after it was valid once.
+    if (CWizardSheet* sheet = Sheet())
+        sheet->SetWizardButtons(valid ? unsigned(CWizardSheet::kNext) : 0u);
+    const std::string serial = FromQString(m_serialEdit->text());
+    if (valid)
+        m_proceed->setText(Checks::kProceed);
+    else if (serial.size() > 2 && !fw::Paths::IsSafeComponent(serial))
+        m_proceed->setText(Checks::kUnsafeSerial);
+    else
+        m_proceed->clear();
+}
+
+bool CPpCalibrationInfo::OnWizardNext() {
+    if (!AllValid())
+        return false;
+    const std::string warning = Checks::ShortAxes(m_template, m_cmm.limits);
+    if (!warning.empty())
+        Ask(warning, Checks::kCaptionWarning, fw::MB_ICONEXCLAMATION);
+
+    const std::string personel = Checks::TrimRight(FromQString(m_personelCombo->currentText()));
+    const std::string serial = FromQString(m_serialEdit->text());
+    const CCalInfo info =
+        Checks::MakeCalInfo(personel, serial, CurrentTemplateName(), m_humiditySlider->value());
+    StoreFile(info);
+
+    auto known = std::find(m_personelList.begin(), m_personelList.end(), personel);
+    if (known != m_personelList.end())
+        m_personelList.erase(known);
+    m_personelList.insert(m_personelList.begin(), personel);
+    if (CAppData* settings = fw::Context().appData)
+        settings->AddCalPersonel(personel);
+    if (CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr)
+        cmm->SetCmmSerialNo(serial);
+    return true;
+}
+
+void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
+    if (m_doc.GetAxisCount() == 0) {
+        const CAppData* settings = fw::Context().appData;
+        const std::string folder = settings && !settings->GetDefFilePath().empty()
+                                       ? settings->GetDefFilePath()
+                                       : fw::Paths::DataFolder();
+        const std::string path = Checks::DocumentPath(folder, info.GetCmmSerialNo());
+        if (fw::Paths::Exists(path) &&
+            Ask(Checks::kLoadExisting, Checks::kCaptionQuestion,
+                fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2) == fw::IDYES) {
+            if (m_open ? m_open(path) : m_doc.OpenDocument(path))
+                return;
+        }
+        m_doc.Initialize(m_template, info, true);
+        // The calibration's file exists from its first page on, under the serial number.
+        m_doc.OnFileSave();
+        return;
+    }
+    if (m_templateChanged && m_infoChanged) {
+        if (Ask(Checks::kTemplateChanged, Checks::kCaptionQuestion, fw::MB_YESNO | fw::MB_ICONQUESTION) ==
+                fw::IDNO &&
+            Ask(Checks::kConfirmDeleteAll, Checks::kCaptionConfirmation,
+                fw::MB_OKCANCEL | fw::MB_ICONWARNING | fw::MB_DEFBUTTON2) == fw::IDOK)
+            m_doc.Initialize(m_template, info, true);
+        m_templateChanged = 0;
+        m_infoChanged = 0;
+        return;
+    }
+    if (m_infoChanged) {
+        m_infoChanged = 0;
+        // The page knows nothing of the comments and the calibration device: they stay the
+        // document's, with the run log the comments already hold.
+        CCalInfo merged = info;
+        merged.SetComments(m_doc.GetCalInfo().GetComments());
+        merged.SetCalDevice(m_doc.GetCalInfo().GetCalDevice());
+        m_doc.ModifyCalInfo(merged);
+    }
+}

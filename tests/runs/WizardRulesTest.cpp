@@ -1,0 +1,404 @@
+// The calibration wizard's rules without a window: the information page's checks and templates,
+// the data page's kind table and property rows, the run-parameter and range rules, and the
+// machine side of the wizard start.
+#include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "instruments/Laser6D.h"
+#include "instruments/equipment/BuiltInDrivers.h"
+#include "instruments/equipment/EquipmentMgr.h"
+#include "runs/AxisParameterRules.h"
+#include "runs/CalInfoChecks.h"
+#include "runs/CalWizardStart.h"
+#include "runs/DataPage1dRules.h"
+#include "runs/RangeVerifyRules.h"
+#include "shell/AppData.h"
+#include "tests/common/TestHome.h"
+#include "tests/instruments/TestDevices.h"
+#include "tests/runs/WizardTemplates.h"
+
+#include <fstream>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+
+using Checks = CCalInfoChecks;
+using wizard_test::OfflineTemplate;
+
+namespace {
+
+CCalInfoChecks::CmmFacts OfflineFacts() {
+    CProtocolOffline cmm;
+    return Checks::ReadCmm(&cmm);
+}
+
+TEST(CalInfoChecks, CalibratorAndSerialNumber) {
+    const struct {
+        const char* text;
+        bool personel;
+        bool serial;
+    } cases[] = {
+        {"Smith", false, true}, {"J Smith", true, true}, {"Jo ", false, true},
+        {"AB", false, false},   {"ABC", false, true},    {"../x", false, false},
+        {"a/b c", true, false}, {"SN123", false, true},  {"Jo Smith  ", true, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Checks::Personel(c.text), c.personel) << c.text;
+        EXPECT_EQ(Checks::SerialNo(c.text), c.serial) << c.text;
+    }
+    EXPECT_FALSE(Checks::Humidity(0));
+    EXPECT_EQ(Checks::MakeCalInfo("J Smith", "SN123", "Plan.cct", 10).GetHumidity(), 50);
+}
+
+TEST(CalInfoChecks, ShortAxesAreListedAfterTheIntroduction) {
+    CCmmCalibrationTemplate plan = OfflineTemplate();
+    // X 400.5 mm long against a travel of 400 mm; still within the limit tolerance.
+    plan.GetAxisList()[0].SetNominalLimits(150.25, -250.25, 1.0);
+    EXPECT_TRUE(Checks::IsCompatible(plan, OfflineFacts()));
+    EXPECT_EQ(Checks::ShortAxes(plan, OfflineFacts().limits),
+              std::string(Checks::kShortAxesIntro) +
+                  "X-Axis: Nominal = 400.500 mm, Difference = -0.500 mm\n");
+    EXPECT_EQ(Checks::ShortAxes(OfflineTemplate(), OfflineFacts().limits), "");
+}
+
+TEST(CalInfoChecks, TheTemplateListKeepsCompatibleFilesAndNamesUnreadableOnes) {
+    const std::string folder = testing_support::MakeTempFolder("templates");
+    ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Good.cct", OfflineTemplate()));
+    CCmmCalibrationTemplate far = OfflineTemplate();
+    far.SetCmmConst(0, 250.0);
+    ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Fast.cct", far));
+    std::ofstream(folder + "/Broken.cct") << "not a template";
+    std::ofstream(folder + "/Notes.txt") << "Good.cct";
+    fw::Paths::MakeFolders(folder + "/Folder.cct");
+    char before[4096] = {};
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+
+    const Checks::TemplateList list = Checks::FindTemplates(folder, OfflineFacts());
+    EXPECT_EQ(list.compatible, std::vector<std::string>{"Good.cct"});
+    EXPECT_EQ(list.unreadable, std::vector<std::string>{"Broken.cct"});
+    char after[4096] = {};
+    ASSERT_NE(getcwd(after, sizeof after), nullptr);
+    EXPECT_STREQ(before, after) << "the search leaves the working folder alone";
+
+    CCmmCalibrationTemplate read;
+    std::string error;
+    EXPECT_EQ(Checks::LoadTemplate(folder, "Broken.cct", read, error), Checks::kDamaged);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Checks::LoadTemplate(folder, "Missing.cct", read, error), Checks::kOpenFailed);
+    EXPECT_EQ(Checks::LoadTemplate(folder, Checks::kMultipleTemplates, read, error),
+              Checks::kNotATemplateName);
+    EXPECT_EQ(Checks::LoadTemplate(folder, "../Good.cct", read, error), Checks::kNotATemplateName);
+}
+
+TEST(DataPage1dRules, KindTable) {
+    using R = CDataPage1dRules;
+    const struct {
+        int wParam;
+        int rollMethod;
+        unsigned bits;
+        int mode;
+        const char* text;
+    } cases[] = {
+        {0, 0, 1, 0, " Linear"},
+        {1, 0, 2, 4, " Horizontal Straightness"},
+        {2, 0, 4, 4, " Vertical Straightness"},
+        {3, 1, 8, 4, " Roll (using Straightness)"},
+        {3, 0, 16, 1, " Roll (using Levels)"},
+        {3, -1, 16, 1, " Roll (using Levels)"},
+        {4, 0, 32, 1, " Pitch"},
+        {5, 0, 64, 1, " Yaw"},
+    };
+    for (const auto& c : cases) {
+        const R::Kind kind = R::KindOf(c.wParam, c.rollMethod);
+        EXPECT_EQ(kind.bits, c.bits) << c.wParam;
+        EXPECT_EQ(kind.laserMode, c.mode) << c.wParam;
+        EXPECT_EQ(R::SelectionText("X - Axis", kind), std::string("X - Axis") + c.text);
+    }
+    EXPECT_EQ(R::KindOf(6, 0).bits, 0u);
+    EXPECT_EQ(R::SelectionText("X - Axis", R::KindOf(-1, 0)), R::kNoSelection);
+    EXPECT_TRUE(R::AsksDirection(16, false));
+    EXPECT_TRUE(R::AsksDirection(4, true));
+    EXPECT_FALSE(R::AsksDirection(4, false));
+    EXPECT_FALSE(R::AsksDirection(1, true));
+}
+
+TEST(DataPage1dRules, PropertyRowsShowTheAxisAndTheCmmMaxima) {
+    CAxisData axis = OfflineTemplate().GetAxisList()[1];
+    axis.SetADS(ADS_NEGATIVE);
+    axis.SetStartOffset(10);
+    const float vel[3] = {100, 200, 300}, accel[3] = {10, 20, 30};
+    std::vector<CDataPage1dRules::Row> rows = CDataPage1dRules::PropertyRows(axis, 1, vel, accel, false);
+    ASSERT_EQ(rows.size(), size_t(CDataPage1dRules::kRows));
+    EXPECT_EQ(rows[0].value, "Deflection");
+    EXPECT_EQ(rows[1].value, "-100.00");
+    EXPECT_EQ(rows[2].value, "10");
+    EXPECT_EQ(rows[4].value, "2");
+    EXPECT_EQ(rows[6].value, "Levels");
+    EXPECT_EQ(rows[7].value, "50 (100.00)") << "50 % of Y's 200 mm/s";
+    EXPECT_EQ(rows[8].value, "50 (10.00)");
+    EXPECT_EQ(rows[9].value, "199.90") << "the limits pulled in from the travel";
+    EXPECT_EQ(rows[10].value, "-199.90");
+    EXPECT_EQ(rows[11].unit, "[\xB5m]");
+    EXPECT_EQ(CDataPage1dRules::PropertyRows(axis, 2, vel, accel, false)[0].value, "");
+    EXPECT_EQ(CDataPage1dRules::PropertyRows(axis, 7, vel, accel, true)[0].value, "Verified");
+}
+
+TEST(AxisParameterRules, EachFieldKeepsItsRange) {
+    using R = CAxisParameterRules;
+    int percent = -1;
+    for (const char* bad : {"0", "101", "50.5", "", "5x"})
+        EXPECT_EQ(R::Percent(bad, R::kAcceleration, percent), R::kAcceleration) << bad;
+    for (int good : {1, 100}) {
+        EXPECT_EQ(R::Percent(std::to_string(good), R::kSpeed, percent), "");
+        EXPECT_EQ(percent, good);
+    }
+    double value = 0.0;
+    for (const char* bad : {"0.1", "10", "-1", "abc"})
+        EXPECT_EQ(R::Stability(bad, R::kLinearStability, value), R::kLinearStability) << bad;
+    for (double good : {0.11, 9.99}) {
+        EXPECT_EQ(R::Stability(std::to_string(good), R::kAngleStability, value), "");
+        EXPECT_DOUBLE_EQ(value, good);
+    }
+    for (const char* bad : {"0", "100.5", "-101", ""})
+        EXPECT_EQ(R::Increment(bad, value), R::kIncrement) << bad;
+    EXPECT_EQ(R::Increment("-20", value), "");
+    EXPECT_EQ(value, -20.0);
+}
+
+TEST(RangeVerifyRules, TheCmmPositionProposesTheOffsetOfItsEnd) {
+    using R = CRangeVerifyRules;
+    const struct {
+        bool start;
+        double position;
+        int sense;
+        R::Outcome outcome;
+        double candidate;
+        const char* message;
+    } cases[] = {
+        {true, -240.3, 0, R::kCandidate, 10.0, nullptr},
+        {true, 120.2, 1, R::kCandidate, 30.0, nullptr},
+        {true, 120.2, 0, R::kWrongSide, -1.0, R::kCheckNegative},
+        {true, -240.3, 1, R::kWrongSide, -1.0, R::kCheckPositive},
+        {true, 0.0, 0, R::kNothing, -1.0, nullptr},
+        {true, 120.2, 2, R::kNothing, -1.0, nullptr},
+        {false, 120.2, 0, R::kCandidate, 30.0, nullptr},
+        {false, -240.3, 1, R::kCandidate, 10.0, nullptr},
+        {false, 120.2, 1, R::kWrongSide, -1.0, R::kCheckNegative},
+        {false, -240.3, 0, R::kWrongSide, -1.0, R::kCheckPositive},
+    };
+    for (const auto& c : cases) {
+        double candidate = -1.0;
+        const char* message = nullptr;
+        const R::Outcome outcome =
+            c.start ? R::StartCandidate(c.position, c.sense, -250.0, 150.0, candidate, message)
+                    : R::StopCandidate(c.position, c.sense, -250.0, 150.0, candidate, message);
+        EXPECT_EQ(outcome, c.outcome) << c.start << " " << c.position << " " << c.sense;
+        EXPECT_EQ(candidate, c.candidate) << c.start << " " << c.position << " " << c.sense;
+        EXPECT_EQ(std::string(message ? message : ""), std::string(c.message ? c.message : ""))
+            << c.start << " " << c.position << " " << c.sense;
+    }
+}
+
+// ---- the machine side of the wizard start ----
+
+class FakeLaser1D : public testdev::StubLaser<CLaser1D> {
+public:
+    int Connect() override {
+        m_connected = true;
+        return instr::kSuccess;
+    }
+    int Initialize() override {
+        m_initialized = true;
+        return instr::kSuccess;
+    }
+    int SupportsManualHumidity() override { return manualHumidity; }
+    int Capture(unsigned flags) override {
+        captures.push_back(flags);
+        return instr::kSuccess;
+    }
+    int GetEnvData(int& h, double& t, double& m1, double& m2, double& m3, double& p) override {
+        h = 45, t = 20.0, m1 = m2 = m3 = 20.0, p = 760.0;
+        return instr::kSuccess;
+    }
+    int manualHumidity = 1;
+    std::vector<unsigned> captures;
+};
+
+class FakeLaser6D : public testdev::StubLaser<CLaser6D> {
+public:
+    int Connect() override {
+        m_connected = true;
+        return instr::kSuccess;
+    }
+    int Initialize() override {
+        m_initialized = true;
+        return instr::kSuccess;
+    }
+    int GetSensor(enSensorType, tagSENSOR&) override { return -1; }
+    int StartRecTask(unsigned, unsigned) override { return instr::kSuccess; }
+    enTaskStatus RecTaskStatus() override { return enTaskStatus(0); }
+    int SetSlidWndSize(unsigned) override { return instr::kSuccess; }
+    void SetCalibrated(std::chrono::system_clock::time_point when) { m_calDate = when; }
+};
+
+class HomedCmm : public testdev::ScriptedCmm {};
+
+class RecordingUi : public CCalWizardStart::Ui {
+public:
+    bool Home(CCMMCtrl&) override {
+        calls.push_back("Home");
+        return homed;
+    }
+    int ChooseLaser() override {
+        calls.push_back("ChooseLaser");
+        return choice;
+    }
+    void FocusWizard(bool sixD) override { calls.push_back(sixD ? "Focus6d" : "Focus1d"); }
+    void OpenWizard(bool sixD, const CCalWizardStart::SheetStart& s) override {
+        calls.push_back(sixD ? "Open6d" : "Open1d");
+        start = s;
+    }
+    bool homed = true;
+    int choice = 1;
+    std::vector<std::string> calls;
+    CCalWizardStart::SheetStart start;
+};
+
+class WizardStart : public ::testing::Test {
+protected:
+    WizardStart() : m_scope(MakeContext()) {
+        fw::Paths::MakeFolders(fw::Paths::LogFolder());
+        CDriverFactory factory = BuiltInDrivers();
+        factory.Register<FakeLaser1D>(EQUIP_HP_RS232);
+        factory.Register<FakeLaser6D>(EQUIP_API6D_RS232);
+        factory.Register<HomedCmm>(EQUIP_OFFLINE_CMM);
+        equipment = std::make_unique<CEquipmentMgr>(std::move(factory));
+        EXPECT_EQ(equipment->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1) << equipment->GetLatestErrors();
+        appData.AddCalPersonel("B Second");
+        appData.AddCalPersonel("A First");
+    }
+    FakeLaser1D& Add1d() {
+        EXPECT_EQ(equipment->InitializeEquipment(EQUIP_HP_RS232, 2), 1) << equipment->GetLatestErrors();
+        return *dynamic_cast<FakeLaser1D*>(equipment->GetLaser1D());
+    }
+    FakeLaser6D& Add6d() {
+        EXPECT_EQ(equipment->InitializeEquipment(EQUIP_API6D_RS232, 3), 1) << equipment->GetLatestErrors();
+        return *dynamic_cast<FakeLaser6D*>(equipment->GetLaser6D());
+    }
+    std::vector<std::string> Texts() const {
+        std::vector<std::string> texts;
+        for (const auto& call : prompt.Calls())
+            texts.push_back(call.text);
+        return texts;
+    }
+    CCalWizardStart::Outcome Run() { return CCalWizardStart::Run(doc, equipment.get(), ui); }
+
+    fw::FakeClock clock;
+    fw::ScriptedPrompt prompt;
+    fw::MemorySettingsStore settings;
+    CAppData appData;
+    COrvaneDoc doc;
+    RecordingUi ui;
+    std::unique_ptr<CEquipmentMgr> equipment;
+
+private:
+    fw::AppContext MakeContext() {
+        fw::AppContext c;
+        c.clock = &clock;
+        c.prompt = &prompt;
+        c.settings = &settings;
+        c.appData = &appData;
+        return c;
+    }
+    fw::ScopedContext m_scope;
+};
+
+TEST_F(WizardStart, ANewCalibrationOpensThe1dSheetOnItsFirstPage) {
+    Add1d();
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"Home", "Open1d"}));
+    EXPECT_EQ(ui.start.startPage, 0);
+    EXPECT_EQ(ui.start.personelList, (std::vector<std::string>{"A First", "B Second"}));
+    EXPECT_EQ(ui.start.humidityPosition, 10) << "the record's 50 %";
+    EXPECT_FALSE(ui.start.humidityAutomatic);
+    EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WizardStart, ALaserWithoutManualHumidityMeasuresIt) {
+    FakeLaser1D& laser = Add1d();
+    laser.manualHumidity = 0;
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(laser.captures, std::vector<unsigned>{CAPTURE_ENVIRONMENT});
+    EXPECT_TRUE(ui.start.humidityAutomatic);
+    EXPECT_EQ(ui.start.humidity, 45);
+    EXPECT_EQ(ui.start.humidityPosition, 9);
+}
+
+TEST_F(WizardStart, WhatEndsTheStart) {
+    // No laser at all.
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_EQ(Texts(), std::vector<std::string>{CCalWizardStart::kNoLaser});
+
+    // A machine that is not homed.
+    ui.calls.clear();
+    Add1d();
+    ui.homed = false;
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"Home"});
+
+    // A document started on a template this CMM does not match.
+    ui.homed = true;
+    ui.calls.clear();
+    CCmmCalibrationTemplate fast = OfflineTemplate();
+    fast.SetCmmConst(0, 250.0);
+    doc.Initialize(fast, Checks::MakeCalInfo("J Smith", "SN1", "Fast.cct", 10), true);
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_EQ(Texts().back(), CCalWizardStart::kTemplateMismatch);
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"Home"});
+
+    // The same document on a matching template goes on where it stopped: the data page.
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.start.startPage, 1);
+    EXPECT_EQ(ui.start.templateName, "Plan.cct");
+    EXPECT_EQ(ui.start.calTemplate.GetAxisList().size(), 3u);
+}
+
+TEST_F(WizardStart, BothLasersAskWhichOneAndAnOld6dCalibrationRefuses) {
+    Add1d();
+    FakeLaser6D& laser6d = Add6d();
+    ui.choice = -1;
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"Home", "ChooseLaser"}));
+
+    // Never calibrated (no date): no age to refuse.
+    ui.calls.clear();
+    ui.choice = 0;
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.calls.back(), "Open6d");
+
+    ui.calls.clear();
+    laser6d.SetCalibrated(clock.Now() - std::chrono::hours(24 * 731));
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_THAT(Texts().back(), testing::StartsWith("The 6-D laser was last calibrated on "));
+    EXPECT_EQ(prompt.Calls().back().title, "Warning");
+
+    ui.calls.clear();
+    laser6d.SetCalibrated(clock.Now() - std::chrono::hours(24 * 729));
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+}
+
+TEST_F(WizardStart, AnOpenWizardComesToTheFront) {
+    Add1d();
+    int sheet = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&sheet));
+    EXPECT_EQ(Run(), CCalWizardStart::kFocused);
+    EXPECT_EQ(ui.calls, (std::vector<std::string>{"Home", "Focus1d"}));
+    doc.SetWizard1d(nullptr);
+}
+
+} // namespace
