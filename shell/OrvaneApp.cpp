@@ -12,6 +12,7 @@
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
 #include "runs/ui/CalWizardLauncher.h"
+#include "runs/ui/PpDataColl6d.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
@@ -111,6 +112,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     // frame's run messages and the document's updates.
     m_wizards = std::make_unique<CCalWizardLauncher>(m_document, m_equipment.get(), m_frame.get());
     m_wizards->SetOpenDocument([this](const std::string& path) { return OpenDocumentFile(path); });
+    m_wizards->SetDataPage6d(
+        [this](CPsCalWiz6d&) -> CWizardPage* { return new CPpDataColl6d(m_document, m_equipment.get()); });
     m_wizards->SetReceiver([this](bool sixD, fw::qt::FrameClient* page, QWidget* sheet) {
         m_frame->SetReceiver(sixD ? CMainFrame::kWizard6dPage : CMainFrame::kWizard1dPage, page, sheet);
     });

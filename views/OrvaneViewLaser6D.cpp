@@ -268,8 +268,14 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
             m_wizard->AlignAxis(request->calTemplate, request->axis);
         }
         return 0;
-    case msg::kAlign6dFinished:
     case msg::kAlign6dAborted:
+        if (message.wParam == kAlign6dAbortByOwner) {
+            // The data page goes: the wizard ends and reports its abort as usual.
+            m_wizard->OnAlignmentAbort();
+            return 0;
+        }
+        [[fallthrough]];
+    case msg::kAlign6dFinished:
         if (m_frame)
             m_frame->Send(message);
         m_presenter.AlignmentEnded();
