@@ -5,6 +5,7 @@
 #include "docdialogs/TemplateScreens.h"
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
+#include "runs/ui/Calibration6dScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
 #include "shell/OptionsScreens.h"
@@ -15,7 +16,8 @@ ScreenCatalog AllScreens() {
     ScreenCatalog all;
     for (ScreenCatalog part :
          {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
-          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens()})
+          OptionsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(), BridgeScreens(),
+          Calibration6dScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }
