@@ -153,24 +153,26 @@ void CAlignment1d::AlignAxis(const CCmmCalibrationTemplate& calTemplate, const C
             laser->GetStatusIFM(text, status);
         }
     }
-    if (CCMMCtrl* cmm = Cmm()) {
-        tagCMMAXES vel;
-        vel.x = vel.y = vel.z = float(m_template.GetAlignPerVel());
-        vel.w = -1.0f;
-        cmm->SetupPerMaxVel(vel);
-        tagCMMAXES accel;
-        accel.x = accel.y = accel.z = float(m_template.GetAlignPerAccel());
-        accel.w = -1.0f;
-        cmm->SetupPerMaxAccel(accel);
-        for (const auto& [key, value] : m_template.GetParMapAlign()) {
-            std::string current;
-            if (cmm->GetParameter(key, current) == CMM_READY && current == value)
-                continue;
-            if (cmm->SetParameter(key, value) != CMM_READY) {
-                fw::MessageBox(fw::Format(kParameterFailed, key.c_str(), value.c_str()),
-                               fw::MB_ICONEXCLAMATION);
-                break;
-            }
+    if (CCMMCtrl* cmm = Cmm())
+        SetupCmmForAlignment(*cmm, m_template);
+}
+
+void CAlignment1d::SetupCmmForAlignment(CCMMCtrl& cmm, CCmmCalibrationTemplate& calTemplate) {
+    tagCMMAXES vel;
+    vel.x = vel.y = vel.z = float(calTemplate.GetAlignPerVel());
+    vel.w = -1.0f;
+    cmm.SetupPerMaxVel(vel);
+    tagCMMAXES accel;
+    accel.x = accel.y = accel.z = float(calTemplate.GetAlignPerAccel());
+    accel.w = -1.0f;
+    cmm.SetupPerMaxAccel(accel);
+    for (const auto& [key, value] : calTemplate.GetParMapAlign()) {
+        std::string current;
+        if (cmm.GetParameter(key, current) == CMM_READY && current == value)
+            continue;
+        if (cmm.SetParameter(key, value) != CMM_READY) {
+            fw::MessageBox(fw::Format(kParameterFailed, key.c_str(), value.c_str()), fw::MB_ICONEXCLAMATION);
+            break;
         }
     }
 }
@@ -183,19 +185,21 @@ void CAlignment1d::Clear() {
 }
 
 bool CAlignment1d::GetAlignmentLimits(double& start, double& end) const {
-    if (!m_active)
-        return false;
+    return m_active && AlignmentLimits(m_axis, m_sense, start, end);
+}
+
+bool CAlignment1d::AlignmentLimits(const CAxisData& axis, int sense, double& start, double& end) {
     double upper = 0.0, lower = 0.0;
-    m_axis.GetLimits(upper, lower);
-    const double startOffset = m_axis.GetStartOffset();
-    const double stopOffset = m_axis.GetStopOffset();
-    const double hysteresis = m_axis.GetHysteresisIncrement();
-    if (m_sense == ADS_POSITIVE) {
+    axis.GetLimits(upper, lower);
+    const double startOffset = axis.GetStartOffset();
+    const double stopOffset = axis.GetStopOffset();
+    const double hysteresis = axis.GetHysteresisIncrement();
+    if (sense == ADS_POSITIVE) {
         start = lower + startOffset;
         end = upper - stopOffset - hysteresis;
         return true;
     }
-    if (m_sense == ADS_NEGATIVE) {
+    if (sense == ADS_NEGATIVE) {
         start = upper - startOffset;
         end = lower + stopOffset + hysteresis;
         return true;

@@ -52,6 +52,12 @@ public:
     std::optional<std::string> PageFile(unsigned step) const;
 
     bool GetAlignmentLimits(double& start, double& end) const;
+    // Where an alignment of the axis in the sense starts and ends: inside the limits by the start
+    // and stop offsets and the hysteresis travel. False for an undetermined sense.
+    // The CMM's alignment speeds and accelerations and the template's alignment parameters; the
+    // first parameter the CMM refuses is shown and ends the set-up.
+    static void SetupCmmForAlignment(CCMMCtrl& cmm, CCmmCalibrationTemplate& calTemplate);
+    static bool AlignmentLimits(const CAxisData& axis, int sense, double& start, double& end);
     int SelectedAction() const { return m_action; }
     bool StraightnessMode() const;
     int LaserMode() const { return m_laserMode; }

@@ -118,4 +118,18 @@ inline constexpr unsigned kAxisDataEdit = 33040;
 inline constexpr unsigned kAxisDataSmoothing = 33056;
 inline constexpr unsigned kGraphDeleteAll = 33060;
 
+// ---- The 6-D alignment wizard's target-monitor menu ----
+inline constexpr unsigned kAlignCorrectTranslations = 32813;
+inline constexpr unsigned kAlignAutoDetect = 32817;
+inline constexpr unsigned kAlignCorrectRotation = 32818;
+inline constexpr unsigned kAlignMoveToInitPos = 32825;
+inline constexpr unsigned kAlignChooseXPositive = 32888; // .. 32895: X, Y, Z from X, Z from Y, + and -
+inline constexpr unsigned kAlignChooseZFromYNegative = 32895;
+inline constexpr unsigned kAlignAbort = 32931;
+inline constexpr unsigned kMonitorZoom10 = 32966;
+inline constexpr unsigned kMonitorZoom50 = 32841;
+inline constexpr unsigned kMonitorZoom100 = 32836; // .. 32840: 100, 200, 300, 400, 500 %
+inline constexpr unsigned kMonitorZoom500 = 32840;
+// ---- end of the 6-D alignment wizard's menu ----
+
 } // namespace cmd

@@ -11,6 +11,7 @@
 #include "instruments/Laser6D.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
+#include "runs/Align6dRequest.h"
 #include "shell/AppData.h"
 #include "shell/CommandIds.h"
 
@@ -162,6 +163,11 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     }
     case msg::kAlign6dAborted:
+        // The data page going away ends the alignment in the 6-D laser view first.
+        if (message.wParam == kAlign6dAbortByOwner) {
+            ToView(message);
+            return 0;
+        }
         To(kWizard6dPage, message);
         m_viewsEnabled = 1;
         return 0;

@@ -13,12 +13,14 @@
 #include "resources/StringIds.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
+#include "runs/ui/PpDataColl6d.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgMessageBox.h"
 #include "shell/DocumentCommandTarget.h"
 #include "shell/FrameEquipmentUi.h"
 #include "shell/Laser1DViewSetup.h"
+#include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "shell/PsOptions.h"
 #include "views/DataCollViews.h"
@@ -115,10 +117,13 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_frame->SetDocumentCommands(m_docCommands.get());
     fw::Context().mainWindow = &m_frame->Sink();
     RegisterLaser1DView(*m_frame, m_equipment.get());
+    RegisterLaser6DView(*m_frame, m_equipment.get());
     // The calibration wizards: started by the document's command, their data pages receive the
     // frame's run messages and the document's updates.
     m_wizards = std::make_unique<CCalWizardLauncher>(m_document, m_equipment.get(), m_frame.get());
     m_wizards->SetOpenDocument([this](const std::string& path) { return OpenDocumentFile(path); });
+    m_wizards->SetDataPage6d(
+        [this](CPsCalWiz6d&) -> CWizardPage* { return new CPpDataColl6d(m_document, m_equipment.get()); });
     m_wizards->SetReceiver([this](bool sixD, fw::qt::FrameClient* page, QWidget* sheet) {
         m_frame->SetReceiver(sixD ? CMainFrame::kWizard6dPage : CMainFrame::kWizard1dPage, page, sheet);
     });

@@ -6,6 +6,7 @@
 #include "errormap/ui/ErrorMapScreens.h"
 #include "instruments/ui/EquipmentScreens.h"
 #include "runs/ui/AxisMeasScreens.h"
+#include "runs/ui/Calibration6dScreens.h"
 #include "runs/ui/WizardScreens.h"
 #include "shell/ControlScreens.h"
 #include "shell/MessageBoxScreens.h"
@@ -22,7 +23,7 @@ ScreenCatalog AllScreens() {
          {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
           OptionsScreens(), ToolsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(),
           BridgeScreens(), ErrorMapViewScreens(), TableViewScreens(), ReportViewScreens(), AxisMeasScreens(),
-          DataCollScreens(), WizardScreens()})
+          DataCollScreens(), WizardScreens(), Calibration6dScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

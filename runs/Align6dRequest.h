@@ -1,0 +1,18 @@
+#pragma once
+
+#include "document/AxisData.h"
+#include "document/CmmCalibrationTemplate.h"
+
+#include <cstdint>
+
+// What the 6-D alignment start (0x550) carries from the 6-D data page to the 6-D laser view:
+// copies of the calibration template and of the axis to align. The finish (0x551) carries the
+// aligned copy of the axis back, with the sense and alignment axis the alignment found.
+struct CAlign6dRequest {
+    CCmmCalibrationTemplate calTemplate;
+    CAxisData axis;
+};
+
+// wParam of an alignment abort (0x552) that the data page sends when it goes while the alignment
+// runs: the main frame passes it to the 6-D laser view, which ends the alignment.
+inline constexpr intptr_t kAlign6dAbortByOwner = 1;

@@ -1,0 +1,126 @@
+// The 6-D laser monitor window on the offscreen platform: the alignment messages, the jog-box key,
+// the commands and the information area.
+#include "document/OrvaneDoc.h"
+#include "framework/core/Messages.h"
+#include "runs/Align6dRequest.h"
+#include "runs/ui/AlignWiz6d.h"
+#include "shell/ColorStatic.h"
+#include "shell/CommandIds.h"
+#include "shell/SensorCtrl.h"
+#include "shell/WndCmmComm.h"
+#include "tests/common/Laser6DFixture.h"
+#include "views/OrvaneViewLaser6D.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using laser6d_test::At;
+using P = CLaser6DPresenter;
+
+namespace {
+
+class RecordingSink : public fw::MessageSink {
+public:
+    std::vector<fw::Message> messages;
+
+protected:
+    intptr_t DoSend(fw::Message message) override {
+        messages.push_back(std::move(message));
+        return 0;
+    }
+    void DoPost(fw::Message message) override { messages.push_back(std::move(message)); }
+};
+
+class ViewLaser6D : public laser6d_test::Laser6DFixture {
+protected:
+    ViewLaser6D() : view(document, equipment.get(), &frame) {
+        view.resize(1100, 700);
+        view.show();
+    }
+
+    fw::qt::CommandUi Ui(unsigned id) {
+        fw::qt::CommandUi ui(id);
+        EXPECT_TRUE(view.OnUpdateCommand(ui)) << id;
+        return ui;
+    }
+
+    void StartAlignment() {
+        CAlign6dRequest request;
+        request.axis.SetAOM(AOM_X);
+        request.axis.SetADS(ADS_POSITIVE);
+        request.axis.SetRollMethod(RM_FROM_STRAIGHTNESS);
+        request.axis.SetNominalLimits(150.1, -250.1, 1.0);
+        request.axis.SetLimits(150.1, -250.1);
+        request.calTemplate.SetAlignTolerance(5, 50);
+        view.OnFrameMessage(fw::Message{fw::msg::kAlign6dStart, 0, 0, request});
+    }
+
+    COrvaneDoc document;
+    RecordingSink frame;
+    COrvaneViewLaser6D view;
+};
+
+TEST_F(ViewLaser6D, TheGaugesAndTimersOfTheMonitor) {
+    EXPECT_EQ(view.TimerInterval(1), 500);
+    EXPECT_EQ(view.TimerInterval(2), 3000);
+    EXPECT_EQ(view.GaugeCtrl(P::kLinear)->Model().Title(), "Linear");
+    EXPECT_EQ(view.GaugeCtrl(P::kRefAngle)->ControlId(), 122);
+    EXPECT_FALSE(view.GaugeCtrl(P::kMeasAngle)->isVisible()) << "the level gauges belong to mode 2";
+    EXPECT_EQ(view.InfoLabel(), "System Info:");
+    standin->SetReadings({At(10.0, 0.0, 0.0)});
+    view.Presenter().OnTimer(P::kTimerCapture);
+    EXPECT_EQ(view.EnvironmentField(4)->text().toStdString(), "10.00 ppm/\xC2\xB0"
+                                                              "C");
+
+    // A click on the Angle C gauge toggles the level sensors.
+    QTest::mouseClick(view.GaugeCtrl(P::kAngleC), Qt::LeftButton);
+    EXPECT_EQ(view.Presenter().Mode(), P::kInfoLevelSensors);
+    EXPECT_EQ(view.InfoLabel(), "Level Alignment:");
+    EXPECT_TRUE(view.GaugeCtrl(P::kMeasAngle)->isVisible());
+    EXPECT_TRUE(view.GaugeCtrl(P::kRefAngle)->isVisible());
+}
+
+TEST_F(ViewLaser6D, DriftCommandsFollowTheLaser) {
+    EXPECT_TRUE(Ui(cmd::kShowDriftInfo).Enabled());
+    EXPECT_FALSE(Ui(cmd::kShowDriftInfo).Checked());
+    EXPECT_FALSE(Ui(cmd::kResetDriftInfo).Enabled());
+    ASSERT_TRUE(view.OnCommand(cmd::kShowDriftInfo));
+    EXPECT_TRUE(Ui(cmd::kShowDriftInfo).Checked());
+    EXPECT_TRUE(Ui(cmd::kResetDriftInfo).Enabled());
+    standin->SetAlive(0);
+    EXPECT_FALSE(Ui(cmd::kShowDriftInfo).Enabled());
+    EXPECT_FALSE(Ui(cmd::kShowDriftInfo).Checked());
+    EXPECT_TRUE(Ui(cmd::kToggleCommLog).Enabled());
+    ASSERT_TRUE(view.OnCommand(cmd::kToggleCommLog));
+    EXPECT_TRUE(view.CommWindow()->isVisible());
+}
+
+TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame) {
+    StartAlignment();
+    EXPECT_TRUE(view.Presenter().Aligning());
+    EXPECT_TRUE(view.Wizard()->isVisible());
+    EXPECT_EQ(view.Wizard()->TitleText(), "Step 0 of 4");
+    // The wizard's commands come first.
+    EXPECT_TRUE(Ui(cmd::kAlignAbort).Enabled());
+
+    view.OnFrameMessage(fw::Message{fw::msg::kJogKeyDone, 0, 0, {}});
+    EXPECT_EQ(view.Wizard()->TitleText(), "Step 1 of 4");
+
+    ASSERT_TRUE(view.OnCommand(cmd::kAlignAbort));
+    QApplication::processEvents();
+    ASSERT_EQ(frame.messages.size(), 1u);
+    EXPECT_EQ(frame.messages[0].id, fw::msg::kAlign6dAborted);
+    EXPECT_FALSE(view.Presenter().Aligning());
+    EXPECT_EQ(view.Presenter().Mode(), P::kInfoSystem);
+    EXPECT_FALSE(view.Wizard()->isVisible());
+
+    // The key goes nowhere once the alignment has ended.
+    view.OnFrameMessage(fw::Message{fw::msg::kJogKeyDone, 0, 0, {}});
+    EXPECT_EQ(view.Wizard()->Steps().Step(), 0u);
+}
+
+} // namespace
