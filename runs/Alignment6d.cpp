@@ -852,12 +852,18 @@ bool CAlignment6d::IsAligned() {
     m_template.GetAlignTolerance(t, u);
     double xx = 1.0, yy = 1.0;
     bool read = laser && laser->Capture(CAPTURE_ALL) == instr::kSuccess;
+    // A straightness sensor without beam reads nothing: the beam is lost, not aligned.
+    bool beam = read;
     tagSENSOR sensor;
     if (read && laser->GetSensor(SENSOR_XX, sensor) == instr::kSuccess && sensor.signal > 0)
         xx = sensor.value * 1000.0;
+    else
+        beam = false;
     if (read && laser->GetSensor(SENSOR_YY, sensor) == instr::kSuccess && sensor.signal > 0)
         yy = sensor.value * 1000.0;
-    m_aligned = read && WithinTolerance(xx, yy, t, u, m_lengthFactor);
+    else
+        beam = false;
+    m_aligned = beam && WithinTolerance(xx, yy, t, u, m_lengthFactor);
     if (!m_busy)
         m_status = m_aligned ? kReady : kNotAligned;
     Notify();

@@ -313,6 +313,11 @@ TEST_F(Alignment6d, TheRotationMeasuresOverTheAxisAndTheTestAllowsForItsLength) 
     standin->SetReadings({At(5.0, 0.026, 0.0)});
     EXPECT_FALSE(align.IsAligned());
     EXPECT_EQ(align.StatusText(), "Please correct angular misalignment!");
+    // A lost beam reads no straightness at all; it is never taken for an aligned axis.
+    CWinnerStandin::Reading lost = At(5.0, 0.0, 0.0);
+    lost[9] = 0.0;
+    standin->SetReadings({lost});
+    EXPECT_FALSE(align.IsAligned());
 
     // Back at the start the axis length no longer counts.
     ASSERT_TRUE(align.Start(A::Action::kMoveToInitPos));
