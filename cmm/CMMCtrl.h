@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
-#include "instruments/DeviceLogs.h"
+#include "devices/CMMTypes.h"
+#include "devices/CmmPositionSource.h"
 
 #include <array>
 #include <string>
@@ -17,7 +17,7 @@ class MessageSink;
 //
 // A driver that overrides one form of MoveTo or GetPosition brings the others back into scope
 // with a using-declaration.
-class CCMMCtrl : public CDeviceLogs {
+class CCMMCtrl : public CCmmPositionSource {
 public:
     CCMMCtrl() = default;
     virtual ~CCMMCtrl() = default;
@@ -81,7 +81,7 @@ public:
     virtual enCMMStatus MoveTo(float x, float y, float z, float w, int queueWhileBusy) = 0;
     virtual enCMMStatus MoveBy(float dx, float dy, float dz, float dw, int queueWhileBusy) = 0;
     // X, Y, Z, W from the position of the probe tip.
-    virtual enCMMStatus GetPosition(tagCMMAXES& position);
+    enCMMStatus GetPosition(tagCMMAXES& position) override;
     virtual enCMMStatus GetPosition(tagCMMPOS& position) = 0;
     virtual enCMMStatus SetupProbePin(const tagPROBEPIN& pin) = 0;
     virtual enCMMStatus GetProbePin(tagPROBEPIN& pin) = 0;

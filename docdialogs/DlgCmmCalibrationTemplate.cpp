@@ -1,5 +1,6 @@
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "docdialogs/DlgAdvancedParameters.h"
 #include "docdialogs/DlgMeasOrder.h"
@@ -11,15 +12,14 @@
 #include "docdialogs/TemplateHelp.h"
 #include "docdialogs/TemplateNaming.h"
 #include "document/RecordFile.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
 #include "docdialogs/DlgCompareTemplate.h"
 
+#include "app/AppData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/RecordFile.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtText.h"
-#include "shell/AppData.h"
-#include "shell/IconListBox.h"
+#include "widgets/IconListBox.h"
 
 #include <QDir>
 #include <QFontMetrics>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
+#include "devices/CMMTypes.h"
 #include "docdialogs/TemplateComparison.h"
 
 #include <QDialog>

@@ -6,7 +6,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>

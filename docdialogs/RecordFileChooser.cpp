@@ -1,10 +1,10 @@
 #include "docdialogs/RecordFileChooser.h"
 
+#include "app/AppData.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtText.h"
-#include "shell/AppData.h"
-#include "shell/FileDialogEx.h"
+#include "widgets/FileDialogEx.h"
 
 bool ChooseRecordFile(QWidget* parent, const RecordFileKind& kind, bool import, std::string& path) {
     using fw::qt::ToQString;

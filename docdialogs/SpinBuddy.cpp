@@ -2,7 +2,7 @@
 
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
+#include "devices/CMMTypes.h"
 #include "document/AxisData.h"
 #include "document/OpticalOffsetData.h"
 #include "document/StdDeflection.h"

@@ -1,5 +1,7 @@
 #include "document/DocumentCommands.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "document/TransAsciiOrvane.h"
@@ -11,8 +13,6 @@
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "document/OrvaneDoc.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/RecordFile.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
@@ -12,8 +14,6 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,8 +1,10 @@
 #include "errormap/ControllerTransfer.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "cmm/kavor/ProtocolKavor.h"
+#include "equipment/EquipmentMgr.h"
 #include "errormap/LoadedErrorMap.h"
 #include "errormap/MapComponent.h"
 #include "errormap/PortLoan.h"
@@ -12,9 +14,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
 
 #include <algorithm>
 #include <cctype>

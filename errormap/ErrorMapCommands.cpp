@@ -1,5 +1,6 @@
 #include "errormap/ErrorMapCommands.h"
 
+#include "app/AppData.h"
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
@@ -13,7 +14,6 @@
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
 
 #include <cctype>
 

@@ -1,6 +1,7 @@
 #include "errormap/QmxConversion.h"
 
 #include "cmm/CMMCtrl.h"
+#include "equipment/EquipmentMgr.h"
 #include "errormap/ErrorMap.h"
 #include "errormap/MapComponent.h"
 #include "errormap/VolCompTNK.h"
@@ -8,7 +9,6 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "errormap/MapComponent.h"
 #include "errormap/PortLoan.h"
 #include "errormap/ThermalModelFile.h"
@@ -11,7 +12,6 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <array>
 #include <cstdint>

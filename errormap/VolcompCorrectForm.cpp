@@ -1,11 +1,11 @@
 #include "errormap/VolcompCorrectForm.h"
 
+#include "app/AppData.h"
 #include "errormap/VolcompCorrection.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Paths.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
 
 CFileChooser::Request CVolcompCorrectForm::FileRequest(bool existing) {
     const CAppData* app = fw::Context().appData;

@@ -1,5 +1,6 @@
 #include "exporter/VolCompExport.h"
 
+#include "app/AppData.h"
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "errormap/ErrorMapCommands.h"
@@ -14,7 +15,6 @@
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
 
 namespace {
 

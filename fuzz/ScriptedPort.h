@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/serial/RS232.h"
 #include "fuzz/ReplyScript.h"
-#include "instruments/serial/RS232.h"
 
 #include <deque>
 #include <functional>

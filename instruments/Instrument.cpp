@@ -1,6 +1,6 @@
 #include "instruments/Instrument.h"
 
-#include "cmm/CMMCtrl.h"
+#include "devices/CmmPositionSource.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -54,7 +54,7 @@ void CInstrument::ClearErrorCause() {
     m_errorCause.clear();
 }
 
-bool CInstrument::ReadCmmPosition(CCMMCtrl* cmm, tagCMMAXES& position) {
+bool CInstrument::ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position) {
     if (cmm && cmm->GetPosition(position) == CMM_READY)
         return true;
     const std::string reason = cmm ? cmm->GetLastError() : std::string("No CMM is connected.\n");

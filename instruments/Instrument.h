@@ -5,7 +5,7 @@
 #include <chrono>
 #include <string>
 
-class CCMMCtrl;
+class CCmmPositionSource;
 struct tagCMMAXES;
 
 // A measuring instrument other than the CMM itself (a laser, a level, the probe amplifier): what
@@ -56,7 +56,7 @@ public:
 protected:
     // Reads the CMM position for a step capture; on failure tells the operator (string 63006 with
     // the CMM's last error, captioned "CMM Error") and gives false.
-    static bool ReadCmmPosition(CCMMCtrl* cmm, tagCMMAXES& position);
+    static bool ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position);
     // The plain error box of a step capture, which runs on the data-collection worker thread.
     static void ShowCaptureError(const std::string& text, const std::string& caption);
 

@@ -1,6 +1,6 @@
 #include "instruments/Laser1D.h"
 
-#include "cmm/CMMCtrl.h"
+#include "devices/CmmPositionSource.h"
 #include "framework/core/Format.h"
 #include "instruments/ResultCodes.h"
 
@@ -27,7 +27,7 @@ int CLaser1D::SupportsManualHumidity() {
     return 0;
 }
 
-bool CLaser1D::CapturePass(CCMMCtrl* cmm, int samples, double sums[4], double& spread) {
+bool CLaser1D::CapturePass(CCmmPositionSource* cmm, int samples, double sums[4], double& spread) {
     std::fill(sums, sums + 4, 0.0);
     double lowest = 0.0;
     double highest = 0.0;
@@ -69,8 +69,8 @@ bool CLaser1D::CapturePass(CCMMCtrl* cmm, int samples, double sums[4], double& s
     return true;
 }
 
-int CLaser1D::CaptureAveraged(CCMMCtrl* cmm, double tolerance, int samples, int maxPasses, double& x,
-                              double& y, double& z, double& value) {
+int CLaser1D::CaptureAveraged(CCmmPositionSource* cmm, double tolerance, int samples, int maxPasses,
+                              double& x, double& y, double& z, double& value) {
     // A step of no samples would divide by zero; it is taken as one reading.
     samples = std::max(samples, 1);
     double sums[4];
@@ -88,7 +88,7 @@ int CLaser1D::CaptureAveraged(CCMMCtrl* cmm, double tolerance, int samples, int 
     return 1;
 }
 
-int CLaser1D::Capture1Ddata(unsigned, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
-                            double& z, double& value) {
+int CLaser1D::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
+                            double& y, double& z, double& value) {
     return CaptureAveraged(cmm, tolerance, samples, kMaxPasses, x, y, z, value);
 }

@@ -1,6 +1,6 @@
 #include "instruments/LevelCtrl.h"
 
-#include "cmm/CMMCtrl.h"
+#include "devices/CmmPositionSource.h"
 #include "framework/core/Format.h"
 #include "instruments/ResultCodes.h"
 
@@ -28,8 +28,8 @@ void CLevelCtrl::ReportError(const std::string& text) {
     AddError(text);
 }
 
-int CLevelCtrl::Capture1Ddata(unsigned, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
-                              double& z, double& value) {
+int CLevelCtrl::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
+                              double& y, double& z, double& value) {
     // A window of no readings would have no mean; it is taken as one reading.
     samples = std::max(samples, 1);
     std::deque<double> window;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "instruments/DeviceLogs.h"
+#include "devices/DeviceLogs.h"
 #include "instruments/Instrument.h"
 
 #include <string>
 
-class CCMMCtrl;
+class CCmmPositionSource;
 
 namespace fw {
 class MessageSink;
@@ -34,8 +34,8 @@ public:
     // One step of a run: a window of samples readings, moved on by one reading (at most 20 more)
     // while it spreads more than tolerance; its mean is the value, with the CMM position read
     // once afterwards. 1 on success; on a failure the operator is told and the result is 0.
-    virtual int Capture1Ddata(unsigned dataBits, CCMMCtrl* cmm, double tolerance, int samples, double& x,
-                              double& y, double& z, double& value);
+    virtual int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples,
+                              double& x, double& y, double& z, double& value);
 
 protected:
     // A failure: the text becomes the error cause and joins the error list.

@@ -2,6 +2,7 @@
 
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
@@ -9,7 +10,6 @@
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <cmath>
 

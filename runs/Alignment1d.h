@@ -3,7 +3,7 @@
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 
-#include "cmm/CMMTypes.h"
+#include "devices/CMMTypes.h"
 
 #include <optional>
 #include <string>

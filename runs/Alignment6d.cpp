@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "document/StepDataGenerator.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -10,7 +11,6 @@
 #include "framework/core/Prompt.h"
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/Alignment1d.h"
 #include "runs/PosMonitorModel.h"
 

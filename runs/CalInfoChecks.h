@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
+#include "devices/CMMTypes.h"
 #include "document/CalInfo.h"
 #include "document/CmmCalibrationTemplate.h"
 

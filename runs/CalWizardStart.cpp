@@ -1,7 +1,10 @@
 #include "runs/CalWizardStart.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -11,11 +14,8 @@
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
 #include "instruments/LevelCtrl.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/LocalTimeText.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 
 #include <chrono>
 

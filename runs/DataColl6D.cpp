@@ -1,5 +1,6 @@
 #include "runs/DataColl6D.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
@@ -21,7 +22,6 @@
 #include "runs/RunEquipment.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
-#include "shell/AppData.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "runs/DataCollection.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/AxisData.h"
@@ -18,7 +19,6 @@
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
 #include "runs/EquipmentSlots.h"
-#include "shell/AppData.h"
 
 #include <array>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
+#include "devices/CMMTypes.h"
 #include "document/RecordTypes.h"
 #include "framework/core/ManualResetEvent.h"
 #include "runs/ThreadParams.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/equipment/EquipmentMgr.h"
+#include "equipment/EquipmentMgr.h"
 #include "runs/RunEquipment.h"
 
 // The device slots of the program's equipment manager, as the drivers a run borrows: each is

@@ -1,6 +1,6 @@
 #include "shell/CommandTable.h"
 
-#include "shell/CommandIds.h"
+#include "app/CommandIds.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "shell/ControllerCommandTarget.h"
 
-#include "shell/CommandIds.h"
+#include "app/CommandIds.h"
 
 #include "framework/qt/CommandUi.h"
 

@@ -1,14 +1,14 @@
 #include "shell/DirectComm.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
+#include "devices/serial/Win32Port.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "framework/core/Prompt.h"
-#include "instruments/serial/Win32Port.h"
-#include "shell/AppData.h"
 
 #include <unistd.h>
 

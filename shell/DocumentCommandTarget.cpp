@@ -1,10 +1,10 @@
 #include "shell/DocumentCommandTarget.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "errormap/QmxConversion.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageSink.h"
-#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "shell/EquipmentCommands.h"
 
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/ui/DlgEquipment.h"
-#include "shell/CommandIds.h"
 
 namespace {
 

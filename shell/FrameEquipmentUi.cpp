@@ -3,8 +3,8 @@
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
 #include "instruments/ui/DlgEquipment.h"
-#include "shell/FileFilter.h"
 #include "shell/MainFrame.h"
+#include "widgets/FileFilter.h"
 
 #include <QFileDialog>
 

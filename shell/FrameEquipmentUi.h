@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/equipment/EquipmentUi.h"
+#include "equipment/EquipmentUi.h"
 
 class CMainFrame;
 

@@ -1,7 +1,7 @@
 #include "shell/Laser1DViewSetup.h"
 
+#include "app/CommandIds.h"
 #include "runs/DataPage1dKeys.h"
-#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "views/OrvaneViewLaser1D.h"
 

@@ -1,6 +1,6 @@
 #include "shell/Laser6DViewSetup.h"
 
-#include "shell/CommandIds.h"
+#include "app/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "views/OrvaneViewLaser6D.h"
 

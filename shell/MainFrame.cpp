@@ -1,8 +1,11 @@
 #include "shell/MainFrame.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/DocumentView.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
@@ -15,13 +18,10 @@
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
 #include "instruments/LevelCtrl.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "shell/CommandTable.h"
 #include "shell/StatusPanes.h"
-#include "shell/WndSplash.h"
+#include "widgets/WndSplash.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,10 @@
 #include "shell/MainFrame.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Process.h"
@@ -9,11 +12,8 @@
 #include "framework/core/StringRC.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 
 #include <QApplication>
 #include <QDesktopServices>

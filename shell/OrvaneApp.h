@@ -1,21 +1,21 @@
 #pragma once
 
+#include "app/AppData.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
 #include "framework/qt/QtPrompt.h"
-#include "shell/AppData.h"
 #include "shell/ControllerCommandTarget.h"
 #include "shell/EquipmentCommands.h"
-#include "shell/MessageBoxPrompt.h"
 #include "shell/RecentFileList.h"
-#include "shell/SaveFileChooser.h"
-#include "shell/SplashFilter.h"
 #include "shell/TemplateCommands.h"
 #include "shell/ToolsCommands.h"
-#include "shell/WndSplash.h"
+#include "widgets/MessageBoxPrompt.h"
+#include "widgets/SaveFileChooser.h"
+#include "widgets/SplashFilter.h"
+#include "widgets/WndSplash.h"
 
 #include <QPageLayout>
 

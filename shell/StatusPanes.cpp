@@ -1,6 +1,6 @@
 #include "shell/StatusPanes.h"
 
-#include "instruments/equipment/EquipmentTypes.h"
+#include "equipment/EquipmentTypes.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "shell/TemplateCommands.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "docdialogs/DlgCompareTemplate.h"
@@ -7,17 +9,15 @@
 #include "document/CmmCalibrationTemplate.h"
 #include "document/FixCorrData.h"
 #include "document/RecordFile.h"
+#include "document/TemplateConverter.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveException.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "shell/FixtureFiles.h"
-#include "shell/TemplateConverter.h"
 
 #include <QFileDialog>
 

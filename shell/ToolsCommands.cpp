@@ -1,17 +1,17 @@
 #include "shell/ToolsCommands.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
+#include "cmm/MachineHoming.h"
 #include "cmm/kavor/ProtocolKavor.h"
+#include "cmm/ui/DlgCmmMove.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/ui/DlgMetroIndVsLaser.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "shell/DirectComm.h"
-#include "shell/DlgCmmMove.h"
-#include "shell/MachineHoming.h"
 
 #include <QFileDialog>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "shell/ViewToolBars.h"
 
-#include "shell/CommandIds.h"
+#include "app/CommandIds.h"
 
 std::optional<CViewToolBars::Flags> CViewToolBars::ShownFor(unsigned viewId,
                                                             const std::array<int, kCount>& switches) {

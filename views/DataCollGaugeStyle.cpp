@@ -1,6 +1,6 @@
 #include "views/DataCollGaugeStyle.h"
 
-#include "shell/SensorCtrl.h"
+#include "widgets/SensorCtrl.h"
 
 namespace datacoll {
 

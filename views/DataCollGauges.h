@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/PixelRect.h"
+#include "widgets/PixelRect.h"
 
 #include <array>
 #include <string>

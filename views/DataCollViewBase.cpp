@@ -1,8 +1,8 @@
 #include "views/DataCollViewBase.h"
 
+#include "app/AppData.h"
 #include "document/OrvaneDoc.h"
 #include "runs/StepUpdate.h"
-#include "shell/AppData.h"
 #include "views/DataCollGauges.h"
 #include "views/GraphViewAxisData.h"
 #include "views/ViewHost.h"

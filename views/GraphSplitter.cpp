@@ -1,6 +1,6 @@
 #include "views/GraphSplitter.h"
 
-#include "shell/AppData.h"
+#include "app/AppData.h"
 #include "views/ViewHost.h"
 
 #include <algorithm>

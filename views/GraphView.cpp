@@ -1,8 +1,8 @@
 #include "views/GraphView.h"
 
+#include "app/CommandIds.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"
 

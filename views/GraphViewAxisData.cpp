@@ -1,11 +1,11 @@
 #include "views/GraphViewAxisData.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/core/Format.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/ViewHost.h"
 
 #include <QFontMetrics>

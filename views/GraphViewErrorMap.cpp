@@ -1,12 +1,12 @@
 #include "views/GraphViewErrorMap.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "errormap/ErrorMap.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/EnglishDate.h"
 #include "views/HeldNotice.h"
 

@@ -2,13 +2,13 @@
 
 #include "cmm/CMMCtrl.h"
 #include "document/AxisData.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "views/Laser6DPresenter.h"
 
 #include "cmm/CMMCtrl.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "views/OrvaneView.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/FittedText.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"

@@ -1,18 +1,18 @@
 #include "views/OrvaneViewLaser1D.h"
 
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/Align1dRequest.h"
 #include "runs/DataPage1dKeys.h"
 #include "runs/ui/AlignWiz1d.h"
-#include "shell/ColorStatic.h"
-#include "shell/CommandIds.h"
-#include "shell/SensorCtrl.h"
-#include "shell/WndCmmComm.h"
+#include "widgets/ColorStatic.h"
+#include "widgets/SensorCtrl.h"
+#include "widgets/WndCmmComm.h"
 
 #include <QGroupBox>
 #include <QRadioButton>

@@ -1,18 +1,18 @@
 #include "views/OrvaneViewLaser6D.h"
 
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/Align6dRequest.h"
 #include "runs/ui/AlignWiz6d.h"
 #include "runs/ui/PosMonitor2D.h"
-#include "shell/ColorStatic.h"
-#include "shell/CommandIds.h"
-#include "shell/SensorCtrl.h"
-#include "shell/WndCmmComm.h"
+#include "widgets/ColorStatic.h"
+#include "widgets/SensorCtrl.h"
+#include "widgets/WndCmmComm.h"
 
 using fw::qt::ToQString;
 using P = CLaser6DPresenter;

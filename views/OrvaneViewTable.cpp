@@ -1,10 +1,10 @@
 #include "views/OrvaneViewTable.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/FittedText.h"
 #include "views/GraphLayout.h"
 #include "views/ViewHost.h"

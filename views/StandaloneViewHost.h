@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/AppData.h"
+#include "app/AppData.h"
 #include "views/ViewHost.h"
 
 // The host of a view shown outside the main window (screen shots, benchmarks, tests): settings of

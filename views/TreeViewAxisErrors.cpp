@@ -1,10 +1,10 @@
 #include "views/TreeViewAxisErrors.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/qt/CommandRouter.h"
 #include "framework/qt/QtText.h"
-#include "shell/CommandIds.h"
 #include "views/TreeImages.h"
 #include "views/ViewHost.h"
 

@@ -3,8 +3,8 @@
 #include "document/AxisData.h"
 #include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
-#include "shell/SensorCtrl.h"
 #include "views/DataCollGaugeStyle.h"
+#include "widgets/SensorCtrl.h"
 
 CViewPaneDataColl1D::CViewPaneDataColl1D(COrvaneDoc& document, QWidget* parent)
     : QWidget(parent), m_document(document) {

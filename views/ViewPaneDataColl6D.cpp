@@ -5,8 +5,8 @@
 #include "document/UpdateHints.h"
 #include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
-#include "shell/SensorCtrl.h"
 #include "views/DataCollGaugeStyle.h"
+#include "widgets/SensorCtrl.h"
 
 CViewPaneDataColl6D::CViewPaneDataColl6D(COrvaneDoc& document, QWidget* parent)
     : QWidget(parent), m_document(document) {

@@ -1,10 +1,10 @@
 #include "views/ViewPrinter.h"
 
+#include "app/AppData.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "shell/AppData.h"
 #include "views/ViewHost.h"
 
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #include "cmm/brenmoor/BrenmoorLink.h"
 
+#include "devices/DeviceLogs.h"
+#include "devices/serial/Win32Port.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
-#include "instruments/DeviceLogs.h"
-#include "instruments/serial/Win32Port.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 
+#include "devices/serial/RS232.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
-#include "instruments/serial/RS232.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "cmm/distributed/DistributedControllerEngine.h"
 
 #include "cmm/kavortcp/KavorTcpLink.h"
-#include "instruments/CommLog.h"
-#include "instruments/DeviceLogs.h"
+#include "devices/CommLog.h"
+#include "devices/DeviceLogs.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

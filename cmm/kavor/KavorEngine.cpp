@@ -1,7 +1,7 @@
 #include "cmm/kavor/KavorEngine.h"
 
 #include "cmm/kavor/KavorText.h"
-#include "instruments/DeviceLogs.h"
+#include "devices/DeviceLogs.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

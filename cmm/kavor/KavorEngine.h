@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cmm/CMMTypes.h"
 #include "cmm/kavor/KavorLink.h"
+#include "devices/CMMTypes.h"
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #include "cmm/kavor/KavorSerialLink.h"
 
-#include "instruments/serial/RS232.h"
+#include "devices/serial/RS232.h"
 
 CKavorSerialLink::CKavorSerialLink(std::unique_ptr<RS232> port) : m_port(std::move(port)) {}
 

@@ -2,7 +2,7 @@
 
 #include "cmm/kavor/KavorSerialLink.h"
 #include "cmm/kavor/KavorText.h"
-#include "instruments/serial/Win32Port.h"
+#include "devices/serial/Win32Port.h"
 #include "resources/StringIds.h"
 
 #include "framework/core/AppContext.h"

@@ -1,9 +1,9 @@
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 
+#include "app/AppData.h"
 #include "cmm/kavor/KavorText.h"
 #include "cmm/kavortcp/KavorTcpLink.h"
 #include "cmm/tcp/Tcpip.h"
-#include "shell/AppData.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/serial/JogBoxFilter.h"
+#include "devices/serial/JogBoxFilter.h"
 
 #include "framework/core/Clock.h"
 

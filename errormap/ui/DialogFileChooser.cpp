@@ -1,7 +1,7 @@
 #include "errormap/ui/DialogFileChooser.h"
 
-#include "shell/FileDialogEx.h"
-#include "shell/FileFilter.h"
+#include "widgets/FileDialogEx.h"
+#include "widgets/FileFilter.h"
 
 #include "framework/qt/QtText.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "devices/a55292/A55292Api.h"
 #include "instruments/Laser1D.h"
-#include "instruments/hpusb/A55292Api.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "instruments/levels/LevelManual.h"
 
-#include "cmm/CMMCtrl.h"
+#include "devices/CmmPositionSource.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/Prompt.h"
@@ -76,8 +76,8 @@ int CLevelManual::GetValueIFM(double& value) {
     }
 }
 
-int CLevelManual::Capture1Ddata(unsigned, CCMMCtrl* cmm, double, int, double& x, double& y, double& z,
-                                double& value) {
+int CLevelManual::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y,
+                                double& z, double& value) {
     tagCMMAXES pos;
     if (!ReadCmmPosition(cmm, pos))
         return 0;

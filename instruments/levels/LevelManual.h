@@ -22,8 +22,8 @@ public:
     int GetValueIFM(double& value) override;
     int ManualDataEntry() override;
     // One typed reading with the CMM position, without averaging.
-    int Capture1Ddata(unsigned dataBits, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
-                      double& z, double& value) override;
+    int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
+                      double& y, double& z, double& value) override;
 
 private:
     // The last typed reading (microradians), offered again as the next answer.

@@ -197,7 +197,7 @@ int CLaserOffline::GetMeasurementMode(enMeasMode& mode) {
     return instr::kSuccess;
 }
 
-int CLaserOffline::Capture1Ddata(unsigned, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
-                                 double& z, double& value) {
+int CLaserOffline::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
+                                 double& y, double& z, double& value) {
     return CaptureAveraged(cmm, tolerance, samples, 1, x, y, z, value);
 }

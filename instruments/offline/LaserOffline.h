@@ -43,8 +43,8 @@ public:
     int GetMeasurementMode(enMeasMode& mode) override;
 
     // A single pass of readings, without the spread test.
-    int Capture1Ddata(unsigned dataBits, CCMMCtrl* cmm, double tolerance, int samples, double& x, double& y,
-                      double& z, double& value) override;
+    int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
+                      double& y, double& z, double& value) override;
 
 private:
     void SeedFromClock();

@@ -1,9 +1,9 @@
 #include "instruments/seriallink/SerialLink.h"
 
+#include "devices/serial/Win32Port.h"
 #include "framework/core/Format.h"
 #include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/serial/Win32Port.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "instruments/serial/RS232.h"
-#include "instruments/serial/Settings.h"
+#include "devices/serial/RS232.h"
+#include "devices/serial/Settings.h"
 
 #include <memory>
 #include <string>

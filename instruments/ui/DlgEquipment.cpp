@@ -1,10 +1,11 @@
 #include "instruments/ui/DlgEquipment.h"
 
+#include "app/AppData.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/ui/DlgPortDevice.h"
 #include "instruments/ui/EquipmentActions.h"
 #include "instruments/ui/EquipmentButtonRules.h"
@@ -13,7 +14,6 @@
 #include "instruments/ui/EquipmentTree.h"
 #include "instruments/ui/PortComboBox.h"
 #include "instruments/ui/SerialDevices.h"
-#include "shell/AppData.h"
 
 #include <QApplication>
 #include <QCheckBox>

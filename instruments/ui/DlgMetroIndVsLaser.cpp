@@ -1,5 +1,6 @@
 #include "instruments/ui/DlgMetroIndVsLaser.h"
 
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -8,11 +9,10 @@
 #include "instruments/Laser1D.h"
 #include "instruments/ResultCodes.h"
 #include "instruments/amplifier/AmpTnk1025.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/ui/EquipmentPortText.h"
 #include "instruments/ui/PortComboBox.h"
-#include "shell/NumEdit.h"
-#include "shell/SensorCtrl.h"
+#include "widgets/NumEdit.h"
+#include "widgets/SensorCtrl.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,9 +1,9 @@
 #include "instruments/ui/DlgSelectLaser.h"
 
+#include "equipment/EquipmentMgr.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

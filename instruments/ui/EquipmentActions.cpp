@@ -1,12 +1,12 @@
 #include "instruments/ui/EquipmentActions.h"
 
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTable.h"
+#include "equipment/EquipmentUi.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "instruments/equipment/EquipmentTable.h"
-#include "instruments/equipment/EquipmentUi.h"
 #include "instruments/ui/EquipmentPortText.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "instruments/ui/EquipmentButtonRules.h"
 
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTable.h"
 #include "framework/core/Format.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "instruments/equipment/EquipmentTable.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "instruments/ui/EquipmentProperties.h"
 
 #include "cmm/CMMCtrl.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Format.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
 #include "instruments/LevelCtrl.h"
-#include "instruments/equipment/EquipmentMgr.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "instruments/ui/EquipmentTree.h"
 
-#include "instruments/equipment/EquipmentTable.h"
+#include "equipment/EquipmentTable.h"
 
 namespace {
 

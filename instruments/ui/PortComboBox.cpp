@@ -1,8 +1,8 @@
 #include "instruments/ui/PortComboBox.h"
 
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "instruments/ui/SerialDevices.h"
 
 #include <QHeaderView>

@@ -1,9 +1,9 @@
 #include "instruments/ui/SerialDevices.h"
 
+#include "devices/serial/Win32Port.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
-#include "instruments/serial/Win32Port.h"
 
 #include <libserialport.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "devices/a55292/A55292Api.h"
 #include "framework/core/ComponentHost.h"
 #include "framework/core/DispatchTable.h"
-#include "instruments/hpusb/A55292Api.h"
 #include "laserlibs/kestrelink/ILaser.h"
 
 #include <string>

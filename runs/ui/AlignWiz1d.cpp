@@ -3,7 +3,7 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
-#include "shell/ColorStatic.h"
+#include "widgets/ColorStatic.h"
 
 #include <QCloseEvent>
 #include <QLabel>

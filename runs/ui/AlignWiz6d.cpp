@@ -1,11 +1,11 @@
 #include "runs/ui/AlignWiz6d.h"
 
+#include "app/CommandIds.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
 #include "runs/ui/PosMonitor2D.h"
-#include "shell/ColorStatic.h"
-#include "shell/CommandIds.h"
+#include "widgets/ColorStatic.h"
 
 #include <QLabel>
 #include <QMenu>

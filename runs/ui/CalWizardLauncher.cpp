@@ -1,5 +1,6 @@
 #include "runs/ui/CalWizardLauncher.h"
 
+#include "cmm/MachineHoming.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Messages.h"
@@ -10,7 +11,6 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
-#include "shell/MachineHoming.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -1,5 +1,6 @@
 #include "runs/ui/DlgAxisData.h"
 
+#include "app/AppData.h"
 #include "document/FileChooser.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
@@ -8,7 +9,6 @@
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
 #include "runs/AxisDataImport.h"
-#include "shell/AppData.h"
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>

@@ -9,7 +9,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

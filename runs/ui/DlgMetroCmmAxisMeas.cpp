@@ -2,7 +2,7 @@
 
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

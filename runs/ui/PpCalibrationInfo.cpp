@@ -1,16 +1,16 @@
 #include "runs/ui/PpCalibrationInfo.h"
 
+#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/ui/CheckMarker.h"
 #include "runs/ui/WizardSheet.h"
-#include "shell/AppData.h"
 
 #include <QComboBox>
 #include <QGridLayout>

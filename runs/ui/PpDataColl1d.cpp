@@ -1,9 +1,11 @@
 #include "runs/ui/PpDataColl1d.h"
 
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "docdialogs/DlgOpticalOffsets.h"
 #include "docdialogs/ViewMeasOrder.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -13,7 +15,6 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
 #include "runs/Align1dRequest.h"
 #include "runs/DataColl1D.h"
@@ -22,7 +23,6 @@
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/WizardSheet.h"
-#include "shell/CommandIds.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

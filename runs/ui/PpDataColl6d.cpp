@@ -1,7 +1,9 @@
 #include "runs/ui/PpDataColl6d.h"
 
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -12,7 +14,6 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
 #include "runs/DataColl6D.h"
@@ -21,8 +22,7 @@
 #include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/WizardSheet.h"
-#include "shell/CommandIds.h"
-#include "shell/DlgMessageBox.h"
+#include "widgets/DlgMessageBox.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 // The simulated 55292A USB expansion box library: up to three boxes with two board slots each, a
 // PCAL board that reads a laser and a compensation board with its sensors, as a test scripts them.
 
-#include "instruments/hpusb/Pmc55292Functions.h"
+#include "devices/a55292/Pmc55292Functions.h"
 #include "standins/devicelibcommon/DeviceStandin.h"
 
 #include <string>

@@ -2,14 +2,14 @@
 
 // An equipment manager with the scripted laser and level on a test context.
 
+#include "app/AppData.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
 #include "tests/common/Laser1DFakes.h"
 
 #include <memory>

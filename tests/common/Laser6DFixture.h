@@ -4,6 +4,9 @@
 // moves (logging them, busy for a few polls), on a test context with a fake clock and a scripted
 // prompt.
 
+#include "app/AppData.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -11,9 +14,6 @@
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
 #include "tests/instruments/TestDevices.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 

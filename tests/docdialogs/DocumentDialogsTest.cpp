@@ -1,17 +1,17 @@
+#include "app/AppData.h"
 #include "docdialogs/DlgFixCorrData.h"
 #include "docdialogs/DlgImportFCD.h"
 #include "docdialogs/DlgProperties.h"
 #include "docdialogs/DlgSelectData.h"
 #include "docdialogs/DlgSmoothing.h"
-#include "docdialogs/DocumentDialogsQt.h"
 #include "docdialogs/MSFlexGrid.h"
 #include "document/DocumentCommands.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
-#include "shell/NumEdit.h"
+#include "shell/DocumentDialogsQt.h"
+#include "widgets/NumEdit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

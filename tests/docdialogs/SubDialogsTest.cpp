@@ -10,8 +10,8 @@
 #include "document/RecordFile.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
-#include "shell/IconListBox.h"
 #include "tests/common/TestHome.h"
+#include "widgets/IconListBox.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -8,8 +8,8 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
-#include "shell/NumEdit.h"
 #include "tests/common/TestHome.h"
+#include "widgets/NumEdit.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>

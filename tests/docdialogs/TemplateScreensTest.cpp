@@ -1,4 +1,4 @@
-#include "docdialogs/TemplateScreens.h"
+#include "screens/TemplateScreens.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,5 +1,7 @@
 #include "document/DocumentCommands.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/DocumentView.h"
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
@@ -8,8 +10,6 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 

@@ -2,14 +2,14 @@
 // dialogs interface that answers as the test says.
 #include "document/DocumentCommands.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/DocumentView.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 

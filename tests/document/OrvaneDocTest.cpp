@@ -1,5 +1,7 @@
 #include "document/OrvaneDoc.h"
 
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/DocumentView.h"
 #include "document/FileChooser.h"
 #include "document/UpdateHints.h"
@@ -11,8 +13,6 @@
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/core/StringTable.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 

@@ -1,5 +1,6 @@
 #include "document/TransAsciiOrvane.h"
 
+#include "app/AppData.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveWriter.h"
@@ -9,7 +10,6 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 #include "tests/document/ZirFixture.h"

@@ -3,6 +3,7 @@
 // Documents for the tests of the error-map commands and the export: the zero fixture (three
 // unerring axes of the rigid bridge) and its file.
 
+#include "app/AppData.h"
 #include "document/CalInfo.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/FileChooser.h"
@@ -12,7 +13,6 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
 #include "tests/common/TestHome.h"
 #include "tests/errormap/ErrorMapFixtures.h"
 

@@ -1,5 +1,6 @@
 #include "errormap/ErrorMapCommands.h"
 
+#include "app/AppData.h"
 #include "document/DocumentView.h"
 #include "document/FileChooser.h"
 #include "document/UpdateHints.h"
@@ -7,7 +8,6 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
-#include "shell/AppData.h"
 #include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 

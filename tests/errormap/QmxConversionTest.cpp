@@ -1,12 +1,12 @@
 #include "errormap/QmxConversion.h"
 
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTypes.h"
 #include "errormap/ErrorMapCommands.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "instruments/equipment/EquipmentTypes.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>

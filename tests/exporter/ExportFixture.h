@@ -3,12 +3,12 @@
 // Shared by the tests of the export through the export program: a document whose map holds
 // errors, a scripted prompt and captured event log in the context, and a fresh folder.
 
+#include "app/AppData.h"
 #include "errormap/ErrorMapCommands.h"
 #include "exporter/HandOverFiles.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
 #include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 

@@ -1,4 +1,4 @@
-#include "instruments/DeviceLogs.h"
+#include "devices/DeviceLogs.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"

@@ -1,8 +1,8 @@
 // The run object: its worker thread, the abort, the driver hand-over and the end-of-axis notice.
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"

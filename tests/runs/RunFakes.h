@@ -365,7 +365,7 @@ public:
             ++dirToggles;
         return instr::kSuccess;
     }
-    int Capture1Ddata(unsigned, CCMMCtrl* cmm, double, int, double& x, double& y, double& z,
+    int Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y, double& z,
                       double& value) override {
         tagCMMAXES p;
         if (cmm->GetPosition(p) != CMM_READY)

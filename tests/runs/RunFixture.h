@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppData.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "framework/core/AppContext.h"
@@ -11,7 +12,6 @@
 #include "framework/core/StringRC.h"
 #include "runs/StepUpdate.h"
 #include "runs/ThreadParams.h"
-#include "shell/AppData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,12 @@
 // The calibration wizard's rules without a window: the information page's checks and templates,
 // the data page's kind table and property rows, the run-parameter and range rules, and the
 // machine side of the wizard start.
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 #include "document/DocumentCommands.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
@@ -10,15 +14,11 @@
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "instruments/Laser6D.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/AxisParameterRules.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/CalWizardStart.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/RangeVerifyRules.h"
-#include "shell/AppData.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
 #include "tests/runs/WizardTemplates.h"

@@ -3,18 +3,18 @@
 // through the main frame and comes back when aborted; a 1-D run shows the data-collection view.
 #include "shell/OrvaneApp.h"
 
-#include "docdialogs/DocumentDialogsQt.h"
+#include "app/CommandIds.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/Messages.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
 #include "runs/ui/DlgMetroCmmAxisMeas.h"
-#include "shell/CommandIds.h"
-#include "shell/DlgInput.h"
+#include "shell/DocumentDialogsQt.h"
 #include "shell/MainFrame.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 #include "views/OrvaneViewDataColl1D.h"
+#include "widgets/DlgInput.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "shell/AppData.h"
+#include "app/AppData.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/MemorySettingsStore.h"

@@ -1,4 +1,4 @@
-#include "shell/CmmMoveRules.h"
+#include "cmm/CmmMoveRules.h"
 
 #include "tests/instruments/equipment/TestDrivers.h"
 

@@ -1,5 +1,6 @@
 #include "shell/DocumentCommandTarget.h"
 
+#include "app/CommandIds.h"
 #include "document/DocumentDialogs.h"
 #include "document/DocumentView.h"
 #include "document/UpdateHints.h"
@@ -7,7 +8,6 @@
 #include "exporter/OrvGen.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
-#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "tests/errormap/DocumentExport.h"
 

@@ -3,6 +3,7 @@
 // A main frame on its own settings, document and scripted operator, and a view that records what
 // the frame forwards to it.
 
+#include "app/AppData.h"
 #include "document/DocumentView.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
@@ -10,7 +11,6 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/FrameClient.h"
-#include "shell/AppData.h"
 #include "shell/MainFrame.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // A real 1-D run on the offline CMM and laser, driven by the run engine while the frame is open.
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringTable.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
 #include "runs/DataColl1D.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/RunFixture.h"
 #include "tests/shell/FrameFixture.h"

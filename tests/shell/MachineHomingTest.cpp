@@ -1,4 +1,4 @@
-#include "shell/MachineHoming.h"
+#include "cmm/MachineHoming.h"
 
 #include "cmm/offline/ProtocolOffline.h"
 #include "framework/core/AppContext.h"

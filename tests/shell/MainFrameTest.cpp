@@ -1,11 +1,11 @@
 // The main frame: status panes, toolbars per view, view switching, the toolbar switches, the
 // routing of the private messages and closing.
+#include "app/CommandIds.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 

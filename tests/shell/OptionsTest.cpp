@@ -1,6 +1,6 @@
-#include "shell/OptionsRules.h"
-#include "shell/PpNotifications.h"
-#include "shell/PsOptions.h"
+#include "app/OptionsRules.h"
+#include "app/ui/PpNotifications.h"
+#include "app/ui/PsOptions.h"
 
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"

@@ -2,6 +2,8 @@
 // program's prompt from any thread, outside programs and the paper orientation.
 #include "shell/OrvaneApp.h"
 
+#include "app/CommandIds.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -9,14 +11,12 @@
 #include "framework/core/Process.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/CommandIds.h"
-#include "shell/DlgMessageBox.h"
+#include "screens/DemoDocument.h"
 #include "shell/MainFrame.h"
 #include "shell/RecentFileList.h"
-#include "shell/screens/DemoDocument.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
+#include "widgets/DlgMessageBox.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -192,8 +192,8 @@ TEST_F(OrvaneApp, ControllerCommandsFollowTheConfiguredControllerAndTheDocument)
     ASSERT_TRUE(app.InitInstance({demo}));
     fw::qt::CommandRouter& commands = app.MainFrame()->Commands();
     // The simulated CMM of a first start keeps no controller files: nothing can be sent to it.
-    for (unsigned id : {cmd::kDownloadCompFile, cmd::kUploadCompFile, cmd::kDownloadConstants,
-                        cmd::kUploadConstants}) {
+    for (unsigned id :
+         {cmd::kDownloadCompFile, cmd::kUploadCompFile, cmd::kDownloadConstants, cmd::kUploadConstants}) {
         ASSERT_NE(commands.Action(id), nullptr) << id;
         EXPECT_FALSE(commands.Query(id).Enabled()) << id;
         EXPECT_FALSE(commands.Execute(id)) << id;

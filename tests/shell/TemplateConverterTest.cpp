@@ -1,4 +1,4 @@
-#include "shell/TemplateConverter.h"
+#include "document/TemplateConverter.h"
 
 #include "tests/common/TestHome.h"
 

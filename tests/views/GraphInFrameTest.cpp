@@ -1,13 +1,13 @@
 #include "views/OrvaneViewGraph.h"
 #include "views/TreeViewAxisErrors.h"
 
+#include "app/CommandIds.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/qt/CommandRouter.h"
-#include "shell/CommandIds.h"
+#include "screens/DemoDocument.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
-#include "shell/screens/DemoDocument.h"
 #include "tests/common/TestHome.h"
 
 #include <QAction>

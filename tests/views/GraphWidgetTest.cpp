@@ -3,13 +3,13 @@
 #include "views/StandaloneViewHost.h"
 #include "views/TreeViewAxisErrors.h"
 
+#include "app/CommandIds.h"
 #include "document/CalInfo.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Process.h"
 #include "framework/qt/CommandUi.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/views/AxisFixture.h"
 

@@ -1,6 +1,6 @@
 #include "tests/cmm/kavor/KavorFixture.h"
 
-#include "instruments/serial/Win32Port.h"
+#include "devices/serial/Win32Port.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/AppData.h"
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
-#include "shell/AppData.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
 
 #include "framework/core/AppContext.h"

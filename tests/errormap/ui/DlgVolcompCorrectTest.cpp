@@ -1,7 +1,7 @@
 #include "errormap/ui/DlgVolcompCorrect.h"
 
 #include "errormap/VolcompCorrection.h"
-#include "errormap/ui/ErrorMapScreens.h"
+#include "screens/ErrorMapScreens.h"
 #include "tests/errormap/CorrectionFixture.h"
 
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 // The 6-D laser driver against the stand-in of the laser's own library: what reaches the library,
 // in which order, and what the driver makes of the readings.
 #include "instruments/api6d/LaserApi6D.h"
+#include "app/AppData.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,4 @@
-#include "instruments/equipment/EquipmentMgr.h"
+#include "equipment/EquipmentMgr.h"
 
 #include "tests/cmm/kavor/KavorSimulator.h"
 #include "tests/common/DeviceStandinLibrary.h"
@@ -7,6 +7,11 @@
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/instruments/seriallink/SimulatedDevice.h"
 
+#include "app/AppData.h"
+#include "devices/serial/Win32Port.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentTable.h"
+#include "equipment/EquipmentUi.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -14,13 +19,8 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentTable.h"
-#include "instruments/equipment/EquipmentUi.h"
 #include "instruments/hpusb/LaserHpUSB.h"
 #include "instruments/sendaro/LaserSendaro.h"
-#include "instruments/serial/Win32Port.h"
-#include "shell/AppData.h"
 
 #include <gtest/gtest.h>
 

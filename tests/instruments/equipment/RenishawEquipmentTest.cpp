@@ -1,13 +1,13 @@
-#include "instruments/equipment/EquipmentMgr.h"
+#include "equipment/EquipmentMgr.h"
 
 #include "tests/instruments/renishaw/DX10Fixture.h"
 #include "tests/instruments/renishaw/ReniDevControl.h"
 
+#include "app/AppData.h"
+#include "equipment/EquipmentTable.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "instruments/equipment/EquipmentTable.h"
-#include "shell/AppData.h"
 
 namespace {
 

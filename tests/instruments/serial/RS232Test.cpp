@@ -1,4 +1,4 @@
-#include "instruments/serial/RS232.h"
+#include "devices/serial/RS232.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

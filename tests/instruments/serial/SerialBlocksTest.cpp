@@ -1,7 +1,7 @@
-#include "instruments/serial/Dcb32.h"
-#include "instruments/serial/JogBoxFilter.h"
-#include "instruments/serial/MTdeque.h"
-#include "instruments/serial/Settings.h"
+#include "devices/serial/Dcb32.h"
+#include "devices/serial/JogBoxFilter.h"
+#include "devices/serial/MTdeque.h"
+#include "devices/serial/Settings.h"
 
 #include "framework/core/Messages.h"
 

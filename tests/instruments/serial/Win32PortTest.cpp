@@ -1,7 +1,7 @@
-#include "instruments/serial/Win32Port.h"
+#include "devices/serial/Win32Port.h"
 
-#include "tests/common/TestHome.h"
 #include "tests/common/PtyPeer.h"
+#include "tests/common/TestHome.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/MemorySettingsStore.h"

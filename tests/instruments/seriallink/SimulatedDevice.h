@@ -2,7 +2,7 @@
 
 #include "tests/common/PtyPeer.h"
 
-#include "instruments/serial/Settings.h"
+#include "devices/serial/Settings.h"
 
 #include <atomic>
 #include <chrono>

@@ -4,9 +4,9 @@
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/shell/FrameFixture.h"
 
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/CommandIds.h"
+#include "app/CommandIds.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "shell/EquipmentCommands.h"
 #include "shell/FrameEquipmentUi.h"
 

@@ -8,13 +8,13 @@
 #include "tests/common/TestHome.h"
 #include "tests/instruments/equipment/TestDrivers.h"
 
+#include "app/AppData.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppData.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
@@ -11,7 +12,6 @@
 #include "instruments/offline/LaserOffline.h"
 #include "runs/AxisMeasSetup.h"
 #include "runs/RunDeviceSet.h"
-#include "shell/AppData.h"
 #include "tests/instruments/TestDevices.h"
 
 #include <gtest/gtest.h>

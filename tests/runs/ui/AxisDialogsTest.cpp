@@ -7,9 +7,9 @@
 #include "document/FileChooser.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "runs/AxisDataImport.h"
-#include "shell/NumEdit.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/axismeas/AxisMeasFixture.h"
+#include "widgets/NumEdit.h"
 
 #include <QAbstractButton>
 #include <QApplication>

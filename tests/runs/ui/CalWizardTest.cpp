@@ -1,6 +1,8 @@
 // The calibration wizard's sheets, information page, 1-D data page and dialogs, pressed through
 // their real controls on the offline CMM and laser.
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
+#include "cmm/MachineHoming.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -20,8 +22,6 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
-#include "shell/CommandIds.h"
-#include "shell/MachineHoming.h"
 #include "tests/runs/ui/WizardFixture.h"
 
 #include <QComboBox>

@@ -1,6 +1,7 @@
 // A whole simulated 1-D calibration through the program's own menu and wizard, on the offline CMM
 // and laser that a first start connects: X, Y and Z linear, two runs each, one run aborted on the
 // way; then the error map of the saved document and its compensation file.
+#include "app/CommandIds.h"
 #include "docdialogs/ViewMeasOrder.h"
 #include "errormap/ErrorMapCommands.h"
 #include "exporter/OrvGen.h"
@@ -13,13 +14,12 @@
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
-#include "shell/CommandIds.h"
-#include "shell/DlgMessageBox.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/WizardFixture.h"
 #include "views/OrvaneViewLaser1D.h"
+#include "widgets/DlgMessageBox.h"
 
 #include <QAction>
 #include <QComboBox>

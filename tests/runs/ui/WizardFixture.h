@@ -3,15 +3,15 @@
 // The calibration wizard's windows on a test context: the offline CMM and laser, a template folder,
 // a data folder, a scripted operator and a fake clock.
 
+#include "app/AppData.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/AppData.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/WizardTemplates.h"
 

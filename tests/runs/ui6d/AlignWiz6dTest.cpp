@@ -1,9 +1,9 @@
 // The 6-D alignment wizard's windows: the target monitor's picture and the monitor's menu.
+#include "runs/ui/AlignWiz6d.h"
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/MessageSink.h"
-#include "runs/ui/AlignWiz6d.h"
 #include "runs/ui/PosMonitor2D.h"
-#include "shell/CommandIds.h"
 #include "tests/common/Laser6DFixture.h"
 
 #include <QAction>

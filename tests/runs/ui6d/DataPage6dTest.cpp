@@ -9,8 +9,8 @@
 #include "runs/DataCollection.h"
 #include "runs/DataPage6dRules.h"
 #include "runs/ui/PpDataColl6d.h"
-#include "shell/DlgMessageBox.h"
 #include "tests/common/Laser6DFixture.h"
+#include "widgets/DlgMessageBox.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
-#include "shell/CmmCommLayout.h"
-#include "shell/CommandIds.h"
-#include "shell/WndCmmComm.h"
+#include "app/CommandIds.h"
+#include "widgets/CmmCommLayout.h"
+#include "widgets/WndCmmComm.h"
 
-#include "instruments/CommLog.h"
+#include "devices/CommLog.h"
 #include "tests/shell/controls/Pixels.h"
 
 #include <QContextMenuEvent>

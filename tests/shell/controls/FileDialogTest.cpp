@@ -1,5 +1,5 @@
-#include "shell/FileDialogEx.h"
-#include "shell/FileFilter.h"
+#include "widgets/FileDialogEx.h"
+#include "widgets/FileFilter.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>

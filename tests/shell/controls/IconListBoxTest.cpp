@@ -1,4 +1,4 @@
-#include "shell/IconListBox.h"
+#include "widgets/IconListBox.h"
 
 #include <QPixmap>
 

@@ -1,4 +1,4 @@
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

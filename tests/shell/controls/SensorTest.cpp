@@ -1,7 +1,7 @@
-#include "shell/SensorCtrl.h"
-#include "shell/SensorGeometry.h"
-#include "shell/SensorModel.h"
 #include "tests/shell/controls/Pixels.h"
+#include "widgets/SensorCtrl.h"
+#include "widgets/SensorGeometry.h"
+#include "widgets/SensorModel.h"
 
 #include <QImage>
 #include <QSignalSpy>

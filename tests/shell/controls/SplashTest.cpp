@@ -1,5 +1,5 @@
-#include "shell/SplashFilter.h"
-#include "shell/WndSplash.h"
+#include "widgets/SplashFilter.h"
+#include "widgets/WndSplash.h"
 
 #include <QApplication>
 #include <QKeyEvent>

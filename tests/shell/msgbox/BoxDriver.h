@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/DlgMessageBox.h"
+#include "widgets/DlgMessageBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>

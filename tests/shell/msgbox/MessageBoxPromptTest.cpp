@@ -1,11 +1,11 @@
-#include "shell/MessageBoxPrompt.h"
+#include "widgets/MessageBoxPrompt.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/qt/QtPrompt.h"
-#include "shell/DlgInput.h"
-#include "shell/DlgMessage.h"
 #include "tests/shell/msgbox/BoxDriver.h"
+#include "widgets/DlgInput.h"
+#include "widgets/DlgMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,9 +2,9 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
-#include "shell/DlgMessageBox.h"
-#include "shell/MessageBoxRules.h"
 #include "tests/shell/msgbox/BoxDriver.h"
+#include "widgets/DlgMessageBox.h"
+#include "widgets/MessageBoxRules.h"
 
 #include <QCheckBox>
 #include <QLabel>

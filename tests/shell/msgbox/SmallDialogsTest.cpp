@@ -1,6 +1,6 @@
-#include "shell/AboutDlg.h"
-#include "shell/MessageBoxLayout.h"
-#include "shell/MessageBoxScreens.h"
+#include "screens/MessageBoxScreens.h"
+#include "widgets/AboutDlg.h"
+#include "widgets/MessageBoxLayout.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "shell/DlgCmmMove.h"
+#include "cmm/ui/DlgCmmMove.h"
 
 #include "tests/shell/tools/ToolsFixture.h"
 
 #include "cmm/offline/ProtocolOffline.h"
-#include "shell/NumEdit.h"
+#include "widgets/NumEdit.h"
 
 #include <gmock/gmock.h>
 

@@ -5,18 +5,18 @@
 #include "tests/docdialogs/DialogDriver.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
+#include "app/CommandIds.h"
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "docdialogs/DlgCompareTemplate.h"
 #include "docdialogs/DlgFixCorrData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/FixCorrData.h"
 #include "document/RecordFile.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/CommandIds.h"
 
 #include <gmock/gmock.h>
 

@@ -3,12 +3,12 @@
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
+#include "app/CommandIds.h"
 #include "cmm/kavor/ProtocolKavor.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/BuiltInDrivers.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/qt/CommandUi.h"
-#include "instruments/equipment/BuiltInDrivers.h"
-#include "instruments/equipment/EquipmentMgr.h"
-#include "shell/CommandIds.h"
 
 #include <gtest/gtest.h>
 

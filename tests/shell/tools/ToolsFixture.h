@@ -3,11 +3,11 @@
 // The application context of the Tools dialogs' tests: a fake clock, a scripted operator, settings
 // in memory and the program's settings object.
 
+#include "app/AppData.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "shell/AppData.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The real program under a real X server: started with a document, found by its window title,
 // closed as a window manager closes it; it ends with status 0 and has saved its settings.
 #include "framework/core/Process.h"
-#include "shell/screens/DemoDocument.h"
+#include "screens/DemoDocument.h"
 #include "tests/common/TestHome.h"
 
 #include <chrono>

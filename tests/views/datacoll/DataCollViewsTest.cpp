@@ -9,9 +9,9 @@
 #include "document/UpdateHints.h"
 #include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
-#include "shell/SensorCtrl.h"
 #include "views/GraphViewAxisData.h"
 #include "views/StandaloneViewHost.h"
+#include "widgets/SensorCtrl.h"
 
 #include <QApplication>
 #include <QSplitter>

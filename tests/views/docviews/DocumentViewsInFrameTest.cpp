@@ -4,14 +4,14 @@
 #include "views/OrvaneViewTable.h"
 #include "views/TreeViewErrorMap.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/qt/CommandRouter.h"
-#include "shell/CommandIds.h"
+#include "screens/DemoDocument.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
-#include "shell/screens/DemoDocument.h"
 #include "tests/common/TestHome.h"
 #include "tests/views/docviews/PdfProbe.h"
 

@@ -4,12 +4,12 @@
 #include "views/StandaloneViewHost.h"
 #include "views/TreeViewErrorMap.h"
 
+#include "app/CommandIds.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/CommandUi.h"
-#include "shell/CommandIds.h"
 #include "tests/views/docviews/FakeErrorMap.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "views/ReportSheet.h"
 #include "views/StandaloneViewHost.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/views/AxisFixture.h"
 #include "tests/views/docviews/PdfProbe.h"

@@ -3,9 +3,9 @@
 #include "views/StandaloneViewHost.h"
 #include "views/TableLayout.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
-#include "shell/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/views/docviews/PdfProbe.h"
 

@@ -1,20 +1,20 @@
 #include "views/OrvaneViewLaser1D.h"
 
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/CommandUi.h"
-#include "instruments/equipment/EquipmentMgr.h"
 #include "runs/Align1dRequest.h"
 #include "runs/DataPage1dKeys.h"
 #include "runs/ui/AlignWiz1d.h"
-#include "shell/ColorStatic.h"
-#include "shell/CommandIds.h"
 #include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
-#include "shell/SensorCtrl.h"
-#include "shell/WndCmmComm.h"
 #include "tests/common/Laser1DFixture.h"
+#include "widgets/ColorStatic.h"
+#include "widgets/SensorCtrl.h"
+#include "widgets/WndCmmComm.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -1,15 +1,15 @@
 // The 6-D laser monitor window on the offscreen platform: the alignment messages, the jog-box key,
 // the commands and the information area.
+#include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/Messages.h"
 #include "runs/Align6dRequest.h"
 #include "runs/ui/AlignWiz6d.h"
-#include "shell/ColorStatic.h"
-#include "shell/CommandIds.h"
-#include "shell/SensorCtrl.h"
-#include "shell/WndCmmComm.h"
 #include "tests/common/Laser6DFixture.h"
 #include "views/OrvaneViewLaser6D.h"
+#include "widgets/ColorStatic.h"
+#include "widgets/SensorCtrl.h"
+#include "widgets/WndCmmComm.h"
 
 #include <QApplication>
 #include <QPushButton>

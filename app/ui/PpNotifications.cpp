@@ -1,0 +1,52 @@
+#include "app/ui/PpNotifications.h"
+
+#include "app/OptionsRules.h"
+#include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Prompt.h"
+#include "framework/qt/QtText.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CPpNotifications::CPpNotifications(QWidget* parent) : QWidget(parent) {
+    auto* group = new QGroupBox("Data Collection Notifications");
+    auto* text =
+        new QLabel("Orvane can send notification messages (upon completion of  data collection) to a "
+                   "computer on your network. The notification feature can be activated by specifying a "
+                   "valid  \"Computer Name\" or \"IP Address\" in the \"Destination\" field below.");
+    text->setWordWrap(true);
+    m_destination = new QLineEdit;
+    m_destination->setObjectName("destination");
+    auto* test = new QPushButton("Send Test Message...");
+    test->setObjectName("testButton");
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel("Destination:"));
+    row->addWidget(m_destination, 1);
+    row->addWidget(test);
+    auto* inner = new QVBoxLayout(group);
+    inner->addWidget(text);
+    inner->addLayout(row);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addStretch();
+    connect(test, &QPushButton::clicked, this, [this] { OnTest(); });
+}
+
+void CPpNotifications::Show(const std::string& destination) {
+    m_destination->setText(fw::qt::ToQString(destination));
+}
+
+std::string CPpNotifications::Destination() const {
+    return fw::qt::FromQString(m_destination->text());
+}
+
+void CPpNotifications::OnTest() {
+    QApplication::beep();
+    const COptionsRules::Outcome outcome = COptionsRules::SendTestNotification(Destination());
+    fw::MessageBox(outcome.text, outcome.started ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
+}

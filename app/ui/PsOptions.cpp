@@ -1,0 +1,51 @@
+#include "app/ui/PsOptions.h"
+
+#include "app/AppData.h"
+#include "app/ui/PpFileLocations.h"
+#include "app/ui/PpNotifications.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+CPsOptions::CPsOptions(CAppData& app, QWidget* parent) : QDialog(parent), m_app(app) {
+    setWindowTitle("Orvane Options");
+    m_files = new CPpFileLocations;
+    m_notifications = new CPpNotifications;
+    auto* tabs = new QTabWidget;
+    tabs->addTab(m_files, "File Settings");
+    tabs->addTab(m_notifications, "Notifications");
+    auto* buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Apply);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName("okButton");
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName("cancelButton");
+    buttons->button(QDialogButtonBox::Apply)->setObjectName("applyButton");
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] { OnOk(); });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(buttons->button(QDialogButtonBox::Apply), &QPushButton::clicked, this, [this] { OnApply(); });
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
+
+    const COptionsRules::Values values = COptionsRules::Load(app);
+    m_files->Show(values);
+    m_notifications->Show(values.destination);
+}
+
+void CPsOptions::OnOk() {
+    COptionsRules::Values values = COptionsRules::Load(m_app);
+    m_files->Take(values);
+    values.destination = m_notifications->Destination();
+    COptionsRules::Store(values, m_app);
+    accept();
+}
+
+void CPsOptions::OnApply() {
+    // The tree width travels in tens of pixels; the fraction keeps its units digit.
+    if (fw::MessageSink* frame = fw::Context().mainWindow)
+        frame->Send(fw::msg::kOptionsApply, 0, 0, double(m_app.GetGraphTreeWidth()) / 10.0);
+}

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The bridge's two forms for the screen-shot tool, filled as an operator meets them.
-ScreenCatalog BridgeScreens();

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "devices/CommLog.h"
+#include "devices/ErrorList.h"
+
+#include <string>
+
+// The error list and communication log that every CMM driver and every level keeps, with the
+// operations the equipment manager, the message boxes and the communication-log window use.
+// The two lists are independent: emptying one never touches the other.
+class CDeviceLogs {
+public:
+    void AddError(const std::string& text) { m_errorList.Add(text); }
+    int HasNewErrors() const { return m_errorList.HasNew() ? 1 : 0; }
+    int GetLastError(std::string& text) { return m_errorList.GetLast(text); }
+    std::string GetLastError() { return m_errorList.GetLast(); }
+    void EmptyErrorList() { m_errorList.Clear(); }
+    // Writes the error list (not the communication log) to a file; the caller empties the list
+    // afterwards so that the next session's file does not repeat old errors.
+    int WriteLogFile(const std::string& path, bool append = false) const {
+        return m_errorList.WriteLogFile(path, append);
+    }
+
+    void AddCommLog(const std::string& text, const std::string& prefix) { m_commLog.Add(text, prefix); }
+    int HasNewCommLogs() const { return m_commLog.HasNew() ? 1 : 0; }
+    // The log itself, for the communication-log window, which reads copies of its lines.
+    CCommLog& GetListCommLog() { return m_commLog; }
+    void EmptyCommLogList() { m_commLog.Clear(); }
+
+private:
+    CErrorList m_errorList;
+    CCommLog m_commLog;
+};

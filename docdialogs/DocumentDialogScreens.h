@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The document's dialogs for the screen-shot tool, each on demonstration values.
-ScreenCatalog DocumentDialogScreens();

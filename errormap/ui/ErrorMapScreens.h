@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The error-map windows for the screen-shot tool: the Apply Corrections dialog.
-ScreenCatalog ErrorMapScreens();

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The equipment dialogs for the screen-shot tool, on the application's equipment manager.
-ScreenCatalog EquipmentScreens();

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The Options sheet and its notification page for the screen-shot tool.
-ScreenCatalog OptionsScreens();

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// Every window the screen-shot tool photographs besides the main window.
-ScreenCatalog AllScreens();

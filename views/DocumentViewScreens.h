@@ -1,9 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The error-map graph, the table and the report with the demonstration document, for the
-// screen-shot tool.
-ScreenCatalog ErrorMapViewScreens();
-ScreenCatalog TableViewScreens();
-ScreenCatalog ReportViewScreens();

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "shell/screens/ScreenCatalog.h"
-
-// The measured-data graph view with the demonstration document, for the screen-shot tool.
-ScreenCatalog GraphScreens();

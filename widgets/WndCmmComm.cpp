@@ -1,0 +1,144 @@
+#include "widgets/WndCmmComm.h"
+
+#include "app/CommandIds.h"
+#include "widgets/QtColor.h"
+
+#include "devices/CommLog.h"
+#include "framework/qt/QtText.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace {
+
+QFont LogFont(int lineHeight, bool italic) {
+    QFont f("MS Sans Serif");
+    f.setWeight(QFont::Bold);
+    f.setItalic(italic);
+    // The substitute face may run taller than the face the log was laid out for: shrink it
+    // until a line fits its row.
+    int size = lineHeight;
+    f.setPixelSize(size);
+    while (size > 1 && QFontMetrics(f).height() > lineHeight)
+        f.setPixelSize(--size);
+    return f;
+}
+
+} // namespace
+
+CWndCmmComm::CWndCmmComm(QWidget* parent)
+    : QAbstractScrollArea(parent), m_layout(logicalDpiY()), m_menu(new QMenu(this)) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    viewport()->setCursor(Qt::ArrowCursor);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, ToQColor(CCmmCommLayout::kBackground));
+    palette.setColor(QPalette::Base, ToQColor(CCmmCommLayout::kBackground));
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+
+    const int h = m_layout.LineHeight();
+    m_fonts[CCmmCommLayout::kSentFont] = LogFont(h, false);
+    m_fonts[CCmmCommLayout::kReceivedFont] = LogFont(h, false);
+    m_fonts[CCmmCommLayout::kLeftArrowFont] = LogFont(h, true);
+    m_fonts[CCmmCommLayout::kRightArrowFont] = LogFont(h, true);
+
+    QAction* clear = m_menu->addAction(tr("Clear"));
+    connect(clear, &QAction::triggered, this, [this] { MenuCommand(cmd::kClearCommLog); });
+    UpdateScrollBars();
+}
+
+void CWndCmmComm::AssociateList(CCommLog* log) {
+    m_log = log;
+    Update();
+}
+
+void CWndCmmComm::Update() {
+    std::vector<std::string> lines = m_log ? m_log->ReadLines() : std::vector<std::string>{};
+    const QFontMetrics metrics[] = {QFontMetrics(m_fonts[0]), QFontMetrics(m_fonts[1]),
+                                    QFontMetrics(m_fonts[2]), QFontMetrics(m_fonts[3])};
+    bool widened = false;
+    for (const std::string& line : lines) {
+        const int width =
+            metrics[CCmmCommLayout::StyleOf(line).font].horizontalAdvance(fw::qt::ToQString(line));
+        widened |= m_layout.NoteLineWidth(width + 4);
+    }
+    if (m_layout.SetLines(std::move(lines)) || widened)
+        UpdateScrollBars();
+    if (m_autoScroll && m_layout.ContentHeight() > viewport()->height())
+        verticalScrollBar()->setValue(m_layout.AutoScrollPosition(viewport()->height()));
+    viewport()->update();
+}
+
+void CWndCmmComm::Clear() {
+    if (m_log)
+        m_log->Clear();
+    Update();
+}
+
+bool CWndCmmComm::OnCommand(unsigned id) {
+    if (id != cmd::kClearCommLog)
+        return false;
+    Clear();
+    return true;
+}
+
+void CWndCmmComm::MenuCommand(unsigned id) {
+    if (isSignalConnected(QMetaMethod::fromSignal(&CWndCmmComm::Command)))
+        emit Command(id);
+    else
+        OnCommand(id);
+}
+
+void CWndCmmComm::UpdateScrollBars() {
+    const QSize page = viewport()->size();
+    QScrollBar* v = verticalScrollBar();
+    v->setSingleStep(m_layout.LineHeight());
+    v->setPageStep(page.height());
+    v->setRange(
+        0, CCmmCommLayout::ClampScroll(m_layout.ContentHeight(), m_layout.ContentHeight(), page.height()));
+    QScrollBar* h = horizontalScrollBar();
+    h->setSingleStep(6 * m_layout.LineHeight());
+    h->setPageStep(page.width());
+    h->setRange(0,
+                CCmmCommLayout::ClampScroll(m_layout.ContentWidth(), m_layout.ContentWidth(), page.width()));
+}
+
+void CWndCmmComm::paintEvent(QPaintEvent* event) {
+    QPainter p(viewport());
+    const int x = -horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    const QRect clip = event->rect();
+    int first = 0;
+    int last = 0;
+    m_layout.VisibleLines(y + clip.top(), clip.height(), first, last);
+    const int lineHeight = m_layout.LineHeight();
+    const int width = std::max(m_layout.ContentWidth(), viewport()->width());
+    for (int i = first; i < last; ++i) {
+        const std::string& line = m_layout.Lines()[size_t(i)];
+        const CCmmCommLayout::LineStyle style = CCmmCommLayout::StyleOf(line);
+        p.setFont(m_fonts[style.font]);
+        p.setPen(ToQColor(style.colour));
+        p.drawText(QRect(x + 2, i * lineHeight - y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                   fw::qt::ToQString(line));
+    }
+}
+
+void CWndCmmComm::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void CWndCmmComm::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_autoScroll = !m_autoScroll;
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+}
+
+void CWndCmmComm::contextMenuEvent(QContextMenuEvent* event) {
+    m_menu->popup(event->globalPos());
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "widgets/CmmCommLayout.h"
+
+#include <QAbstractScrollArea>
+#include <QFont>
+
+class CCommLog;
+class QMenu;
+
+// The communication-log window: the lines a CMM driver or a level sent and received, coloured by
+// kind, with errors in red. It shows a copy of the driver's locked log, taken on Update, and
+// follows the end of the log while auto-scroll is on (a double click toggles it).
+class CWndCmmComm : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit CWndCmmComm(QWidget* parent = nullptr);
+
+    // The driver's log; not owned, and it must outlive the window or be replaced first.
+    void AssociateList(CCommLog* log);
+    // Takes a fresh copy after the log changed.
+    void Update();
+    // Empties the driver's log and the window.
+    void Clear();
+    // Runs a command of the window's context menu; answers whether it was one of its own.
+    bool OnCommand(unsigned id);
+
+    bool AutoScroll() const { return m_autoScroll; }
+    const CCmmCommLayout& Layout() const { return m_layout; }
+    QFont LineFont(int font) const { return m_fonts[font]; }
+    QMenu* ContextMenu() const { return m_menu; }
+
+signals:
+    // A context-menu command, for the main window to route to the view that owns this window.
+    // When nobody listens, the window runs the command itself.
+    void Command(unsigned id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+    void MenuCommand(unsigned id);
+
+    CCmmCommLayout m_layout;
+    QFont m_fonts[4];
+    CCommLog* m_log = nullptr;
+    bool m_autoScroll = true;
+    QMenu* m_menu;
+};
