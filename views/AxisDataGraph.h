@@ -42,7 +42,7 @@ class CAxisDataGraph {
 public:
     static constexpr int kEnvironment = 6; // the error type that shows temperatures
     static const GraphColour kRunColours[kMaxNoOfRuns];
-    static constexpr GraphColour kOffsetColour = Rgb(210, 210, 210);
+    static constexpr GraphColour kOffsetColour = GraphRgb(210, 210, 210);
 
     void SetAxisData(const CAxisData& axis, const std::string& serialLabel);
     void SetDataType(int type) { m_type = type; }

@@ -26,7 +26,7 @@ struct GraphSize {
 
 // An 0xRRGGBB colour.
 using GraphColour = uint32_t;
-constexpr GraphColour Rgb(unsigned r, unsigned g, unsigned b) {
+constexpr GraphColour GraphRgb(unsigned r, unsigned g, unsigned b) {
     return (r << 16) | (g << 8) | b;
 }
 
