@@ -209,8 +209,8 @@ enCMMStatus CProtocolVentrix::GetMoveParam(tagMOVEPARAM& param) {
 bool CProtocolVentrix::AcceptPercentages(std::initializer_list<float> percentages, const char* what) {
     for (float p : percentages)
         // Also false for a value that is not a number.
-        if (!(p > 0.0f && p <= 100.0f)) {
-            AddError(fw::Format("The %s percentage %g is not above 0 and at most 100.", what, double(p)));
+        if (!(p >= 0.0f && p <= 100.0f)) {
+            AddError(fw::Format("The %s percentage %g is not between 0 and 100.", what, double(p)));
             return false;
         }
     return true;

@@ -67,7 +67,7 @@ public:
 private:
     // The bridge's result as a status; a failure puts the bridge's text into the error list.
     enCMMStatus Checked(int32_t result);
-    // Speed and acceleration percentages above 0 and at most 100; else false with the error listed.
+    // Speed and acceleration percentages from 0 to 100; else false with the error listed.
     bool AcceptPercentages(std::initializer_list<float> percentages, const char* what);
 
     std::string m_reply;

@@ -186,7 +186,7 @@ TEST_F(ProtocolVentrix, PercentagesThatCannotBeRightAreRefusedBeforeTheBridgeIsC
     const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         float x, y, z;
-    } cases[] = {{nan, 50, 50},    {inf, 50, 50},   {-10, 50, 50}, {0, 50, 50},
+    } cases[] = {{nan, 50, 50},    {inf, 50, 50},   {-10, 50, 50}, {-0.5f, 50, 50},
                  {100.5f, 50, 50}, {1e30f, 50, 50}, {50, nan, 50}, {50, 50, -inf}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.x);
