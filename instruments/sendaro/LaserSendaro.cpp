@@ -249,6 +249,11 @@ int CLaserSendaro::GetExpCoeff(double& coefficient) {
 int CLaserSendaro::SetExpCoeff(double coefficient) {
     if (!m_connected)
         return instr::kErrNotConnected;
+    // The module compensates every later reading with it.
+    if (!std::isfinite(coefficient)) {
+        m_errorCause = "The expansion coefficient is not a number.";
+        return instr::kErrExpCoeff;
+    }
     m_expCoeff = coefficient;
     if (m_fn.setParameter(kParamExpCoeff, coefficient) == 0) {
         m_errorCause = "Error when setting expansion coefficient";

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The 5530 laser on the simulated E1735A module and E1736A hub libraries.
@@ -296,6 +298,12 @@ TEST_F(SendaroTest, ReadingsThatCannotBeRightFailAndNeverReachTheModulesCompensa
         EXPECT_EQ(value, 2.5);
         EXPECT_EQ(humidity, 40);
     }
+
+    module.TakeLog();
+    EXPECT_EQ(laser.SetExpCoeff(std::numeric_limits<double>::quiet_NaN()), instr::kErrExpCoeff);
+    EXPECT_EQ(laser.SetExpCoeff(-std::numeric_limits<double>::infinity()), instr::kErrExpCoeff);
+    EXPECT_EQ(laser.GetErrorCause(), "The expansion coefficient is not a number.");
+    EXPECT_EQ(module.TakeLog(), "");
 
     for (const char* beam : {"beam nan", "beam 1e10", "beam -0.5", "beam 1.2"}) {
         SCOPED_TRACE(beam);
