@@ -68,6 +68,7 @@ const char* const kGetPinTexts[3] = {"Unable to get the Ventrix Orvane probe inf
                                      "Unable to get the Ventrix Dummy probe Tip information"};
 const char* const kOffsetNames[3] = {"Xoffset", "Yoffset", "Zoffset"};
 const char* const kPerMaxAccelNames[3] = {"PerMaxAccelX", "PerMaxAccelY", "PerMaxAccelZ"};
+constexpr double kFullPercentage = 100;
 
 // Versions of Ventrix that leak memory and are refused, and one that works but slowly.
 const char* const kRefusedVersions[] = {"3.0", "3.1"};
@@ -123,11 +124,28 @@ bool Driver::Refuse(const std::string& text) {
     return false;
 }
 
-double Driver::Setting(const std::string& name, double def) const {
+double Driver::Setting(const std::string& name, double def) {
+    BridgeSettings settings(m_host.HostSettings());
     double v = def;
-    if (!BridgeSettings(m_host.HostSettings()).Number(name, def, v))
-        throw AutomationError("Type mismatch: the setting \"" + name + "\" is not a number");
-    return v;
+    if (settings.Number(name, def, v))
+        return v;
+    // The call that finds the text fails once and says so; the default stands in from then on,
+    // so the bridge is never locked out until someone edits the settings by hand.
+    settings.SetNumber(name, def);
+    throw AutomationError("Type mismatch: the setting \"" + name +
+                          "\" is not a number; it was replaced by "
+                          "its default " +
+                          BridgeSettings::NumberText(def));
+}
+
+double Driver::Percentage(const std::string& name, bool zeroAllowed) {
+    const double v = Setting(name, kFullPercentage);
+    if ((v > 0 || (zeroAllowed && v == 0)) && v <= kFullPercentage)
+        return v;
+    BridgeSettings(m_host.HostSettings()).SetNumber(name, kFullPercentage);
+    throw AutomationError("Type mismatch: the setting \"" + name +
+                          "\" is not a percentage; it was replaced by "
+                          "its default 100");
 }
 
 void Driver::AddMembers() {
@@ -394,7 +412,7 @@ bool Driver::FindCommands() {
 
 void Driver::ReadConnectSettings() {
     m_tempComp = int32_t(Setting("TempComp", 0));
-    m_perMaxVel = Setting("PerMaxVel", 100);
+    m_perMaxVel = Percentage("PerMaxVel", true);
     m_maxAccel = Setting("MaxAccel", 1000);
     m_volcomp = BridgeSettings(m_host.HostSettings()).Flag("Volcomp", true);
     m_setTime = float(Setting("SetTime", 1));
@@ -405,8 +423,9 @@ int32_t Driver::ReConnect() {
     m_reconnecting = true;
     if (int32_t r = Connect(); r != kSuccess)
         return r;
-    if (int32_t r = SetupPerMaxAccel(Setting(kPerMaxAccelNames[0], 100), Setting(kPerMaxAccelNames[1], 100),
-                                     Setting(kPerMaxAccelNames[2], 100));
+    if (int32_t r =
+            SetupPerMaxAccel(Percentage(kPerMaxAccelNames[0], false), Percentage(kPerMaxAccelNames[1], false),
+                             Percentage(kPerMaxAccelNames[2], false));
         r != kSuccess)
         return r;
     if (int32_t r = SetupPerMaxVel(m_perMaxVel); r != kSuccess)
@@ -593,6 +612,9 @@ int32_t Driver::SetLimits(const std::array<double, 6>& limits) {
 }
 
 int32_t Driver::SetupPerMaxVel(double percent) {
+    // Also refuses a value that is not a number, before anything reaches Ventrix or the settings.
+    if (!(percent >= 0 && percent <= 100))
+        return Fail("Invalid arguments for SetupPerMaxVel");
     const std::string text = std::to_string(RoundEven(percent));
     const bool set = Automation::Flag(
         Automation::Call(m_moveSpeedCommand, COMMAND_SET_FIELD,
@@ -643,7 +665,7 @@ int32_t Driver::SetupPerMaxAccel(double x, double y, double z) {
 int32_t Driver::GetAccel(double& x, double& y, double& z) {
     double* out[3] = {&x, &y, &z};
     for (size_t i = 0; i < 3; ++i)
-        *out[i] = Setting(kPerMaxAccelNames[i], 100) * m_maxAccel / 100.0;
+        *out[i] = Percentage(kPerMaxAccelNames[i], false) * m_maxAccel / 100.0;
     return kSuccess;
 }
 

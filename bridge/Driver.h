@@ -55,8 +55,11 @@ private:
     // A step of Connect that failed: false with the text in LastError.
     bool Refuse(const std::string& text);
 
-    // Reads a number setting; a text that is no number raises.
-    double Setting(const std::string& name, double def) const;
+    // Reads a number setting; a text that is no number raises once and is replaced by def.
+    double Setting(const std::string& name, double def);
+    // A speed or acceleration percentage setting (default 100); one outside 0 to 100 (an
+    // acceleration also at 0) raises once and is replaced by the default.
+    double Percentage(const std::string& name, bool zeroAllowed);
 
     int32_t ReadPosition(double& x, double& y, double& z) override;
     int32_t ReadLimits(std::array<double, 6>& limits) override;

@@ -3,6 +3,8 @@
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
 
+#include <string>
+
 namespace {
 
 // One reading of the 6-D laser: a value and whether its sensor was in range.
@@ -10,6 +12,10 @@ struct Reading {
     double value = 0.0;
     int inRange = 1;
 };
+
+// What Generate gives when the laser gave no usable reading.
+constexpr int kReadFailed = -10;
+const std::string kReadFailedText = "Problem reading 6-D LASER.\n\n";
 
 // Where each error kind of a step comes from: the reading and its sign.
 struct Source {
@@ -46,11 +52,11 @@ int CStepDataGenerator::Generate() {
         SetError(c, 0.0);
 
     if (m_laser6D->Capture(m_captureFlags) != instr::kSuccess) {
-        m_error = "Problem reading 6-D LASER.\n\n" + m_laser6D->GetErrorCause();
-        return -10;
+        m_error = kReadFailedText + m_laser6D->GetErrorCause();
+        return kReadFailed;
     }
     const int code = Populate();
-    if (code != 0)
+    if (code != 0 && code != kReadFailed)
         m_error.insert(0, "Sensor Error Conditions reportet:\n\n");
     return code;
 }
@@ -60,17 +66,7 @@ int CStepDataGenerator::Populate() {
 
     int humidity = 0;
     double air = 0.0, mat1 = 0.0, mat2 = 0.0, mat3 = 0.0, pressure = 0.0;
-    laser.GetEnvData(humidity, air, mat1, mat2, mat3, pressure);
-    m_weather.SetAirHumidity(double(humidity));
-    m_weather.SetAirTemperature(air);
-    m_weather.SetMatTemperature(0, mat1);
-    m_weather.SetMatTemperature(1, mat2);
-    m_weather.SetMatTemperature(2, mat3);
-    m_weather.SetAirPressure(pressure);
-
     Reading linear;
-    laser.GetValueIFM(linear.value);
-
     struct Sensor {
         enSensorType type;
         const char* name;
@@ -82,12 +78,27 @@ int CStepDataGenerator::Populate() {
         {SENSOR_XX, "XX", -2, {}}, {SENSOR_YY, "YY", -3, {}}, {SENSOR_A, "A", -4, {}},
         {SENSOR_B, "B", -5, {}},   {SENSOR_C, "C", -6, {}},
     };
+    // A value the laser cannot hand out (one that is no number, a signal or humidity outside its
+    // range) makes the reading a failed one: nothing of it goes into the step.
+    bool read = laser.GetEnvData(humidity, air, mat1, mat2, mat3, pressure) == instr::kSuccess &&
+                laser.GetValueIFM(linear.value) == instr::kSuccess;
     for (Sensor& s : sensors) {
         tagSENSOR reading;
-        laser.GetSensor(s.type, reading);
+        read = read && laser.GetSensor(s.type, reading) == instr::kSuccess;
         s.reading.value = double(reading.value);
         s.range = reading.range;
     }
+    if (!read) {
+        m_error = kReadFailedText + laser.GetErrorCause();
+        return kReadFailed;
+    }
+
+    m_weather.SetAirHumidity(double(humidity));
+    m_weather.SetAirTemperature(air);
+    m_weather.SetMatTemperature(0, mat1);
+    m_weather.SetMatTemperature(1, mat2);
+    m_weather.SetMatTemperature(2, mat3);
+    m_weather.SetAirPressure(pressure);
 
     int code = 0;
     std::string text;

@@ -3,6 +3,7 @@
 #include "devices/CmmPositionSource.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
@@ -55,9 +56,15 @@ void CInstrument::ClearErrorCause() {
 }
 
 bool CInstrument::ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position) {
-    if (cmm && cmm->GetPosition(position) == CMM_READY)
-        return true;
-    const std::string reason = cmm ? cmm->GetLastError() : std::string("No CMM is connected.\n");
+    std::string reason = "No CMM is connected.\n";
+    if (cmm && cmm->GetPosition(position) == CMM_READY) {
+        // A position that is not a number would turn the step's average into one.
+        if (fw::AllFinite({position.x, position.y, position.z}))
+            return true;
+        reason = "The CMM reported a position that is not a number.\n";
+    } else if (cmm) {
+        reason = cmm->GetLastError();
+    }
     ShowCaptureError(fw::LoadString(ids::kStrCmmPositionError) + reason,
                      fw::LoadString(ids::kStrCmmErrorCaption));
     return false;

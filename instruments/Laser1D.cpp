@@ -5,6 +5,7 @@
 #include "instruments/ResultCodes.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const char kLaserErrorCaption[] = "1-D LASER error";
@@ -61,6 +62,13 @@ bool CLaser1D::CapturePass(CCmmPositionSource* cmm, int samples, double sums[4],
         }
         double reading = 0.0;
         GetValueIFM(reading);
+        if (!std::isfinite(reading)) {
+            ShowCaptureError(
+                "The interferrometer gave a reading that is not a number.\nData collection will be "
+                "aborted.",
+                kLaserErrorCaption);
+            return false;
+        }
         sums[3] += reading;
         lowest = i == 0 ? reading : std::min(lowest, reading);
         highest = i == 0 ? reading : std::max(highest, reading);

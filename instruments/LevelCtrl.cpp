@@ -5,6 +5,7 @@
 #include "instruments/ResultCodes.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 
 namespace {
@@ -35,10 +36,13 @@ int CLevelCtrl::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double toleranc
     std::deque<double> window;
     auto readOne = [&]() {
         double reading = 0.0;
-        if (GetValueIFM(reading) != instr::kSuccess) {
+        const bool read = GetValueIFM(reading) == instr::kSuccess;
+        if (!read || !std::isfinite(reading)) {
+            const std::string reason =
+                read ? "The level gave a reading that is not a number." : GetLastError();
             ShowCaptureError(fw::Format("The following error occured while reading the interferrometer: "
                                         "%s\nData collection will be aborted.",
-                                        GetLastError().c_str()),
+                                        reason.c_str()),
                              "1-D Level error");
             return false;
         }

@@ -13,7 +13,18 @@ public:
 
     using CKavorEngine::CKavorEngine;
 
+    // Until tick deadlineMs of the clock (0: no bound) no reply waits past it, whatever its own
+    // limit, so a series of commands shares one time-out.
+    void ShareReplyTimeUntil(uint64_t deadlineMs) { m_deadlineMs = deadlineMs; }
+    // True when the last reply did not come and its command was sent after the shared time had
+    // run out: the controller has stayed silent past the time-out.
+    bool SilentPastSharedTime() const { return m_silentPastDeadline; }
+
 protected:
     enCMMStatus ReadReply(const std::string& command, std::string& reply, int multiLine,
                           int lineBreaks) override;
+
+private:
+    uint64_t m_deadlineMs = 0;
+    bool m_silentPastDeadline = false;
 };

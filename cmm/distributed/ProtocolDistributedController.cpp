@@ -33,6 +33,22 @@ CProtocolDistributedController::CProtocolDistributedController()
 
 CProtocolDistributedController::~CProtocolDistributedController() = default;
 
+CDistributedControllerEngine& CProtocolDistributedController::Engine() const {
+    return static_cast<CDistributedControllerEngine&>(*m_engine);
+}
+
+enCMMStatus CProtocolDistributedController::GetAllTemps(std::array<double, 32>& temps) {
+    Engine().ShareReplyTimeUntil(fw::Context().clock->TickMs() + CDistributedControllerEngine::kReplyLimitMs);
+    const enCMMStatus result = CProtocolKavorTcpip::GetAllTemps(temps);
+    Engine().ShareReplyTimeUntil(0);
+    return result;
+}
+
+bool CProtocolDistributedController::StopReadingTemps() const {
+    // Once the shared time is spent, a channel that stays silent ends the reading.
+    return CProtocolKavorTcpip::StopReadingTemps() || Engine().SilentPastSharedTime();
+}
+
 enCMMStatus CProtocolDistributedController::Connect(unsigned port) {
     if (m_engine->IsOpen())
         Disconnect();

@@ -2,7 +2,10 @@
 
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
 
+#include <array>
 #include <string>
+
+class CDistributedControllerEngine;
 
 // The driver of the distributed controller, a TCP/IP controller that speaks a dialect of the
 // Kavor command language: the same status words, moves, positions, probe pins and temperatures,
@@ -37,4 +40,13 @@ public:
     // Every configured sensor whose temperature lies outside 10 to 40 degrees Celsius counts as
     // not working; the message always holds the heading.
     enCMMStatus CheckAllSensors(std::array<int, 32>& ids, int& count, std::string& message) override;
+    // All 32 channels within one reply time-out together: a controller that answers no channel
+    // holds a run start for that time-out, not for one time-out per channel.
+    enCMMStatus GetAllTemps(std::array<double, 32>& temps) override;
+
+protected:
+    bool StopReadingTemps() const override;
+
+private:
+    CDistributedControllerEngine& Engine() const;
 };

@@ -921,6 +921,10 @@ std::string CProtocolKavor::SensorMessage(const std::array<std::string, 4>& fail
     return message;
 }
 
+bool CProtocolKavor::StopReadingTemps() const {
+    return m_engine->LinkLost();
+}
+
 enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {
     if (enCMMStatus s = GetStatus(1); s != CMM_READY)
         return s;
@@ -939,7 +943,7 @@ enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {
         if (result == CMM_READY)
             result = rc;
         // One silent channel says nothing of the others; without the line no channel can answer.
-        if (m_engine->LinkLost())
+        if (StopReadingTemps())
             break;
     }
     return result;

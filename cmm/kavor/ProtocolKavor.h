@@ -113,6 +113,9 @@ protected:
         int size;
     };
     std::array<SensorGroup, 4> SensorGroups() const;
+    // After a temperature channel failed: whether the remaining channels are left unread (the
+    // line is gone, or a dialect knows the controller has stopped answering).
+    virtual bool StopReadingTemps() const;
     // The operator's message on sensors that do not work: the heading, then for each group of
     // SensorGroups with an entry in failed its name and that entry.
     std::string SensorMessage(const std::array<std::string, 4>& failed) const;

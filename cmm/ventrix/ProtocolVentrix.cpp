@@ -3,6 +3,7 @@
 #include "cmm/ventrix/BridgeInterface.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ComInit.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
 
@@ -205,11 +206,25 @@ enCMMStatus CProtocolVentrix::GetMoveParam(tagMOVEPARAM& param) {
     return CMM_COMMAND_NOT_SUPPORTED;
 }
 
+bool CProtocolVentrix::AcceptPercentages(std::initializer_list<float> percentages, const char* what) {
+    for (float p : percentages)
+        // Also false for a value that is not a number.
+        if (!(p >= 0.0f && p <= 100.0f)) {
+            AddError(fw::Format("The %s percentage %g is not between 0 and 100.", what, double(p)));
+            return false;
+        }
+    return true;
+}
+
 enCMMStatus CProtocolVentrix::SetupPerMaxVel(const tagCMMAXES& percent) {
+    if (!AcceptPercentages({percent.x}, "speed"))
+        return CMM_ERROR;
     return Checked(m_bridge.SetupPerMaxVel(percent.x));
 }
 
 enCMMStatus CProtocolVentrix::SetupPerMaxAccel(const tagCMMAXES& percent) {
+    if (!AcceptPercentages({percent.x, percent.y, percent.z}, "acceleration"))
+        return CMM_ERROR;
     return Checked(m_bridge.SetupPerMaxAccel(percent.x, percent.y, percent.z));
 }
 
@@ -239,13 +254,19 @@ enCMMStatus CProtocolVentrix::MoveBy(float dx, float dy, float dz, float dw, int
 enCMMStatus CProtocolVentrix::GetPosition(tagCMMPOS& position) {
     double x = 0, y = 0, z = 0;
     const int32_t r = m_bridge.GetPosition(x, y, z);
-    // A failed reading leaves the caller's position alone rather than handing out a stale point.
-    if (r == bridge::kSuccess) {
-        position.x = float(x);
-        position.y = float(y);
-        position.z = float(z);
+    if (r != bridge::kSuccess)
+        return Checked(r);
+    // A failed reading leaves the caller's position alone rather than handing out a stale point;
+    // so does a point that is not a number (or too large for the position).
+    const float read[3] = {float(x), float(y), float(z)};
+    if (!fw::AllFinite({read[0], read[1], read[2]})) {
+        AddError(fw::Format("Ventrix reported a position that is not a number (%g, %g, %g).", x, y, z));
+        return CMM_ERROR;
     }
-    return Checked(r);
+    position.x = read[0];
+    position.y = read[1];
+    position.z = read[2];
+    return CMM_READY;
 }
 
 enCMMStatus CProtocolVentrix::SetupProbePin(const tagPROBEPIN& pin) {

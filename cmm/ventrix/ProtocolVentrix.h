@@ -3,6 +3,8 @@
 #include "cmm/CMMCtrl.h"
 #include "cmm/ventrix/VentrixDriver.h"
 
+#include <initializer_list>
+
 // A CMM that the Ventrix measuring software runs: every operation goes to the bridge component
 // "VentrixToOrvane.Driver", which drives the machine through Ventrix. The bridge belongs to the
 // thread that created it, so the driver is not thread-safe: a run's worker connects it anew.
@@ -65,6 +67,8 @@ public:
 private:
     // The bridge's result as a status; a failure puts the bridge's text into the error list.
     enCMMStatus Checked(int32_t result);
+    // Speed and acceleration percentages from 0 to 100; else false with the error listed.
+    bool AcceptPercentages(std::initializer_list<float> percentages, const char* what);
 
     std::string m_reply;
     CVentrixDriver m_bridge;

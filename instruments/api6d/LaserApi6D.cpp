@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <strings.h>
@@ -34,6 +36,10 @@ constexpr int kLaserMode = 1;
 constexpr int kManualHumidityBit = 0x8;
 
 // Where each sensor's value, signal and range are in a reading; a signal index of -1 is always 100.
+// The places of the reading that hold measured values rather than states.
+constexpr size_t kFirstMeasuredPlace = 1;
+constexpr size_t kLastMeasuredPlace = 13;
+
 struct SensorPlace {
     int value;
     double divisor;
@@ -387,8 +393,14 @@ int CLaserApi6D::GetEnvData(int& humidity, double& airTemperature, double& mater
                             double& materialTemperature2, double& materialTemperature3, double& airPressure) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
-    m_env.humidity =
-        m_environment.options & kManualHumidityBit ? int(m_environment.humidity) : int(Sensor(12));
+    const double measured =
+        m_environment.options & kManualHumidityBit ? double(m_environment.humidity) : Sensor(12);
+    int wholeHumidity = 0;
+    if (!fw::ToWholeInRange(measured, 0, 100, wholeHumidity)) {
+        m_errorCause = "The laser gave no humidity between 0 and 100 %.";
+        return instr::kErrEnvMode;
+    }
+    m_env.humidity = wholeHumidity;
     m_env.airTemperature = Sensor(10);
     m_env.airPressure = Sensor(11);
     std::fill(std::begin(m_env.materialTemperature), std::end(m_env.materialTemperature), Sensor(13));
@@ -460,7 +472,11 @@ int CLaserApi6D::ResetDevice(enResetType type) {
 int CLaserApi6D::GetIntensityIFM(int& intensity) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
-    intensity = int(50.0 + 100.0 * Sensor(7));
+    // The intensity fraction runs from 0 to 1, which the laser reports as 50 to 150.
+    if (!fw::ToWholeInRange(50.0 + 100.0 * Sensor(7), 50, 150, intensity)) {
+        m_errorCause = "The laser gave a beam intensity outside its range.";
+        return instr::kErrRead;
+    }
     return instr::kSuccess;
 }
 
@@ -612,6 +628,13 @@ int CLaserApi6D::Capture(unsigned flags) {
             return instr::kErrCapture;
         }
     }
+    // Distance, angles, straightness, intensity, signals and environment: one value that is no
+    // number makes the whole reading none.
+    for (size_t i = kFirstMeasuredPlace; i <= kLastMeasuredPlace; ++i)
+        if (!std::isfinite(reading[i])) {
+            m_errorCause = "The laser gave a reading that is not a number.";
+            return instr::kErrCapture;
+        }
     m_sensors = reading;
     UpdateSystemStatus(m_err);
     return instr::kSuccess;
@@ -623,15 +646,25 @@ int CLaserApi6D::GetSensor(enSensorType sensor, tagSENSOR& reading) {
     if (sensor < SENSOR_A || sensor > SENSOR_6)
         return instr::kErrArgument;
     const SensorPlace& place = kSensorPlaces[sensor];
-    int signal = place.signal < 0 ? 100 : int(100.0 * Sensor(place.signal));
-    signal = std::min(signal, 100);
+    int signal = 100;
+    // A signal above full strength counts as full; one below nothing is no signal reading.
+    if (place.signal >= 0 &&
+        !fw::ToWholeInRange(std::min(100.0 * Sensor(place.signal), 100.0), 0, 100, signal)) {
+        m_errorCause = "The laser gave a signal strength below 0 %.";
+        return instr::kErrRead;
+    }
+    const double value = Sensor(place.value) / place.divisor;
+    if (!std::isfinite(value)) {
+        m_errorCause = "The laser gave a sensor value that is not a number.";
+        return instr::kErrRead;
+    }
     const double range = Sensor(place.range);
     if (range == 0.0 || range == 1.0 || range == 2.0) {
         reading.range = int(range);
         if (reading.range == SENSOR_NO_SIGNAL)
             signal = 0;
     }
-    reading.value = float(Sensor(place.value) / place.divisor);
+    reading.value = float(value);
     reading.signal = signal;
     return instr::kSuccess;
 }

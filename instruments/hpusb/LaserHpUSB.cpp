@@ -2,8 +2,11 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
+
+#include <cmath>
 
 namespace {
 
@@ -163,6 +166,11 @@ int CLaserHpUSB::CaptureValue() {
         m_range = SENSOR_NO_SIGNAL;
         return instr::kSuccess;
     }
+    int wholeIntensity = 0;
+    if (!std::isfinite(position))
+        return Fail("The laser gave a reading that is not a number.", instr::kErrCapture);
+    if (!fw::ToWholeInRange(intensity, 0, 100, wholeIntensity))
+        return Fail("The laser gave a beam intensity outside 0 to 100 %.", instr::kErrCapture);
     m_range = SENSOR_IN_RANGE;
     m_status = 0;
     m_statusText.clear();
@@ -172,7 +180,7 @@ int CLaserHpUSB::CaptureValue() {
         m_value *= 1e-06;
     else if (m_measMode == MEAS_MODE_STRAIGHTNESS_LONG)
         m_value *= 10.0;
-    m_intensity = int(intensity);
+    m_intensity = wholeIntensity;
     return instr::kSuccess;
 }
 
@@ -209,7 +217,13 @@ int CLaserHpUSB::CaptureEnvironment() {
     if (!ReadSensor([&](float& v) { return m_api.CompAirPresMM(box, comp, &v); },
                     "Error when Getting Air Pressure", pressure))
         return instr::kErrEnvMode;
-    m_env.humidity = int(humidity);
+    int wholeHumidity = 0;
+    if (!fw::ToWholeInRange(humidity, 0, 100, wholeHumidity))
+        return Fail("The humidity sensor gave no humidity between 0 and 100 %.", instr::kErrEnvMode);
+    if (!fw::AllFinite({air, material[0], material[1], material[2], pressure}))
+        return Fail("A temperature or pressure sensor gave a value that is not a number.",
+                    instr::kErrEnvMode);
+    m_env.humidity = wholeHumidity;
     m_env.airTemperature = air;
     for (int i = 0; i < 3; ++i)
         m_env.materialTemperature[i] = material[i];

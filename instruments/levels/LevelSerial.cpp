@@ -2,6 +2,8 @@
 
 #include "instruments/ResultCodes.h"
 
+#include <cmath>
+
 namespace {
 // A level set to inch units gives its numbers on this scale of the metric one.
 constexpr double kInchToRadians = 0.206265;
@@ -97,6 +99,11 @@ int CLevelSerial::GetValueIFM(double& value) {
     if (const int result = ReadLevel(reading); result != instr::kSuccess) {
         value = 0.0;
         return result;
+    }
+    if (!std::isfinite(reading)) {
+        ReportError("The level gave a reading that is not a number.");
+        value = 0.0;
+        return kReadFailed;
     }
     value = (reading - m_zero) * Sense();
     if (Units() == UNITS_INCH)

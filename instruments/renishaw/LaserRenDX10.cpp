@@ -2,9 +2,12 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
+
+#include <cmath>
 
 using fw::ComResult;
 using fw::InvokeKind;
@@ -178,6 +181,10 @@ bool CLaserRenDX10::Reading(fw::DispId id, const char* name, std::vector<Variant
         m_errorCause = fw::Format("The DX10 reported error %d in %s.", int(error), name);
         return false;
     }
+    if (!std::isfinite(value)) {
+        m_errorCause = fw::Format("The DX10 gave a value that is not a number in %s.", name);
+        return false;
+    }
     return true;
 }
 
@@ -193,7 +200,10 @@ int CLaserRenDX10::CaptureEnvironment() {
     ok = ok && Reading(kGetPressure, "GetPressure", {}, pressure);
     if (!ok)
         return instr::kErrEnvMode;
-    env.humidity = int(humidity);
+    if (!fw::ToWholeInRange(humidity, 0, 100, env.humidity)) {
+        m_errorCause = "The DX10 gave no humidity between 0 and 100 %.";
+        return instr::kErrEnvMode;
+    }
     env.airPressure = pressure / 100.0;
     m_env = env;
     return instr::kSuccess;
@@ -298,8 +308,12 @@ int CLaserRenDX10::GetIntensityIFM(int& intensity) {
         return instr::kErrNotInitialized;
     Variant v;
     int32_t strength = 0;
-    Call(kSignalStrength, InvokeKind::PropertyGet, {}, &v);
-    v.ToLong(strength);
+    // The box counts the signal in tenths; anything outside 0..10 is no signal strength.
+    if (Call(kSignalStrength, InvokeKind::PropertyGet, {}, &v) != ComResult::Ok || !v.ToLong(strength) ||
+        strength < 0 || strength > 10) {
+        m_errorCause = "The DX10 gave no signal strength between 0 and 100 %.";
+        return instr::kErrRead;
+    }
     intensity = int(strength) * 10;
     return instr::kSuccess;
 }
@@ -314,8 +328,15 @@ int CLaserRenDX10::GetStatusIFM(std::string& text, enStatusIFM& status) {
         return instr::kErrNotInitialized;
     Variant v;
     int32_t bits = 0;
-    Call(kML10Status, InvokeKind::PropertyGet, {}, &v);
-    v.ToLong(bits);
+    if (Call(kML10Status, InvokeKind::PropertyGet, {}, &v) != ComResult::Ok || !v.ToLong(bits)) {
+        // A laser whose state is not known is no laser to measure with.
+        m_errorCause = "The DX10 did not report the state of the laser.";
+        m_status = STATUS_IFM_UNKNOWN;
+        m_statusText = "LASER status not available";
+        text = m_statusText;
+        status = m_status;
+        return instr::kErrNoStatusReply;
+    }
     struct Fault {
         int32_t bit;
         int status;

@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
@@ -132,7 +133,15 @@ int CLaserRenPCM10::CaptureEnvironment() {
         m_errorCause = "The laser gave no environment values.";
         return instr::kErrEnvMode;
     }
-    env.humidity = int(humidity);
+    if (!fw::ToWholeInRange(humidity, 0, 100, env.humidity)) {
+        m_errorCause = "The laser gave no humidity between 0 and 100 %.";
+        return instr::kErrEnvMode;
+    }
+    if (!fw::AllFinite({env.airTemperature, env.airPressure, env.materialTemperature[0],
+                        env.materialTemperature[1], env.materialTemperature[2]})) {
+        m_errorCause = "The laser gave an environment value that is not a number.";
+        return instr::kErrEnvMode;
+    }
     m_env = env;
     return instr::kSuccess;
 }
@@ -156,7 +165,7 @@ bool CLaserRenPCM10::ParseReading(const std::string& text, double& value) {
     const bool hasSign = negative || sign == '+' || sign == ' ';
     bool whole = false;
     const double magnitude = fw::ToDouble(std::string_view(text).substr(hasSign ? 1 : 0), &whole);
-    if (!whole)
+    if (!whole || !std::isfinite(magnitude))
         return false;
     value = negative ? -magnitude : magnitude;
     return true;

@@ -1,5 +1,6 @@
 #include "instruments/sendaro/LaserSendaro.h"
 
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
@@ -170,12 +171,24 @@ int CLaserSendaro::CaptureEnvironment() {
         m_errorCause = "Error when reading environment data";
         return instr::kErrRead;
     }
-    // A sensor that is not attached reads as not a number; the humidity then counts as 0.
-    m_env.humidity = std::isfinite(humidity) ? int(humidity) : 0;
-    m_env.airTemperature = air;
-    m_env.materialTemperature[0] = material[0];
+    // A second or third material sensor that is not attached reads as not a number and stands in
+    // for the first; any other value that is no number would spoil the module's compensation.
     for (int i = 1; i < 3; ++i)
-        m_env.materialTemperature[i] = std::isnan(material[i]) ? material[0] : material[i];
+        if (std::isnan(material[i]))
+            material[i] = material[0];
+    int wholeHumidity = 0;
+    if (!fw::ToWholeInRange(humidity, 0, 100, wholeHumidity)) {
+        m_errorCause = "The humidity sensor gave no humidity between 0 and 100 %.";
+        return instr::kErrRead;
+    }
+    if (!fw::AllFinite({air, pressure, material[0], material[1], material[2]})) {
+        m_errorCause = "The air temperature, air pressure or material temperature sensor gave no value.";
+        return instr::kErrRead;
+    }
+    m_env.humidity = wholeHumidity;
+    m_env.airTemperature = air;
+    for (int i = 0; i < 3; ++i)
+        m_env.materialTemperature[i] = material[i];
     m_env.airPressure = pressure;
     m_fn.setParameter(kParamAirTemperature, m_env.airTemperature);
     m_fn.setParameter(kParamAirPressure, m_env.airPressure);
@@ -186,17 +199,21 @@ int CLaserSendaro::CaptureEnvironment() {
 
 int CLaserSendaro::CaptureValue() {
     ClearErrorCause();
+    const double sample = m_fn.readSample();
+    m_lastError = m_fn.readLastError();
+    if (!std::isfinite(sample)) {
+        m_errorCause = "The laser gave a reading that is not a number.";
+        return instr::kErrCapture;
+    }
     m_range = SENSOR_IN_RANGE;
     m_status = 0;
     m_statusText.clear();
     m_systemStatus = "OK";
-    const double sample = m_fn.readSample();
-    m_value = std::isnan(sample) ? 0.0 : sample;
+    m_value = sample;
     if (m_measMode == MEAS_MODE_STRAIGHTNESS_LONG)
         m_value *= 10.0;
     else if (m_measMode == MEAS_MODE_ANGULAR)
         m_value /= 1000.0;
-    m_lastError = m_fn.readLastError();
     return instr::kSuccess;
 }
 
@@ -232,6 +249,11 @@ int CLaserSendaro::GetExpCoeff(double& coefficient) {
 int CLaserSendaro::SetExpCoeff(double coefficient) {
     if (!m_connected)
         return instr::kErrNotConnected;
+    // The module compensates every later reading with it.
+    if (!std::isfinite(coefficient)) {
+        m_errorCause = "The expansion coefficient is not a number.";
+        return instr::kErrExpCoeff;
+    }
     m_expCoeff = coefficient;
     if (m_fn.setParameter(kParamExpCoeff, coefficient) == 0) {
         m_errorCause = "Error when setting expansion coefficient";
@@ -264,8 +286,10 @@ int CLaserSendaro::Reset(enResetType) {
 int CLaserSendaro::GetIntensityIFM(int& intensity) {
     if (!m_connected)
         return instr::kErrNotConnected;
-    const double strength = m_fn.readBeamStrength();
-    intensity = std::isfinite(strength) ? int(strength * 100) : 0;
+    if (!fw::ToWholeInRange(m_fn.readBeamStrength() * 100, 0, 100, intensity)) {
+        m_errorCause = "The laser gave a beam strength outside 0 to 100 %.";
+        return instr::kErrRead;
+    }
     return instr::kSuccess;
 }
 

@@ -1,11 +1,14 @@
 #include "laserlibs/kestrelink/Laser.h"
 
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/DispatchCall.h"
 
+#include <cmath>
+
 using fw::ComResult;
-using fw::DispId;
 using fw::DispatchCall;
+using fw::DispId;
 using fw::InvokeKind;
 using fw::Variant;
 using namespace kestrelink;
@@ -109,7 +112,10 @@ void Laser::AddMembers() {
                            "Error when Getting Air Humidity", humidity);
                 r != ComResult::Ok)
                 return r;
-            c.Return(Variant(int16_t(humidity)));
+            int percent = 0;
+            if (!fw::ToWholeInRange(humidity, 0, 100, percent))
+                return Fail("The Air Humidity is not between 0 and 100 %");
+            c.Return(Variant(int16_t(percent)));
             return Cleared();
         },
         DISPID_HUMIDITY);
@@ -156,7 +162,10 @@ void Laser::AddMembers() {
 }
 
 template <class Read> ComResult Laser::Sensor(Read read, const char* cause, float& value) {
-    return read(value) == 0 ? ComResult::Ok : Fail(cause);
+    if (read(value) != 0)
+        return Fail(cause);
+    // A sensor value that is no number is no value either.
+    return std::isfinite(value) ? ComResult::Ok : Fail(cause);
 }
 
 ComResult Laser::FindHandle() {
@@ -285,11 +294,16 @@ ComResult Laser::LaserValue(DispatchCall& call) {
         m_lastError = rc == kLaserCold ? "Laser Cold" : "No laser signal";
         return ComResult::Ok;
     }
+    int32_t strength = 0;
+    if (!std::isfinite(position))
+        return Fail("The laser reading is not a number");
+    if (!fw::ToWholeInRange(intensity, 0, 100, strength))
+        return Fail("The beam strength is not between 0 and 100 %");
     if (m_measurementMode == ANGLE_MODE)
         position *= 1e-06;
     else if (m_measurementMode == STR_LONG_MODE)
         position *= 10.0;
-    m_beamStrength = int32_t(intensity);
+    m_beamStrength = strength;
     call.Return(Variant(position));
     return Cleared();
 }
@@ -303,7 +317,7 @@ ComResult Laser::MaterialTemperature(int16_t sensor, DispatchCall& call) {
     const int rc = m_api.CompMatTempC(m_boards.compBox, m_boards.comp, sensor, &celsius);
     if (rc == kNoSensor && sensor > 1)
         celsius = 0.0f;
-    else if (rc != 0)
+    else if (rc != 0 || !std::isfinite(celsius))
         return Fail(sensor == 1 ? "Error when Getting Material Temperature"
                                 : "Error when Getting Material Temperature " + std::to_string(sensor));
     call.Return(Variant(double(celsius)));

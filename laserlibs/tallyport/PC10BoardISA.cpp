@@ -51,6 +51,7 @@ constexpr int kStatusDataReady = 1;
 constexpr unsigned kDatumWaitMs = 50;
 constexpr unsigned kResetWaitMs = 15000;
 constexpr float kNoLaserValue = 99999.99f;
+constexpr uint8_t kFullSignal = 31;
 const char kNoData[] = "No Data Available (PC10)";
 
 enum : int {
@@ -63,6 +64,7 @@ enum : int {
     kNoHandshake = -11,
     kWrongArgument = -12,
     kPresetRange = -16,
+    kNotANumber = -20,
     kNoAccess = -60,
 };
 
@@ -88,6 +90,7 @@ const ErrorText kErrorTexts[] = {
     {-14, "PC10: Env Factor must lie between 0 and .99999999"},
     {-15, "PC10: Error sending Env Factor"},
     {-16, "PC10: Preset Value must lie between -99999 and 99999"},
+    {-20, "PC10: The reply of the card is not a number"},
     {-60, "Driver Error: PC10-Board could not be accessed"},
 };
 
@@ -116,18 +119,27 @@ void CopyText(const std::string& text, char* buffer, size_t size) {
 }
 
 // A reply text as a number, whatever the program's locale: leading blanks and a sign, then the
-// digits; 0 when no number begins the text.
-double ParseNumber(const std::string& text) {
+// digits, then nothing but blanks or zero bytes. False for any other text (the display's "-----" or
+// "??????.?????", a number with a second sign, "nan", "inf"), which is no reading.
+bool ParseNumber(const std::string& text, double& number) {
     size_t i = text.find_first_not_of(' ');
     if (i == std::string::npos)
-        return 0.0;
+        return false;
     bool negative = false;
     if (text[i] == '+' || text[i] == '-')
         negative = text[i++] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        return false;
     double value = 0.0;
-    if (std::from_chars(text.data() + i, text.data() + text.size(), value).ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
+    const char* end = text.data() + text.size();
+    const auto parsed = std::from_chars(text.data() + i, end, value);
+    if (parsed.ec != std::errc() || !std::isfinite(value))
+        return false;
+    for (const char* p = parsed.ptr; p != end; ++p)
+        if (*p != ' ' && *p != '\0')
+            return false;
+    number = negative ? -value : value;
+    return true;
 }
 
 // Fixed notation with six decimals.
@@ -301,7 +313,10 @@ int PC10BoardISA::AskNumber(uint8_t command, size_t n, float& value) {
     std::string reply;
     if (int r = Ask(command, n, reply))
         return r;
-    value = float(ParseNumber(reply));
+    double number = 0.0;
+    if (!ParseNumber(reply, number))
+        return kNotANumber;
+    value = float(number);
     return kOk;
 }
 
@@ -536,7 +551,14 @@ int PC10BoardISA::UpdateLaserValue() {
     if (int r = Ask(kCmdLaserValue, 13, reply))
         return r;
     // A reply that begins with a letter is the display's error message, not a value.
-    m_laserValue = uint8_t(reply[0]) < 64 ? float(ParseNumber(reply)) : kNoLaserValue;
+    if (uint8_t(reply[0]) >= 64) {
+        m_laserValue = kNoLaserValue;
+        return kOk;
+    }
+    double number = 0.0;
+    if (!ParseNumber(reply, number))
+        return kNotANumber;
+    m_laserValue = float(number);
     return kOk;
 }
 
@@ -546,7 +568,10 @@ int PC10BoardISA::UpdateSignalStrength() {
     std::string reply;
     if (int r = Ask(kCmdSignal, 1, reply))
         return r;
-    m_signalStrength = int(uint8_t(reply[0]) / 31.0 * 100.0);
+    // The card counts the signal up to 31; more would be above 100 %.
+    if (uint8_t(reply[0]) > kFullSignal)
+        return kNotANumber;
+    m_signalStrength = int(uint8_t(reply[0]) / double(kFullSignal) * 100.0);
     return kOk;
 }
 
@@ -588,7 +613,10 @@ int PC10BoardISA::UpdateEFactor() {
     std::string reply;
     if (int r = Ask(kCmdEFactor, 8, reply))
         return r;
-    m_environmentFactor = float(ParseNumber("." + reply));
+    double number = 0.0;
+    if (!ParseNumber("." + reply, number))
+        return kNotANumber;
+    m_environmentFactor = float(number);
     return kOk;
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <limits>
 
 using fw::Variant;
 using namespace bridge;
@@ -211,7 +212,7 @@ TEST_F(Bridge, VolcompAsksOnlyWhenItChanges) {
     EXPECT_EQ(Text(DISPID_CMMSERIALNO), "12345678");
 }
 
-TEST_F(Bridge, ASettingThatIsNoNumberRaises) {
+TEST_F(Bridge, ASettingThatIsNoNumberRaisesOnceAndItsDefaultStandsIn) {
     Set("XPlus", "abc");
     double d[6];
     std::vector<Variant> refs;
@@ -219,6 +220,51 @@ TEST_F(Bridge, ASettingThatIsNoNumberRaises) {
         refs.push_back(Variant::Ref(v));
     EXPECT_EQ(bridge.Invoke(DISPID_GETLIMITS, fw::InvokeKind::Method, refs), fw::ComResult::Exception);
     EXPECT_NE(bridge.LastErrorText().find("XPlus"), std::string::npos);
+    EXPECT_EQ(Setting("XPlus"), "0");
+    EXPECT_EQ(Call(DISPID_GETLIMITS, refs), kSuccess);
+    EXPECT_EQ(d[0], 0.0);
+}
+
+// What an earlier version could leave in the settings: every later connection worked again
+// after the first one said what was replaced.
+TEST_F(Bridge, AStoredSpeedOrAccelerationThatCannotBeRightLocksNothingOut) {
+    const std::pair<const char*, const char*> stored[] = {
+        {"PerMaxVel", "nan"},     {"PerMaxVel", "abc"},  {"PerMaxVel", "1e30"},
+        {"PerMaxAccelY", "-inf"}, {"PerMaxAccelZ", "0"}, {"PerMaxAccelX", "-9223372036854775808"},
+    };
+    for (const auto& [name, text] : stored) {
+        SCOPED_TRACE(std::string(name) + "=" + text);
+        Set(name, text);
+        fw::Variant result;
+        EXPECT_EQ(bridge.Invoke(DISPID_RECONNECT, fw::InvokeKind::Method, {}, &result),
+                  fw::ComResult::Exception);
+        EXPECT_NE(bridge.LastErrorText().find(std::string("\"") + name + "\""), std::string::npos);
+        EXPECT_NE(bridge.LastErrorText().find("replaced by its default 100"), std::string::npos);
+        EXPECT_EQ(Setting(name), "100");
+        ClearLog();
+        EXPECT_EQ(Call(DISPID_RECONNECT), kSuccess) << LastError();
+        EXPECT_EQ(Log("field 95"), (Lines{"field 95 100"}));
+    }
+}
+
+TEST_F(Bridge, SpeedPercentagesThatCannotBeRightAreRefusedBeforeAnythingIsSentOrStored) {
+    Reconnect();
+    Set("PerMaxVel", "40");
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -5.0, -0.5, 100.5, 1e30}) {
+        SCOPED_TRACE(bad);
+        ClearLog();
+        EXPECT_EQ(Call(DISPID_SETUPPERMAXVEL, {Variant(bad)}), kFailed);
+        EXPECT_EQ(LastError(), "Invalid arguments for SetupPerMaxVel");
+        EXPECT_TRUE(Log("field").empty());
+        EXPECT_TRUE(Log("execute").empty());
+        EXPECT_EQ(Setting("PerMaxVel"), "40");
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    ClearLog();
+    EXPECT_EQ(Call(DISPID_SETUPPERMAXACCEL, {Variant(50.0), Variant(nan), Variant(50.0)}), kFailed);
+    EXPECT_EQ(LastError(), "Invalid arguments for SetupPerMaxAccel");
+    EXPECT_TRUE(Log("field").empty());
 }
 
 // The first connection of a program run asks for the machine data.

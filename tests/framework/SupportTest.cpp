@@ -1,5 +1,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/ManualResetEvent.h"
 #include "framework/core/MemorySettingsStore.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <thread>
 
 using namespace fw;
@@ -97,4 +99,26 @@ TEST(AppContext, ScopedContextInstallsAndRestores) {
         EXPECT_NE(Context().prompt, nullptr); // unset members keep the defaults
     }
     EXPECT_EQ(Context().clock, before);
+}
+
+TEST(DeviceReading, WholeNumbersOnlyFromFiniteValuesInTheirRange) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double value;
+        bool ok;
+        int whole;
+    };
+    const Case cases[] = {
+        {45.7, true, 45},  {0.0, true, 0},     {100.0, true, 100}, {100.5, false, -7}, {-0.5, false, -7},
+        {1e10, false, -7}, {-1e10, false, -7}, {nan, false, -7},   {inf, false, -7},   {-inf, false, -7},
+    };
+    for (const Case& c : cases) {
+        int whole = -7;
+        EXPECT_EQ(fw::ToWholeInRange(c.value, 0, 100, whole), c.ok) << c.value;
+        EXPECT_EQ(whole, c.whole) << c.value;
+    }
+    EXPECT_TRUE(fw::AllFinite({1.0, -2.5, 0.0}));
+    EXPECT_FALSE(fw::AllFinite({1.0, nan}));
+    EXPECT_FALSE(fw::AllFinite({-inf, 1.0}));
 }

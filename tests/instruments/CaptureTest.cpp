@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 using testdev::ScriptedCmm;
 using testdev::ScriptedLaser1D;
 using testdev::ScriptedLevel;
@@ -134,4 +137,59 @@ TEST_F(CaptureTest, LevelFailuresTellTheOperatorAndAbort) {
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, std::string(kCmmPositionText) + "Position read timed out\n");
     EXPECT_EQ(prompt.Calls()[0].title, "CMM Error");
+}
+
+TEST_F(CaptureTest, AReadingThatIsNoNumberAbortsTheStepInsteadOfAveragingIt) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        bool level;
+        std::vector<double> readings;
+        float cmmX;
+        std::string text;
+    };
+    const std::string cmmText =
+        std::string(kCmmPositionText) + "The CMM reported a position that is not a number.\n";
+    const Case cases[] = {
+        {"laser sample",
+         false,
+         {0.1, nan, 0.1},
+         10.0f,
+         "The interferrometer gave a reading that is not a number.\nData collection will be aborted."},
+        {"laser infinity",
+         false,
+         {inf},
+         10.0f,
+         "The interferrometer gave a reading that is not a number.\nData collection will be aborted."},
+        {"CMM position with a laser", false, {0.1}, float(nan), cmmText},
+        {"level reading",
+         true,
+         {1e-6, -inf, 1e-6},
+         10.0f,
+         "The following error occured while reading the interferrometer: The level gave a reading that is "
+         "not "
+         "a number.\nData collection will be aborted."},
+        {"CMM position with a level", true, {1e-6}, float(inf), cmmText},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        ScriptedCmm position;
+        position.MoveTo(c.cmmX, 20.0f, 30.0f, 0.0f, 0);
+        value = -1;
+        int result = -1;
+        if (c.level) {
+            ScriptedLevel level;
+            level.readings = c.readings;
+            result = level.Capture1Ddata(16, &position, 0.5, 3, x, y, z, value);
+        } else {
+            ScriptedLaser1D laser;
+            laser.readings = c.readings;
+            result = laser.Capture1Ddata(1, &position, 0.5, 3, x, y, z, value);
+        }
+        EXPECT_EQ(result, 0) << c.what;
+        EXPECT_EQ(value, -1) << c.what;
+        ASSERT_EQ(prompt.Calls().size(), 1u) << c.what;
+        EXPECT_EQ(prompt.Calls()[0].text, c.text) << c.what;
+    }
 }

@@ -24,8 +24,13 @@ public:
             m_errorCause = "Beam interrupted";
         return captureResult;
     }
+    // A getter that gives no value: 0 none, 1 the environment, 2 the distance, 3 a sensor.
+    int failingGetter = 0;
+
     int GetEnvData(int& humidity, double& air, double& m1, double& m2, double& m3,
                    double& pressure) override {
+        if (failingGetter == 1)
+            return Refuse("Humidity outside 0 to 100 %");
         humidity = 45;
         air = 20.5;
         m1 = 19.5;
@@ -35,12 +40,16 @@ public:
         return instr::kSuccess;
     }
     int GetValueIFM(double& value) override {
+        if (failingGetter == 2)
+            return Refuse("Distance is no number");
         value = distance;
         return instr::kSuccess;
     }
     int GetSensor(enSensorType type, tagSENSOR& reading) override {
         if (type < 0 || type > 6)
             return instr::kErrArgument;
+        if (failingGetter == 3 && type == SENSOR_B)
+            return Refuse("Signal below 0 %");
         reading = sensors[type];
         return instr::kSuccess;
     }
@@ -57,6 +66,12 @@ public:
     int StartRecTask(unsigned, unsigned) override { return instr::kSuccess; }
     enTaskStatus RecTaskStatus() override { return TASK_STATUS_COMPLETE; }
     int SetSlidWndSize(unsigned) override { return instr::kSuccess; }
+
+private:
+    int Refuse(const char* cause) {
+        m_errorCause = cause;
+        return instr::kErrRead;
+    }
 };
 
 // The errors of a step by data type: linear, horizontal and vertical straightness, roll, pitch, yaw.
@@ -186,4 +201,19 @@ TEST(StepDataGenerator, FailuresBeforeTheStepIsFilled) {
     CStepDataGenerator oneD(AOM_X, AOA_Y, ADS_POSITIVE, &laser1d, CAPTURE_ALL);
     EXPECT_EQ(oneD.Generate(), -20);
     EXPECT_EQ(oneD.GetError(), "1D Lasers not implemented.");
+}
+
+TEST(StepDataGenerator, AReadingWithAValueTheLaserCannotGiveIsAFailedReading) {
+    const std::pair<int, const char*> cases[] = {
+        {1, "Humidity outside 0 to 100 %"}, {2, "Distance is no number"}, {3, "Signal below 0 %"}};
+    for (const auto& [getter, cause] : cases) {
+        SCOPED_TRACE(cause);
+        ScriptedLaser6D laser;
+        CStepDataGenerator generator(AOM_X, AOA_Y, ADS_POSITIVE, &laser, CAPTURE_ALL);
+        ASSERT_EQ(generator.Generate(), 0);
+        laser.failingGetter = getter;
+        EXPECT_EQ(generator.Generate(), -10);
+        EXPECT_EQ(generator.GetError(), std::string("Problem reading 6-D LASER.\n\n") + cause);
+        EXPECT_EQ(Errors(generator.GetData()), (std::array<double, 6>{}));
+    }
 }

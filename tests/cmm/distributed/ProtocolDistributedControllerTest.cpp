@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -273,4 +274,43 @@ TEST_F(DistributedTest, PositionThatIsNoPositionIsReportedWithWhatCame) {
     ASSERT_EQ(cmm.GetPosition(position), CMM_READY);
     EXPECT_EQ(position.x, 100.0f);
     EXPECT_EQ(position.z, 33.0f);
+}
+
+TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOneTimeOut) {
+    Connect();
+    for (int channel = 1; channel <= 32; ++channel)
+        controller.Mute(fw::Format("READTP %i", channel));
+    // The fake clock runs up to one time-out and then stands still: a second time-out could only
+    // end when the clock moves on again, after ten seconds of real time.
+    const uint64_t start = clock.TickMs();
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        const auto began = std::chrono::steady_clock::now();
+        while (!done) {
+            if (clock.TickMs() - start < 40000 ||
+                std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
+                clock.Advance(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    std::array<double, 32> temps;
+    temps.fill(99.0);
+    controller.ClearLog();
+    const auto began = std::chrono::steady_clock::now();
+    const enCMMStatus rc = cmm.GetAllTemps(temps);
+    const auto took = std::chrono::steady_clock::now() - began;
+    const uint64_t end = clock.TickMs();
+    done = true;
+    time.join();
+    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_LE(end - start, 42000u);
+    EXPECT_LT(took, std::chrono::seconds(8));
+    // The first channel took the time-out; the next one found the controller still silent.
+    const Commands wire = controller.Commands();
+    EXPECT_EQ(std::count_if(wire.begin(), wire.end(),
+                            [](const std::string& c) { return c.rfind("READTP", 0) == 0; }),
+              2);
+    EXPECT_EQ(temps[0], 99.0);
+    EXPECT_EQ(temps[31], 99.0);
+    EXPECT_NE(cmm.GetLastError().find("The temperature of channel 2 could not be read."), std::string::npos);
 }

@@ -1,7 +1,8 @@
 // A bridge component for the tests of the Ventrix CMM driver: registered under the bridge's ProgID,
 // it appends the dispatch id of every call to "calls.log" beside the registration store and
 // answers 0, or 2 with "Refused <id>" as LastError for an id listed in "refuse.txt" there, or raises
-// "Broken <id>" for an id listed in "raise.txt". GetPosition gives (1, 2, 3).
+// "Broken <id>" for an id listed in "raise.txt". GetPosition gives (1, 2, 3), or the three numbers
+// of "position.txt" there ("nan" and "inf" included).
 
 #include "cmm/ventrix/BridgeInterface.h"
 #include "framework/core/ComponentServer.h"
@@ -11,6 +12,9 @@
 #include "framework/core/Format.h"
 
 #include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,9 +55,18 @@ private:
             c.Return(fw::Variant(int32_t(2)));
             return fw::ComResult::Ok;
         }
-        if (id == bridge::DISPID_GETPOSITION)
+        if (id == bridge::DISPID_GETPOSITION) {
+            double position[3] = {1, 2, 3};
+            std::vector<uint8_t> bytes;
+            if (fw::ReadFileBytes(m_folder + "/position.txt", bytes)) {
+                std::istringstream in(std::string(bytes.begin(), bytes.end()));
+                std::string word;
+                for (size_t i = 0; i < 3 && in >> word; ++i)
+                    position[i] = fw::ToDouble(word);
+            }
             for (size_t i = 0; i < 3; ++i)
-                c.SetOut(i, fw::Variant(double(i + 1)));
+                c.SetOut(i, fw::Variant(position[i]));
+        }
         c.Return(fw::Variant(int32_t(0)));
         return fw::ComResult::Ok;
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -163,3 +164,48 @@ TEST_F(ProtocolVentrix, FixedAnswers) {
 }
 
 } // namespace
+
+TEST_F(ProtocolVentrix, APositionThatIsNoNumberIsAFailedReading) {
+    Connected();
+    for (const char* position : {"nan 2 3", "1 inf 3", "1 2 -inf", "1e39 2 3"}) {
+        SCOPED_TRACE(position);
+        cmm->EmptyErrorList();
+        Write("position.txt", position);
+        tagCMMPOS p;
+        p.x = 7.0f;
+        EXPECT_EQ(cmm->GetPosition(p), CMM_ERROR);
+        EXPECT_EQ(p.x, 7.0f);
+        EXPECT_NE(cmm->GetLastError().find("Ventrix reported a position that is not a number"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ProtocolVentrix, PercentagesThatCannotBeRightAreRefusedBeforeTheBridgeIsCalled) {
+    Connected();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x, y, z;
+    } cases[] = {{nan, 50, 50},    {inf, 50, 50},   {-10, 50, 50}, {-0.5f, 50, 50},
+                 {100.5f, 50, 50}, {1e30f, 50, 50}, {50, nan, 50}, {50, 50, -inf}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        tagCMMAXES percent;
+        percent.x = c.x;
+        percent.y = c.y;
+        percent.z = c.z;
+        cmm->EmptyErrorList();
+        EXPECT_EQ(cmm->SetupPerMaxAccel(percent), CMM_ERROR);
+        EXPECT_NE(cmm->GetLastError().find("The acceleration percentage"), std::string::npos);
+        if (c.y == 50 && c.z == 50) {
+            EXPECT_EQ(cmm->SetupPerMaxVel(percent), CMM_ERROR);
+            EXPECT_NE(cmm->GetLastError().find("The speed percentage"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(Calls().empty());
+    tagCMMAXES full;
+    full.x = full.y = full.z = 100.0f;
+    EXPECT_EQ(cmm->SetupPerMaxVel(full), CMM_READY);
+    EXPECT_EQ(cmm->SetupPerMaxAccel(full), CMM_READY);
+    EXPECT_EQ(Calls(), (Lines{"0x6003000D", "0x6003000F"}));
+}

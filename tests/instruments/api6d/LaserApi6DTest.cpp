@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
+#include <limits>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -434,3 +437,91 @@ TEST_F(Api6D, WithoutItsLibraryTheLaserSaysSoWhenConnecting) {
 }
 
 } // namespace
+
+TEST_F(Api6D, ReadingsThatCannotBeRightAreFailedReadsThatKeepTheLastOne) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const kReading = "The laser gave a reading that is not a number.";
+    struct Case {
+        int place;
+        double value;
+        const char* cause;
+    } cases[] = {
+        {1, nan, kReading},  {2, inf, kReading},  {4, -inf, kReading},  {5, nan, kReading},
+        {7, nan, kReading},  {8, nan, kReading},  {9, inf, kReading},   {10, nan, kReading},
+        {11, inf, kReading}, {12, nan, kReading}, {13, -inf, kReading},
+    };
+    CLaserApi6D laser;
+    BringUp(laser);
+    standin->SetReadings({Reading({{1, 12.5}})});
+    ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+    std::vector<CWinnerStandin::Reading> recorded;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        clock.Advance(10);
+        standin->SetReadings({Reading({{c.place, c.value}})});
+        recorded.push_back(Reading({{c.place, c.value}}));
+        EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrCapture);
+        EXPECT_EQ(laser.GetErrorCause(), c.cause);
+        double value = 0;
+        EXPECT_EQ(laser.GetValueIFM(value), 1);
+        EXPECT_EQ(value, 12.5);
+    }
+    // The same readings fetched from a recording.
+    standin->SetTaskStates({1});
+    standin->SetRecordedReadings(recorded);
+    ASSERT_EQ(laser.StartRecTask(10, unsigned(recorded.size())), instr::kSuccess);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        EXPECT_EQ(laser.Capture(CAPTURE_RECORD), instr::kErrCapture);
+        EXPECT_EQ(laser.GetErrorCause(), c.cause);
+        double value = 0;
+        laser.GetValueIFM(value);
+        EXPECT_EQ(value, 12.5);
+    }
+    standin->SetTaskStates({1});
+
+    // Values within a good reading that a getter cannot hand out.
+    struct Getter {
+        int place;
+        double value;
+        std::function<int(CLaserApi6D&)> get;
+        int result;
+        const char* cause;
+    };
+    const auto sensor = [](enSensorType kind) {
+        return [kind](CLaserApi6D& l) {
+            tagSENSOR s;
+            return l.GetSensor(kind, s);
+        };
+    };
+    const auto environment = [](CLaserApi6D& l) {
+        int humidity = 0;
+        double a = 0, m1 = 0, m2 = 0, m3 = 0, p = 0;
+        return l.GetEnvData(humidity, a, m1, m2, m3, p);
+    };
+    const auto intensity = [](CLaserApi6D& l) {
+        int i = 0;
+        return l.GetIntensityIFM(i);
+    };
+    const Getter getters[] = {
+        {8, -0.5, sensor(SENSOR_A), instr::kErrRead, "The laser gave a signal strength below 0 %."},
+        {9, -0.01, sensor(SENSOR_YY), instr::kErrRead, "The laser gave a signal strength below 0 %."},
+        {20, nan, sensor(SENSOR_5), instr::kErrRead, "The laser gave a sensor value that is not a number."},
+        {21, inf, sensor(SENSOR_6), instr::kErrRead, "The laser gave a sensor value that is not a number."},
+        {7, -0.6, intensity, instr::kErrRead, "The laser gave a beam intensity outside its range."},
+        {7, 1e10, intensity, instr::kErrRead, "The laser gave a beam intensity outside its range."},
+    };
+    // The humidity the laser works with, here one typed in, becomes a whole percentage.
+    ASSERT_EQ(laser.SetEnvDataManual(250, 20.0, 20.0, 760.0), instr::kSuccess);
+    EXPECT_EQ(environment(laser), instr::kErrEnvMode);
+    EXPECT_EQ(laser.GetErrorCause(), "The laser gave no humidity between 0 and 100 %.");
+    for (const Getter& g : getters) {
+        SCOPED_TRACE(g.place);
+        clock.Advance(10);
+        standin->SetReadings({Reading({{g.place, g.value}})});
+        ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+        EXPECT_EQ(g.get(laser), g.result);
+        EXPECT_EQ(laser.GetErrorCause(), g.cause);
+    }
+}

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <deque>
 #include <functional>
 #include <map>
@@ -333,5 +334,33 @@ TEST_F(Hp5518aTest, FailedEnvironmentReadingsKeepTheLastValuesAndAreTakenAgain) 
         EXPECT_EQ(laser.GetErrorCause(), "Laser Error");
         laser.GetEnvData(humidity, air, t1, t2, t3, pressure);
         EXPECT_EQ(humidity, 45);
+    }
+}
+
+TEST_F(Hp5518aTest, RepliesThatAreNoFiniteNumberAreFailedCaptures) {
+    ConnectAndInitialize();
+    for (const char* reply : {"nan\r", "-inf\r", "INF\r", "1e999\r"}) {
+        SCOPED_TRACE(reply);
+        QueueReading(reply);
+        EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrCapture);
+        EXPECT_EQ(laser.GetErrorCause(), "Laser Error");
+        double value = -1.0;
+        laser.GetValueIFM(value);
+        EXPECT_EQ(value, 0.0);
+    }
+    const std::pair<const char*, const char*> registers[] = {
+        {"AH", "nan\r"}, {"AT", "inf\r"}, {"T2", "-nan\r"}, {"AP", "1e999\r"}, {"EC", "-INFINITY\r"},
+    };
+    for (const auto& [code, reply] : registers) {
+        SCOPED_TRACE(code);
+        clock.Skip(15000);
+        SetRegister(code, reply);
+        EXPECT_EQ(laser.Capture(CAPTURE_ENVIRONMENT), instr::kErrEnvMode);
+        EXPECT_EQ(laser.GetErrorCause(), "Laser Error");
+        int humidity = -1;
+        double air = -1, t1 = -1, t2 = -1, t3 = -1, pressure = -1;
+        laser.GetEnvData(humidity, air, t1, t2, t3, pressure);
+        EXPECT_TRUE(std::isfinite(air) && std::isfinite(t2) && std::isfinite(pressure));
+        SetRegister(code, std::string(code) == "AH" ? "45\r" : "20.0\r");
     }
 }

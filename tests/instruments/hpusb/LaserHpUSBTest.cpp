@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // The HP laser on the simulated 55292A box library: one box (handle 4097) with the compensation
@@ -404,4 +406,52 @@ TEST_F(HpUsbTest, DisconnectClosesTheBoardAndNothingCallsTheLibraryAfterwards) {
     // A new connect searches the box again.
     ASSERT_EQ(laser.Connect(), 1);
     EXPECT_EQ(box.TakeLog(), "A55292Find 3\nA55292PcalOpen 4097 1\n");
+}
+
+TEST_F(HpUsbTest, ReadingsThatCannotBeRightAreFailedCapturesWithTheirCause) {
+    const char* const kReading = "The laser gave a reading that is not a number.";
+    const char* const kIntensity = "The laser gave a beam intensity outside 0 to 100 %.";
+    const char* const kHumidity = "The humidity sensor gave no humidity between 0 and 100 %.";
+    const char* const kSensor = "A temperature or pressure sensor gave a value that is not a number.";
+    struct Case {
+        const char* script;
+        unsigned flags;
+        int result;
+        const char* cause;
+    } cases[] = {
+        {"position nan", CAPTURE_VALUE, instr::kErrCapture, kReading},
+        {"position inf", CAPTURE_VALUE, instr::kErrCapture, kReading},
+        {"position -inf", CAPTURE_VALUE, instr::kErrCapture, kReading},
+        {"intensity nan", CAPTURE_VALUE, instr::kErrCapture, kIntensity},
+        {"intensity 1e10", CAPTURE_VALUE, instr::kErrCapture, kIntensity},
+        {"intensity -3", CAPTURE_VALUE, instr::kErrCapture, kIntensity},
+        {"humidity nan", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kHumidity},
+        {"humidity 1e10", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kHumidity},
+        {"humidity -1", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kHumidity},
+        {"airtemp nan", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kSensor},
+        {"pressure inf", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kSensor},
+        {"mattemp1 nan", CAPTURE_ALL, instr::kErrEnvMode, kSensor},
+        {"mattemp3 -inf", CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kSensor},
+    };
+    Ready();
+    box.Script("position 1.5\nintensity 80\nhumidity 40");
+    ASSERT_EQ(laser.Capture(CAPTURE_ALL), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        box.Reset();
+        box.Script(c.script);
+        EXPECT_EQ(laser.Capture(c.flags), c.result);
+        EXPECT_EQ(laser.GetErrorCause(), c.cause);
+        // What the last good capture gave stays.
+        double value = 0;
+        int intensity = 0, humidity = 0;
+        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
+        laser.GetValueIFM(value);
+        laser.GetIntensityIFM(intensity);
+        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
+        EXPECT_EQ(value, 1.5);
+        EXPECT_EQ(intensity, 80);
+        EXPECT_EQ(humidity, 40);
+        EXPECT_TRUE(std::isfinite(air) && std::isfinite(m1) && std::isfinite(m3) && std::isfinite(pressure));
+    }
 }

@@ -278,3 +278,28 @@ TEST_F(WylerLevelTest, RepliesThatAreNoFreshReadingFail) {
         device.ClearReceived();
     }
 }
+
+TEST_F(FederalLevelTest, ReadingsThatAreNoNumberFail) {
+    ConnectAndInitialize();
+    for (const char* reply : {"nan\r", "-inf\r", "1e999\r"}) {
+        SCOPED_TRACE(reply);
+        level.EmptyCommLogList();
+        readings.Queue({reply});
+        double value = -1;
+        EXPECT_EQ(level.GetValueIFM(value), 6);
+        EXPECT_EQ(value, 0.0);
+        EXPECT_EQ(level.GetErrorCause(), "The level gave a reading that is not a number.");
+    }
+}
+
+TEST_F(WylerLevelTest, ReadingsThatAreNoNumberFail) {
+    ConnectAndInitialize();
+    for (const char* reply : {"6 0 nan\r", "7 0 inf\r"}) {
+        SCOPED_TRACE(reply);
+        readings.Queue({reply});
+        double value = -1;
+        EXPECT_EQ(level.GetValueIFM(value), 6);
+        EXPECT_EQ(value, 0.0);
+        EXPECT_EQ(level.GetErrorCause(), "The level gave a reading that is not a number.");
+    }
+}

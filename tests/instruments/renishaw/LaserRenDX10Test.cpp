@@ -193,3 +193,70 @@ TEST_F(RenDX10, ResetsAndCoefficient) {
     EXPECT_EQ(laser->SetPresetIFM(3.0), instr::kSuccess);
     EXPECT_EQ(box.NewCommands(), "ExpansionCoefficient=9.5\n");
 }
+
+TEST_F(RenDX10, ReadingsThatCannotBeRightAreFailedCaptures) {
+    struct Case {
+        const char* answer;
+        unsigned flags;
+        int result;
+        const char* cause;
+    } cases[] = {
+        {"Reading=nan\n", CAPTURE_VALUE, instr::kErrCapture,
+         "The DX10 gave a value that is not a number in GetLaserMeasurement."},
+        {"Reading=-inf\n", CAPTURE_VALUE, instr::kErrCapture,
+         "The DX10 gave a value that is not a number in GetLaserMeasurement."},
+        {"Humidity=nan\n", CAPTURE_ENVIRONMENT, instr::kErrEnvMode,
+         "The DX10 gave a value that is not a number in GetHumidity."},
+        {"Humidity=1e10\n", CAPTURE_ENVIRONMENT, instr::kErrEnvMode,
+         "The DX10 gave no humidity between 0 and 100 %."},
+        {"Humidity=-1\n", CAPTURE_ALL, instr::kErrEnvMode, "The DX10 gave no humidity between 0 and 100 %."},
+        {"AirTemp=inf\n", CAPTURE_ENVIRONMENT, instr::kErrEnvMode,
+         "The DX10 gave a value that is not a number in GetAirTemp."},
+        {"MatTemp2=nan\n", CAPTURE_ENVIRONMENT, instr::kErrEnvMode,
+         "The DX10 gave a value that is not a number in GetMatTemp."},
+        {"Pressure=nan\n", CAPTURE_ALL, instr::kErrEnvMode,
+         "The DX10 gave a value that is not a number in GetPressure."},
+    };
+    const char* const kGood =
+        "Reading=0.25\nAirTemp=21\nHumidity=40\nPressure=101325\nMatTemp1=20\nMatTemp2=20\n"
+        "MatTemp3=20\n";
+    box.Answer(kGood);
+    Ready();
+    ASSERT_DOUBLE_EQ(Value(CAPTURE_ALL), 250.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        box.ClearAnswers();
+        box.Answer(kGood);
+        box.Answer(c.answer); // the later line of a name counts
+        EXPECT_EQ(laser->Capture(c.flags), c.result);
+        EXPECT_EQ(laser->GetErrorCause(), c.cause);
+        double value = 0;
+        int humidity = 0;
+        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
+        laser->GetValueIFM(value);
+        laser->GetEnvData(humidity, air, m1, m2, m3, pressure);
+        EXPECT_DOUBLE_EQ(value, 250.0);
+        EXPECT_EQ(humidity, 40);
+        EXPECT_DOUBLE_EQ(air, 21.0);
+    }
+
+    for (const char* strength : {"SignalStrength=11\n", "SignalStrength=-1\n", "SignalStrength=32767\n"}) {
+        SCOPED_TRACE(strength);
+        box.ClearAnswers();
+        box.Answer(strength);
+        int intensity = -7;
+        EXPECT_EQ(laser->GetIntensityIFM(intensity), instr::kErrRead);
+        EXPECT_EQ(intensity, -7);
+    }
+}
+
+TEST_F(RenDX10, AStatusThatCannotBeReadIsAFaultThatStopsTheStep) {
+    Ready();
+    box.ScriptFailure("ML10Status");
+    std::string text;
+    enStatusIFM status = STATUS_IFM_NORMAL;
+    EXPECT_EQ(laser->GetStatusIFM(text, status), instr::kErrNoStatusReply);
+    EXPECT_NE(status, STATUS_IFM_NORMAL);
+    EXPECT_EQ(text, "LASER status not available");
+    EXPECT_EQ(laser->GetErrorCause(), "The DX10 did not report the state of the laser.");
+}

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct RenPCM10 : ::testing::Test {
@@ -206,4 +208,58 @@ TEST_F(RenPCM10, OperationsNeedInitialize) {
     EXPECT_EQ(laser.Capture(CAPTURE_ALL), instr::kErrNotInitialized);
     EXPECT_EQ(laser.SetEnvDataManual(50, 20, 20, 1013), instr::kErrNotSupported);
     EXPECT_EQ(device.NewCalls(), "");
+}
+
+TEST_F(RenPCM10, ReadingsThatCannotBeRightAreFailedCaptures) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const char* const kReading = "The laser gave no reading.";
+    const char* const kHumidity = "The laser gave no humidity between 0 and 100 %.";
+    const char* const kEnvironment = "The laser gave an environment value that is not a number.";
+    struct Case {
+        const char* what;
+        const char* text; // the reading, when the case is one
+        const char* name; // else the environment value
+        double value;
+        unsigned flags;
+        int result;
+        const char* cause;
+    } cases[] = {
+        {"nan text", "nan", nullptr, 0, CAPTURE_VALUE, instr::kErrRead, kReading},
+        {"inf text", "+inf", nullptr, 0, CAPTURE_VALUE, instr::kErrRead, kReading},
+        {"minus infinity",
+         "\xAB"
+         "infinity",
+         nullptr, 0, CAPTURE_VALUE, instr::kErrRead, kReading},
+        {"humidity nan", nullptr, "humidity", nan, CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kHumidity},
+        {"humidity 1e10", nullptr, "humidity", 1e10, CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kHumidity},
+        {"humidity -5", nullptr, "humidity", -5, CAPTURE_ALL, instr::kErrEnvMode, kHumidity},
+        {"air temperature", nullptr, "airtemp", nan, CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kEnvironment},
+        {"pressure", nullptr, "pressure", inf, CAPTURE_ENVIRONMENT, instr::kErrEnvMode, kEnvironment},
+        {"material 3", nullptr, "mattemp3", -inf, CAPTURE_ALL, instr::kErrEnvMode, kEnvironment},
+    };
+    device.Set("humidity", 40);
+    Ready();
+    device.SetReadingText("+1.500000");
+    ASSERT_EQ(laser.Capture(CAPTURE_ALL), instr::kSuccess);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        device.SetReadingText("+1.500000");
+        device.Set("humidity", 40);
+        for (const char* name : {"airtemp", "pressure", "mattemp1", "mattemp2", "mattemp3"})
+            device.Set(name, 20.0);
+        if (c.text)
+            device.SetReadingText(c.text);
+        else
+            device.Set(c.name, c.value);
+        EXPECT_EQ(laser.Capture(c.flags), c.result);
+        EXPECT_EQ(laser.GetErrorCause(), c.cause);
+        double value = 0;
+        int humidity = 0;
+        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
+        laser.GetValueIFM(value);
+        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
+        EXPECT_EQ(value, 1.5);
+        EXPECT_EQ(humidity, 40);
+    }
 }

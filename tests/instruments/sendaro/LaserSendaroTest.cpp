@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 // The 5530 laser on the simulated E1735A module and E1736A hub libraries.
@@ -108,7 +110,7 @@ TEST_F(SendaroTest, LastErrorOfAReadingIsTheStatusAndAFaultResetsTheModuleTwice)
     }
 }
 
-TEST_F(SendaroTest, SampleIsScaledByTheModeAndNoReadingCountsAsZero) {
+TEST_F(SendaroTest, SampleIsScaledByTheMode) {
     Ready();
     struct Case {
         enMeasMode mode;
@@ -121,7 +123,6 @@ TEST_F(SendaroTest, SampleIsScaledByTheModeAndNoReadingCountsAsZero) {
         {MEAS_MODE_VELOCITY, "E1735A_SetOptics 0\n", "3.5", 3.5},
         {MEAS_MODE_STRAIGHTNESS_LONG, "E1735A_SetOptics 4\n", "0.125", 1.25},
         {MEAS_MODE_STRAIGHTNESS_SHORT, "E1735A_SetOptics 4\n", "0.125", 0.125},
-        {MEAS_MODE_LINEAR, "E1735A_SetOptics 0\n", "nan", 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sample);
@@ -160,12 +161,6 @@ TEST_F(SendaroTest, EnvironmentFeedsTheModuleAndAMissingMaterialSensorReadsAsThe
     EXPECT_EQ(hub.TakeLog(), "E1736A_ReadEnvironment\n");
     EXPECT_EQ(module.TakeLog(), "E1735A_SetParameter 1 21.25\nE1735A_SetParameter 2 1009.5\n"
                                 "E1735A_SetParameter 3 48\nE1735A_SetParameter 5 20.75\n");
-
-    // A hub without a humidity sensor reads 0 % rather than a number out of thin air.
-    hub.Script("humidity nan");
-    ASSERT_EQ(laser.Capture(CAPTURE_ENVIRONMENT), 1);
-    laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
-    EXPECT_EQ(humidity, 0);
 
     hub.Script("E1736A_ReadEnvironment 0");
     module.TakeLog();
@@ -256,4 +251,66 @@ TEST_F(SendaroTest, InterfaceStringIsExactlyUsbAndManualEnvironmentIsRefused) {
     EXPECT_EQ(laser.GetEnvMode(mode), instr::kErrNotSupported);
     EXPECT_EQ(mode, ENV_MODE_AUTOMATIC);
     EXPECT_EQ(laser.SetPresetIFM(3.0), 1);
+}
+
+TEST_F(SendaroTest, ReadingsThatCannotBeRightFailAndNeverReachTheModulesCompensation) {
+    const char* const kSample = "The laser gave a reading that is not a number.";
+    const char* const kHumidity = "The humidity sensor gave no humidity between 0 and 100 %.";
+    const char* const kSensor =
+        "The air temperature, air pressure or material temperature sensor gave no value.";
+    struct Case {
+        const char* script;
+        unsigned flags;
+        int result;
+        const char* cause;
+    } cases[] = {
+        {"sample nan", CAPTURE_VALUE, instr::kErrCapture, kSample},
+        {"sample inf", CAPTURE_VALUE, instr::kErrCapture, kSample},
+        {"sample -inf", CAPTURE_VALUE, instr::kErrCapture, kSample},
+        {"humidity nan", CAPTURE_ENVIRONMENT, instr::kErrRead, kHumidity},
+        {"humidity 1e10", CAPTURE_ENVIRONMENT, instr::kErrRead, kHumidity},
+        {"humidity 100.5", CAPTURE_ENVIRONMENT, instr::kErrRead, kHumidity},
+        {"humidity -2", CAPTURE_ALL, instr::kErrRead, kHumidity},
+        {"airtemp nan", CAPTURE_ENVIRONMENT, instr::kErrRead, kSensor},
+        {"pressure nan", CAPTURE_ENVIRONMENT, instr::kErrRead, kSensor},
+        {"pressure inf", CAPTURE_ENVIRONMENT, instr::kErrRead, kSensor},
+        {"mattemp1 nan", CAPTURE_ENVIRONMENT, instr::kErrRead, kSensor},
+        {"mattemp2 inf", CAPTURE_ALL, instr::kErrRead, kSensor},
+    };
+    Ready();
+    module.Script("sample 2.5");
+    hub.Script("humidity 40");
+    ASSERT_EQ(laser.Capture(CAPTURE_ALL), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        module.Reset();
+        hub.Reset();
+        (std::string(c.script).rfind("sample", 0) == 0 ? module : hub).Script(c.script);
+        module.TakeLog();
+        EXPECT_EQ(laser.Capture(c.flags), c.result);
+        EXPECT_EQ(laser.GetErrorCause(), c.cause);
+        EXPECT_EQ(module.TakeLog().find("E1735A_SetParameter"), std::string::npos);
+        double value = 0;
+        int humidity = 0;
+        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
+        laser.GetValueIFM(value);
+        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
+        EXPECT_EQ(value, 2.5);
+        EXPECT_EQ(humidity, 40);
+    }
+
+    module.TakeLog();
+    EXPECT_EQ(laser.SetExpCoeff(std::numeric_limits<double>::quiet_NaN()), instr::kErrExpCoeff);
+    EXPECT_EQ(laser.SetExpCoeff(-std::numeric_limits<double>::infinity()), instr::kErrExpCoeff);
+    EXPECT_EQ(laser.GetErrorCause(), "The expansion coefficient is not a number.");
+    EXPECT_EQ(module.TakeLog(), "");
+
+    for (const char* beam : {"beam nan", "beam 1e10", "beam -0.5", "beam 1.2"}) {
+        SCOPED_TRACE(beam);
+        module.Script(beam);
+        int intensity = -7;
+        EXPECT_EQ(laser.GetIntensityIFM(intensity), instr::kErrRead);
+        EXPECT_EQ(laser.GetErrorCause(), "The laser gave a beam strength outside 0 to 100 %.");
+        EXPECT_EQ(intensity, -7);
+    }
 }

@@ -421,3 +421,44 @@ TEST_F(Kestrelink, DisconnectClosesTheBoardAndTheNextConnectSearchesAgain) {
     EXPECT_EQ(box.TakeLog().rfind("A55292Find 3\nA55292PcalOpen 4097 1\n", 0), 0u);
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{8000, 8000}));
 }
+
+TEST_F(Kestrelink, ReadingsThatCannotBeRightFailWithTheirReasonAndGiveNoValue) {
+    Connected();
+    box.Script("position 2.5\nintensity 64.7");
+    ASSERT_DOUBLE_EQ(Number(DISPID_LASERVALUE), 2.5);
+    struct Case {
+        const char* script;
+        DispId id;
+        int16_t sensor;
+        const char* error;
+    } cases[] = {
+        {"position nan", DISPID_LASERVALUE, 0, "The laser reading is not a number"},
+        {"position -inf", DISPID_LASERVALUE, 0, "The laser reading is not a number"},
+        {"intensity nan", DISPID_LASERVALUE, 0, "The beam strength is not between 0 and 100 %"},
+        {"intensity 1e10", DISPID_LASERVALUE, 0, "The beam strength is not between 0 and 100 %"},
+        {"intensity -1", DISPID_LASERVALUE, 0, "The beam strength is not between 0 and 100 %"},
+        {"humidity 40000", DISPID_HUMIDITY, 0, "The Air Humidity is not between 0 and 100 %"},
+        {"humidity -0.5", DISPID_HUMIDITY, 0, "The Air Humidity is not between 0 and 100 %"},
+        {"humidity nan", DISPID_HUMIDITY, 0, "Error when Getting Air Humidity"},
+        {"pressure inf", DISPID_AIRPRESSURE, 0, "Error when Getting Air Pressure"},
+        {"airtemp nan", DISPID_AIRTEMPERATURE, 0, "Error when Getting Air Temperature"},
+        {"mattemp1 nan", DISPID_MATERIALTEMPERATURE, 1, "Error when Getting Material Temperature"},
+        {"mattemp3 -inf", DISPID_MATERIALTEMPERATURE, 3, "Error when Getting Material Temperature 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        box.Reset();
+        box.Script(c.script);
+        Variant value;
+        std::vector<Variant> args;
+        if (c.id == DISPID_MATERIALTEMPERATURE)
+            args.push_back(Variant(c.sensor));
+        EXPECT_EQ(Get(c.id, value, args), ComResult::Fail);
+        EXPECT_TRUE(value.IsEmpty());
+        EXPECT_EQ(LastError(), c.error);
+    }
+    // The beam strength stays that of the last good reading.
+    Variant strength;
+    EXPECT_EQ(Get(DISPID_BEAMSTRENGTH, strength), ComResult::Ok);
+    EXPECT_EQ(strength, Variant(int16_t(64)));
+}

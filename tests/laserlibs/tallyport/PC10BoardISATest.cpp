@@ -367,3 +367,54 @@ TEST(PC10BoardTexts, EveryCodeHasItsText) {
         EXPECT_STREQ(text, c.text);
     }
 }
+
+TEST_F(PC10Board, RepliesThatAreNoNumberAreFailedReadsThatKeepTheLastValues) {
+    struct Case {
+        uint8_t command;
+        const char* reply;
+        int (PC10BoardISA::*update)();
+    } cases[] = {
+        {128, "??????.????? ", &PC10BoardISA::UpdateLaserValue},
+        {128, "-            ", &PC10BoardISA::UpdateLaserValue},
+        {128, "-------------", &PC10BoardISA::UpdateLaserValue},
+        {128, "-nan         ", &PC10BoardISA::UpdateLaserValue},
+        {128, "+inf         ", &PC10BoardISA::UpdateLaserValue},
+        {128, "+0001.5000x00", &PC10BoardISA::UpdateLaserValue},
+        {131, "\x20", &PC10BoardISA::UpdateSignalStrength},
+        {131, "\xFF", &PC10BoardISA::UpdateSignalStrength},
+        {152, "--------", &PC10BoardISA::UpdateAirTemp},
+        {153, "     nan", &PC10BoardISA::UpdateAirPressure},
+        {154, "-       ", &PC10BoardISA::UpdateAirHumidity},
+        {154, "+-12.000", &PC10BoardISA::UpdateAirHumidity},
+        {155, "inf     ", &PC10BoardISA::UpdateAvgMatTemp},
+        {161, "????????????", &PC10BoardISA::UpdateExpanCoef},
+        {136, "????????", &PC10BoardISA::UpdateEFactor},
+        {154, "--------", &PC10BoardISA::UpdateAll},
+        {158, "nan     ", &PC10BoardISA::UpdateEnvironment},
+    };
+    const std::pair<uint8_t, const char*> kHealthyReplies[] = {
+        {128, "+00000.000000"}, {131, "\x1F"},     {136, "63280000"},     {152, "  20.000"},
+        {153, "1013.250"},      {154, "  50.000"}, {155, "  20.000"},     {158, "  20.000"},
+        {159, "  20.000"},      {160, "  20.000"}, {161, "+.115000E+02"},
+    };
+    Ready();
+    ASSERT_EQ(board.UpdateAll(), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        for (const auto& [command, reply] : kHealthyReplies)
+            card.SetReply(command, reply);
+        card.SetReply(c.command, c.reply);
+        EXPECT_EQ((board.*c.update)(), -20);
+        char text[80];
+        PC10BoardISA::ErrHandling(-20, text, sizeof text);
+        EXPECT_STREQ(text, "PC10: The reply of the card is not a number");
+        EXPECT_FLOAT_EQ(board.GetLaserValue(), 0.0f);
+        EXPECT_EQ(board.GetPerSigStrength(), 100);
+        EXPECT_FLOAT_EQ(board.GetAirTemp(), 20.0f);
+        EXPECT_FLOAT_EQ(board.GetAirHum(), 50.0f);
+        EXPECT_FLOAT_EQ(board.GetAvgMatTemp(), 20.0f);
+        EXPECT_FLOAT_EQ(board.GetMatTemp1(), 20.0f);
+        EXPECT_FLOAT_EQ(board.GetExpanCoef(), 11.5f);
+        EXPECT_FLOAT_EQ(board.GetEnvFactor(), 0.6328f);
+    }
+}
