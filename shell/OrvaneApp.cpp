@@ -24,6 +24,7 @@
 #include "shell/Laser1DViewSetup.h"
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
+#include "shell/ShippedComponents.h"
 #include "widgets/AboutDlg.h"
 #include "widgets/DlgMessageBox.h"
 
@@ -173,6 +174,11 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     if (opened)
         m_frame->OnChooseView(cmd::kViewGraph);
 
+    // Before the devices reconnect: the USB lasers, the bridge and the map converters are
+    // components, and a cleaned build tree must not leave their entries pointing nowhere.
+    const std::string components = CShippedComponents::Ensure();
+    if (!components.empty())
+        DoMessageBox(components, fw::MB_ICONINFORMATION, 0);
     m_equipment->Initialize();
     m_appData.SaveRegistry(m_settings);
 

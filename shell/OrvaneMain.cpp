@@ -1,23 +1,38 @@
 #include "framework/core/EventLog.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/OrvaneApp.h"
+#include "shell/StartupOptions.h"
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-// Orvane [--print] [document.ovd]
+// Orvane [--print] [--] [document.ovd]
 int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    std::string out, err;
+    if (auto status = CStartupOptions::Check(
+            args, [](const char* name) { return std::getenv(name); }, out, err)) {
+        std::fputs(out.c_str(), stdout);
+        std::fputs(err.c_str(), stderr);
+        return *status;
+    }
+
     QApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
-    QApplication::setApplicationVersion("1.0");
+    QApplication::setApplicationVersion(CStartupOptions::kVersion);
     QApplication::setDesktopFileName("orvane");
 
     fw::qt::QtSettingsStore settings;
     fw::SyslogEventLog eventLog;
-    std::vector<std::string> args;
+    // Qt has taken its own switches (-platform ...) out of argv.
+    args.clear();
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);
 
