@@ -1,4 +1,5 @@
 #include "framework/core/EventLog.h"
+#include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/OrvaneApp.h"
 
@@ -7,9 +8,9 @@
 #include <string>
 #include <vector>
 
-// Orvane [--print] [document.ovd]
+// Orvane [--print] [--] [document.ovd]
 int main(int argc, char** argv) {
-    QApplication qapp(argc, argv);
+    fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion("1.0");
