@@ -8,6 +8,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 
 #include <algorithm>
@@ -21,7 +22,8 @@ void ReportFileFailure(const char* what, const std::string& path, const std::str
                    fw::MB_ICONEXCLAMATION);
 }
 
-const char* const kNoMemoryText = "There is not enough memory to write the document.";
+// Longer file names are shortened in the middle for the title.
+constexpr size_t kTitleChars = 100;
 
 } // namespace
 
@@ -37,7 +39,8 @@ void CDocumentBase::SetPathName(const std::string& path, bool setTitle) {
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);
-    SetTitle(name);
+    // The title is a text of the window, not a path: a line break or an endless name stays on one line.
+    SetTitle(fw::Paths::DisplayText(name, kTitleChars));
 }
 
 void CDocumentBase::AddView(CDocumentView* view) {
@@ -76,7 +79,7 @@ bool CDocumentBase::OpenDocument(const std::string& path) {
         }
         return false;
     }
-    SetPathName(path);
+    SetPathName(fw::Paths::Canonical(path));
     return true;
 }
 
