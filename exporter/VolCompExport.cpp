@@ -77,7 +77,10 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     }
     CHandOverLock lock;
     if (!lock.TryAcquire()) {
-        fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
+        if (!lock.Problem().empty())
+            fw::MessageBox(lock.Problem(), fw::MB_ICONHAND);
+        else
+            fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
         return;
     }
     std::string error;

@@ -22,7 +22,7 @@ bool CFrameEquipmentUi::ChooseFileToOpen(const std::string& title, const std::st
     dialog.setDefaultSuffix(fw::qt::ToQString(defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    chosenPath = fw::qt::FromQString(dialog.selectedFiles().front());
+    chosenPath = fw::qt::FromQPath(dialog.selectedFiles().front());
     return true;
 }
 
