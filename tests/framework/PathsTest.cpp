@@ -214,3 +214,21 @@ TEST(Paths, DisplayTextKeepsToOneShortLine) {
     EXPECT_EQ(shown.substr(shown.size() - 8), "/end.ovd");
     EXPECT_NE(shown.find("..."), std::string::npos);
 }
+
+TEST(FileIO, AtomicWriteOverALinkReplacesTheLinkAndNeverTouchesItsTarget) {
+    const std::string dir = testing_support::MakeTempFolder("io");
+    const std::string target = testing_support::MakeTempFolder("elsewhere") + "/private";
+    ASSERT_TRUE(WriteFileAtomic(target, std::string("secret")));
+    ASSERT_EQ(chmod(target.c_str(), 0604), 0);
+    const std::string link = dir + "/straightness.dat";
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    const mode_t mask = umask(022);
+    ASSERT_TRUE(WriteFileAtomic(link, std::string("10:00\t1.0\t2.0\n")));
+    umask(mask);
+    EXPECT_FALSE(IsLink(link));
+    EXPECT_EQ(FileText(link), "10:00\t1.0\t2.0\n");
+    EXPECT_EQ(FileText(target), "secret");
+    struct stat st;
+    ASSERT_EQ(stat(link.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u) << "the new file's own bits, not the link target's";
+}
