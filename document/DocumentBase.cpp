@@ -18,8 +18,9 @@
 namespace {
 
 void ReportFileFailure(const char* what, const std::string& path, const std::string& cause) {
-    fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()),
-                   fw::MB_ICONEXCLAMATION);
+    fw::MessageBox(
+        fw::Format("%s\n\n%s\n\nCause: %s", what, fw::Paths::ToLatin1(path).c_str(), cause.c_str()),
+        fw::MB_ICONEXCLAMATION);
 }
 
 // Longer file names are shortened in the middle for the title.
@@ -138,7 +139,8 @@ bool CDocumentBase::DoSave(const std::string& path, bool replace) {
     if (asked) {
         std::string proposed = m_pathName;
         if (proposed.empty()) {
-            proposed = m_title.substr(0, m_title.find_first_of(":/\\"));
+            // The title is a text of the window; the proposed name is a path.
+            proposed = fw::Paths::FromLatin1(m_title.substr(0, m_title.find_first_of(":/\\")));
             while (!proposed.empty() && proposed.back() == '*')
                 proposed.pop_back();
             if (!proposed.empty())

@@ -56,7 +56,7 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     request.filterIndex = int(fileType) + 1;
     request.initialFolder = CErrorMapCommands::ExportFolder(doc);
     const std::string base = doc.GetCalInfo().GetFileBaseName();
-    request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
+    request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
     Trace("OnFileExportVolComp() - Before CFileDialogEx dialog creation");
     Trace("OnFileExportVolComp() - Before CFileDialogEx doModal");
     std::string target;

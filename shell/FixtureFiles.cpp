@@ -28,7 +28,7 @@ std::string CFixtureFiles::Create(const CFixCorrData& data, const std::string& f
     // On a new installation the laser folder does not exist yet.
     int error = 0;
     if (!fw::Paths::MakeFolders(folder, 0777, &error)) {
-        doc::ReportWriteError(fw::Paths::ToLatin1(path), fw::SystemErrorText(error));
+        doc::ReportWriteError(path, fw::SystemErrorText(error));
         return {};
     }
     return data.WriteFile(path) ? path : std::string();

@@ -43,7 +43,7 @@ bool CSaveFileChooser::ChooseFile(const Request& request, std::string& chosenPat
     // The commands' writers ask before replacing a file, so the dialog asks nothing of its own.
     const unsigned flags = CFileDialogEx::kPathMustExist |
                            (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
-    CFileDialogEx dialog(true, ToQString(request.defaultExt), ToQString(request.initialName), flags,
+    CFileDialogEx dialog(true, ToQString(request.defaultExt), fw::qt::ToQPath(request.initialName), flags,
                          ToQString(request.filter), m_parent);
     dialog.setWindowTitle(ToQString(request.title));
     dialog.SetWindowTextButtonOK(ToQString(request.okButtonText));

@@ -292,6 +292,18 @@ TEST_F(DocumentCommands, ADamagedOrNonFiniteFixtureFileIsReportedByNameAndNeverI
     }
 }
 
+TEST_F(DocumentCommands, TheProposedFileNameIsTheBaseNameAsAPath) {
+    CCalInfo info = doc.GetCalInfo();
+    info.SetFileBaseName("Pr\xfc"
+                         "f-\xb5");
+    doc.ModifyCalInfo(info);
+    chooser.answer.clear();
+    commands.OnCommand(cmd::kImportFixtureCorrection);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].initialName, "Pr\xc3\xbc"
+                                               "f-\xc2\xb5.fcd");
+}
+
 TEST_F(DocumentCommands, DataSelectionStoresOnlyUsedOrNotUsedIntoTheAxisItShowed) {
     // A Y axis before the X axis: the X row of the dialog is the X axis, read and written.
     CAxisData y = ThreeRunAxis(AOM_Y, 2);
