@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -253,6 +254,13 @@ TEST_F(DocumentCommands, ADamagedOrNonFiniteFixtureFileIsReportedByNameAndNeverI
     };
     const Case cases[] = {
         {write("empty.fcd", {}), "The file is not a fixture correction data file:\n"},
+        // A FIFO would block the read for ever.
+        {[&] {
+             const std::string path = fw::Paths::Join(folder, "fifo.fcd");
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
+         }(),
+         "An error occured trying to open the following\nfixture correction data file:\n"},
         {write("truncated.fcd", {bytes.begin(), bytes.end() - 5}),
          "The file is not a fixture correction data file:\n"},
         {[&] {
