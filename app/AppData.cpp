@@ -13,6 +13,11 @@ namespace {
 constexpr unsigned kMinTreeWidth = 50;
 constexpr unsigned kMaxTreeWidth = 250;
 constexpr unsigned kDefTreeWidth = 120;
+// A stored sensor-pane height beyond any screen, or negative, is no height the operator dragged.
+constexpr int kMaxPaneHeight = 2000;
+constexpr int kDefPaneHeight = 80;
+// Serial port numbers ("COM1".."COM255"); 0 means no stored port.
+constexpr int kMaxCommPort = 255;
 // The offline CMM and the offline laser: a first start marks them so a new user has devices to work with.
 constexpr unsigned kOfflineCmmType = 8;
 constexpr unsigned kOfflineLaserType = 9;
@@ -90,7 +95,14 @@ void CAppData::LoadRegistry(const fw::SettingsStore& store) {
     };
 
     m_graphTreeWidth = ClampTreeWidth(unsigned(getInt("GraphTreeWidth", int(kDefTreeWidth))));
-    m_sensorPaneHeight = unsigned(getInt("DataCollApi6DSensorPaneHeight", 80));
+    // Values read back are held to their range, as values from a device are: a damaged or hand-edited
+    // settings file must not size a window or pick a port beyond reason.
+    const auto inRange = [&](const char* name, int def, int low, int high) {
+        const int value = getInt(name, def);
+        return value < low || value > high ? def : value;
+    };
+    m_sensorPaneHeight =
+        unsigned(inRange("DataCollApi6DSensorPaneHeight", kDefPaneHeight, 0, kMaxPaneHeight));
     m_volCompFileType = 0;
     SetVolCompFileType(unsigned(getInt("VCFileType", 0)));
 
@@ -109,7 +121,7 @@ void CAppData::LoadRegistry(const fw::SettingsStore& store) {
         m_hypertrmPathName = FindTerminalProgram();
 
     for (unsigned i = 0; i < kToolBarCount; ++i)
-        m_toolBars[i] = getInt(kToolBarValues[i].name, kToolBarValues[i].def);
+        m_toolBars[i] = inRange(kToolBarValues[i].name, kToolBarValues[i].def, 0, 1);
 
     m_notifyDest = getText("NotifyDest", {});
 
@@ -122,7 +134,7 @@ void CAppData::LoadRegistry(const fw::SettingsStore& store) {
     for (unsigned type = 1; type < kEquipTypes; ++type) {
         std::optional<int> port = store.FindInt(section, fw::Format("CommPortEquipType%u", type));
         anyPortStored = anyPortStored || port.has_value();
-        m_commPorts[type] = unsigned(port.value_or(0));
+        m_commPorts[type] = unsigned(port && *port >= 0 && *port <= kMaxCommPort ? *port : 0);
     }
     // Only a first start brings in the offline devices; a configured device is never displaced.
     if (!anyPortStored) {

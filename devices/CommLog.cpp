@@ -1,5 +1,6 @@
 #include "devices/CommLog.h"
 
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
@@ -45,7 +46,7 @@ std::string CCommLog::Render(const Line& line) {
 
 void CCommLog::MoveOldestToOverflow() {
     // Losing the line when the file cannot be opened is accepted: the log must stay bounded.
-    if (std::FILE* file = std::fopen(OverflowPath().c_str(), "a")) {
+    if (std::FILE* file = fw::OpenForAppend(OverflowPath())) {
         std::string line = Render(m_lines.front()) + "\n";
         std::fwrite(line.data(), 1, line.size(), file);
         std::fclose(file);

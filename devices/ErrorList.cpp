@@ -61,7 +61,8 @@ int CErrorList::WriteLogFile(const std::string& path, bool append) const {
         return 0;
 
     // The message boxes block until the operator answers, so they come after the lock is released.
-    std::FILE* file = std::fopen(path.c_str(), append ? "a" : "w");
+    // A link planted at the log's name is never followed.
+    std::FILE* file = append ? fw::OpenForAppend(path) : fw::OpenForRewrite(path);
     if (!file) {
         fw::MessageBox(
             fw::Format("Log file could not be created. Please check \nthe file name in the options "

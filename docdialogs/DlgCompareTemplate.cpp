@@ -78,7 +78,7 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_files, &QListWidget::currentTextChanged, this,
-            [this](const QString& entry) { Choose(FromQString(entry)); });
+            [this](const QString& entry) { Choose(fw::qt::FromQPath(entry)); });
 }
 
 void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,
@@ -104,7 +104,7 @@ void CDlgCompareTemplate::showEvent(QShowEvent* event) {
 
 void CDlgCompareTemplate::FillFiles() {
     m_files->clear();
-    QDir folder(ToQString(Folder()));
+    QDir folder(fw::qt::ToQPath(Folder()));
     for (const QString& sub : folder.entryList(QDir::AllDirs | QDir::NoDotAndDotDot, QDir::Name))
         m_files->AddString(sub);
     for (const QString& file : folder.entryList({"*.cct"}, QDir::Files, QDir::Name))

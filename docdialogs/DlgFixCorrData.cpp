@@ -55,7 +55,7 @@ CDlgFixCorrData::CDlgFixCorrData(QWidget* parent) : QDialog(parent) {
     grid->addWidget(new QLabel("Fixture Serial Number:", this), kValues, 0);
     m_serial = new QLineEdit(this);
     m_serial->setObjectName("serial");
-    m_serial->setMaxLength(4);
+    m_serial->setMaxLength(kSerialChars);
     grid->addWidget(m_serial, kValues, 1);
     layout->addLayout(grid);
 
@@ -86,6 +86,10 @@ void CDlgFixCorrData::SetSerialNo(const std::string& serial) {
 void CDlgFixCorrData::SetSerialRequired(bool required) {
     m_serialRequired = required;
     m_serial->setEnabled(required);
+    // A serial that is only shown is shown whole, whatever its length; only a typed one is held to
+    // the four characters of a fixture serial.
+    m_serial->setMaxLength(required ? kSerialChars : 32767);
+    m_serial->setText(ToQString(m_serialNo));
 }
 
 void CDlgFixCorrData::Show() {
@@ -117,6 +121,7 @@ void CDlgFixCorrData::accept() {
             return;
         }
     }
-    m_serialNo = serial;
+    if (m_serialRequired)
+        m_serialNo = serial;
     QDialog::accept();
 }

@@ -17,6 +17,7 @@ class CDlgFixCorrData : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kValues = 6;
+    static constexpr int kSerialChars = 4;
 
     explicit CDlgFixCorrData(QWidget* parent = nullptr);
 

@@ -15,10 +15,10 @@ bool ChooseRecordFile(QWidget* parent, const RecordFileKind& kind, bool import, 
     dialog.setWindowTitle(ToQString(kind.title));
     dialog.SetWindowTextButtonOK(import ? "Import" : "Export");
     if (!kind.folder.empty())
-        dialog.setDirectory(ToQString(kind.folder));
+        dialog.setDirectory(fw::qt::ToQPath(kind.folder));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    path = fw::qt::FromQString(dialog.selectedFiles().first());
+    path = fw::qt::FromQPath(dialog.selectedFiles().first());
     return true;
 }
 

@@ -71,13 +71,13 @@ std::string Today() {
 
 bool TemplatePath(const std::string& folder, const std::string& fileName, std::string& path,
                   std::string& message) {
-    if (!fw::Paths::IsSafeComponent(fileName)) {
+    path = fw::Paths::JoinRecordName(folder, fileName);
+    if (path.empty()) {
         message =
             "The template cannot be saved under the name \"" + fileName +
             "\":\nfamily and configuration must not contain \"/\", \"\\\", \"..\" or control characters.";
         return false;
     }
-    path = fw::Paths::Join(folder, fileName);
     return true;
 }
 

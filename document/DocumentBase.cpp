@@ -8,6 +8,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 
 #include <algorithm>
@@ -17,11 +18,13 @@
 namespace {
 
 void ReportFileFailure(const char* what, const std::string& path, const std::string& cause) {
-    fw::MessageBox(fw::Format("%s\n\n%s\n\nCause: %s", what, path.c_str(), cause.c_str()),
-                   fw::MB_ICONEXCLAMATION);
+    fw::MessageBox(
+        fw::Format("%s\n\n%s\n\nCause: %s", what, fw::Paths::ToLatin1(path).c_str(), cause.c_str()),
+        fw::MB_ICONEXCLAMATION);
 }
 
-const char* const kNoMemoryText = "There is not enough memory to write the document.";
+// Longer file names are shortened in the middle for the title.
+constexpr size_t kTitleChars = 100;
 
 } // namespace
 
@@ -37,7 +40,8 @@ void CDocumentBase::SetPathName(const std::string& path, bool setTitle) {
     const size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0)
         name.resize(dot);
-    SetTitle(name);
+    // The title is a text of the window, not a path: a line break or an endless name stays on one line.
+    SetTitle(fw::Paths::DisplayText(name, kTitleChars));
 }
 
 void CDocumentBase::AddView(CDocumentView* view) {
@@ -76,7 +80,7 @@ bool CDocumentBase::OpenDocument(const std::string& path) {
         }
         return false;
     }
-    SetPathName(path);
+    SetPathName(fw::Paths::Canonical(path));
     return true;
 }
 
@@ -135,7 +139,8 @@ bool CDocumentBase::DoSave(const std::string& path, bool replace) {
     if (asked) {
         std::string proposed = m_pathName;
         if (proposed.empty()) {
-            proposed = m_title.substr(0, m_title.find_first_of(":/\\"));
+            // The title is a text of the window; the proposed name is a path.
+            proposed = fw::Paths::FromLatin1(m_title.substr(0, m_title.find_first_of(":/\\")));
             while (!proposed.empty() && proposed.back() == '*')
                 proposed.pop_back();
             if (!proposed.empty())

@@ -16,6 +16,9 @@ class CFileChooser;
 // through a temporary file, so a failed save never damages the file it replaces).
 class CDocumentBase {
 public:
+    // Why a save, or any image of the document, failed when it did not fit into memory.
+    static constexpr const char* kNoMemoryText = "There is not enough memory to write the document.";
+
     // The document type's texts: the untitled name, the file dialog filter and the extension.
     CDocumentBase(std::string untitledName, std::string filter, std::string extension);
     virtual ~CDocumentBase() = default;

@@ -31,7 +31,7 @@ std::string DataFolder() {
 // The file base name as the proposed file name, when it can name a file.
 std::string ProposedName(const COrvaneDoc& doc, const char* extension) {
     const std::string base = doc.GetCalInfo().GetFileBaseName();
-    return fw::Paths::IsSafeComponent(base) ? base + extension : std::string();
+    return fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) + extension : std::string();
 }
 
 } // namespace

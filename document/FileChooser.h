@@ -16,6 +16,7 @@ public:
         int filterIndex = 1;
         // Added to a name typed without an extension.
         std::string defaultExt;
+        // Paths: the file system's bytes, not record texts.
         std::string initialFolder;
         std::string initialName;
         // An open dialog (else a save dialog), and whether the chosen file must already exist.

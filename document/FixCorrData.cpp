@@ -5,7 +5,10 @@
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+
+#include <cmath>
 
 CFixCorrData::CFixCorrData(double skewX, double skewY, double skewZ, double squareYX, double squareYZ,
                            double squareXZ)
@@ -59,14 +62,35 @@ void CFixCorrData::Read(fw::ArchiveReader& ar, unsigned schema) {
     m_serialNo = ar.ReadString();
 }
 
+bool CFixCorrData::IsFinite() const {
+    for (double v : {m_skewX, m_skewY, m_skewZ, m_squareYX, m_squareYZ, m_squareXZ})
+        if (!std::isfinite(v))
+            return false;
+    return true;
+}
+
 bool CFixCorrData::Load(const std::string& path) {
     std::string error;
     std::shared_ptr<CFixCorrData> read;
-    if (!doc::ReadRecordFile(path, read, &error)) {
-        fw::MessageBox(fw::Format("An error occured trying to open the following\nfixture correction data "
-                                  "file:\n\n%s\n\nCause: %s",
-                                  path.c_str(), error.c_str()),
+    const std::string shownPath = fw::Paths::ToLatin1(path);
+    try {
+        if (!doc::ReadRecordFile(path, read, &error)) {
+            fw::MessageBox(
+                fw::Format("An error occured trying to open the following\nfixture correction data "
+                           "file:\n\n%s\n\nCause: %s",
+                           shownPath.c_str(), error.c_str()),
+                fw::MB_ICONEXCLAMATION);
+            return false;
+        }
+    } catch (const std::exception& damaged) {
+        fw::MessageBox(fw::Format("The file is not a fixture correction data file:\n%s\n\n%s",
+                                  shownPath.c_str(), damaged.what()),
                        fw::MB_ICONEXCLAMATION);
+        return false;
+    }
+    // Values that are not numbers would pass through every sum into the error map.
+    if (read && !read->IsFinite()) {
+        fw::MessageBox(fw::Format(kNotFiniteText, shownPath.c_str()), fw::MB_ICONEXCLAMATION);
         return false;
     }
     if (read)

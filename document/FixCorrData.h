@@ -41,9 +41,15 @@ public:
                m_serialNo == o.m_serialNo;
     }
 
-    // The ".fcd" file. A failure to open or write is shown to the operator and gives false; a file
-    // holding another record or an unknown schema raises the archive error.
+    static constexpr const char* kNotFiniteText =
+        "The fixture correction data file\n%s\nholds values that are not numbers and cannot be used.";
+
+    // The ".fcd" file. A file that cannot be opened, is damaged, holds another record or values that
+    // are not finite numbers is shown to the operator with its name and gives false; the record
+    // stays as it was.
     bool Load(const std::string& path);
+    // True when all six values are finite numbers.
+    bool IsFinite() const;
     bool WriteFile(const std::string& path) const;
 
 private:

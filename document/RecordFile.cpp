@@ -5,6 +5,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 
 namespace doc {
@@ -33,9 +34,9 @@ uint32_t ReadCount32(fw::ArchiveReader& ar, size_t minBytesEach) {
 }
 
 void ReportWriteError(const std::string& path, const std::string& cause) {
-    fw::MessageBox(
-        fw::Format("An error occurred while writing the file\n%s\n\nCause: %s", path.c_str(), cause.c_str()),
-        fw::MB_ICONEXCLAMATION);
+    fw::MessageBox(fw::Format("An error occurred while writing the file\n%s\n\nCause: %s",
+                              fw::Paths::ToLatin1(path).c_str(), cause.c_str()),
+                   fw::MB_ICONEXCLAMATION);
 }
 
 } // namespace doc

@@ -35,7 +35,7 @@ bool ReadRecordFile(const std::string& path, std::shared_ptr<T>& record, std::st
 // left could hold at minBytesEach per element.
 uint32_t ReadCount32(fw::ArchiveReader& ar, size_t minBytesEach);
 
-// Tells the operator that a record file could not be written.
+// Tells the operator that a record file could not be written (the path shown as a text).
 void ReportWriteError(const std::string& path, const std::string& cause);
 
 } // namespace doc

@@ -5,13 +5,12 @@
 #include "document/RecordFile.h"
 #include "framework/core/ArchiveException.h"
 #include "framework/core/ArchiveReader.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -26,19 +25,17 @@ unsigned CTemplateConverter::Convert(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         if (!EndsWithCct(path))
             continue;
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
+        std::vector<uint8_t> data;
+        if (!fw::ReadFileBytes(path, data)) {
             // Writing an empty template in its place would pass off nothing as a conversion.
             fw::MessageBox("Problem opening the file!", fw::MB_ICONINFORMATION);
             continue;
         }
-        const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
         CCmmCalibrationTemplate tmpl;
         try {
             fw::ArchiveReader reader(data, DocumentClasses());
             tmpl.Read(reader, fw::kUntaggedSchema);
-        } catch (const fw::ArchiveException& error) {
+        } catch (const std::exception& error) {
             CCmmCalibrationTemplate::ReportReadError(error);
             continue;
         }

@@ -191,7 +191,8 @@ std::string CErrorMapCommands::ExportFolder(const COrvaneDoc& doc) {
         root = fw::Paths::DataFolder();
     const std::string base = doc.GetCalInfo().GetFileBaseName();
     // The base name comes from the operator or the controller: it may only name one folder.
-    const std::string folder = fw::Paths::IsSafeComponent(base) ? fw::Paths::Join(root, base) : root;
+    const std::string named = fw::Paths::JoinRecordName(root, base);
+    const std::string folder = named.empty() ? root : named;
     // A folder that cannot be made shows up when the file is written.
     fw::Paths::MakeFolders(folder);
     return folder;
@@ -214,7 +215,7 @@ void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
     request.defaultExt = fw::LoadString(filterIndex == 2 ? ids::kStrDatExtension : ids::kStrCmpExtension);
     request.initialFolder = ExportFolder(doc);
     const std::string base = doc.GetCalInfo().GetFileBaseName();
-    request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
+    request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
     std::string path;
     if (!chooser.ChooseFile(request, path) || path.empty())
         return;

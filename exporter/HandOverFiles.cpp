@@ -6,6 +6,8 @@
 #include "framework/core/Paths.h"
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 std::string CHandOverFiles::InPrivateFolder(const char* name) {
@@ -29,7 +31,16 @@ bool CHandOverFiles::WriteImage(const COrvaneDoc& doc, std::string& error) {
     }
     // The same archive a save writes; the document's own file, path and modified flag stay.
     fw::ArchiveWriter ar;
-    doc.Serialize(ar);
+    // An image too big for memory fails like a write that fails; the document stays as it is.
+    try {
+        doc.Serialize(ar);
+    } catch (const std::bad_alloc&) {
+        error = COrvaneDoc::kNoMemoryText;
+        return false;
+    } catch (const std::length_error&) {
+        error = COrvaneDoc::kNoMemoryText;
+        return false;
+    }
     return fw::WriteFileAtomic(path, ar.Bytes(), &error);
 }
 

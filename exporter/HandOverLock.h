@@ -13,12 +13,16 @@ public:
     CHandOverLock& operator=(const CHandOverLock&) = delete;
 
     // True when this object now holds the lock; false when another export holds it or the lock
-    // file cannot be opened.
+    // file cannot be used.
     bool TryAcquire();
     bool IsHeld() const { return m_fd >= 0; }
+    // After a refusal: why the lock file itself cannot serve, for the operator; empty when another
+    // export holds the lock.
+    const std::string& Problem() const { return m_problem; }
 
     static std::string LockPath();
 
 private:
     int m_fd = -1;
+    std::string m_problem;
 };

@@ -56,7 +56,7 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     request.filterIndex = int(fileType) + 1;
     request.initialFolder = CErrorMapCommands::ExportFolder(doc);
     const std::string base = doc.GetCalInfo().GetFileBaseName();
-    request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
+    request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
     Trace("OnFileExportVolComp() - Before CFileDialogEx dialog creation");
     Trace("OnFileExportVolComp() - Before CFileDialogEx doModal");
     std::string target;
@@ -77,7 +77,10 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     }
     CHandOverLock lock;
     if (!lock.TryAcquire()) {
-        fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
+        if (!lock.Problem().empty())
+            fw::MessageBox(lock.Problem(), fw::MB_ICONHAND);
+        else
+            fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
         return;
     }
     std::string error;

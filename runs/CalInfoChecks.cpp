@@ -127,5 +127,6 @@ CCalInfo CCalInfoChecks::MakeCalInfo(const std::string& personel, const std::str
 }
 
 std::string CCalInfoChecks::DocumentPath(const std::string& dataFolder, const std::string& serial) {
-    return fw::Paths::Join(fw::Paths::Join(dataFolder, serial), serial + ".ovd");
+    return fw::Paths::Join(fw::Paths::JoinRecordName(dataFolder, serial),
+                           fw::Paths::FromLatin1(serial) + ".ovd");
 }

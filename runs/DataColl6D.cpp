@@ -8,6 +8,7 @@
 #include "document/StepDataGenerator.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
@@ -117,8 +118,7 @@ bool SamePositionZero(const CStepData& step) {
 // Appends to a log file for the life of the object; a file that cannot be opened is skipped.
 class LogFile {
 public:
-    explicit LogFile(const std::string& path)
-        : m_file(path.empty() ? nullptr : std::fopen(path.c_str(), "ab")) {}
+    explicit LogFile(const std::string& path) : m_file(path.empty() ? nullptr : fw::OpenForAppend(path)) {}
     ~LogFile() {
         if (m_file)
             std::fclose(m_file);

@@ -65,7 +65,9 @@ bool CDocumentDialogsQt::EditFixCorr(CFixCorrData& values) {
     CDlgFixCorrData dialog(m_parent);
     dialog.SetValues({values.GetSkewX(), values.GetSkewY(), values.GetSkewZ(), values.GetSquareYX(),
                       values.GetSquareXZ(), values.GetSquareYZ()});
+    // The document's serial is shown, not edited: only the six values go back into the document.
     dialog.SetSerialNo(values.GetSerialNo());
+    dialog.SetSerialRequired(false);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     const auto& v = dialog.GetValues();

@@ -15,14 +15,14 @@ void CFrameEquipmentUi::SetStatusTextByDevice(int type, const std::string& text)
 bool CFrameEquipmentUi::ChooseFileToOpen(const std::string& title, const std::string& folder,
                                          const std::string& filter, const std::string& defaultExt,
                                          std::string& chosenPath) {
-    QFileDialog dialog(&m_frame, fw::qt::ToQString(title), fw::qt::ToQString(folder),
+    QFileDialog dialog(&m_frame, fw::qt::ToQString(title), fw::qt::ToQPath(folder),
                        fw::qt::ToQString(FileFilter::ToDialogFilter(filter)));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.setDefaultSuffix(fw::qt::ToQString(defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    chosenPath = fw::qt::FromQString(dialog.selectedFiles().front());
+    chosenPath = fw::qt::FromQPath(dialog.selectedFiles().front());
     return true;
 }
 

@@ -579,7 +579,7 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : urls)
         if (url.isLocalFile()) {
             event->acceptProposedAction();
-            m_onDrop(FromQString(url.toLocalFile()));
+            m_onDrop(fw::qt::FromQPath(url.toLocalFile()));
             return;
         }
 }

@@ -7,6 +7,7 @@
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
@@ -43,6 +44,11 @@ COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::stri
         if (a == "--print" || a == "-p") {
             line.print = true;
             line.showSplash = false;
+        } else if (a == "--") {
+            // Everything after it names the document, even a name that begins with "-".
+            if (i + 1 < args.size() && line.document.empty())
+                line.document = args[i + 1];
+            break;
         } else if (!a.empty() && a[0] == '-') {
             line.error = "Unknown command-line switch \"" + a + "\".";
         } else if (line.document.empty()) {
@@ -147,7 +153,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     UpdateRecentFileMenu();
 
     if (!line.error.empty()) {
-        DoMessageBox(line.error + "\nUsage: Orvane [--print] [document.ovd]", fw::MB_ICONSTOP, 0);
+        DoMessageBox(line.error + "\nUsage: Orvane [--print] [--] [document.ovd]", fw::MB_ICONSTOP, 0);
         m_exitCode = 2;
         return false;
     }
@@ -263,16 +269,18 @@ void COrvaneApp::UpdateRecentFileMenu() {
         QAction* action = m_frame->Commands().Action(cmd::kFileMru1 + unsigned(i));
         const std::string path = m_recentFiles.Get(i);
         action->setVisible(!path.empty());
-        action->setText(QString("&%1 %2").arg(i + 1).arg(fw::qt::ToQString(path)));
+        // A path of any length or with a line break in it keeps to one line of the menu.
+        const QString shown = fw::qt::ToQString(fw::Paths::DisplayText(path, kRecentMenuChars));
+        action->setText(QString("&%1 %2").arg(i + 1).arg(QString(shown).replace("&", "&&")));
     }
 }
 
 void COrvaneApp::OnFileOpen() {
-    QFileDialog dialog(m_frame.get(), "Open", fw::qt::ToQString(m_appData.GetDefFilePath()),
+    QFileDialog dialog(m_frame.get(), "Open", fw::qt::ToQPath(m_appData.GetDefFilePath()),
                        QString(COrvaneDoc::kFileFilter) + ";;All Files (*)");
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        OpenDocumentFile(fw::qt::FromQString(dialog.selectedFiles().front()));
+        OpenDocumentFile(fw::qt::FromQPath(dialog.selectedFiles().front()));
 }
 
 void COrvaneApp::OnFilePrintSetup() {
@@ -368,7 +376,7 @@ bool COrvaneApp::OnCommand(unsigned id) {
         const size_t index = id - cmd::kFileMru1;
         const std::string path = m_recentFiles.Get(index);
         // A recent file that is gone leaves the list, as the open error has told the operator.
-        if (!OpenDocumentFile(path) && !QFileInfo::exists(fw::qt::ToQString(path))) {
+        if (!OpenDocumentFile(path) && !QFileInfo::exists(fw::qt::ToQPath(path))) {
             m_recentFiles.Remove(index);
             UpdateRecentFileMenu();
         }

@@ -47,6 +47,8 @@ public:
         "Trelmark Metrology - Orvane\nUntitled Calibration Document\nOrvane\nOrvane Files (*.ovd)\n.ovd\n"
         "Orvane.Document\nOrvane Document";
     static constexpr const char* kStartTrace = "Orvane has started Successfully";
+    // A recent file's menu line shows at most this many characters of its path.
+    static constexpr size_t kRecentMenuChars = 80;
     // Field n (0-6) of the document string.
     static std::string DocString(int field);
 

@@ -1,4 +1,5 @@
 #include "framework/core/EventLog.h"
+#include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/OrvaneApp.h"
 #include "shell/StartupOptions.h"
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
         return *status;
     }
 
-    QApplication qapp(argc, argv);
+    fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
     QApplication::setApplicationVersion(CStartupOptions::kVersion);

@@ -1,5 +1,6 @@
 #include "shell/RecentFileList.h"
 
+#include "framework/core/Paths.h"
 #include "framework/core/SettingsStore.h"
 
 #include <algorithm>
@@ -16,7 +17,14 @@ void CRecentFileList::Load(const fw::SettingsStore& store) {
     m_paths.clear();
     for (size_t i = 0; i < m_size; ++i)
         if (auto path = store.FindText(kSection, ValueName(i)); path && !path->empty())
-            m_paths.push_back(*path);
+            Append(*path);
+}
+
+void CRecentFileList::Append(const std::string& path) {
+    // Entries written by hand or by an earlier version may be relative or name one file twice.
+    const std::string canonical = fw::Paths::Canonical(path);
+    if (std::find(m_paths.begin(), m_paths.end(), canonical) == m_paths.end())
+        m_paths.push_back(canonical);
 }
 
 void CRecentFileList::Save(fw::SettingsStore& store) const {
@@ -31,8 +39,11 @@ void CRecentFileList::Save(fw::SettingsStore& store) const {
 void CRecentFileList::Add(const std::string& path) {
     if (path.empty())
         return;
-    m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), path), m_paths.end());
-    m_paths.insert(m_paths.begin(), path);
+    // Stored absolute and with links resolved, so it opens the same file from any working folder
+    // and one file has one entry.
+    const std::string canonical = fw::Paths::Canonical(path);
+    m_paths.erase(std::remove(m_paths.begin(), m_paths.end(), canonical), m_paths.end());
+    m_paths.insert(m_paths.begin(), canonical);
     if (m_paths.size() > m_size)
         m_paths.resize(m_size);
 }

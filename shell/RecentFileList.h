@@ -16,7 +16,7 @@ public:
 
     void Load(const fw::SettingsStore& store);
     void Save(fw::SettingsStore& store) const;
-    // Puts the path first; an entry of the same path moves up instead of doubling.
+    // Puts the file's canonical path first; an entry of the same file moves up instead of doubling.
     void Add(const std::string& path);
     void Remove(size_t index);
     // Empty past the end.
@@ -25,6 +25,8 @@ public:
     size_t Size() const { return m_size; }
 
 private:
+    void Append(const std::string& path);
+
     size_t m_size;
     std::vector<std::string> m_paths;
 };

@@ -96,15 +96,14 @@ bool CTemplateCommands::OnCommand(unsigned id) {
 std::string CTemplateCommands::ChooseFile(const char* name, const std::string& title,
                                           const std::string& folder, const std::string& filter,
                                           const std::string& suffix) {
-    QFileDialog dialog(m_owner, fw::qt::ToQString(title), fw::qt::ToQString(folder),
-                       fw::qt::ToQString(filter));
+    QFileDialog dialog(m_owner, fw::qt::ToQString(title), fw::qt::ToQPath(folder), fw::qt::ToQString(filter));
     dialog.setObjectName(name);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(fw::qt::ToQString(suffix));
     dialog.setLabelText(QFileDialog::Accept, "Edit");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return fw::qt::FromQString(dialog.selectedFiles().front());
+    return fw::qt::FromQPath(dialog.selectedFiles().front());
 }
 
 void CTemplateCommands::RunEditor(const CCmmCalibrationTemplate& calTemplate, const std::string& folder) {
@@ -169,8 +168,7 @@ void CTemplateCommands::OnCompare() {
 }
 
 void CTemplateCommands::OnConvertFromV1() {
-    QFileDialog dialog(m_owner, kTemplateTitle, fw::qt::ToQString(App().GetDefTemplatePath()),
-                       kTemplateFilter);
+    QFileDialog dialog(m_owner, kTemplateTitle, fw::qt::ToQPath(App().GetDefTemplatePath()), kTemplateFilter);
     dialog.setObjectName("convertV1Dialog");
     dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setDefaultSuffix("cct");
@@ -179,7 +177,7 @@ void CTemplateCommands::OnConvertFromV1() {
         return;
     std::vector<std::string> paths;
     for (const QString& file : dialog.selectedFiles())
-        paths.push_back(fw::qt::FromQString(file));
+        paths.push_back(fw::qt::FromQPath(file));
     CTemplateConverter::Convert(paths);
 }
 
@@ -204,16 +202,20 @@ void CTemplateCommands::OnFixtureCreate() {
     const std::string folder = App().GetDefLaserFilesPath();
     CDlgFixCorrData dialog(m_owner);
     CFixCorrData data;
-    // A serial that cannot name a file brings the dialog back with what was typed.
+    // A serial that cannot name a file, or a file that cannot be written, brings the dialog back with
+    // what was typed.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return;
         TakeValues(dialog, data);
-        if (!CFixtureFiles::PathFor(folder, data.GetSerialNo()).empty())
-            break;
-        fw::MessageBox(fw::Format(CFixtureFiles::kBadSerial, data.GetSerialNo().c_str()), fw::MB_ICONSTOP);
+        if (CFixtureFiles::PathFor(folder, data.GetSerialNo()).empty()) {
+            fw::MessageBox(fw::Format(CFixtureFiles::kBadSerial, data.GetSerialNo().c_str()),
+                           fw::MB_ICONSTOP);
+            continue;
+        }
+        if (!CFixtureFiles::Create(data, folder).empty() || folder.empty())
+            return;
     }
-    CFixtureFiles::Create(data, folder);
 }
 
 void CTemplateCommands::OnFixtureEdit() {
@@ -222,15 +224,8 @@ void CTemplateCommands::OnFixtureEdit() {
     if (path.empty())
         return;
     CFixCorrData data;
-    try {
-        if (!data.Load(path))
-            return;
-    } catch (const fw::ArchiveException& error) {
-        fw::MessageBox(fw::Format("The file is not a fixture correction data file:\n%s\n\n%s", path.c_str(),
-                                  error.what()),
-                       fw::MB_ICONEXCLAMATION);
+    if (!data.Load(path))
         return;
-    }
     CDlgFixCorrData dialog(m_owner);
     dialog.SetValues(DialogValues(data));
     dialog.SetSerialNo(data.GetSerialNo());

@@ -1,6 +1,7 @@
 #include "views/ViewPrinter.h"
 
 #include "app/AppData.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
@@ -8,50 +9,64 @@
 #include "views/ViewHost.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
-using fw::qt::FromQString;
-using fw::qt::ToQString;
+#include <unistd.h>
 
 CViewPrinter::CViewPrinter(CViewHost& host, QString name, std::string what)
     : m_host(host), m_name(std::move(name)), m_what(std::move(what)) {}
 
-std::string CViewPrinter::PdfPath() const {
+std::string CViewPrinter::PrintsFolder() const {
     std::string folder = m_host.AppData().GetDefFilePath();
     if (folder.empty())
         folder = fw::Paths::DataFolder();
-    const QDir prints(ToQString(folder + "/Prints"));
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
-    QString name = m_name + " " + stamp + ".pdf";
-    // Two prints within one second keep both files.
-    for (int n = 2; QFileInfo::exists(prints.filePath(name)); ++n)
-        name = QString("%1 %2 (%3).pdf").arg(m_name, stamp).arg(n);
-    return FromQString(prints.filePath(name));
+    return fw::Paths::Join(folder, "Prints");
 }
 
-std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf,
+std::string CViewPrinter::PdfName(const std::string& folder, int n) const {
+    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
+    // Two prints within one second keep both files.
+    const QString name = n <= 1 ? QString("%1 %2.pdf").arg(m_name, stamp)
+                                : QString("%1 %2 (%3).pdf").arg(m_name, stamp).arg(n);
+    return fw::Paths::Join(folder, fw::qt::FromQPath(name));
+}
+
+std::string CViewPrinter::PdfPath() const {
+    const std::string folder = PrintsFolder();
+    return PdfName(folder, 1);
+}
+
+std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf, int& pdfFd,
                                                     std::optional<QPageLayout::Orientation> orientation) {
     // Screen resolution keeps the views' geometry, pens and fonts at their screen size.
     std::unique_ptr<QPrinter> printer;
     if (m_host.HasPrinter()) {
         printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution);
     } else {
-        pdf = PdfPath();
-        const QString folder = QFileInfo(ToQString(pdf)).absolutePath();
-        if (!QDir().mkpath(folder)) {
-            fw::MessageBox("The " + m_what + " could not be printed: the folder \"" + FromQString(folder) +
-                               "\" could not be made.",
+        const std::string folder = PrintsFolder();
+        if (!fw::Paths::MakeFolders(folder)) {
+            fw::MessageBox("The " + m_what + " could not be printed: the folder \"" +
+                               fw::Paths::ToLatin1(folder) + "\" could not be made.",
                            fw::MB_ICONSTOP);
+            return nullptr;
+        }
+        // The file is made here, new and under a name nobody has taken, and the printer writes
+        // through this very descriptor: a link planted in the folder is never followed.
+        std::string error;
+        pdfFd = fw::CreateNewFile([&](int n) { return PdfName(folder, n); }, pdf, &error);
+        if (pdfFd < 0) {
+            fw::MessageBox("The " + m_what + " could not be printed to \"" + fw::Paths::ToLatin1(pdf) +
+                               "\": " + error,
+                           fw::MB_ICONSTOP);
+            pdf.clear();
             return nullptr;
         }
         printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(ToQString(pdf));
+        printer->setOutputFileName(QString("/proc/self/fd/%1").arg(pdfFd));
     }
     printer->setPageLayout(m_host.PageLayout());
     if (orientation)
@@ -63,7 +78,8 @@ std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf,
 std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* parent,
                                 std::optional<QPageLayout::Orientation> orientation) {
     std::string pdf;
-    std::unique_ptr<QPrinter> printer = MakePrinter(pdf, orientation);
+    int pdfFd = -1;
+    std::unique_ptr<QPrinter> printer = MakePrinter(pdf, pdfFd, orientation);
     if (!printer)
         return {};
     if (withDialog && pdf.empty()) {
@@ -71,14 +87,21 @@ std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* 
         if (dialog.exec() != QDialog::Accepted)
             return {};
     }
-    if (!render(*printer)) {
+    const bool printed = render(*printer);
+    printer.reset();
+    if (pdfFd >= 0)
+        close(pdfFd);
+    if (!printed) {
+        // The empty file made for this print goes again.
+        if (!pdf.empty())
+            unlink(pdf.c_str());
         fw::MessageBox("The " + m_what +
                            " could not be printed: the printer or the file did not accept the page.",
                        fw::MB_ICONSTOP);
         return {};
     }
-    if (!pdf.empty() && QFileInfo::exists(ToQString(pdf)))
-        m_host.SetStatusText("The " + m_what + " was printed to " + pdf);
+    if (!pdf.empty())
+        m_host.SetStatusText("The " + m_what + " was printed to " + fw::Paths::ToLatin1(pdf));
     return pdf;
 }
 

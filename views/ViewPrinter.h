@@ -30,11 +30,15 @@ public:
                       std::optional<QPageLayout::Orientation> orientation = std::nullopt);
     void Preview(const Render& render, QWidget* parent,
                  std::optional<QPageLayout::Orientation> orientation = std::nullopt);
-    // The file a print without a printer goes to now.
+    // The file a print without a printer goes to now, unless that name is taken by then.
     std::string PdfPath() const;
 
 private:
-    std::unique_ptr<QPrinter> MakePrinter(std::string& pdf,
+    std::string PrintsFolder() const;
+    // The n-th name a print of now may take (n = 1 the plain one).
+    std::string PdfName(const std::string& folder, int n) const;
+    // pdfFd: the descriptor of the PDF file made for this print, which the caller closes.
+    std::unique_ptr<QPrinter> MakePrinter(std::string& pdf, int& pdfFd,
                                           std::optional<QPageLayout::Orientation> orientation);
 
     CViewHost& m_host;

@@ -14,7 +14,7 @@ namespace {
 bool Run(CFileDialogEx& dialog, std::string& chosenPath) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    chosenPath = FromQString(dialog.selectedFiles().front());
+    chosenPath = fw::qt::FromQPath(dialog.selectedFiles().front());
     return true;
 }
 
@@ -30,7 +30,7 @@ bool CSaveFileChooser::ChooseSaveFile(const std::string& proposedPath, const std
             open != std::string::npos && close > open ? filter.substr(open + 1, close - open - 1) : "*";
         pairs = filter + "|" + patterns + "||";
     }
-    const QFileInfo proposed(ToQString(proposedPath));
+    const QFileInfo proposed(fw::qt::ToQPath(proposedPath));
     CFileDialogEx dialog(false, ToQString(defaultExt), proposed.fileName(), CFileDialogEx::kOverwritePrompt,
                          ToQString(pairs), m_parent);
     dialog.setWindowTitle("Save As");
@@ -43,12 +43,12 @@ bool CSaveFileChooser::ChooseFile(const Request& request, std::string& chosenPat
     // The commands' writers ask before replacing a file, so the dialog asks nothing of its own.
     const unsigned flags = CFileDialogEx::kPathMustExist |
                            (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
-    CFileDialogEx dialog(true, ToQString(request.defaultExt), ToQString(request.initialName), flags,
+    CFileDialogEx dialog(true, ToQString(request.defaultExt), fw::qt::ToQPath(request.initialName), flags,
                          ToQString(request.filter), m_parent);
     dialog.setWindowTitle(ToQString(request.title));
     dialog.SetWindowTextButtonOK(ToQString(request.okButtonText));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(ToQString(request.initialFolder));
+        dialog.setDirectory(fw::qt::ToQPath(request.initialFolder));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);

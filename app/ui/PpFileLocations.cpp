@@ -65,18 +65,18 @@ CPpFileLocations::CPpFileLocations(QWidget* parent) : QWidget(parent) {
 }
 
 void CPpFileLocations::Show(const COptionsRules::Values& v) {
-    m_dataFolder->setText(ToQString(v.dataFolder));
-    m_logFolder->setText(ToQString(v.logFolder));
-    m_templateFolder->setText(ToQString(v.templateFolder));
-    m_configFile->setText(ToQString(v.configFile));
+    m_dataFolder->setText(fw::qt::ToQPath(v.dataFolder));
+    m_logFolder->setText(fw::qt::ToQPath(v.logFolder));
+    m_templateFolder->setText(fw::qt::ToQPath(v.templateFolder));
+    m_configFile->setText(fw::qt::ToQPath(v.configFile));
     (v.compFileType == 1 ? m_dat : m_cmp)->setChecked(true);
 }
 
 void CPpFileLocations::Take(COptionsRules::Values& v) const {
-    v.dataFolder = FromQString(m_dataFolder->text());
-    v.logFolder = FromQString(m_logFolder->text());
-    v.templateFolder = FromQString(m_templateFolder->text());
-    v.configFile = FromQString(m_configFile->text());
+    v.dataFolder = fw::qt::FromQPath(m_dataFolder->text());
+    v.logFolder = fw::qt::FromQPath(m_logFolder->text());
+    v.templateFolder = fw::qt::FromQPath(m_templateFolder->text());
+    v.configFile = fw::qt::FromQPath(m_configFile->text());
     v.compFileType = m_dat->isChecked() ? 1 : 0;
 }
 

@@ -5,16 +5,7 @@
 
 #include "framework/qt/QtText.h"
 
-#include <QFile>
 #include <QStringList>
-
-namespace {
-
-QString PathText(const std::string& path) {
-    return QFile::decodeName(QByteArray(path.data(), qsizetype(path.size())));
-}
-
-} // namespace
 
 bool CDialogFileChooser::ChooseSaveFile(const std::string& proposedPath, const std::string& filter,
                                         const std::string& defaultExt, std::string& chosenPath) {
@@ -32,19 +23,18 @@ bool CDialogFileChooser::ChooseFile(const Request& request, std::string& chosenP
     QString extension = fw::qt::ToQString(request.defaultExt);
     if (extension.startsWith('.'))
         extension.remove(0, 1);
-    CFileDialogEx dialog(request.open, extension, PathText(request.initialName), flags,
+    CFileDialogEx dialog(request.open, extension, fw::qt::ToQPath(request.initialName), flags,
                          fw::qt::ToQString(request.filter), m_parent);
     if (!request.title.empty())
         dialog.setWindowTitle(fw::qt::ToQString(request.title));
     dialog.SetWindowTextButtonOK(fw::qt::ToQString(request.okButtonText));
     if (!request.initialFolder.empty())
-        dialog.setDirectory(PathText(request.initialFolder));
+        dialog.setDirectory(fw::qt::ToQPath(request.initialFolder));
     const QStringList filters = dialog.nameFilters();
     if (request.filterIndex >= 1 && request.filterIndex <= filters.size())
         dialog.selectNameFilter(filters[request.filterIndex - 1]);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    const QByteArray path = QFile::encodeName(dialog.selectedFiles().first());
-    chosenPath.assign(path.constData(), size_t(path.size()));
+    chosenPath = fw::qt::FromQPath(dialog.selectedFiles().first());
     return true;
 }

@@ -3,12 +3,11 @@
 #include "exporter/ui/OrvportMessageBox.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
-
-#include <QApplication>
+#include "framework/qt/GuardedApplication.h"
 
 // Orvport: started by the main program without arguments after it wrote the hand-over files.
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    fw::qt::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Orvport");
     QApplication::setApplicationVersion("1.0.0.1");
 

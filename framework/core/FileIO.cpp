@@ -1,5 +1,7 @@
 #include "framework/core/FileIO.h"
 
+#include "framework/core/Format.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -23,14 +25,35 @@ bool Fail(std::string* error, int err) {
 }
 } // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
+                   uint64_t maxBytes) {
+    // Opened without blocking, so a FIFO without writer or a device does not hang the open.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return Fail(error, errno);
     bytes.clear();
     struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(size_t(st.st_size));
+    if (fstat(fd, &st) != 0) {
+        const int err = errno;
+        close(fd);
+        return Fail(error, err);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        if (error)
+            *error = "It is not a regular file.";
+        return false;
+    }
+    const auto tooLarge = [&] {
+        close(fd);
+        if (error)
+            *error = Format("The file is larger than %llu MB.", (unsigned long long)(maxBytes >> 20));
+        bytes.clear();
+        return false;
+    };
+    if (uint64_t(st.st_size) > maxBytes)
+        return tooLarge();
+    bytes.reserve(size_t(st.st_size));
     uint8_t buf[65536];
     for (;;) {
         ssize_t n = read(fd, buf, sizeof buf);
@@ -43,10 +66,62 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
         }
         if (n == 0)
             break;
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + size_t(n) > maxBytes)
+            return tooLarge();
         bytes.insert(bytes.end(), buf, buf + n);
     }
     close(fd);
     return true;
+}
+
+std::FILE* OpenForAppend(const std::string& path) {
+    const int fd = open(path.c_str(),
+                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+        close(fd);
+        errno = EPERM;
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "a");
+    if (!file) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+    }
+    return file;
+}
+
+std::FILE* OpenForRewrite(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* file = fdopen(fd, "w");
+    if (!file) {
+        const int err = errno;
+        close(fd);
+        errno = err;
+    }
+    return file;
+}
+
+int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error) {
+    // Bounded, so a folder full of taken names ends in an error rather than a hang.
+    for (int n = 1; n <= 10000; ++n) {
+        path = nameFor(n);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return fd;
+        if (errno != EEXIST) {
+            Fail(error, errno);
+            return -1;
+        }
+    }
+    Fail(error, EEXIST);
+    return -1;
 }
 
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
@@ -63,7 +138,8 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         return Fail(error, errno);
     mode_t mode = 0666;
     struct stat st;
-    if (stat(path.c_str(), &st) == 0) {
+    // lstat: a link at the target is replaced by the new file, so its target's bits are no concern.
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = umask(0);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <filesystem>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,10 +62,18 @@ std::string ConfigHome() {
     return c.empty() ? Join(Home(), ".config") : c;
 }
 
-std::string DataFolder() { return Join(Home(), "Orvane"); }
-std::string LogFolder() { return Join(DataFolder(), "Log Files"); }
-std::string TemplateFolder() { return Join(DataFolder(), "Calibration Templates"); }
-std::string LaserConfigFolder() { return Join(DataFolder(), "Laser Config Files"); }
+std::string DataFolder() {
+    return Join(Home(), "Orvane");
+}
+std::string LogFolder() {
+    return Join(DataFolder(), "Log Files");
+}
+std::string TemplateFolder() {
+    return Join(DataFolder(), "Calibration Templates");
+}
+std::string LaserConfigFolder() {
+    return Join(DataFolder(), "Laser Config Files");
+}
 
 std::string PrivateFolder() {
     std::string runtime = Env("XDG_RUNTIME_DIR");
@@ -83,9 +92,13 @@ std::string TempFolder() {
     return p;
 }
 
-std::string ProgramFiles() { return Join(DirName(ExecutableFolder()), "share"); }
+std::string ProgramFiles() {
+    return Join(DirName(ExecutableFolder()), "share");
+}
 
-std::string WindowsFolder() { return Join(ConfigHome(), "Orvane"); }
+std::string WindowsFolder() {
+    return Join(ConfigHome(), "Orvane");
+}
 
 std::string ExecutableFolder() {
     char buf[PATH_MAX];
@@ -161,6 +174,77 @@ bool IsSafeComponent(std::string_view name) {
             return false;
     }
     return true;
+}
+
+std::string Canonical(const std::string& path) {
+    if (path.empty())
+        return path;
+    char real[PATH_MAX];
+    if (realpath(path.c_str(), real))
+        return real;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+std::string DisplayText(std::string_view path, size_t maxChars) {
+    std::string text = ToLatin1(path);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    if (maxChars < 8 || text.size() <= maxChars)
+        return text;
+    // The start says where, the end which file: both stay.
+    const size_t head = (maxChars - 3) / 3;
+    const size_t tail = maxChars - 3 - head;
+    return text.substr(0, head) + "..." + text.substr(text.size() - tail);
+}
+
+std::string FromLatin1(std::string_view latin1) {
+    std::string utf8;
+    utf8.reserve(latin1.size());
+    for (char c : latin1) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += char(0xC0 | (u >> 6));
+            utf8 += char(0x80 | (u & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string ToLatin1(std::string_view utf8) {
+    std::string latin1;
+    latin1.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto u = static_cast<unsigned char>(utf8[i]);
+        if (u < 0x80) {
+            latin1 += char(u);
+            ++i;
+            continue;
+        }
+        int length = u >= 0xF0 ? 4 : u >= 0xE0 ? 3 : u >= 0xC0 ? 2 : 1;
+        unsigned code = length == 2 ? (u & 0x1F) : length == 3 ? (u & 0x0F) : (u & 0x07);
+        bool valid = length > 1 && i + size_t(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + size_t(k)]);
+            valid = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (!valid)
+            length = 1;
+        latin1 += valid && code <= 0xFF ? char(code) : '?';
+        i += size_t(length);
+    }
+    return latin1;
+}
+
+std::string JoinRecordName(std::string_view folder, std::string_view latin1Name) {
+    if (!IsSafeComponent(latin1Name))
+        return {};
+    return Join(folder, FromLatin1(latin1Name));
 }
 
 } // namespace fw::Paths

@@ -12,7 +12,7 @@ QString Key(const std::string& section, const std::string& name) {
 } // namespace
 
 QtSettingsStore::QtSettingsStore()
-    : QtSettingsStore(ToQString(Paths::Join(Paths::ConfigHome(), "Trelmark/Orvane.conf"))) {}
+    : QtSettingsStore(ToQPath(Paths::Join(Paths::ConfigHome(), "Trelmark/Orvane.conf"))) {}
 
 QtSettingsStore::QtSettingsStore(const QString& fileName)
     : m_settings(std::make_unique<QSettings>(fileName, QSettings::IniFormat)) {}
@@ -33,7 +33,8 @@ std::optional<int> QtSettingsStore::FindInt(const std::string& section, const st
     return i;
 }
 
-std::optional<std::string> QtSettingsStore::FindText(const std::string& section, const std::string& name) const {
+std::optional<std::string> QtSettingsStore::FindText(const std::string& section,
+                                                     const std::string& name) const {
     QVariant v = Value(section, name);
     if (!v.isValid())
         return std::nullopt;

@@ -237,7 +237,7 @@ std::string CDlgMetroIndVsLaser::ChooseSaveFile() {
     dialog.setDefaultSuffix("dat");
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return FromQString(dialog.selectedFiles().front());
+    return fw::qt::FromQPath(dialog.selectedFiles().front());
 }
 
 void CDlgMetroIndVsLaser::OnSave() {

@@ -105,7 +105,7 @@ void CAlignWiz1d::SetWizardStep(unsigned step) {
         OnButtonFinish();
         return;
     }
-    m_page = fw::qt::ToQString(*file);
+    m_page = fw::qt::ToQPath(*file);
     m_browser->setSource(QUrl::fromLocalFile(m_page));
     m_title->setText(QString("Step %1").arg(step + 1));
     m_busy = false;

@@ -127,7 +127,8 @@ std::string CPpCalibrationInfo::TemplateFolder() const {
 }
 
 std::string CPpCalibrationInfo::CurrentTemplateName() const {
-    return m_templateCombo->currentIndex() < 0 ? std::string() : FromQString(m_templateCombo->currentText());
+    return m_templateCombo->currentIndex() < 0 ? std::string()
+                                               : fw::qt::FromQPath(m_templateCombo->currentText());
 }
 
 void CPpCalibrationInfo::SetHumidityAutomatic(int percent) {
@@ -195,7 +196,7 @@ void CPpCalibrationInfo::FillTemplates() {
         m_unreadable->show();
     }
     for (const std::string& name : list.compatible)
-        m_templateCombo->addItem(ToQString(name));
+        m_templateCombo->addItem(fw::qt::ToQPath(name));
     if (list.compatible.empty()) {
         m_templateCombo->addItem(Checks::kNoTemplate);
         m_templateCombo->setCurrentIndex(0);

@@ -1,6 +1,5 @@
+#include "framework/qt/GuardedApplication.h"
 #include "tests/common/TestHome.h"
-
-#include <QApplication>
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -8,7 +7,8 @@
 int main(int argc, char** argv) {
     testing_support::UseFreshHome();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
+    // The program's own application object, so the tests meet events as the program does.
+    fw::qt::GuardedApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -13,6 +13,7 @@
 #include "shell/DocumentDialogsQt.h"
 #include "widgets/NumEdit.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,37 @@ TEST_F(FixCorrDialog, ARefusedSerialLeavesTheEntriesAsShown) {
     EXPECT_FALSE(Child<QLineEdit>(dialog, "serial")->isEnabled());
     Click(dialog, "ok");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DocumentDialogs, TheDocumentsFixtureSerialOfAnyLengthIsShownWholeAndOkTakesTheValues) {
+    CDocumentDialogsQt dialogs;
+    CFixCorrData values(1, 2, 3, 4, 5, 6);
+    values.SetSerialNo("SN6400-B");
+    QString shown;
+    bool editable = true;
+    int ticks = 0;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<CDlgFixCorrData*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        // OK is pressed once; a dialog that refuses it is closed, so the test ends either way.
+        if (ticks++ > 0) {
+            modal->reject();
+            return;
+        }
+        shown = Child<QLineEdit>(*modal, "serial")->text();
+        editable = Child<QLineEdit>(*modal, "serial")->isEnabled();
+        Type(*modal, "value0", "9");
+        Click(*modal, "ok");
+    });
+    operatorHand.start(10);
+    EXPECT_TRUE(dialogs.EditFixCorr(values));
+    EXPECT_EQ(shown, "SN6400-B");
+    EXPECT_FALSE(editable);
+    EXPECT_TRUE(Texts().empty()) << Texts()[0];
+    EXPECT_EQ(values.GetSkewX(), 9.0);
+    EXPECT_EQ(values.GetSerialNo(), "SN6400-B");
 }
 
 TEST_F(DocumentDialogs, FixtureImportShowsCurrentImportAndResult) {

@@ -108,24 +108,33 @@ TEST_F(FixCorrFile, OpenAndWriteFailuresAreShownAndChangeNothing) {
     EXPECT_NE(prompt.Calls()[1].text.find(missing), std::string::npos);
 }
 
-TEST_F(FixCorrFile, AFileOfAnotherRecordRaisesTheArchiveError) {
+TEST_F(FixCorrFile, AFileOfAnotherRecordOrSchemaIsReportedByNameAndChangesNothing) {
     const std::string dir = testing_support::MakeTempFolder("fcd");
     COpticalOffsetData offsets;
     ASSERT_TRUE(doc::WriteRecordFile(dir + "/offsets.fcd", offsets));
-    CFixCorrData fix;
-    EXPECT_THROW(fix.Load(dir + "/offsets.fcd"), fw::ArchiveException);
-
     // A fixture correction of an unknown schema.
     std::vector<uint8_t> bytes = Archive(CFixCorrData(1, 2, 3, 4, 5, 6));
     bytes[2] = 2;
     ASSERT_TRUE(fw::WriteFileAtomic(dir + "/newer.fcd", bytes));
-    try {
-        fix.Load(dir + "/newer.fcd");
-        FAIL() << "no archive error";
-    } catch (const fw::ArchiveException& e) {
-        EXPECT_EQ(e.GetCause(), fw::ArchiveException::BadSchema);
+    struct Case {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {dir + "/offsets.fcd", "Unexpected class name or class type in the file"},
+        {dir + "/newer.fcd", "The file holds a record of an unsupported version"},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        CFixCorrData fix(7, 7, 7, 7, 7, 7);
+        EXPECT_FALSE(fix.Load(c.path));
+        EXPECT_EQ(fix, CFixCorrData(7, 7, 7, 7, 7, 7));
+        ASSERT_EQ(prompt.Calls().size(), 1u) << c.path;
+        const std::string text = prompt.Calls()[0].text;
+        EXPECT_EQ(
+            text.rfind("The file is not a fixture correction data file:\n" + c.path + "\n\n" + c.cause, 0),
+            0u)
+            << text;
     }
-    EXPECT_EQ(fix, CFixCorrData());
 }
 
 TEST(FixCorrData, ArithmeticKeepsTheLeftSerial) {

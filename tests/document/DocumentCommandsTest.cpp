@@ -4,9 +4,12 @@
 #include "app/CommandIds.h"
 #include "document/DocumentView.h"
 #include "document/FileChooser.h"
+#include "document/OpticalOffsetData.h"
 #include "document/OrvaneDoc.h"
+#include "document/RecordFile.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
@@ -15,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -230,6 +235,81 @@ TEST_F(DocumentCommands, FixtureImportAddsOrReplacesKeepingTheSerial) {
     EXPECT_EQ(request.okButtonText, "Import");
     EXPECT_EQ(request.filter, "Fixture Correction Data Files (*.fcd) | *.fcd||");
     EXPECT_TRUE(request.open && request.fileMustExist);
+}
+
+TEST_F(DocumentCommands, ADamagedOrNonFiniteFixtureFileIsReportedByNameAndNeverImported) {
+    const std::string folder = m_app.GetDefFilePath();
+    const std::string good = fw::Paths::Join(folder, "good.fcd");
+    ASSERT_TRUE(CFixCorrData(0.5, 0.5, 0.5, 0.5, 0.5, 0.5).WriteFile(good));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(fw::ReadFileBytes(good, bytes));
+    const auto write = [&](const std::string& name, std::vector<uint8_t> content) {
+        const std::string path = fw::Paths::Join(folder, name);
+        EXPECT_TRUE(fw::WriteFileAtomic(path, content));
+        return path;
+    };
+    struct Case {
+        std::string path;
+        const char* message; // how the box begins
+    };
+    const Case cases[] = {
+        {write("empty.fcd", {}), "The file is not a fixture correction data file:\n"},
+        // A FIFO would block the read for ever.
+        {[&] {
+             const std::string path = fw::Paths::Join(folder, "fifo.fcd");
+             EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+             return path;
+         }(),
+         "An error occured trying to open the following\nfixture correction data file:\n"},
+        {write("truncated.fcd", {bytes.begin(), bytes.end() - 5}),
+         "The file is not a fixture correction data file:\n"},
+        {[&] {
+             const std::string path = fw::Paths::Join(folder, "offsets.fcd");
+             EXPECT_TRUE(doc::WriteRecordFile(path, COpticalOffsetData()));
+             return path;
+         }(),
+         "The file is not a fixture correction data file:\n"},
+        {[&] {
+             const std::string path = fw::Paths::Join(folder, "nan.fcd");
+             EXPECT_TRUE(CFixCorrData(0.5, std::nan(""), 0.5, 0.5, 0.5, 0.5).WriteFile(path));
+             return path;
+         }(),
+         "The fixture correction data file\n"},
+        {[&] {
+             const std::string path = fw::Paths::Join(folder, "inf.fcd");
+             EXPECT_TRUE(CFixCorrData(0.5, 0.5, 0.5, 0.5, 0.5, -HUGE_VAL).WriteFile(path));
+             return path;
+         }(),
+         "The fixture correction data file\n"},
+    };
+    const CFixCorrData current(1, 1, 1, 1, 1, 1);
+    for (const Case& c : cases) {
+        doc.SetFixCorrData(current);
+        prompt.Clear();
+        dialogs.shownImport = CFixCorrData(7, 7, 7, 7, 7, 7);
+        chooser.answer = c.path;
+        dialogs.importChoice = 1;
+        EXPECT_NO_THROW(commands.OnCommand(cmd::kImportFixtureCorrection)) << c.path;
+        ASSERT_EQ(prompt.Calls().size(), 1u) << c.path;
+        const std::string text = prompt.Calls()[0].text;
+        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_NE(text.find(c.path), std::string::npos) << text;
+        // The import goes on from the zero record: nothing of the file reaches the document.
+        EXPECT_TRUE(dialogs.shownImport == CFixCorrData()) << c.path;
+        EXPECT_TRUE(doc.GetFixCorrData() == current) << c.path;
+    }
+}
+
+TEST_F(DocumentCommands, TheProposedFileNameIsTheBaseNameAsAPath) {
+    CCalInfo info = doc.GetCalInfo();
+    info.SetFileBaseName("Pr\xfc"
+                         "f-\xb5");
+    doc.ModifyCalInfo(info);
+    chooser.answer.clear();
+    commands.OnCommand(cmd::kImportFixtureCorrection);
+    ASSERT_EQ(chooser.requests.size(), 1u);
+    EXPECT_EQ(chooser.requests[0].initialName, "Pr\xc3\xbc"
+                                               "f-\xc2\xb5.fcd");
 }
 
 TEST_F(DocumentCommands, DataSelectionStoresOnlyUsedOrNotUsedIntoTheAxisItShowed) {

@@ -18,12 +18,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // The error-map library is not linked here: a map object that only knows its machine type.
 class CErrorMap {
@@ -245,6 +247,49 @@ TEST_F(DocumentFile, Version2OpensAndSavesAs1AndOtherVersionsAreRefused) {
         ASSERT_EQ(prompt.Calls().size(), 1u) << bad;
         EXPECT_NE(prompt.Calls()[0].text.find(path), std::string::npos);
     }
+}
+
+TEST_F(DocumentFile, OnlyARegularFileWithinTheLimitIsOpenedAndTheDocumentStays) {
+    StartWizardDocument();
+    const std::string kept = m_dataFolder + "/kept.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(kept));
+    ASSERT_TRUE(doc.OpenDocument(kept));
+    const std::string fifo = m_dataFolder + "/fifo.ovd";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string huge = m_dataFolder + "/huge.ovd";
+    ASSERT_TRUE(fw::WriteFileAtomic(huge, std::string("x")));
+    ASSERT_EQ(truncate(huge.c_str(), off_t(3) << 30), 0); // 3 GB, sparse
+    struct Case {
+        std::string path;
+        const char* cause;
+    } cases[] = {
+        {fifo, "It is not a regular file."},
+        {"/dev/zero", "It is not a regular file."},
+        {huge, "The file is larger than 256 MB."},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        EXPECT_FALSE(doc.OpenDocument(c.path)) << c.path;
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to open document.\n\n" + c.path +
+                                                          "\n\nCause: " + c.cause});
+        EXPECT_EQ(doc.GetPathName(), kept) << c.path;
+        EXPECT_EQ(doc.GetAxisCount(), 1) << c.path;
+    }
+}
+
+TEST_F(DocumentFile, OpeningKeepsTheAbsolutePathAndATitleOnOneLine) {
+    StartWizardDocument();
+    const std::string folder = fw::Paths::Canonical(m_dataFolder);
+    const std::string odd = folder + "/two\nlines.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(odd));
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    COrvaneDoc other;
+    EXPECT_TRUE(other.OpenDocument("two\nlines.ovd"));
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+    EXPECT_EQ(other.GetPathName(), odd);
+    EXPECT_EQ(other.GetTitle(), "two?lines");
 }
 
 TEST_F(DocumentFile, DamagedTemplateFailsTheOpenAndLeavesTheDocumentEmpty) {

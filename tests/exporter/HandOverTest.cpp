@@ -2,11 +2,14 @@
 #include "exporter/HandOverLock.h"
 #include "exporter/VolCompExport.h"
 
+#include "document/OrvaneDoc.h"
+#include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "tests/exporter/ExportFixture.h"
 
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,4 +160,40 @@ TEST_F(HandOver, AHandOverFileThatCannotBeWrittenStopsTheExport) {
     EXPECT_FALSE(fw::Paths::Exists(marker));
     EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::NamePath()));
     rmdir(CHandOverFiles::ImagePath().c_str());
+}
+
+TEST_F(HandOver, ALinkPlantedAsTheLockIsNamedAsSuchAndNothingIsHandedOver) {
+    const std::string lock = CHandOverLock::LockPath();
+    unlink(lock.c_str());
+    ASSERT_EQ(symlink(Path("elsewhere").c_str(), lock.c_str()), 0);
+    chooser.answer = Path("out.cmp");
+    CVolCompExport(FakeProgramFolder("touch '" + Path("started") + "'\n")).OnFileExportVolcomp(*doc, chooser);
+    unlink(lock.c_str());
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"The lock file of the export\n" + lock +
+                                                       "\nis not a regular file of this user."}));
+    EXPECT_FALSE(fw::Paths::Exists(Path("started")));
+    EXPECT_FALSE(fw::Paths::Exists(Path("elsewhere")));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
+}
+
+TEST_F(HandOver, AnImageTooBigForMemoryFailsWithAMessageAndKeepsTheDocument) {
+    // A document whose image cannot be allocated.
+    class TooBig : public COrvaneDoc {
+    public:
+        using COrvaneDoc::Serialize;
+        void Serialize(fw::ArchiveWriter& ar) const override {
+            COrvaneDoc::Serialize(ar);
+            throw std::bad_alloc();
+        }
+    } big;
+    big.SetModifiedFlag(true);
+    chooser.answer = Path("out.cmp");
+    CVolCompExport(FakeProgramFolder("touch '" + Path("started") + "'\n")).OnFileExportVolcomp(big, chooser);
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"The file " + CHandOverFiles::ImagePath() +
+                                                       " for the export program could not be written.\n\n"
+                                                       "Cause: There is not enough memory to write the "
+                                                       "document."}));
+    EXPECT_TRUE(big.IsModified());
+    EXPECT_FALSE(fw::Paths::Exists(Path("started")));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
 }

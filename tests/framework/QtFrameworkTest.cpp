@@ -1,4 +1,6 @@
+#include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
@@ -6,11 +8,14 @@
 #include "tests/common/TestHome.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <gtest/gtest.h>
 #include <map>
+#include <stdexcept>
 #include <thread>
 
 using namespace fw;
@@ -117,4 +122,66 @@ TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_EQ(box.WaitTexts(), std::vector<std::string>{"Homing..."});
+}
+
+TEST(QtSettingsStore, LiesUnderAHomeFolderWithLettersBeyondAscii) {
+    // The folder's name is the file system's UTF-8 bytes: "jösé".
+    const std::string home = testing_support::MakeTempFolder("home") + "/j\xc3\xb6s\xc3\xa9";
+    const std::string saved = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+    setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    {
+        qt::QtSettingsStore s;
+        s.SetInt("Defaults", "GraphTreeWidth", 140);
+        s.Flush();
+    }
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    EXPECT_TRUE(Paths::Exists(home + "/.config/Trelmark/Orvane.conf"));
+}
+
+namespace {
+
+// A window whose handler fails on the event the test sends it.
+class FailingHandler : public QObject {
+public:
+    static constexpr QEvent::Type kFail = QEvent::Type(QEvent::User + 7);
+    int handled = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() != kFail)
+            return QObject::event(e);
+        ++handled;
+        throw std::runtime_error("the fixture file ended early");
+    }
+};
+
+} // namespace
+
+TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
+    ScriptedPrompt box;
+    AppContext context;
+    context.prompt = &box;
+    ScopedContext scope(context);
+    FailingHandler window;
+    // Twice in a row gives one box, not a flood.
+    QEvent first(FailingHandler::kFail);
+    QEvent second(FailingHandler::kFail);
+    EXPECT_FALSE(QCoreApplication::sendEvent(&window, &first));
+    EXPECT_FALSE(QCoreApplication::sendEvent(&window, &second));
+    EXPECT_EQ(window.handled, 2);
+    ASSERT_TRUE(PumpUntil([&] { return !box.Calls().empty(); }));
+    ASSERT_EQ(box.Calls().size(), 1u);
+    EXPECT_EQ(box.Calls()[0].text,
+              "The last action was stopped by an error:\n\nthe fixture file ended early");
+    EXPECT_EQ(box.Calls()[0].style & MB_ICONSTOP, unsigned(MB_ICONSTOP));
+
+    // A timer's handler is guarded the same way.
+    bool fired = false;
+    QTimer::singleShot(0, [&] {
+        fired = true;
+        throw std::runtime_error("timer");
+    });
+    ASSERT_TRUE(PumpUntil([&] { return box.Calls().size() == 2; }));
+    EXPECT_TRUE(fired);
+    EXPECT_EQ(box.Calls()[1].text, "The last action was stopped by an error:\n\ntimer");
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -203,4 +204,27 @@ TEST(DeviceLogs, WriteErrorIsReportedWithTheSystemText) {
     EXPECT_EQ(logs.WriteLogFile("/dev/full"), 0);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, "Log file could not be opened because:\n\nNo space left on device");
+}
+
+TEST(DeviceLogs, TheSessionLogAndTheCommOverflowNeverFollowAPlantedLink) {
+    fw::ScriptedPrompt prompt;
+    fw::AppContext ctx;
+    ctx.prompt = &prompt;
+    fw::ScopedContext scope(ctx);
+    const std::string victim = testing_support::MakeTempFolder("elsewhere") + "/victim";
+    std::ofstream(victim) << "mine\n";
+    const std::string session = testing_support::MakeTempFolder("log") + "/CmmSession.log";
+    for (const std::string& log : {session, CCommLog::OverflowPath()}) {
+        std::remove(log.c_str());
+        ASSERT_EQ(symlink(victim.c_str(), log.c_str()), 0) << log;
+    }
+    CDeviceLogs logs;
+    logs.AddError("First");
+    EXPECT_EQ(logs.WriteLogFile(session, true), 0);
+    EXPECT_EQ(logs.WriteLogFile(session, false), 0);
+    CCommLog comm;
+    for (int i = 1; i <= 2005; ++i)
+        comm.Add("line " + std::to_string(i), "<< ");
+    EXPECT_EQ(ReadText(victim), "mine\n");
+    std::remove(CCommLog::OverflowPath().c_str());
 }

@@ -262,3 +262,29 @@ TEST(AppData, ReachedThroughTheApplicationContext) {
     fw::Context().appData->SaveRegistry();
     EXPECT_EQ(store.FindText(kSection, "NotifyDest"), "lab-pc");
 }
+
+TEST(AppData, ValuesReadBackOutsideTheirRangeTakeTheDefault) {
+    struct Case {
+        const char* name;
+        int stored;
+        int loaded; // and written back
+    } cases[] = {
+        {"DataCollApi6DSensorPaneHeight", 2147483647, 80},
+        {"DataCollApi6DSensorPaneHeight", -5, 80},
+        {"DataCollApi6DSensorPaneHeight", 300, 300},
+        {"EnableToolBarImpExp", 7, 0},
+        {"EnableToolBarViews", -1, 1},
+        {"EnableToolBarViews", 0, 0},
+        {"CommPortEquipType3", -1, 0},
+        {"CommPortEquipType3", 100000, 0},
+        {"CommPortEquipType3", 4, 4},
+    };
+    for (const Case& c : cases) {
+        MemorySettingsStore store;
+        store.SetInt(kSection, c.name, c.stored);
+        CAppData app;
+        app.LoadRegistry(store);
+        app.SaveRegistry(store);
+        EXPECT_EQ(store.FindInt(kSection, c.name), c.loaded) << c.name << " " << c.stored;
+    }
+}

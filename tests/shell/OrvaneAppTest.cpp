@@ -8,6 +8,7 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
@@ -18,10 +19,12 @@
 #include "tests/shell/FrameFixture.h"
 #include "widgets/DlgMessageBox.h"
 
+#include <QAction>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <thread>
@@ -298,4 +301,64 @@ TEST(RecentFileList, KeepsFourDistinctEntriesMostRecentFirst) {
     EXPECT_EQ(loaded.Get(1), "/e.ovd");
     EXPECT_EQ(loaded.Get(3), "/b.ovd");
     EXPECT_EQ(loaded.Get(4), "");
+}
+
+TEST(RecentFileList, StoresEachFileOnceUnderItsCanonicalPath) {
+    const std::string folder = fw::Paths::Canonical(testing_support::MakeTempFolder("recent"));
+    const std::string good = folder + "/good.ovd";
+    std::ofstream(good) << "x";
+    ASSERT_EQ(symlink(good.c_str(), (folder + "/alias.ovd").c_str()), 0);
+    char* before = getcwd(nullptr, 0);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    CRecentFileList list;
+    for (const char* path : {"good.ovd", "./alias.ovd", "alias.ovd"})
+        list.Add(path);
+    EXPECT_EQ(list.Count(), 1u);
+    EXPECT_EQ(list.Get(0), good);
+
+    // Entries an earlier version stored relative, or twice, are mended when read.
+    fw::MemorySettingsStore store;
+    store.SetText(CRecentFileList::kSection, "File1", "good.ovd");
+    store.SetText(CRecentFileList::kSection, "File2", good);
+    store.SetText(CRecentFileList::kSection, "File3", "other.ovd");
+    CRecentFileList loaded;
+    loaded.Load(store);
+    EXPECT_EQ(chdir(before), 0);
+    free(before);
+    EXPECT_EQ(loaded.Count(), 2u);
+    EXPECT_EQ(loaded.Get(0), good);
+    EXPECT_EQ(loaded.Get(1), folder + "/other.ovd");
+}
+
+TEST(OrvaneAppCommandLine, AfterADoubleDashEvenANameWithADashIsTheDocument) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string document;
+        bool error;
+    } cases[] = {
+        {{"--", "-x.ovd"}, "-x.ovd", false},         {{"--print", "--", "-x.ovd"}, "-x.ovd", false},
+        {{"--", "--print"}, "--print", false},       {{"-x.ovd"}, "", true},
+        {{"a.ovd", "--", "-b.ovd"}, "a.ovd", false},
+    };
+    for (const Case& c : cases) {
+        const COrvaneApp::CommandLine line = COrvaneApp::ParseCommandLine(c.args);
+        EXPECT_EQ(line.document, c.document) << c.args.back();
+        EXPECT_EQ(!line.error.empty(), c.error) << c.args.back();
+    }
+}
+
+TEST_F(OrvaneApp, ARecentEntryOfAnyLengthOrWithALineBreakStaysOneMenuLine) {
+    fw::MemorySettingsStore settings;
+    const std::string longPath = m_folder + "/" + std::string(400, 'a') + "&b.ovd";
+    settings.SetText(CRecentFileList::kSection, "File1", m_folder + "/two\nlines.ovd");
+    settings.SetText(CRecentFileList::kSection, "File2", longPath);
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    const QString first = app.MainFrame()->Commands().Action(cmd::kFileMru1)->text();
+    const QString second = app.MainFrame()->Commands().Action(cmd::kFileMru1 + 1)->text();
+    EXPECT_FALSE(first.contains('\n')) << first.toStdString();
+    EXPECT_TRUE(first.endsWith("two?lines.ovd")) << first.toStdString();
+    EXPECT_LE(second.size(), qsizetype(COrvaneApp::kRecentMenuChars + 4)) << second.toStdString();
+    EXPECT_TRUE(second.endsWith("&&b.ovd")) << "an ampersand of the name is no shortcut";
+    app.ExitInstance();
 }

@@ -16,8 +16,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMenu>
 #include <QPainter>
@@ -29,6 +31,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +234,34 @@ TEST_F(GraphFrame, PrintWithoutPrinterWritesOneLandscapePdfPage) {
     // A second print beside the first keeps both.
     view->OnCommand(cmd::kFilePrint);
     EXPECT_EQ(QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"}).size(), 2);
+}
+
+TEST_F(GraphFrame, APrintIntoAFolderBeyondAsciiNeverFollowsALinkAtItsName) {
+    // The data folder "jösé", as the file system's UTF-8 bytes.
+    const std::string folder = testing_support::MakeTempFolder("prints") + "/j\xc3\xb6s\xc3\xa9";
+    const std::string prints = folder + "/Prints";
+    ASSERT_EQ(QDir().mkpath(QString::fromUtf8(prints.c_str())), true);
+    host.AppData().SetDefFilePath(folder);
+    // Dangling links at the names a print of this second or the next would take.
+    const std::string outside = testing_support::MakeTempFolder("elsewhere") + "/written-through-link.pdf";
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s <= 1; ++s) {
+        const std::string name = prints + "/CGraphViewAxisData " +
+                                 now.addSecs(s).toString("yyyy-MM-dd hh-mm-ss").toStdString() + ".pdf";
+        ASSERT_EQ(symlink(outside.c_str(), name.c_str()), 0);
+    }
+    ASSERT_TRUE(view->OnCommand(cmd::kPrintGraphDirect));
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(outside)));
+    QStringList pdfs;
+    for (const QFileInfo& file :
+         QDir(QString::fromUtf8(prints.c_str())).entryInfoList({"*.pdf"}, QDir::System | QDir::Files))
+        if (!file.isSymLink())
+            pdfs << file.fileName();
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(pdfs.front().endsWith(" (2).pdf")) << pdfs.front().toStdString();
+    EXPECT_GT(QFileInfo(QString::fromUtf8(prints.c_str()) + "/" + pdfs.front()).size(), 1000);
+    // The status bar names the folder as it is called.
+    EXPECT_NE(host.StatusText().find("/j\xf6s\xe9/Prints/"), std::string::npos) << host.StatusText();
 }
 
 TEST(GraphFrameEmpty, DocumentWithoutRecordsHasAnEmptyTreeAndSendsNoHint) {

@@ -9,6 +9,7 @@
 #include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "docdialogs/DlgCompareTemplate.h"
 #include "docdialogs/DlgFixCorrData.h"
+#include "docdialogs/TemplateNaming.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/FixCorrData.h"
 #include "document/RecordFile.h"
@@ -70,7 +71,7 @@ ModalScript::Step ChooseFile(const std::string& path) {
     return [path](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
-        dialog->selectFile(fw::qt::ToQString(path));
+        dialog->selectFile(fw::qt::ToQPath(path));
         QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
     };
 }
@@ -200,6 +201,56 @@ TEST_F(TemplateCommands, ANewTemplateIsWrittenAndItsCalibratorsBecomeTheSettings
     for (const auto& entry : fs::directory_iterator(folder))
         written += entry.path().extension() == ".cct";
     EXPECT_EQ(written, 1u) << "the editor writes the template into the template folder";
+}
+
+TEST_F(TemplateCommands, TemplatesAndFixtureFilesWorkUnderFoldersAndNamesBeyondAscii) {
+    // Paths are the file system's UTF-8 bytes: a home "jösé", a template "Prüf.cct", a laser folder
+    // "µm" that a new installation does not have yet.
+    const std::string home = folder + "/j\xc3\xb6s\xc3\xa9";
+    ASSERT_TRUE(fs::create_directories(home));
+    appData.SetDefTemplatePath(home);
+    appData.SetCnfFilePathName(home + "/\xc2\xb5m/xxxx");
+    CCmmCalibrationTemplate stored;
+    stored.SetGeneralInfo("Pr\xfc"
+                          "f bridge",
+                          "", "", "F", "Dan");
+    const std::string path = home + "/Pr\xc3\xbc"
+                                    "f.cct";
+    ASSERT_TRUE(doc::WriteRecordFile(path, stored));
+    std::string description;
+    ModalScript edit({ChooseFile(path), [&](QWidget* modal) {
+                          auto* editor = qobject_cast<CDlgCmmCalibrationTemplate*>(modal);
+                          ASSERT_NE(editor, nullptr);
+                          description = editor->GetTemplate().GetDescription();
+                          editor->reject();
+                      }});
+    commands.OnCommand(cmd::kTemplateEdit);
+    EXPECT_TRUE(edit.Done());
+    EXPECT_EQ(description, "Pr\xfc"
+                           "f bridge")
+        << "record texts stay Latin-1";
+
+    ModalScript create({[](QWidget* modal) {
+        Type(modal, "value0", "1");
+        Type(modal, "serial", "1234");
+        modal->findChild<QPushButton*>("ok")->click();
+    }});
+    commands.OnCommand(cmd::kFixtureFileCreate);
+    EXPECT_TRUE(create.Done());
+    CFixCorrData read;
+    EXPECT_TRUE(read.Load(home + "/\xc2\xb5m/1234.fcd"));
+    EXPECT_EQ(read.GetSkewX(), 1.0);
+    EXPECT_TRUE(Messages().empty()) << Messages()[0];
+
+    // A record's text that becomes a file name is converted once, to the same UTF-8 bytes.
+    CFixCorrData named;
+    named.SetSerialNo("\xb5"
+                      "12");
+    EXPECT_EQ(CFixtureFiles::Create(named, home), home + "/\xc2\xb5"
+                                                         "12.fcd");
+    std::string templatePath, message;
+    ASSERT_TRUE(TemplateNaming::TemplatePath(home, "Fam\xe9-C-LTC-12- 7- 5.cct", templatePath, message));
+    EXPECT_EQ(templatePath, home + "/Fam\xc3\xa9-C-LTC-12- 7- 5.cct");
 }
 
 TEST_F(TemplateCommands, ADamagedTemplateIsReportedAndTheEditorOpensEmpty) {
