@@ -299,11 +299,16 @@ bool CAxisMeasSetup::Start(const Fields& fields) {
 }
 
 bool CAxisMeasSetup::OnRunFinished() {
+    m_endedAsAborted = false;
     if (!m_collecting && !m_run->IsRunning())
         return false;
     // The end-of-axis notice would stop an unattended sequence until someone answers it.
-    m_run->DataCollFinished(m_repeatCount == 1);
+    const bool finished = m_run->DataCollFinished(m_repeatCount == 1);
     m_collecting = 0;
+    if (!finished) {
+        m_endedAsAborted = true;
+        return false;
+    }
     StoreResult(m_doc, m_working);
     ++m_testNo;
     if (m_testNo > m_repeatCount) {

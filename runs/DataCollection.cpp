@@ -104,6 +104,8 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     p.strLabel = std::move(label);
     p.bSingleAxis = singleAxis;
     p.bCreateHighSpeedLog = m_bCreateHighSpeedLog;
+    p.nRunInProgress = -1;
+    p.bPlanRaised = 0;
 
     BeforeWorkerStarts();
 
