@@ -2,6 +2,7 @@
 
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "document/StepCheck.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -254,6 +255,10 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
     if (LevelConnected() && bits == DTB_ROLL && fields.axis != AXIS_Z) {
         axis.SetRollMethod(RM_DIRECT);
         bits = DTB_ROLL_LEVEL;
+    }
+    if (const std::string noStep = CStepCheck::NoStepText(axis); !noStep.empty()) {
+        Refuse(noStep.c_str(), fw::MB_ICONERROR);
+        return 1;
     }
     m_working = axis;
     m_kind = fields.errorType;

@@ -4,6 +4,7 @@
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/StepCheck.h"
 #include "document/StepData.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -91,6 +92,12 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     m_evAbort.Reset();
     if (!axis || !plan || !notify) {
         m_bRunning = 0;
+        return false;
+    }
+    // A line without a step would be "measured" without a single move.
+    if (const std::string noStep = CStepCheck::NoStepText(*axis); !noStep.empty()) {
+        m_bRunning = 0;
+        ShowError(noStep);
         return false;
     }
 

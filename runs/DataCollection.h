@@ -43,7 +43,7 @@ public:
 
     // Starts a collection on the caller's working axis. While one runs, the request stops that one
     // instead (and gives true). False, with the object left idle, without an axis, a template or a
-    // window to tell.
+    // window to tell, and after telling the operator when the axis has no step to measure.
     virtual bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                                  unsigned dataBits, std::string label, int singleAxis) = 0;
     // On the abort message: joins the worker and takes the borrowed drivers back.

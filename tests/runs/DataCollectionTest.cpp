@@ -222,6 +222,43 @@ TEST_F(DataCollection, StartWithoutAxisTemplateOrWindowIsRefusedAndLeavesTheObje
               std::vector<std::string>{"No 6-D laser is configured.\nData collection will be aborted."});
 }
 
+TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
+    struct Case {
+        bool sixD;
+        double increment;
+        uint32_t startOffset;
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, 0.0, 0,
+         "The increment of the X - Axis is 0 mm, so the axis has no step to measure.\nEnter an increment "
+         "other "
+         "than 0."},
+        {true, 30.0, 390,
+         "The X - Axis has no step to measure: its travel of 400.000 mm less the start offset (390 mm), the "
+         "stop "
+         "offset (0 mm) and the hysteresis move (0 mm) is shorter than one increment of 30.0000 mm.\nReduce "
+         "the "
+         "offsets or the increment."},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        sink.Clear();
+        std::unique_ptr<CDataCollection> run;
+        if (c.sixD)
+            run = std::make_unique<CDataColl6D>(&devices);
+        else
+            run = std::make_unique<CDataColl1D>(&devices);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, c.increment);
+        axis.SetStartOffset(c.startOffset);
+        EXPECT_FALSE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        EXPECT_FALSE(run->IsRunning());
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(sink.Records().empty()) << "no run started, so none says it is done";
+        EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u);
+    }
+}
+
 TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {
     CallTrace trace;
     cmm.threadSafe = 0;
