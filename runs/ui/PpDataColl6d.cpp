@@ -448,6 +448,9 @@ void CPpDataColl6d::OnDataColl6dAbortByOperator() {
 }
 
 void CPpDataColl6d::OnDocUpdate() {
+    // The worker writes the working axis while it runs; the run's end hands the axis back anyway.
+    if (m_collecting)
+        return;
     m_axis = m_doc.GetAxisData(m_axis.GetId());
     UpdateAxesList();
     UpdatePropertyList();

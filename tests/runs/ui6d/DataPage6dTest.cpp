@@ -41,11 +41,12 @@ protected:
 // Abort is said to have come first.
 class RecordingRun : public CDataCollection {
 public:
-    RecordingRun(std::vector<unsigned>& bits, const bool& abortedFirst)
-        : m_bits(bits), m_abortedFirst(abortedFirst) {}
-    bool CollectAxisData(fw::MessageSink*, CAxisData*, CCmmCalibrationTemplate*, unsigned dataBits,
+    RecordingRun(std::vector<unsigned>& bits, const bool& abortedFirst, CAxisData*& axis)
+        : m_bits(bits), m_abortedFirst(abortedFirst), m_axis(axis) {}
+    bool CollectAxisData(fw::MessageSink*, CAxisData* axis, CCmmCalibrationTemplate*, unsigned dataBits,
                          std::string, int) override {
         m_bits.push_back(dataBits);
+        m_axis = axis;
         return true;
     }
     bool DataCollAborted() override { return true; }
@@ -54,6 +55,7 @@ public:
 private:
     std::vector<unsigned>& m_bits;
     const bool& m_abortedFirst;
+    CAxisData*& m_axis; // the working axis a worker would write into
 };
 
 // A CMM whose machine-start query the operator may cancel.
@@ -99,7 +101,7 @@ protected:
     CPpDataColl6d& Page() {
         if (!m_page) {
             m_page = std::make_unique<CPpDataColl6d>(doc, equipment.get());
-            m_page->SetRun(std::make_unique<RecordingRun>(bits, abortedFirst));
+            m_page->SetRun(std::make_unique<RecordingRun>(bits, abortedFirst, workerAxis));
             EXPECT_TRUE(m_page->OnSetActive()) << ::testing::PrintToString(PromptTexts());
             prompt.Clear();
         }
@@ -132,6 +134,7 @@ protected:
     RecordingSink frame;
     std::vector<unsigned> bits;
     bool abortedFirst = false;
+    CAxisData* workerAxis = nullptr;
 
 private:
     std::unique_ptr<CPpDataColl6d> m_page;
@@ -279,6 +282,22 @@ TEST_F(DataPage6d, AFinishAfterTheOperatorsAbortEndsAsAnAbortAndStoresNoComplete
         EXPECT_FALSE(Page().IsCollectingData());
         EXPECT_EQ(doc.GetAxisData(measured.GetId()).GetNoOfRunsComplete(), c.completeRuns);
     }
+}
+
+TEST_F(DataPage6d, ADocumentUpdateDuringARunLeavesTheWorkersAxisAlone) {
+    Add(Axis(AOM_X, "X - Axis"));
+    Align();
+    Page().RunButton()->click();
+    ASSERT_TRUE(Page().IsCollectingData());
+    // The worker has measured a run into the working axis; the document does not hold it yet.
+    ASSERT_NE(workerAxis, nullptr);
+    Complete(*workerAxis, 1);
+    Page().OnFrameMessage(fw::Message{fw::msg::kDocumentUpdate, 0, 0, {}});
+    EXPECT_EQ(Page().WorkingAxis().GetNoOfRunsComplete(), 1);
+
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    Page().OnFrameMessage(fw::Message{fw::msg::kDocumentUpdate, 0, 0, {}});
+    EXPECT_EQ(Page().WorkingAxis().GetNoOfRunsComplete(), 1) << "the abort stored it in the document";
 }
 
 TEST_F(DataPage6d, ACancelledMachineStartStartsNothing) {
