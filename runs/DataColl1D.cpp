@@ -217,7 +217,8 @@ bool CDataColl1D::Worker::Execute() {
 
     // An Abort during the last run's log line still counts: the run never ends as complete.
     if (m_abort.IsSet())
-        return StopAfterReset(m_runs.back(), std::string(), 1);
+        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
+                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
     m_sink.Post(fw::msg::kRun1dFinished, 0, 0, m_axis);
     UndoHandOver();
     return true;

@@ -213,7 +213,8 @@ bool CDataColl6D::Worker::Execute() {
 
     // An Abort during the last run's log line still counts: the run never ends as complete.
     if (m_abort.IsSet())
-        return StopAfterReset(last, std::string(), 1);
+        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
+                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
     m_sink.Post(fw::msg::kRun6dFinished, 0, 0, m_axis);
     return true;
 }
