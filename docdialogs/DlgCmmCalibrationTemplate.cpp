@@ -869,6 +869,7 @@ bool CDlgCmmCalibrationTemplate::Rebuild() {
         fw::MessageBox(message, fw::MB_ICONEXCLAMATION);
         return false;
     case TemplateBuilder::Result::BadCoefficient:
+    case TemplateBuilder::Result::NoSteps:
         fw::MessageBox(message, fw::MB_ICONERROR);
         return false;
     }

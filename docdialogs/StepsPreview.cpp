@@ -45,9 +45,15 @@ std::string StepsPreview(const T::Row& row, bool incrementCorrection) {
     const double negative = fw::ToDouble(row[T::kNegLimit]);
     const double half = fw::ToDouble(row[T::kTolerance]) / 2.0;
     const CAxisData longest = Planned(row, incrementCorrection, positive + half, negative - half);
-    const CAxisData shortest = Planned(row, incrementCorrection, positive - half, negative + half);
+    const CAxisData shortest = ShortestTravel(row, incrementCorrection);
     if (longest.GetNoOfSteps() <= 1 || shortest.GetNoOfSteps() <= 1)
         return {};
     return Line("Max. measured length:", longest, incrementCorrection) + "\n" +
            Line("Min.  measured length:", shortest, incrementCorrection);
+}
+
+CAxisData ShortestTravel(const T::Row& row, bool incrementCorrection) {
+    const double half = fw::ToDouble(row[T::kTolerance]) / 2.0;
+    return Planned(row, incrementCorrection, fw::ToDouble(row[T::kPosLimit]) - half,
+                   fw::ToDouble(row[T::kNegLimit]) + half);
 }

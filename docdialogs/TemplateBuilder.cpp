@@ -1,8 +1,10 @@
 #include "docdialogs/TemplateBuilder.h"
 
+#include "docdialogs/StepsPreview.h"
 #include "docdialogs/TemplateFields.h"
 #include "docdialogs/TemplateTable.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/StepCheck.h"
 #include "framework/core/Format.h"
 
 #include <algorithm>
@@ -121,6 +123,11 @@ Result Rebuild(const CTemplateFields& fields, const std::string& description, co
             message = "All scale expansion coefficients must lie between 0.001 and 40  ppm/C\xB0.";
             return Result::BadCoefficient;
         }
+        CAxisData planned = ShortestTravel(row, fields.incrementCorrection);
+        planned.SetAxisName(row[T::kName]);
+        message = CStepCheck::NoStepText(planned);
+        if (!message.empty())
+            return Result::NoSteps;
         WriteAxis(row, fields.incrementCorrection, axes[i]);
     }
     for (size_t i = visible; i < axes.size(); ++i) {

@@ -11,12 +11,13 @@ struct CTemplateFields;
 // then the axis records, the derived hidden lines and the template-wide values.
 namespace TemplateBuilder {
 
-enum class Result { Built, Incomplete, BadCoefficient };
+enum class Result { Built, Incomplete, BadCoefficient, NoSteps };
 
 // Empty when every needed field is filled; otherwise the whole warning for the operator.
 std::string MissingData(const CTemplateFields& fields, const CTemplateTable& table);
 
-// Writes the table and the fields into the template. Incomplete and BadCoefficient come with the
+// Writes the table and the fields into the template. Incomplete, BadCoefficient and NoSteps (a row
+// whose increment, offsets and hysteresis move leave no step at its shortest travel) come with the
 // message to show; creators gets a new creator at its head.
 Result Rebuild(const CTemplateFields& fields, const std::string& description, const CTemplateTable& table,
                CCmmCalibrationTemplate& calTemplate, std::vector<std::string>& creators,

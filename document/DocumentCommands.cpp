@@ -561,10 +561,17 @@ void CDocumentCommands::OnCalibrationWizard() {
         m_doc.SetModifiedFlag(true);
     }
     CCalInfo info = m_doc.GetCalInfo();
-    info.SetKind(CCalInfo::kKindCalibrationWizard);
-    // The kind alone is no change the operator would be asked to save.
-    const bool modified = m_doc.IsModified();
-    m_doc.ModifyCalInfo(info);
-    m_doc.SetModifiedFlag(modified);
+    if (info.GetKind() != CCalInfo::kKindCalibrationWizard) {
+        info.SetKind(CCalInfo::kKindCalibrationWizard);
+        // The kind alone is no change the operator would be asked to save: neither the flag nor
+        // the title's star may stay behind.
+        const bool modified = m_doc.IsModified();
+        const std::string title = m_doc.GetTitle();
+        m_doc.ModifyCalInfo(info);
+        if (!modified) {
+            m_doc.SetModifiedFlag(false);
+            m_doc.SetTitle(title);
+        }
+    }
     m_dialogs.StartCalibrationWizard(m_doc);
 }

@@ -54,6 +54,20 @@ bool MakePoint(CMapComponent& point, double v) {
            point.Send("XYZR", {fw::Variant(v), fw::Variant(v), fw::Variant(v), fw::Variant(0.0)});
 }
 
+// The place in the document's list of the axis a slot stands for: its first line of that axis.
+int FirstLineOf(const COrvaneDoc& doc, int aom) {
+    for (int i = 0; i < doc.GetAxisCount(); ++i)
+        if (doc.GetAxis(i).GetAOM() == aom)
+            return i;
+    return -1;
+}
+
+std::string LineName(const CAxisData& axis) {
+    const enAxisType type = axis.GetAxisType();
+    const char* kind = type == AT_RIGID ? " (Rigid)" : type == AT_DEFLECTION ? " (Deflection)" : "";
+    return axis.GetAxisName() + kind;
+}
+
 const char* MergeNote(int type) {
     if (type == 0)
         return "Because this was a linear correction the changes have been added to the existing map.";
@@ -111,17 +125,27 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
             run = r;
             ++used;
         }
+    // The slot stands for the first line of its axis; when the graph shows another line (a second
+    // axis of the same name), every answer says which line and run it speaks of.
+    std::string source;
+    const int shown = doc.GetDisplayAxisIndex();
+    if (shown >= 0 && shown < doc.GetAxisCount() && FirstLineOf(doc, aom) != shown) {
+        source = "This correction takes the first " + LineName(axis) + " of the document";
+        if (used == 1)
+            source += fw::Format(", run %i", run + 1);
+        source += ", not the " + LineName(doc.GetDisplayAxis()) + " that the graph shows.\n\n";
+    }
     if (used == 0)
-        return Refuse(kNoData);
+        return Refuse(source + kNoData);
     if (used > 1)
-        return Refuse(kSingleRun);
+        return Refuse(source + kSingleRun);
     if (type <= 2 && !axis.GetUsesVolcomp())
-        return Refuse(kNoVolcomp);
+        return Refuse(source + kNoVolcomp);
     if (SameFile(existingPath, newPath))
         return Refuse(kSamePath);
     const int n = axis.GetCount(run, RUN_OUTWARD);
     if (n < 1 || n > kMaxPositions)
-        return Refuse(kNoData);
+        return Refuse(source + kNoData);
 
     CMapComponent volcomp;
     if (!volcomp.CreateOrTell("TKVolcomp.Volcomp", "TKVolcomp"))
@@ -180,10 +204,10 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
                                   fw::Variant::Ref(target)}))
         return Failed("The new Volcomp file " + newPath + " could not be created.", volcomp);
 
-    fw::MessageBox(
-        std::string("The new error map has been created.\nYou should check this map by comparing it "
-                    "with the original\nand then download it to the controller.\n\n") +
-            MergeNote(type),
-        fw::MB_ICONINFORMATION);
+    fw::MessageBox(source +
+                       "The new error map has been created.\nYou should check this map by comparing it "
+                       "with the original\nand then download it to the controller.\n\n" +
+                       MergeNote(type),
+                   fw::MB_ICONINFORMATION);
     return 1;
 }

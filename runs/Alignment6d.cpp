@@ -98,10 +98,6 @@ float& Coordinate(tagCMMPOS& p, int aom) {
     return aom == AOM_X ? p.x : aom == AOM_Y ? p.y : p.z;
 }
 
-bool Known(const tagCMMPOS& p) {
-    return p.x != 0.0f && p.y != 0.0f && p.z != 0.0f;
-}
-
 } // namespace
 
 CAlignment6d::CAlignment6d(CEquipmentMgr* equipment, const COrvaneDoc& document, CPosMonitorModel& monitor,
@@ -222,6 +218,7 @@ void CAlignment6d::AlignAxis(const CCmmCalibrationTemplate& calTemplate, const C
     m_orientation.aoa = axis.GetAOM() == AOM_X ? AOA_X : axis.GetAOM() == AOM_Y ? AOA_Y : AOA_NONE;
     m_orientation.sense = axis.GetADS();
     m_initial = tagCMMPOS();
+    m_initialKnown = false;
     m_lengthFactor = 0.0;
     m_aligned = false;
     m_nextText = "Next";
@@ -256,6 +253,7 @@ void CAlignment6d::Abort() {
     m_active = false;
     m_step = 0;
     m_orientation = Orientation{};
+    m_initialKnown = false;
     m_axis = CAxisData();
     m_template = CCmmCalibrationTemplate();
     m_instruction = kWelcome;
@@ -284,10 +282,19 @@ void CAlignment6d::SetNextWizardStep() {
 }
 
 void CAlignment6d::SetWizardStep(unsigned step) {
+    m_before = Shown{m_step, m_title, m_instruction, m_nextText};
     m_step = step;
     m_stage = 0;
     m_stepRunning = true;
     ContinueStep();
+}
+
+void CAlignment6d::RefuseStep() {
+    m_step = m_before.step;
+    m_title = m_before.title;
+    m_instruction = m_before.instruction;
+    m_nextText = m_before.nextText;
+    EndStep();
 }
 
 void CAlignment6d::EndStep() {
@@ -344,12 +351,9 @@ void CAlignment6d::StepStage() {
         if (m_stage == 2) {
             m_axis.SetADS(enAxisDirectionSense(m_orientation.sense));
             m_axis.SetAOA(enAxisOfAlignment(m_orientation.aoa));
-            if (!AlignmentLimits(m_start, m_end)) {
-                EndStep();
-                return;
-            }
             m_stage = 3;
-            Start(Action::kTranslations);
+            if (!AlignmentLimits(m_start, m_end) || !Start(Action::kTranslations))
+                RefuseStep();
             return;
         }
         m_instruction = fw::Format(kMisalignment, m_start, m_end);
@@ -359,7 +363,8 @@ void CAlignment6d::StepStage() {
         m_title = "Step 3 of 4";
         if (m_stage == 0) {
             m_stage = 1;
-            Start(Action::kRotation);
+            if (!Start(Action::kRotation))
+                RefuseStep();
             return;
         }
         m_instruction = IsAligned() ? kAlignedEnough : kUseKnobs;
@@ -369,7 +374,8 @@ void CAlignment6d::StepStage() {
         m_title = "Step 4 of 4";
         if (m_stage == 0) {
             m_stage = 1;
-            Start(Action::kMoveToInitPos);
+            if (!Start(Action::kMoveToInitPos))
+                RefuseStep();
             return;
         }
         if (IsAligned()) {
@@ -489,7 +495,7 @@ bool CAlignment6d::CanRotate() {
 bool CAlignment6d::CanMoveToInitPos() const {
     const Orientation& o = m_orientation;
     const bool axisKnown = o.aom >= AOM_X && o.aom <= AOM_Z && (o.aom != AOM_Z || o.aoa != AOA_NONE);
-    return m_active && !m_busy && axisKnown && Known(m_initial);
+    return m_active && !m_busy && axisKnown && m_initialKnown;
 }
 
 // ---- the actions ----
@@ -500,7 +506,7 @@ bool CAlignment6d::Start(Action action) {
     if (action == Action::kRotation && !AlignmentLimits(m_start, m_end))
         return false;
     // Without an initial position these moves would drive to the machine's origin.
-    if ((action == Action::kRotation || action == Action::kMoveToInitPos) && !Known(m_initial)) {
+    if ((action == Action::kRotation || action == Action::kMoveToInitPos) && !m_initialKnown) {
         fw::MessageBox(kNoInitialPosition, fw::MB_ICONEXCLAMATION);
         return false;
     }
@@ -755,6 +761,7 @@ void CAlignment6d::RunTranslations() {
         m_lag.x = m_s.x - q.x, m_lag.y = m_s.y - q.y, m_lag.z = m_s.z - q.z;
         m_initial = m_s;
         m_initial.x += m_lag.x, m_initial.y += m_lag.y, m_initial.z += m_lag.z;
+        m_initialKnown = true;
         Move(m_initial, 0);
         WaitForCmm();
         return;
@@ -839,6 +846,7 @@ void CAlignment6d::RunMoveToInitPos() {
         return;
     default:
         m_initial = tagCMMPOS();
+        m_initialKnown = false;
         FinishAction("");
         return;
     }

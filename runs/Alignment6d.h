@@ -90,6 +90,8 @@ public:
     Action Running() const { return m_action; }
     Orientation Current() const { return m_orientation; }
     const tagCMMPOS& InitialPosition() const { return m_initial; }
+    // Set by the translations, cleared by the move back to it; a coordinate of 0 is a position too.
+    bool InitialPositionKnown() const { return m_initialKnown; }
     double AxisLengthFactor() const { return m_lengthFactor; }
     bool Aligned() const { return m_aligned; }
     const CAxisData& Axis() const { return m_axis; }
@@ -133,6 +135,8 @@ private:
     void Notify() { m_display.Changed(); }
 
     void SetWizardStep(unsigned step);
+    // The action of the step did not start: the wizard stays where it was before Next.
+    void RefuseStep();
     void ContinueStep();
     // One stage of the current step: it either ends the step or starts the action it waits for.
     void StepStage();
@@ -167,6 +171,7 @@ private:
     double m_lengthFactor = 0.0;
     Orientation m_orientation;
     tagCMMPOS m_initial;
+    bool m_initialKnown = false;
     tagCMMPOS m_lag;
     unsigned m_step = 0;
     CCmmCalibrationTemplate m_template;
@@ -188,6 +193,11 @@ private:
 
     // A wizard step waiting for its action.
     bool m_stepRunning = false;
+    // What the wizard showed before the step began, for a step whose action is refused.
+    struct Shown {
+        unsigned step = 0;
+        std::string title, instruction, nextText;
+    } m_before;
     bool m_inStep = false;
     int m_stage = 0;
     int m_detectAttempts = 0;

@@ -2,6 +2,7 @@
 
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
+#include "document/StepCheck.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -255,6 +256,10 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
         axis.SetRollMethod(RM_DIRECT);
         bits = DTB_ROLL_LEVEL;
     }
+    if (const std::string noStep = CStepCheck::NoStepText(axis); !noStep.empty()) {
+        Refuse(noStep.c_str(), fw::MB_ICONERROR);
+        return 1;
+    }
     m_working = axis;
     m_kind = fields.errorType;
 
@@ -299,11 +304,16 @@ bool CAxisMeasSetup::Start(const Fields& fields) {
 }
 
 bool CAxisMeasSetup::OnRunFinished() {
+    m_endedAsAborted = false;
     if (!m_collecting && !m_run->IsRunning())
         return false;
     // The end-of-axis notice would stop an unattended sequence until someone answers it.
-    m_run->DataCollFinished(m_repeatCount == 1);
+    const bool finished = m_run->DataCollFinished(m_repeatCount == 1);
     m_collecting = 0;
+    if (!finished) {
+        m_endedAsAborted = true;
+        return false;
+    }
     StoreResult(m_doc, m_working);
     ++m_testNo;
     if (m_testNo > m_repeatCount) {

@@ -111,8 +111,10 @@ public:
     void OnAlignEnded();
     // Start: false when refused or the run could not start.
     bool Start(const Fields& fields);
-    // The run's finish message: stores the result; true when a further test waits.
+    // The run's finish message: stores the result; true when a further test waits. When the
+    // operator's Abort came first the run ends as aborted instead (EndedAsAborted).
     bool OnRunFinished();
+    bool EndedAsAborted() const { return m_endedAsAborted; }
     void OnRunAborted();
     // The operator's Abort during a test.
     void OnAbortByOperator();
@@ -157,6 +159,7 @@ private:
     int m_volComp = 0;
     unsigned m_interval = 10;
     unsigned m_repeatCount = 1;
+    bool m_endedAsAborted = false;
     int m_cycle = 0;
     int m_collecting = 0;
     unsigned m_testNo = 1;

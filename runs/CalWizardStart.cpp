@@ -66,6 +66,11 @@ CCalWizardStart::Outcome CCalWizardStart::Run(COrvaneDoc& doc, CEquipmentMgr* eq
     bool use1d = laser1d ? Alive(laser1d) : Alive(equipment->GetLevelCtrl());
     bool use6d = Alive(laser6d);
     if (use1d && use6d) {
+        // The choice offers the two lasers; with the level in the 1-D place it would cancel itself.
+        if (!laser1d) {
+            fw::MessageBox(kLevelWithout1dLaser, fw::MB_ICONEXCLAMATION);
+            return kNotStarted;
+        }
         const int choice = ui.ChooseLaser();
         if (choice != 0 && choice != 1)
             return kNotStarted;

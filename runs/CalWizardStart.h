@@ -17,6 +17,10 @@ class CCalWizardStart {
 public:
     static constexpr const char* kNoLaser =
         "The calibration wizard could not start.\nPlease connect a laser first.";
+    static constexpr const char* kLevelWithout1dLaser =
+        "The calibration wizard could not start: the 6-D laser and the electronic level are connected, but "
+        "no 1-D laser, so there is no choice of laser to offer.\nTo calibrate with the 6-D laser, disconnect "
+        "the level; to measure with the level, connect a 1-D laser or disconnect the 6-D laser.";
     static constexpr const char* kTemplateMismatch = "The current file contains template data, which does "
                                                      "not match the connected CMM.\nSelect File->New or "
                                                      "connect a matching CMM to collect data.";

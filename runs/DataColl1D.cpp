@@ -215,6 +215,10 @@ bool CDataColl1D::Worker::Execute() {
         if (!MeasureRun(run))
             return false;
 
+    // An Abort during the last run's log line still counts: the run never ends as complete.
+    if (m_abort.IsSet())
+        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
+                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
     m_sink.Post(fw::msg::kRun1dFinished, 0, 0, m_axis);
     UndoHandOver();
     return true;
@@ -455,6 +459,7 @@ bool CDataColl1D::Worker::MoveToStart() {
 
 bool CDataColl1D::Worker::MeasureRun(int run) {
     fw::Clock& clock = *fw::Context().clock;
+    m_p.nRunInProgress = run;
     m_axis.SetRequiredSteps(run, uint32_t(2 * m_axis.GetNoOfSteps()));
     m_axis.SetUsageInEM(run, m_kind, 1);
     const auto runStart = clock.Now();
@@ -490,6 +495,9 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
             return false;
+    // The test before each step cannot see an Abort chosen while the last step was measured.
+    if (m_abort.IsSet())
+        return StopAfterReset(run, std::string(), 1);
 
     const std::string line = fw::Format(kRunLogLine, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
@@ -651,6 +659,12 @@ bool CDataColl1D::DataCollFinished(bool notify) {
     if (!Join())
         return true;
     TakeDriversBack();
+    if (AbortRequested()) {
+        const tagTHREADPARAMS& p = Params();
+        if (p.nRunInProgress >= 0)
+            ResetAxisData(*p.pAxis, p.nRunInProgress, p.nDataBits);
+        return false;
+    }
     if (notify) {
         const long long s = ElapsedSinceStart().count();
         const std::string elapsed =

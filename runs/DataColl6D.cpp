@@ -197,6 +197,7 @@ bool CDataColl6D::Worker::Execute() {
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
         return Stop(std::string());
     m_raised = m_axis.GetReqNoOfRuns() > planned;
+    m_p.bPlanRaised = m_raised ? 1 : 0;
     if (m_cmm->GetPosition(m_base) != CMM_READY)
         return StopAfterReset(m_r0, PositionErrorText(m_cmm));
     if (!SetUpLaser())
@@ -210,6 +211,10 @@ bool CDataColl6D::Worker::Execute() {
         if (!MeasureRun(run))
             return false;
 
+    // An Abort during the last run's log line still counts: the run never ends as complete.
+    if (m_abort.IsSet())
+        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
+                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
     m_sink.Post(fw::msg::kRun6dFinished, 0, 0, m_axis);
     return true;
 }
@@ -263,6 +268,7 @@ void CDataColl6D::Worker::ChooseLogFile(int run) {
 
 bool CDataColl6D::Worker::MeasureRun(int run) {
     fw::Clock& clock = *fw::Context().clock;
+    m_p.nRunInProgress = run;
     m_axis.SetRequiredSteps(run, uint32_t(2 * m_axis.GetNoOfSteps()));
     const auto runStart = clock.Now();
     ChooseLogFile(run);
@@ -281,6 +287,9 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN))
             return false;
+    // The test before each step cannot see an Abort chosen while the last step was measured.
+    if (m_abort.IsSet())
+        return StopAfterReset(run, std::string(), 1);
 
     const std::string line =
         fw::Format(kRunLogLine, m_name, run, DurationText(SecondsBetween(runStart, clock.Now())).c_str());
@@ -385,7 +394,15 @@ bool CDataColl6D::DataCollAborted() {
 }
 
 bool CDataColl6D::DataCollFinished(bool notify) {
-    if (Join() && notify) {
+    if (!Join())
+        return true;
+    if (AbortRequested()) {
+        const tagTHREADPARAMS& p = Params();
+        if (p.nRunInProgress >= 0)
+            ResetAxisData(*p.pAxis, p.nRunInProgress, p.bPlanRaised != 0);
+        return false;
+    }
+    if (notify) {
         const long long s = ElapsedSinceStart().count();
         ShowEndOfAxisNotice(
             fw::Format(fw::LoadString(ids::kStrCollection6dDone).c_str(), int(s / 60), int(s % 60)));

@@ -5,6 +5,7 @@
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/StepCheck.h"
 #include "document/StepData.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -93,6 +94,12 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
         m_bRunning = 0;
         return false;
     }
+    // A line without a step would be "measured" without a single move.
+    if (const std::string noStep = CStepCheck::NoStepText(*axis); !noStep.empty()) {
+        m_bRunning = 0;
+        ShowError(noStep);
+        return false;
+    }
 
     tagTHREADPARAMS& p = *m_pParams;
     p.hNotify = notify;
@@ -104,6 +111,8 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     p.strLabel = std::move(label);
     p.bSingleAxis = singleAxis;
     p.bCreateHighSpeedLog = m_bCreateHighSpeedLog;
+    p.nRunInProgress = -1;
+    p.bPlanRaised = 0;
 
     BeforeWorkerStarts();
 

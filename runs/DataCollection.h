@@ -43,12 +43,14 @@ public:
 
     // Starts a collection on the caller's working axis. While one runs, the request stops that one
     // instead (and gives true). False, with the object left idle, without an axis, a template or a
-    // window to tell.
+    // window to tell, and after telling the operator when the axis has no step to measure.
     virtual bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                                  unsigned dataBits, std::string label, int singleAxis) = 0;
     // On the abort message: joins the worker and takes the borrowed drivers back.
     virtual bool DataCollAborted() = 0;
-    // On the finish message: as DataCollAborted, then with notify the end-of-axis notice.
+    // On the finish message: as DataCollAborted, then with notify the end-of-axis notice. False
+    // when the operator's Abort came before the finish was handled: the run the worker made last
+    // is undone as an abort undoes it, and the owner ends the collection as aborted.
     virtual bool DataCollFinished(bool notify) = 0;
     // Asks a running collection to stop at its next test; always true.
     virtual bool Abort();
@@ -87,6 +89,9 @@ protected:
     bool Join();
     std::chrono::seconds ElapsedSinceStart() const;
     CRunEquipment* Equipment() const { return m_pEquipment; }
+    // After the join: whether Abort was asked for, and the run the worker was making then (-1: none).
+    bool AbortRequested() const { return m_evAbort.IsSet(); }
+    const tagTHREADPARAMS& Params() const { return *m_pParams; }
 
     // --- steps the workers share ---
 

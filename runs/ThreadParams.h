@@ -22,4 +22,7 @@ struct tagTHREADPARAMS {
     std::string strLabel; // the CMM serial number of the calibration: names the 6-D log folder and files
     int bSingleAxis = 0;  // 1 when started from the single-axis measurement dialog
     int bCreateHighSpeedLog = 0; // the setting, as read when the run object was made
+    // Kept by the worker so that an Abort that comes after its last test can still undo its run.
+    int nRunInProgress = -1; // the run being made; -1 before the first
+    int bPlanRaised = 0;     // 6-D: the collection raised the required number of runs
 };

@@ -115,8 +115,11 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     }
     case msg::kRun6dFinished:
         OnChooseView(cmd::kViewGraph);
-        To(kWizard6dPage, message);
-        RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
+        // The page ends the collection as aborted when the operator's Abort came first.
+        if (To(kWizard6dPage, message) == msg::kRunEndedAsAborted)
+            RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
+        else
+            RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
         return 0;
     case msg::kRun6dAborted:
         To(kWizard6dPage, message);
@@ -132,14 +135,17 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         RunStarted(cmd::kViewDataColl1D, message);
         return 0;
     case msg::kRun1dFinished:
-    case msg::kRun1dAborted:
-        To(kWizard1dPage, message);
-        To(kAxisMeasDialog, message);
-        if (message.id == msg::kRun1dFinished)
+    case msg::kRun1dAborted: {
+        // Both owners hear the message; the one that ran it may end it as aborted.
+        const bool byPage = To(kWizard1dPage, message) == msg::kRunEndedAsAborted;
+        const bool byDialog = To(kAxisMeasDialog, message) == msg::kRunEndedAsAborted;
+        const bool endedAsAborted = byPage || byDialog;
+        if (message.id == msg::kRun1dFinished && !endedAsAborted)
             RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
         else
             RunEnded(cmd::kViewLaser1D, ids::kStrAbortDataCollection);
         return 0;
+    }
     case msg::kRunTimeStamp: {
         const std::string* line = std::any_cast<std::string>(&message.data);
         if (line) {

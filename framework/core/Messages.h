@@ -25,6 +25,9 @@ inline constexpr uint32_t kRun1dAbortByOperator = 0x535;
 inline constexpr uint32_t kRun1dStepStatusText = 0x536;
 
 inline constexpr uint32_t kRunTimeStamp = 0x540;
+// What a run's owner answers to the finish message when the operator's Abort came first and the
+// collection ended as aborted instead.
+inline constexpr intptr_t kRunEndedAsAborted = 1;
 
 inline constexpr uint32_t kAlign6dStart = 0x550;
 inline constexpr uint32_t kAlign6dFinished = 0x551;

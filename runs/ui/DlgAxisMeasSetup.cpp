@@ -421,7 +421,7 @@ intptr_t CDlgAxisMeasSetup::OnFrameMessage(const fw::Message& message) {
     switch (message.id) {
     case msg::kRun1dFinished:
         OnDataColl1dFinish();
-        break;
+        return m_setup.EndedAsAborted() ? msg::kRunEndedAsAborted : 0;
     case msg::kRun1dAborted:
         OnDataColl1dAbort();
         break;

@@ -347,10 +347,13 @@ void CPpDataColl1d::OnButtonWizRun() {
     FocusMainWindow();
 }
 
-void CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
+bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     if (!m_collecting || m_aligning)
-        return;
-    m_run->DataCollFinished(true);
+        return true;
+    if (!m_run->DataCollFinished(true)) {
+        EndAborted();
+        return false;
+    }
     m_collecting = 0;
     if (const CAxisData* measured = std::any_cast<CAxisData>(&message.data))
         m_axis = *measured;
@@ -360,12 +363,17 @@ void CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     ReconfigureList();
     UpdatePropertyList();
     UpdateButtons();
+    return true;
 }
 
 void CPpDataColl1d::OnDataColl1dAbort() {
     if (!m_collecting || m_aligning)
         return;
     m_run->DataCollAborted();
+    EndAborted();
+}
+
+void CPpDataColl1d::EndAborted() {
     m_collecting = 0;
     m_doc.SetAxisData(&m_axis, false);
     ReconfigureList();
@@ -461,8 +469,7 @@ intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRun1dFinished:
-        OnDataColl1dFinish(message);
-        break;
+        return OnDataColl1dFinish(message) ? 0 : msg::kRunEndedAsAborted;
     case msg::kRun1dAborted:
         OnDataColl1dAbort();
         break;

@@ -75,8 +75,10 @@ public:
     void OnBnClickedButtonOpticalOffsets();
     void OnAlignWizFinish();
     void OnAlignWizAbort();
-    void OnDataColl1dFinish(const fw::Message& message);
+    // False when the collection ended as aborted (the operator's Abort came first).
+    bool OnDataColl1dFinish(const fw::Message& message);
     void OnDataColl1dAbort();
+    void EndAborted();
     void OnDataColl1dAbortByOperator();
     void OnDocUpdate();
     void UpdateButtons();

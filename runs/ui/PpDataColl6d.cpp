@@ -409,10 +409,13 @@ void CPpDataColl6d::StartRun() {
     }
 }
 
-void CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
+bool CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
     if (!m_collecting)
-        return;
-    m_run->DataCollFinished(true);
+        return true;
+    if (!m_run->DataCollFinished(true)) {
+        EndAborted();
+        return false;
+    }
     m_collecting = 0;
     if (const CAxisData* measured = std::any_cast<CAxisData>(&message.data))
         m_axis = *measured;
@@ -421,12 +424,17 @@ void CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
     UpdateAxesList();
     UpdatePropertyList();
     UpdateButtons();
+    return true;
 }
 
 void CPpDataColl6d::OnDataColl6dAbort() {
     if (!m_collecting)
         return;
     m_run->DataCollAborted();
+    EndAborted();
+}
+
+void CPpDataColl6d::EndAborted() {
     m_collecting = 0;
     m_doc.SetAxisData(&m_axis, false);
     UpdateAxesList();
@@ -440,6 +448,9 @@ void CPpDataColl6d::OnDataColl6dAbortByOperator() {
 }
 
 void CPpDataColl6d::OnDocUpdate() {
+    // The worker writes the working axis while it runs; the run's end hands the axis back anyway.
+    if (m_collecting)
+        return;
     m_axis = m_doc.GetAxisData(m_axis.GetId());
     UpdateAxesList();
     UpdatePropertyList();
@@ -472,8 +483,7 @@ intptr_t CPpDataColl6d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRun6dFinished:
-        OnDataColl6dFinish(message);
-        break;
+        return OnDataColl6dFinish(message) ? 0 : msg::kRunEndedAsAborted;
     case msg::kRun6dAborted:
         OnDataColl6dAbort();
         break;

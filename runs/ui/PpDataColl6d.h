@@ -62,8 +62,10 @@ public:
     void OnButtonWizOffsets();
     void OnAlignWizFinish(const fw::Message& message);
     void OnAlignWizAbort();
-    void OnDataColl6dFinish(const fw::Message& message);
+    // False when the collection ended as aborted (the operator's Abort came first).
+    bool OnDataColl6dFinish(const fw::Message& message);
     void OnDataColl6dAbort();
+    void EndAborted();
     void OnDataColl6dAbortByOperator();
     void OnDocUpdate();
     void UpdateAxesList();

@@ -220,6 +220,55 @@ TEST(TemplateBuilder, ScaleCoefficientRange) {
     }
 }
 
+TEST(TemplateBuilder, ARowWithoutAStepIsRefused) {
+    // The rows of a filled template travel 1000 mm, less a hysteresis move of 1 mm here.
+    const struct {
+        bool incrementCorrection;
+        const char* increment;
+        const char* startOffset;
+        const char* stopOffset;
+        std::string message; // empty: built
+    } cases[] = {
+        {true, "0", "0", "0",
+         "The increment of the Y - Axis is 0 mm, so the axis has no step to measure.\n"
+         "Enter an increment other than 0."},
+        {false, "0.0000", "0", "0",
+         "The increment of the Y - Axis is 0 mm, so the axis has no step to measure.\n"
+         "Enter an increment other than 0."},
+        {true, "-1000", "0", "0",
+         "The Y - Axis has no step to measure: its travel of 1000.000 mm less the start offset (0 mm), the "
+         "stop offset (0 mm) and the hysteresis move (1 mm) is shorter than one increment of 1000.0000 mm.\n"
+         "Reduce the offsets or the increment."},
+        {true, "25", "500", "480",
+         "The Y - Axis has no step to measure: its travel of 1000.000 mm less the start offset (500 mm), the "
+         "stop offset (480 mm) and the hysteresis move (1 mm) is shorter than one increment of 25.0000 mm.\n"
+         "Reduce the offsets or the increment."},
+        // Without increment correction the shortest travel counts: pulled in by the tolerance, and by the
+        // 0.1 mm the record keeps from each limit.
+        {false, "25", "500", "474",
+         "The Y - Axis has no step to measure: its travel of 997.800 mm less the start offset (500 mm), the "
+         "stop offset (474 mm) and the hysteresis move (1 mm) is shorter than one increment of 25.0000 mm.\n"
+         "Reduce the offsets or the increment."},
+        {true, "25", "500", "474", ""},
+        {false, "-25", "0", "0", ""},
+    };
+    for (const auto& c : cases) {
+        Filled t(0);
+        t.fields.incrementCorrection = c.incrementCorrection;
+        T::Row& row = t.table.Rows()[0];
+        ASSERT_EQ(row[T::kName], "Y - Axis");
+        row[T::kIncrement] = c.increment;
+        row[T::kStartOffset] = c.startOffset;
+        row[T::kStopOffset] = c.stopOffset;
+        row[T::kTolerance] = "2";
+        row[T::kHysteresis] = "1";
+        EXPECT_EQ(t.Rebuild(),
+                  c.message.empty() ? TemplateBuilder::Result::Built : TemplateBuilder::Result::NoSteps)
+            << c.increment << " " << c.startOffset << " " << c.stopOffset;
+        EXPECT_EQ(t.message, c.message);
+    }
+}
+
 TEST(TemplateBuilder, NegativeIncrementRoundTrip) {
     Filled t(0);
     t.table.Rows()[0][T::kIncrement] = "-25";
@@ -324,6 +373,9 @@ TEST(TemplateBuilder, ColumnWithXYFlexKeepsItsModelAndLines) {
         row[T::kRoll] = "Levels";
         row[T::kExpCoeff] = "11";
         row[T::kRuns] = row[T::kSamples] = row[T::kPreAvg] = "1";
+        row[T::kIncrement] = "25";
+        row[T::kPosLimit] = "500";
+        row[T::kNegLimit] = "-500";
     }
     table.Rows()[1][T::kExpCoeff] = "12";
     std::vector<std::string> creators;

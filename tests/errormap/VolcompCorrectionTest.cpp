@@ -145,6 +145,46 @@ TEST_F(VolcompCorrectionTest, ASelectionThatIsNoSingleCompensatedRunIsRefusedBef
     EXPECT_EQ(ReadFileText(Path("old.cmp")), CmpFiles::MakeCmp(130, kN));
 }
 
+TEST_F(VolcompCorrectionTest, WhenTheGraphShowsASecondLineTheAnswerNamesTheLineAndRunItTakes) {
+    Register(TKVOLCOMP_LIBRARY);
+    const std::vector<double> values(kN, 1.0e-3);
+    // The first Y line was measured without compensation; a second Y line of the same name follows.
+    CAxisData first = YAxis(values, values, kPitch);
+    AddRun(first, 1, values, values, 0);
+    first.SetUsageInEM(0, 0, 0);
+    first.SetUsageInEM(1, kPitch, 0);
+    CAxisData second = YAxis(values, values, kPitch);
+    second.SetAxisType(AT_DEFLECTION);
+    const std::string takesRun2 =
+        "This correction takes the first Y (Rigid) of the document, run 2, not the Y (Deflection) that the "
+        "graph shows.\n\n";
+    const std::string takesRun1 =
+        "This correction takes the first Y (Rigid) of the document, run 1, not the Y (Deflection) that the "
+        "graph shows.\n\n";
+    struct Case {
+        int shownLine;
+        int type;
+        int result;
+        std::string message;
+    };
+    const Case cases[] = {
+        {1, 0, 0, takesRun2 + CVolcompCorrection::kNoVolcomp},
+        {0, 0, 0, CVolcompCorrection::kNoVolcomp},
+        {1, kPitch, 1, takesRun1 + Created(kAngular)},
+        {0, kPitch, 1, Created(kAngular)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "line " << c.shownLine << ", type " << c.type);
+        prompt.Clear();
+        auto doc = MakeDocument(0, {first, second});
+        doc->SetDisplayAxisSlot(AXIS_Y);
+        doc->SetDisplayDataType(c.type);
+        doc->SetDisplayAxisIndex(c.shownLine);
+        EXPECT_EQ(CVolcompCorrection::Apply(*doc, Path("old.cmp"), Path("new.cmp")), c.result);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.message});
+    }
+}
+
 TEST_F(VolcompCorrectionTest, AMapThatCannotBeReadOrMergedStopsWithTheComponentsText) {
     Register(TKVOLCOMP_LIBRARY);
     const std::vector<double> values(kN, 1.0);

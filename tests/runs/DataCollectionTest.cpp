@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <memory>
+#include <random>
 #include <sys/stat.h>
 #include <thread>
 
@@ -76,6 +78,101 @@ TEST_F(DataCollection, AbortDuringARunEndsItWithinOneStepAndKeepsThePlan) {
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
+// One 1-D or 6-D collection of a single run over five positions, for the abort tests.
+class AbortedCollection : public DataCollection {
+protected:
+    AbortedCollection() {
+        // Five recorded samples per 6-D step keep the runs short.
+        plan.SetHighSpeedParams(100, 50, 12);
+        plan.SetDwellTime(500);
+    }
+    std::unique_ptr<CDataCollection> Make(bool sixD) {
+        if (sixD)
+            return std::make_unique<CDataColl6D>(&both);
+        return std::make_unique<CDataColl1D>(&both);
+    }
+    static CAxisData Line() { return MakeLine(AOM_X, -250, -130, 30); }
+    static uint32_t Finished(bool sixD) { return sixD ? fw::msg::kRun6dFinished : fw::msg::kRun1dFinished; }
+    static uint32_t Aborted(bool sixD) { return sixD ? fw::msg::kRun6dAborted : fw::msg::kRun1dAborted; }
+    // Ends the collection as its owner does on the end message; true when it ended as finished.
+    static bool End(CDataCollection& run, uint32_t message, bool sixD) {
+        if (message == Finished(sixD))
+            return run.DataCollFinished(false);
+        run.DataCollAborted();
+        return false;
+    }
+
+    RunLaser6D laser6;
+    CRunDeviceSet both{&cmm, &laser, &laser6, nullptr};
+};
+
+TEST_F(AbortedCollection, OnceAbortIsChosenTheRunNeverEndsAsComplete) {
+    constexpr int kUpdates = 10; // five positions out and five back
+    struct Point {
+        std::string name;
+        int afterUpdate = 0;        // Abort in the handler of this step update (1-based)
+        bool atTimeStamp = false;   // Abort while the run's log line is handled
+        bool afterFinished = false; // Abort after the end message was posted, before the owner handles it
+    };
+    std::vector<Point> points;
+    for (int i = 1; i <= kUpdates; ++i)
+        points.push_back({"after step update " + std::to_string(i), i});
+    points.push_back({"at the log line", 0, true});
+    points.push_back({"after the finish was posted", 0, false, true});
+
+    for (bool sixD : {false, true}) {
+        const uint32_t update = sixD ? fw::msg::kRun6dStepUpdate : fw::msg::kRun1dStepUpdate;
+        for (const Point& point : points) {
+            SCOPED_TRACE((sixD ? "6-D, " : "1-D, ") + point.name);
+            std::unique_ptr<CDataCollection> run = Make(sixD);
+            CAxisData axis = Line();
+            int updates = 0;
+            Watch([&](const fw::Message& m) {
+                if ((m.id == update && ++updates == point.afterUpdate) ||
+                    (m.id == fw::msg::kRunTimeStamp && point.atTimeStamp))
+                    run->Abort();
+            });
+            ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
+            const uint32_t end = WaitForEnd();
+            ASSERT_NE(end, 0u);
+            if (point.afterFinished)
+                run->Abort();
+            EXPECT_FALSE(End(*run, end, sixD));
+            EXPECT_FALSE(run->IsRunning());
+            EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u) << "no kind of the run is complete";
+            EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
+            EXPECT_LE(updates, point.afterUpdate ? point.afterUpdate : kUpdates);
+        }
+        // Without an Abort the same collection ends complete.
+        std::unique_ptr<CDataCollection> run = Make(sixD);
+        CAxisData axis = Line();
+        Watch();
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        EXPECT_TRUE(End(*run, WaitForEnd(), sixD));
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    }
+}
+
+TEST_F(AbortedCollection, AnAbortAtAnyMomentOnAnotherThreadNeverLeavesACompleteRun) {
+    // The operator's thread aborts while the worker runs on its own, at moments spread over the
+    // whole collection, from before the first step to after the end message.
+    std::mt19937 random(45);
+    std::uniform_int_distribution<int> delayUs(0, 4000);
+    for (int i = 0; i < 200; ++i) {
+        const bool sixD = i % 2 != 0;
+        std::unique_ptr<CDataCollection> run = Make(sixD);
+        CAxisData axis = Line();
+        Watch();
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+        run->Abort();
+        const uint32_t end = WaitForEnd();
+        ASSERT_NE(end, 0u);
+        ASSERT_FALSE(End(*run, end, sixD)) << "collection " << i;
+        ASSERT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u) << "collection " << i;
+    }
+}
+
 TEST_F(DataCollection, ARunOfTheEquipmentManagerTakesTheDriversInItsSlots) {
     CEquipmentMgr manager;
     ASSERT_EQ(manager.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
@@ -123,6 +220,43 @@ TEST_F(DataCollection, StartWithoutAxisTemplateOrWindowIsRefusedAndLeavesTheObje
     run.DataCollAborted();
     EXPECT_EQ(PromptTexts(),
               std::vector<std::string>{"No 6-D laser is configured.\nData collection will be aborted."});
+}
+
+TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
+    struct Case {
+        bool sixD;
+        double increment;
+        uint32_t startOffset;
+        std::string message;
+    };
+    const Case cases[] = {
+        {false, 0.0, 0,
+         "The increment of the X - Axis is 0 mm, so the axis has no step to measure.\nEnter an increment "
+         "other "
+         "than 0."},
+        {true, 30.0, 390,
+         "The X - Axis has no step to measure: its travel of 400.000 mm less the start offset (390 mm), the "
+         "stop "
+         "offset (0 mm) and the hysteresis move (0 mm) is shorter than one increment of 30.0000 mm.\nReduce "
+         "the "
+         "offsets or the increment."},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        sink.Clear();
+        std::unique_ptr<CDataCollection> run;
+        if (c.sixD)
+            run = std::make_unique<CDataColl6D>(&devices);
+        else
+            run = std::make_unique<CDataColl1D>(&devices);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, c.increment);
+        axis.SetStartOffset(c.startOffset);
+        EXPECT_FALSE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        EXPECT_FALSE(run->IsRunning());
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.message});
+        EXPECT_TRUE(sink.Records().empty()) << "no run started, so none says it is done";
+        EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u);
+    }
 }
 
 TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {

@@ -394,6 +394,16 @@ TEST_F(WizardStart, BothLasersAskWhichOneAndAnOld6dCalibrationRefuses) {
     EXPECT_EQ(Run(), CCalWizardStart::kOpened);
 }
 
+TEST_F(WizardStart, TheLevelBesideThe6dLaserWithoutA1dLaserSaysWhatToConnect) {
+    Add6d();
+    ASSERT_EQ(equipment->InitializeEquipment(EQUIP_MANUAL_LEVEL, 4), 1) << equipment->GetLatestErrors();
+    ASSERT_NE(equipment->GetLevelCtrl(), nullptr);
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    EXPECT_EQ(Texts(), std::vector<std::string>{CCalWizardStart::kLevelWithout1dLaser});
+    EXPECT_EQ(prompt.Calls().back().style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_EQ(ui.calls, std::vector<std::string>{"Home"}) << "no choice that could only cancel itself";
+}
+
 TEST_F(WizardStart, AnOpenWizardComesToTheFront) {
     Add1d();
     int sheet = 0;
@@ -437,6 +447,22 @@ TEST_F(WizardStart, TheCommandTurnsTheDocumentIntoACalibrationAndHandsOn) {
     EXPECT_EQ(dialogs.kinds, std::vector<int32_t>{CCalInfo::kKindCalibrationWizard});
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(Texts().empty());
+
+    // A saved calibration document stays saved, its title without the star of a changed one.
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);
+    for (int32_t kind : {CCalInfo::kKindCalibrationWizard, CCalInfo::kKindNone}) {
+        CCalInfo saved = doc.GetCalInfo();
+        saved.SetKind(kind);
+        doc.ModifyCalInfo(saved);
+        ASSERT_TRUE(doc.OnFileSave());
+        const std::string title = doc.GetTitle();
+        ASSERT_EQ(title, "SN1");
+        commands.OnCalibrationWizard();
+        EXPECT_FALSE(doc.IsModified()) << kind;
+        EXPECT_EQ(doc.GetTitle(), title) << kind;
+        EXPECT_EQ(doc.GetCalInfo().GetKind(), CCalInfo::kKindCalibrationWizard);
+    }
+    dialogs.kinds.resize(1);
 
     // A metrology-test document: No leaves it as it is, Yes starts a new one.
     CCalInfo test = Checks::MakeCalInfo("J Smith", "SN1", "", 10);

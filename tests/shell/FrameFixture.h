@@ -43,8 +43,9 @@ public:
         ids.push_back(message.id);
         if (onMessage)
             onMessage(message);
-        return 0;
+        return answer;
     }
+    intptr_t answer = 0; // what the client answers every message with
     std::vector<uint32_t> ids;
     std::function<void(const fw::Message&)> onMessage;
 };

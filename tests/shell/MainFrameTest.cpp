@@ -274,6 +274,43 @@ TEST_F(MainFrame, WizardMessagesReachOnlyAnOpenWizard) {
     EXPECT_TRUE(page1d.ids.empty());
 }
 
+TEST_F(MainFrame, AFinishItsOwnerEndsAsAnAbortEndsTheRunAsAborted) {
+    for (unsigned id :
+         {cmd::kViewLaser1D, cmd::kViewLaser6D, cmd::kViewGraph, cmd::kViewDataColl1D, cmd::kViewDataColl6D})
+        RegisterRecordingView(id);
+    int wizard = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&wizard));
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    RecordingClient page1d, page6d;
+    Frame().SetReceiver(CMainFrame::kWizard1dPage, &page1d);
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page6d);
+    struct Case {
+        bool sixD;
+        intptr_t answer;
+        unsigned view;
+        unsigned status;
+    };
+    const Case cases[] = {
+        {false, 0, cmd::kViewGraph, ids::kStrDataCollectionFinished},
+        {false, fw::msg::kRunEndedAsAborted, cmd::kViewLaser1D, ids::kStrAbortDataCollection},
+        {true, 0, cmd::kViewGraph, ids::kStrDataCollectionFinished},
+        {true, fw::msg::kRunEndedAsAborted, cmd::kViewLaser6D, ids::kStrAbortDataCollection},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.sixD ? "6-D " : "1-D ") << c.answer);
+        page1d.answer = page6d.answer = c.answer;
+        Frame().Sink().Send(c.sixD ? fw::msg::kRun6dStart : fw::msg::kRun1dStart);
+        ASSERT_TRUE(Frame().ShowsDataCollectionMenu());
+        Frame().Sink().Send(c.sixD ? fw::msg::kRun6dFinished : fw::msg::kRun1dFinished);
+        EXPECT_EQ(Frame().CurrentViewId(), c.view);
+        EXPECT_EQ(Frame().StatusText(0), fw::LoadString(c.status));
+        EXPECT_FALSE(Frame().ShowsDataCollectionMenu());
+        EXPECT_EQ(Frame().IsCollectingData(), 0);
+    }
+    doc.SetWizard1d(nullptr);
+    doc.SetWizard6d(nullptr);
+}
+
 TEST_F(MainFrame, ClosingAsksAndLeavesARunningWizardAloneWhenCancelled) {
     Frame().show();
     // While collecting: told why, and the frame stays.

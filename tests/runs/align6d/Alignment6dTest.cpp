@@ -3,6 +3,7 @@
 // driven by the poll on a fake clock.
 #include "runs/Alignment6d.h"
 #include "document/OrvaneDoc.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "runs/PosMonitorModel.h"
 #include "tests/common/Laser6DFixture.h"
@@ -368,6 +369,68 @@ TEST_F(Alignment6dSteps, AFailedTestAtStepFourStartsAgainAtStepOne) {
     EXPECT_EQ(align.NextText(), "Next");
     Next();
     EXPECT_EQ(align.Step(), 1u);
+}
+
+TEST_F(Alignment6dSteps, AnInitialPositionOnACoordinateZeroIsKnown) {
+    // The offline CMM stands at its home, with coordinates of 0 across the X axis.
+    struct Case {
+        float y, z;
+    } cases[] = {{200.0f, -300.0f}, {0.0f, 0.0f}, {0.0f, -300.0f}, {200.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Y=" << c.y << " Z=" << c.z);
+        axis.SetADS(ADS_POSITIVE);
+        cmm->MoveTo(100.0f, c.y, c.z, 0.0f, 0);
+        Begin();
+        Next();
+        Next();
+        ASSERT_EQ(align.Step(), 2u);
+        EXPECT_TRUE(align.InitialPositionKnown());
+        EXPECT_TRUE(align.CanMoveToInitPos());
+        cmm->moves.clear();
+        Next();
+        EXPECT_EQ(align.Title(), "Step 3 of 4");
+        EXPECT_THAT(cmm->moves, ElementsAre(fw::Format("(150.000, %.3f, %.3f)", c.y, c.z)))
+            << "the rotation drives to the end of the axis";
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(PromptTexts());
+        align.Abort();
+    }
+}
+
+TEST_F(Alignment6dSteps, ARefusedActionLeavesTheWizardAtTheStepBefore) {
+    struct Case {
+        const char* what;
+        std::function<void()> beforeStep2, beforeStep3;
+        std::string message;
+    } cases[] = {
+        {"the CMM is not homed", [] {}, [this] { cmm->homed = NOT_HOMED; }, "CMM has  not been  homed."},
+        {"the translations did not finish", [this] { cmm->neverReady = true; },
+         [this] { cmm->neverReady = false; },
+         "Could not complete current process because the initial position is not known.\nPlease correct the "
+         "translations first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cmm->homed = HOMED;
+        cmm->neverReady = false;
+        axis.SetADS(ADS_POSITIVE);
+        Begin();
+        Next();
+        c.beforeStep2();
+        Next();
+        ASSERT_EQ(align.Step(), 2u);
+        const std::string step2 = align.Instruction();
+        c.beforeStep3();
+        prompt.Clear();
+        cmm->moves.clear();
+        Next();
+        EXPECT_THAT(PromptTexts(), ElementsAre(c.message));
+        EXPECT_TRUE(cmm->moves.empty());
+        EXPECT_EQ(align.Step(), 2u);
+        EXPECT_EQ(align.Title(), "Step 2 of 4");
+        EXPECT_EQ(align.Instruction(), step2) << "no rotation was measured";
+        EXPECT_TRUE(align.NextEnabled());
+        align.Abort();
+    }
 }
 
 TEST_F(Alignment6dSteps, UndetectedAxisOffersRetryAndCancelGoesBackToStepOne) {

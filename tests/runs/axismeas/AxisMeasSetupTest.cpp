@@ -44,6 +44,17 @@ TEST_F(AxisMeas, ZeroIncrementIsRefusedWithoutMoving) {
     EXPECT_EQ(doc.GetAxisCount(), 0);
 }
 
+TEST_F(AxisMeas, OffsetsThatLeaveNoStepAreRefusedWithoutMoving) {
+    CAxisMeasSetup setup(doc, devices);
+    EXPECT_FALSE(setup.Start(Linear(AXIS_X, 10, 100000)));
+    ASSERT_EQ(PromptTexts().size(), 1u);
+    EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith("The X-Axis has no step to measure: its travel of "));
+    EXPECT_TRUE(cmm.Moves().empty());
+    EXPECT_EQ(sink.Count(fw::msg::kRun1dStart), 0u);
+    EXPECT_FALSE(setup.IsCollecting());
+    EXPECT_EQ(doc.GetAxisCount(), 0);
+}
+
 TEST_F(AxisMeas, RefusalsNameWhatIsMissing) {
     CAxisMeasSetup setup(doc, devices);
     CAxisMeasSetup::Fields noType = Linear(AXIS_X, 10);

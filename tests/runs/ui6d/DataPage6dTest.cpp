@@ -37,20 +37,25 @@ protected:
     void DoPost(fw::Message message) override { messages.push_back(std::move(message)); }
 };
 
-// A run that only records how it was started.
+// A run that only records how it was started; its finish ends as aborted when the operator's
+// Abort is said to have come first.
 class RecordingRun : public CDataCollection {
 public:
-    explicit RecordingRun(std::vector<unsigned>& bits) : m_bits(bits) {}
-    bool CollectAxisData(fw::MessageSink*, CAxisData*, CCmmCalibrationTemplate*, unsigned dataBits,
+    RecordingRun(std::vector<unsigned>& bits, const bool& abortedFirst, CAxisData*& axis)
+        : m_bits(bits), m_abortedFirst(abortedFirst), m_axis(axis) {}
+    bool CollectAxisData(fw::MessageSink*, CAxisData* axis, CCmmCalibrationTemplate*, unsigned dataBits,
                          std::string, int) override {
         m_bits.push_back(dataBits);
+        m_axis = axis;
         return true;
     }
     bool DataCollAborted() override { return true; }
-    bool DataCollFinished(bool) override { return true; }
+    bool DataCollFinished(bool) override { return !m_abortedFirst; }
 
 private:
     std::vector<unsigned>& m_bits;
+    const bool& m_abortedFirst;
+    CAxisData*& m_axis; // the working axis a worker would write into
 };
 
 // A CMM whose machine-start query the operator may cancel.
@@ -96,7 +101,7 @@ protected:
     CPpDataColl6d& Page() {
         if (!m_page) {
             m_page = std::make_unique<CPpDataColl6d>(doc, equipment.get());
-            m_page->SetRun(std::make_unique<RecordingRun>(bits));
+            m_page->SetRun(std::make_unique<RecordingRun>(bits, abortedFirst, workerAxis));
             EXPECT_TRUE(m_page->OnSetActive()) << ::testing::PrintToString(PromptTexts());
             prompt.Clear();
         }
@@ -128,6 +133,8 @@ protected:
     COrvaneDoc doc;
     RecordingSink frame;
     std::vector<unsigned> bits;
+    bool abortedFirst = false;
+    CAxisData* workerAxis = nullptr;
 
 private:
     std::unique_ptr<CPpDataColl6d> m_page;
@@ -251,6 +258,46 @@ TEST_F(DataPage6d, TheRunGetsTheDataBitsOfTheRollMethod) {
     EXPECT_THAT(bits, ElementsAre(111u, 119u));
     EXPECT_TRUE(Page().IsCollectingData());
     EXPECT_FALSE(Page().OnWizardBack());
+}
+
+TEST_F(DataPage6d, AFinishAfterTheOperatorsAbortEndsAsAnAbortAndStoresNoCompleteRun) {
+    struct Case {
+        bool abortedFirst;
+        intptr_t answer;
+        int completeRuns;
+    };
+    for (const Case c : {Case{false, 0, 1}, Case{true, fw::msg::kRunEndedAsAborted, 0}}) {
+        SCOPED_TRACE(c.abortedFirst ? "aborted first" : "finished");
+        DestroyPage();
+        doc.DeleteContents();
+        Add(Axis(AOM_X, "X - Axis"));
+        abortedFirst = c.abortedFirst;
+        Align();
+        Page().RunButton()->click();
+        ASSERT_TRUE(Page().IsCollectingData());
+        // The worker's copy of the axis, with its run complete, travels with the finish message.
+        CAxisData measured = Page().WorkingAxis();
+        Complete(measured, 1);
+        EXPECT_EQ(Page().OnFrameMessage(fw::Message{fw::msg::kRun6dFinished, 0, 0, measured}), c.answer);
+        EXPECT_FALSE(Page().IsCollectingData());
+        EXPECT_EQ(doc.GetAxisData(measured.GetId()).GetNoOfRunsComplete(), c.completeRuns);
+    }
+}
+
+TEST_F(DataPage6d, ADocumentUpdateDuringARunLeavesTheWorkersAxisAlone) {
+    Add(Axis(AOM_X, "X - Axis"));
+    Align();
+    Page().RunButton()->click();
+    ASSERT_TRUE(Page().IsCollectingData());
+    // The worker has measured a run into the working axis; the document does not hold it yet.
+    ASSERT_NE(workerAxis, nullptr);
+    Complete(*workerAxis, 1);
+    Page().OnFrameMessage(fw::Message{fw::msg::kDocumentUpdate, 0, 0, {}});
+    EXPECT_EQ(Page().WorkingAxis().GetNoOfRunsComplete(), 1);
+
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    Page().OnFrameMessage(fw::Message{fw::msg::kDocumentUpdate, 0, 0, {}});
+    EXPECT_EQ(Page().WorkingAxis().GetNoOfRunsComplete(), 1) << "the abort stored it in the document";
 }
 
 TEST_F(DataPage6d, ACancelledMachineStartStartsNothing) {
