@@ -1,10 +1,13 @@
 #include "shell/OrvaneApp.h"
 
+#include "framework/core/Notifier.h"
+
 #include "docdialogs/DocumentDialogsQt.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Notifier.h"
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
@@ -76,6 +79,7 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     context.prompt = &m_prompt;
     context.clock = &m_clock;
     context.appData = &m_appData;
+    context.sendNotice = fw::Notifier::SendNotice;
     m_scope = std::make_unique<fw::ScopedContext>(context);
 
     eventLog.Trace(kStartTrace);
