@@ -196,8 +196,19 @@ int Win32Port::ApplySettings(const Settings& s) {
         return SettingsError(errno);
     if (int rc = dcb.ToTermios(attributes); rc < 0)
         return rc;
-    if (tcsetattr(m_fd, TCSANOW, &attributes) != 0)
-        return SettingsError(errno);
+    if (tcsetattr(m_fd, TCSANOW, &attributes) != 0) {
+        const int error = errno;
+        // A pseudo-terminal carries no parity: the kernel drops PARENB, and once nothing else
+        // changes the C library reports that as EINVAL. Everything else took, so the line is set.
+        termios now{};
+        const auto parityOnly = [&] {
+            return tcgetattr(m_fd, &now) == 0 && (now.c_cflag | PARENB) == (attributes.c_cflag | PARENB) &&
+                   now.c_iflag == attributes.c_iflag && now.c_oflag == attributes.c_oflag &&
+                   now.c_lflag == attributes.c_lflag && cfgetospeed(&now) == cfgetospeed(&attributes);
+        };
+        if (error != EINVAL || !parityOnly())
+            return SettingsError(error);
+    }
     // Pseudo-terminals and some adapters have no control lines; they then simply stay as they are.
     int dtrLine = TIOCM_DTR;
     ioctl(m_fd, dcb.DtrRaised() ? TIOCMBIS : TIOCMBIC, &dtrLine);

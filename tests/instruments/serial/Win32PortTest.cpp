@@ -1,7 +1,7 @@
 #include "instruments/serial/Win32Port.h"
 
-#include "tests/common/TestHome.h"
 #include "tests/common/PtyPeer.h"
+#include "tests/common/TestHome.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/MemorySettingsStore.h"
@@ -97,6 +97,16 @@ TEST_F(SerialLine, OpensTheMappedDeviceExclusively) {
     Win32Port second("COM5");
     EXPECT_EQ(second.ErrorStatus(), -197);
     EXPECT_EQ(second.ErrorName(second.ErrorStatus()), "Port in use");
+}
+
+// A line with parity on a pseudo-terminal (the controller stand-ins) opens again after it closed.
+TEST_F(SerialLine, AParityLineOnAPseudoTerminalOpensAgain) {
+    settings.SetText("Ports", "COM12", peer.SlavePath());
+    for (int open = 0; open < 3; ++open) {
+        Win32Port port("COM12", 19200, 'O', 8, 1, 0, 0, 1, 0, 0);
+        ASSERT_EQ(port.ErrorStatus(), 0) << open << ": " << port.ErrorName(port.ErrorStatus());
+        EXPECT_EQ(port.CurrentSettings(), (Settings{19200, 'O', 8, 1, 0, 0, 1, 0, 0}));
+    }
 }
 
 TEST_F(SerialLine, OpeningFailuresLeaveThePortClosedWithTheirCode) {

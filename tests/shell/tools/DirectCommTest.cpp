@@ -1,6 +1,6 @@
 #include "shell/DirectComm.h"
 
-#include "tests/cmm/kavor/KavorSimulator.h"
+#include "standins/cmmcontroller/KavorController.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
-    kavor_test::KavorSimulator controller;
+    cmm_standin::CKavorController controller;
     settings.SetText("Ports", "COM2", controller.SlavePath());
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
