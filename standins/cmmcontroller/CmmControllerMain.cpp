@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -50,6 +51,18 @@ std::string Printable(const std::string& command) {
         }
     }
     return text;
+}
+
+// What the last program on the line sent before it let go may still be on its way: the log waits
+// until the line has been quiet for a moment.
+void LetTheLineSettle(const std::function<size_t()>& received) {
+    size_t last = received();
+    for (int quiet = 0, waited = 0; quiet < 100 && waited < 2000; waited += 10) {
+        usleep(10000);
+        const size_t now = received();
+        quiet = now == last ? quiet + 10 : 0;
+        last = now;
+    }
 }
 
 bool WriteLog(const std::string& path, const std::vector<std::string>& commands) {
@@ -106,6 +119,8 @@ int main(int argc, char** argv) {
     sigwait(&stop, &signal);
     if (!options.link.empty())
         unlink(options.link.c_str());
+    if (!options.log.empty())
+        LetTheLineSettle([&] { return kavor ? kavor->RawBytes().size() : brenmoor->Received().size(); });
     if (!options.log.empty() &&
         !WriteLog(options.log, kavor ? kavor->Commands() : brenmoor->ReceivedLines())) {
         std::fprintf(stderr, "%s: %s\n", options.log.c_str(), std::strerror(errno));
