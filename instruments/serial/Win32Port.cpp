@@ -18,6 +18,8 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
@@ -206,7 +208,12 @@ int Win32Port::ApplySettings(const Settings& s) {
                    now.c_iflag == attributes.c_iflag && now.c_oflag == attributes.c_oflag &&
                    now.c_lflag == attributes.c_lflag && cfgetospeed(&now) == cfgetospeed(&attributes);
         };
-        if (error != EINVAL || !parityOnly())
+        // Unix98 pseudo-terminal slaves have the device majors 136 to 143; a real line that drops
+        // parity is an error.
+        struct stat device {};
+        const bool pseudoTerminal = fstat(m_fd, &device) == 0 && S_ISCHR(device.st_mode) &&
+                                    major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143;
+        if (error != EINVAL || !pseudoTerminal || !parityOnly())
             return SettingsError(error);
     }
     // Pseudo-terminals and some adapters have no control lines; they then simply stay as they are.
