@@ -21,6 +21,10 @@ void CBrenmoorController::AnswerAsBrenmoor() {
     status[12] = 'B';
     m_standing = {
         {"%D", {status}},
+        // The wake-up and reset of the session are not answered.
+        {"%@C\x1b"
+         "3",
+         {}},
         {"#H", {"H#"}},
         {"BHAU", {"HB 1"}},
         {"BHIL EFGI", {"HB"}},

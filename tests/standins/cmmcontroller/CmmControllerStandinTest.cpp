@@ -72,6 +72,7 @@ protected:
 void ExpectAMachine(CCMMCtrl& cmm) {
     ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
     EXPECT_EQ(cmm.IsConnected(), 5u);
+    EXPECT_EQ(cmm.Initialize(), CMM_READY) << cmm.GetLastError();
     EXPECT_EQ(cmm.GetStatus(0), CMM_READY) << cmm.GetLastError();
     enHWStatusHomed homed = HOMED_UNKNOWN;
     EXPECT_EQ(cmm.GetHomedStatus(homed), CMM_READY) << cmm.GetLastError();
