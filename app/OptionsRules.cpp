@@ -32,16 +32,30 @@ std::string COptionsRules::WithoutCnf(const std::string& path) {
 }
 
 COptionsRules::Outcome COptionsRules::SendTestNotification(const std::string& destination) {
-    // Whether the message arrives is the notification program's business; we only know it started.
-    const fw::Process::Result r = fw::StartNotifier(destination, kTestMessage);
-    if (!r.started)
+    const fw::Notifier::Result r = fw::Notifier::Send(destination, kTestMessage);
+    if (!r.sent)
         return {
             "An error occured during the test,\nplease try a different destination \nand check your network "
-            "settings.",
+            "settings.\n\n" +
+                r.error,
             false};
-    return {
-        fw::Format("The test message for %s has been handed to the notification program.\nPlease verify that "
-                   "the message arrived on the target system.",
-                   destination.c_str()),
-        true};
+    if (r.delivery == fw::Notifier::Delivery::Desktop)
+        return {"A test message has been shown on this computer's desktop.\nPlease verify that it appeared.",
+                true};
+    return {fw::Format("A test message has been sent successfully to %s.\nPlease verify that the message "
+                       "arrived.",
+                       destination.c_str()),
+            true};
+}
+
+std::string COptionsRules::DeliveryText(const std::string& destination) {
+    switch (fw::Notifier::DeliveryFor(destination)) {
+    case fw::Notifier::Delivery::Desktop:
+        return "Notices appear on this computer's desktop.";
+    case fw::Notifier::Delivery::Mail:
+        return "Notices go by e-mail (through the system's sendmail).";
+    case fw::Notifier::Delivery::Refused:
+        break;
+    }
+    return "This is no e-mail address: no notice can be sent to it.";
 }

@@ -28,9 +28,9 @@ public:
         std::string text;
         bool started = false;
     };
-    // Hands a test message for the destination to the notification program, the destination as
-    // one argument of its own.
+    // Sends the test message the way the end-of-axis notices go.
     static Outcome SendTestNotification(const std::string& destination);
     static constexpr const char* kTestMessage = "Orvane Notification Test!";
-    static constexpr const char* kNotifier = fw::kNotifierProgram;
+    // What the page says about the destination: which delivery its notices take.
+    static std::string DeliveryText(const std::string& destination);
 };

@@ -62,9 +62,12 @@ void SetDefaults(CTemplateTable::Row& row) {
 struct PlannedAxis {
     const char* name;
     enAxisType type;
+    // The column model's flexible rows read "Deflection" while their axes stay rigid until the
+    // rebuild gives them the type of their text.
+    bool deflectionText = false;
 };
 
-// The lines of a model in table order, the hidden deflection line (if any) last.
+// The lines of a model in table order, the hidden deflection lines (if any) last.
 std::vector<PlannedAxis> PlanOf(int model) {
     switch (model) {
     case 0:
@@ -77,6 +80,9 @@ std::vector<PlannedAxis> PlanOf(int model) {
         return {{kX, AT_RIGID}, {kZ, AT_DEFLECTION}, {kY, AT_RIGID}, {kZ, AT_DEFLECTION_LINE}};
     case 6:
         return {{kX, AT_RIGID}, {kY, AT_RIGID}, {kZ, AT_RIGID}};
+    case CTemplateTable::kModelColumnFlexXY:
+        return {{kX, AT_RIGID, true},  {kY, AT_RIGID, true},  {kZ, AT_RIGID},       {kX, AT_DEFLECTION_1},
+                {kX, AT_DEFLECTION_2}, {kY, AT_DEFLECTION_1}, {kY, AT_DEFLECTION_2}};
     default:
         return {};
     }
@@ -124,6 +130,7 @@ const std::vector<std::string>& CTemplateTable::ModelNames() {
         "Vertical, Rot. Table (133)-Flexible Y-Axis",
         "Column  (144) - No Flex Axis",
         "Moving Table (129) - No Deflection",
+        "Column (272) - Flex X,Y",
     };
     return names;
 }
@@ -201,7 +208,7 @@ bool CTemplateTable::Build(int model, int tempModel, CCmmCalibrationTemplate& ca
     m_rows.clear();
     for (const PlannedAxis& planned : plan) {
         CAxisData axis(planned.type, planned.name);
-        if (planned.type == AT_DEFLECTION_LINE) {
+        if (IsHidden(axis)) {
             axes.push_back(axis);
             continue;
         }
@@ -210,7 +217,7 @@ bool CTemplateTable::Build(int model, int tempModel, CCmmCalibrationTemplate& ca
         Row row;
         row[kRole] = RoleOf(model, planned.name);
         row[kName] = planned.name;
-        row[kType] = TypeText(planned.type);
+        row[kType] = planned.deflectionText ? TypeText(AT_DEFLECTION) : TypeText(planned.type);
         SetDefaults(row);
         m_rows.push_back(row);
     }

@@ -646,37 +646,89 @@ bool CTransAsciiOrvane::ExportAsciiData(const std::string& path) {
     return WriteAsciiData(path);
 }
 
-bool CTransAsciiOrvane::WriteAsciiData(const std::string& path) {
-    m_operation = kExporting;
-    m_fileName = path;
-    std::string text;
+void CTransAsciiOrvane::VisitRuns(const RunVisitor& visit) const {
     for (const CAxisData& axis : m_template.GetAxisList()) {
         for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run) {
             if (axis.IsEmpty(run, RUN_OUTWARD))
                 continue;
-            double positive, negative;
-            axis.GetLimits(positive, negative);
-            const double increment =
-                axis.GetADS() == ADS_NEGATIVE ? -axis.GetIncrement() : axis.GetIncrement();
-            text += fw::Format("%i\t%i\t%i\t%i\t%i\t%f\t%f\t%f\t%f\r\n", int(axis.GetAOM()),
-                               int(axis.GetAxisType()), run, axis.GetCount(run, RUN_OUTWARD),
-                               axis.GetCount(run, RUN_RETURN), increment, positive, negative,
-                               axis.GetScaleExpCoeff());
-            auto line = [&text](const CStepData& s) {
+            Steps outward, back;
+            CAxisData::Position pos = axis.GetHeadPosition(run, RUN_OUTWARD);
+            while (!pos.IsNull())
+                outward.push_back(axis.GetNext(run, pos, RUN_OUTWARD));
+            pos = axis.GetTailPosition(run, RUN_RETURN);
+            while (!pos.IsNull())
+                back.push_back(axis.GetPrev(run, pos, RUN_RETURN));
+            visit(axis, run, outward, back);
+        }
+    }
+}
+
+std::string CTransAsciiOrvane::AsciiText() const {
+    std::string text;
+    VisitRuns([&text](const CAxisData& axis, int run, const Steps& outward, const Steps& back) {
+        double positive, negative;
+        axis.GetLimits(positive, negative);
+        const double increment = axis.GetADS() == ADS_NEGATIVE ? -axis.GetIncrement() : axis.GetIncrement();
+        text +=
+            fw::Format("%i\t%i\t%i\t%i\t%i\t%f\t%f\t%f\t%f\r\n", int(axis.GetAOM()), int(axis.GetAxisType()),
+                       run, axis.GetCount(run, RUN_OUTWARD), axis.GetCount(run, RUN_RETURN), increment,
+                       positive, negative, axis.GetScaleExpCoeff());
+        for (const Steps* steps : {&outward, &back})
+            for (const CStepData& s : *steps)
                 text += fw::Format("%f\t%f\t%f\t%.7f\t%.7f\t%.7f\t%.10f\t%.10f\t%.10f\r\n", s.GetNominalX(),
                                    s.GetNominalY(), s.GetNominalZ(), s.GetData(0), s.GetData(1), s.GetData(2),
                                    s.GetData(3), s.GetData(4), s.GetData(5));
-            };
-            CAxisData::Position pos = axis.GetHeadPosition(run, RUN_OUTWARD);
-            while (!pos.IsNull())
-                line(axis.GetNext(run, pos, RUN_OUTWARD));
-            pos = axis.GetTailPosition(run, RUN_RETURN);
-            while (!pos.IsNull())
-                line(axis.GetPrev(run, pos, RUN_RETURN));
-        }
+    });
+    return text;
+}
+
+namespace {
+
+// A CSV field: quoted, with its quotes doubled, when it holds a separator, a quote or a line end.
+std::string CsvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
     }
+    return quoted + "\"";
+}
+
+} // namespace
+
+std::string CTransAsciiOrvane::CsvText() const {
+    std::string text =
+        "Axis,Axis Type,Run,Direction,Nominal X (mm),Nominal Y (mm),Nominal Z (mm),Linear (mm),"
+        "Horizontal Straightness (mm),Vertical Straightness (mm),Roll (rad or mm),Pitch (rad),"
+        "Yaw (rad)\r\n";
+    VisitRuns([&text](const CAxisData& axis, int run, const Steps& outward, const Steps& back) {
+        for (const Steps* steps : {&outward, &back}) {
+            const char* direction = steps == &outward ? "Outward" : "Return";
+            for (const CStepData& s : *steps) {
+                text += fw::Format("%s,%i,%i,%s,%f,%f,%f", CsvField(axis.GetAxisName()).c_str(),
+                                   int(axis.GetAxisType()), run + 1, direction, s.GetNominalX(),
+                                   s.GetNominalY(), s.GetNominalZ());
+                // A kind not measured in the step stays an empty cell, not a number to plot.
+                for (int type = 0; type < kNoOfDataTypes; ++type) {
+                    const double value = s.GetData(type);
+                    text += value == kNoValue ? std::string(",")
+                                              : fw::Format(type < DT_ROLL ? ",%.7f" : ",%.10f", value);
+                }
+                text += "\r\n";
+            }
+        }
+    });
+    return text;
+}
+
+bool CTransAsciiOrvane::WriteAsciiData(const std::string& path) {
+    m_operation = kExporting;
+    m_fileName = path;
     std::string error;
-    if (!fw::WriteFileAtomic(path, text, &error)) {
+    if (!fw::WriteFileAtomic(path, AsciiText(), &error)) {
         m_errorText = xTranslator::Message(m_operation, m_fileName, error);
         return false;
     }
@@ -738,43 +790,47 @@ std::string CTransAsciiOrvane::WorkbookPath() {
 bool CTransAsciiOrvane::ExportToSpreadsheet(const COrvaneDoc& doc, const std::string& workbook) {
     fw::Prompt& prompt = *fw::Context().prompt;
     const std::string caption = Text(ids::kStrSystemErrorLoadingApp);
+    CTransAsciiOrvane translator;
+    LoadFromDocument(translator, doc);
 
+    // With the workbook, its macros read our tab-separated export; without it, any spreadsheet
+    // reads a CSV file.
+    const bool withWorkbook = fw::Paths::Exists(workbook);
     // A file of its own for every export, in the private folder, so a spreadsheet still showing
     // the last export is not handed stale data under the same name.
     const std::string folder = fw::Paths::PrivateFolder();
-    std::string dataFile = fw::Paths::Join(folder, "Qtemp-XXXXXX.txt");
-    const int fd = folder.empty() ? -1 : mkstemps(dataFile.data(), 4);
-    if (fd < 0) {
-        prompt.Ask(
-            xTranslator::Message(kExporting, dataFile, fw::SystemErrorText(folder.empty() ? EACCES : errno)),
-            "", fw::MB_OK | fw::MB_ICONERROR, 0);
-        return false;
-    }
-    close(fd);
-    CTransAsciiOrvane translator;
-    LoadFromDocument(translator, doc);
-    if (!translator.WriteAsciiData(dataFile)) {
-        unlink(dataFile.c_str());
-        translator.ReportError();
+    std::string dataFile = fw::Paths::Join(folder, "Qtemp");
+    std::string error = fw::SystemErrorText(EACCES);
+    if (folder.empty() ||
+        !fw::WriteNewFile(folder, "Qtemp", withWorkbook ? ".txt" : ".csv",
+                          withWorkbook ? translator.AsciiText() : translator.CsvText(), dataFile, &error)) {
+        prompt.Ask(xTranslator::Message(kExporting, dataFile, error), "", fw::MB_OK | fw::MB_ICONERROR, 0);
         return false;
     }
 
-    if (!fw::Paths::Exists(workbook)) {
-        prompt.Ask(workbook + "\n\n" + fw::SystemErrorText(ENOENT), caption, fw::MB_OK | fw::MB_ICONSTOP, 0);
-        return false;
-    }
-    const std::vector<std::string> command =
-        fw::FileAssociation::DefaultCommand(fw::FileAssociation::MimeTypeOf(workbook));
+    const std::vector<std::string> command = fw::FileAssociation::DefaultCommand(
+        fw::FileAssociation::MimeTypeOf(withWorkbook ? workbook : dataFile));
+    std::string failure;
+    std::string title;
+    unsigned icon = fw::MB_ICONEXCLAMATION;
     if (command.empty()) {
-        prompt.Ask("Microsoft Excel is required for this command", "", fw::MB_OK | fw::MB_ICONEXCLAMATION, 0);
-        return false;
+        failure = withWorkbook
+                      ? "Microsoft Excel is required for this command"
+                      : "No program of the desktop opens CSV files (text/csv).\nChoose one, for example "
+                        "with \"xdg-mime default <program>.desktop text/csv\".";
+    } else {
+        const std::vector<std::string> files =
+            withWorkbook ? std::vector<std::string>{workbook, dataFile} : std::vector<std::string>{dataFile};
+        const fw::Process::Result started = fw::Process::Run(fw::FileAssociation::Expand(command, files),
+                                                             fw::Paths::TempFolder(), fw::Process::kNoWait);
+        if (started.started)
+            return true;
+        failure = started.errorText;
+        title = caption;
+        icon = fw::MB_ICONSTOP;
     }
-    const fw::Process::Result started =
-        fw::Process::Run(fw::FileAssociation::Expand(command, {workbook, dataFile}), fw::Paths::TempFolder(),
-                         fw::Process::kNoWait);
-    if (!started.started) {
-        prompt.Ask(started.errorText, caption, fw::MB_OK | fw::MB_ICONSTOP, 0);
-        return false;
-    }
-    return true;
+    // Nobody will read the file.
+    unlink(dataFile.c_str());
+    prompt.Ask(failure, title, fw::MB_OK | icon, 0);
+    return false;
 }

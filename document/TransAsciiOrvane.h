@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,8 +46,9 @@ public:
     // The document's ASCII export command after its file dialog.
     static bool ExportDocument(const COrvaneDoc& doc, const std::string& path);
     // The spreadsheet export: the document's data go to a new private file, then the program the
-    // desktop has registered for the workbook starts with the workbook and that file. True when
-    // the program was started.
+    // desktop has registered for the workbook starts with the workbook and that file; without the
+    // workbook the file is CSV, opened by the desktop's program for CSV. True when the program was
+    // started; otherwise the file is removed again.
     static bool ExportToSpreadsheet(const COrvaneDoc& doc, const std::string& workbook = WorkbookPath());
     // "ExcelImport.xls" in the program's data folder.
     static std::string WorkbookPath();
@@ -64,6 +66,16 @@ private:
     void ReadDeflectionLine(int deflectionAxis);
     void ReadMeasuredData(CAxisData& axis, const CCmmPos& fixed);
     bool WriteAsciiData(const std::string& path);
+    // The export's text: tab-separated with a header line per run (the ASCII export), or CSV with
+    // one header row and one row per step.
+    std::string AsciiText() const;
+    std::string CsvText() const;
+    // Every run of every axis that has outward steps, with its outward steps in the order taken and
+    // its return steps from the far end back.
+    using Steps = std::vector<CStepData>;
+    using RunVisitor =
+        std::function<void(const CAxisData&, int run, const Steps& outward, const Steps& back)>;
+    void VisitRuns(const RunVisitor& visit) const;
 
     // The text primitives of the import; each reads from the open file.
     std::string ReadLine();

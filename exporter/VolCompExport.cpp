@@ -98,5 +98,6 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     // The operator waits for the export program; what it did it has shown itself.
     const fw::Process::Result run = fw::Process::Run({program}, {}, fw::Process::kInfinite);
     if (!run.started)
-        fw::MessageBox(kNotFoundMessage, fw::MB_ICONHAND);
+        fw::MessageBox(fw::Format(kNotFoundFormat, m_programFolder.c_str(), run.errorText.c_str()),
+                       fw::MB_ICONHAND);
 }

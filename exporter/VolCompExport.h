@@ -12,9 +12,10 @@ class COrvaneDoc;
 class CVolCompExport {
 public:
     static constexpr const char* kProgramName = "Orvport";
-    static constexpr const char* kNotFoundMessage =
-        "Orvport.exe not found, please make sure it is in the Orvane Program Files directory, reinstall "
-        "v9.0.0.4+ if it is not.";
+    // With the program's folder and the system's reason.
+    static constexpr const char* kNotFoundFormat =
+        "The export program Orvport could not be started from the folder %s.\nCause: %s\n\nOrvport is "
+        "installed in the same folder as the Orvane program; install Orvane again if it is missing there.";
     static constexpr const char* kExportRunningMessage =
         "Another VolComp file export is running.\nPlease try again when it has finished.";
 

@@ -13,7 +13,6 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
-#include "framework/core/Notifier.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringRC.h"
@@ -402,10 +401,12 @@ void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& 
 void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
     fw::AppContext& context = fw::Context();
     const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
-    // Delivery is the messenger's business: it is started and left to itself.
-    if (!destination.empty())
-        fw::StartNotifier(destination, text);
-    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
+    // The operator at the machine sees the notice whatever became of the one sent away.
+    std::string error;
+    std::string shown = text;
+    if (context.sendNotice && !context.sendNotice(destination, text, error))
+        shown += "\n\nThe notice could not be sent:\n" + error;
+    fw::MessageBox(shown, fw::MB_OK | fw::MB_ICONINFORMATION);
 }
 
 void CDataCollection::ShowError(const std::string& text) {

@@ -66,11 +66,6 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
         }
         app.SetHypertrmPathName(program);
     }
-    if (port > kLastPort) {
-        Reconnect(cmm, port);
-        return;
-    }
-
     const std::string device = Win32Port::DevicePathOf(fw::Format("COM%u", port));
     const std::string emulator =
         window.haveTerminal ? std::string() : fw::Process::FindInPath("x-terminal-emulator");

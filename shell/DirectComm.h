@@ -21,8 +21,6 @@ public:
     static constexpr const char* kLocateTitle = "Find Terminal Program...";
     static constexpr const char* kLoadErrorCaption = "System Error Loading Application";
     static constexpr const char* kReconnectFailed = "The CMM could not be connected again on COM%u.\n%s";
-    // The ports whose terminal settings the program knows.
-    static constexpr unsigned kLastPort = 4;
     static constexpr unsigned kBaudRate = 9600;
 
     // What the command needs of the windows.

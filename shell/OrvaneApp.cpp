@@ -8,6 +8,7 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "framework/core/Notifier.h"
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
@@ -83,6 +84,7 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     context.prompt = &m_prompt;
     context.clock = &m_clock;
     context.appData = &m_appData;
+    context.sendNotice = fw::Notifier::SendNotice;
     m_scope = std::make_unique<fw::ScopedContext>(context);
 
     eventLog.Trace(kStartTrace);

@@ -10,6 +10,8 @@
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
+#include "instruments/Laser1D.h"
+#include "equipment/EquipmentMgr.h"
 #include "instruments/ui/DlgMetroIndVsLaser.h"
 #include "shell/DirectComm.h"
 
@@ -36,7 +38,9 @@ bool CToolsCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
         ui.Enable(dynamic_cast<CProtocolKavor*>(Connected(m_mgr.GetCMMCtrl())) != nullptr);
         return true;
     case cmd::kMetrologyStrIndLaser:
-        ui.Enable(m_doc.GetWizard1d() == nullptr && m_mgr.IsConnected(EQUIP_RENISHAW_PC10) != 0);
+        // The dialog brings its own amplifier, so it needs no laser; only the 1-D wizard's run may
+        // not share the instruments with it.
+        ui.Enable(m_doc.GetWizard1d() == nullptr);
         return true;
     default:
         return false;
@@ -92,6 +96,8 @@ void CToolsCommands::OnDirectComm() {
 }
 
 void CToolsCommands::OnStrIndLaser() {
-    CDlgMetroIndVsLaser dialog(m_mgr.GetLaser1D(), m_owner);
+    // A laser that is configured but not connected would only fill the laser column with errors.
+    CLaser1D* laser = m_mgr.GetLaser1D();
+    CDlgMetroIndVsLaser dialog(laser && laser->IsConnected() ? laser : nullptr, m_owner);
     dialog.exec();
 }

@@ -16,9 +16,9 @@
 CPpNotifications::CPpNotifications(QWidget* parent) : QWidget(parent) {
     auto* group = new QGroupBox("Data Collection Notifications");
     auto* text =
-        new QLabel("Orvane can send notification messages (upon completion of  data collection) to a "
-                   "computer on your network. The notification feature can be activated by specifying a "
-                   "valid  \"Computer Name\" or \"IP Address\" in the \"Destination\" field below.");
+        new QLabel("Orvane can send notification messages (upon completion of data collection) by e-mail to "
+                   "the address in the \"Destination\" field below. Leave it empty, or enter \"local\", to "
+                   "have the messages shown on this computer's desktop instead.");
     text->setWordWrap(true);
     m_destination = new QLineEdit;
     m_destination->setObjectName("destination");
@@ -28,13 +28,19 @@ CPpNotifications::CPpNotifications(QWidget* parent) : QWidget(parent) {
     row->addWidget(new QLabel("Destination:"));
     row->addWidget(m_destination, 1);
     row->addWidget(test);
+    m_delivery = new QLabel;
+    m_delivery->setObjectName("delivery");
     auto* inner = new QVBoxLayout(group);
     inner->addWidget(text);
     inner->addLayout(row);
+    inner->addWidget(m_delivery);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addStretch();
     connect(test, &QPushButton::clicked, this, [this] { OnTest(); });
+    connect(m_destination, &QLineEdit::textChanged, this,
+            [this] { m_delivery->setText(fw::qt::ToQString(COptionsRules::DeliveryText(Destination()))); });
+    m_delivery->setText(fw::qt::ToQString(COptionsRules::DeliveryText({})));
 }
 
 void CPpNotifications::Show(const std::string& destination) {

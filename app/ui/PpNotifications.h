@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QLabel;
 class QLineEdit;
 
 // The "Notifications" page of the Options sheet: where the end-of-run notices go, and a test.
@@ -15,4 +16,5 @@ private:
     void OnTest();
 
     QLineEdit* m_destination;
+    QLabel* m_delivery;
 };

@@ -18,6 +18,8 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <system_error>
 #include <termios.h>
 #include <unistd.h>
@@ -196,8 +198,24 @@ int Win32Port::ApplySettings(const Settings& s) {
         return SettingsError(errno);
     if (int rc = dcb.ToTermios(attributes); rc < 0)
         return rc;
-    if (tcsetattr(m_fd, TCSANOW, &attributes) != 0)
-        return SettingsError(errno);
+    if (tcsetattr(m_fd, TCSANOW, &attributes) != 0) {
+        const int error = errno;
+        // A pseudo-terminal carries no parity: the kernel drops PARENB, and once nothing else
+        // changes the C library reports that as EINVAL. Everything else took, so the line is set.
+        termios now{};
+        const auto parityOnly = [&] {
+            return tcgetattr(m_fd, &now) == 0 && (now.c_cflag | PARENB) == (attributes.c_cflag | PARENB) &&
+                   now.c_iflag == attributes.c_iflag && now.c_oflag == attributes.c_oflag &&
+                   now.c_lflag == attributes.c_lflag && cfgetospeed(&now) == cfgetospeed(&attributes);
+        };
+        // Unix98 pseudo-terminal slaves have the device majors 136 to 143; a real line that drops
+        // parity is an error.
+        struct stat device {};
+        const bool pseudoTerminal = fstat(m_fd, &device) == 0 && S_ISCHR(device.st_mode) &&
+                                    major(device.st_rdev) >= 136 && major(device.st_rdev) <= 143;
+        if (error != EINVAL || !pseudoTerminal || !parityOnly())
+            return SettingsError(error);
+    }
     // Pseudo-terminals and some adapters have no control lines; they then simply stay as they are.
     int dtrLine = TIOCM_DTR;
     ioctl(m_fd, dcb.DtrRaised() ? TIOCMBIS : TIOCMBIC, &dtrLine);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CAppData;
 class CEquipmentMgr;
@@ -33,6 +34,10 @@ struct AppContext {
     // Set once a connection through the bridge to the CMM measuring software has succeeded in this
     // program run: later connections re-apply the bridge's settings without asking the operator.
     bool bridgeConnected = false;
+    // Hands a notice to the operator's destination (an e-mail address, or this desktop); false with
+    // the reason when it could not. Unset (headless programs, tests) sends nothing.
+    std::function<bool(const std::string& destination, const std::string& text, std::string& error)>
+        sendNotice;
 };
 
 // The context in force. Before anything was installed it holds headless defaults: in-memory

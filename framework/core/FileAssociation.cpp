@@ -185,6 +185,7 @@ std::string FileAssociation::MimeTypeOf(const std::string& path) {
     static const std::pair<const char*, const char*> kTypes[] = {
         {".xls", "application/vnd.ms-excel"},
         {".txt", "text/plain"},
+        {".csv", "text/csv"},
     };
     const size_t dot = path.rfind('.');
     if (dot == std::string::npos || path.find('/', dot) != std::string::npos)

@@ -124,6 +124,27 @@ int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string&
     return -1;
 }
 
+namespace {
+
+// errno tells why when it fails.
+bool WriteAll(int fd, const void* data, size_t size) {
+    const auto* p = static_cast<const uint8_t*>(data);
+    size_t left = size;
+    while (left > 0) {
+        const ssize_t n = write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
     std::string dir = ".";
     std::string name = path;
@@ -146,22 +167,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         umask(mask);
         mode &= ~mask;
     }
-    const auto* p = static_cast<const uint8_t*>(data);
-    size_t left = size;
-    while (left > 0) {
-        ssize_t n = write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            int err = errno;
-            close(fd);
-            unlink(tmpl.c_str());
-            return Fail(error, err);
-        }
-        p += n;
-        left -= size_t(n);
-    }
-    if (fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+    if (!WriteAll(fd, data, size) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
         int err = errno;
         close(fd);
         unlink(tmpl.c_str());
@@ -178,6 +184,33 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
         return Fail(error, err);
     }
     return true;
+}
+
+bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                  const std::string& text, std::string& path, std::string* error) {
+    constexpr int kMaxNumber = 100000;
+    for (int n = 1; n <= kMaxNumber; ++n) {
+        path = folder + "/" + stem + "-" + std::to_string(n) + extension;
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return Fail(error, errno);
+        }
+        if (!WriteAll(fd, text.data(), text.size()) || fsync(fd) != 0) {
+            const int err = errno;
+            close(fd);
+            unlink(path.c_str());
+            return Fail(error, err);
+        }
+        if (close(fd) != 0) {
+            const int err = errno;
+            unlink(path.c_str());
+            return Fail(error, err);
+        }
+        return true;
+    }
+    return Fail(error, EEXIST);
 }
 
 } // namespace fw

@@ -44,6 +44,13 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text, st
     return WriteFileAtomic(path, text.data(), text.size(), error);
 }
 
+// Writes text into a new file "<folder>/<stem>-<n><extension>" of the user alone (mode 0600),
+// with the first n from 1 whose name is free: created with O_EXCL and O_NOFOLLOW, so a name that
+// is taken (also by a link) is passed over, never followed or replaced. path holds the name. A
+// failed write leaves no file.
+bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
+                  const std::string& text, std::string& path, std::string* error = nullptr);
+
 // The system's text for an error number.
 std::string SystemErrorText(int error);
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -20,7 +21,13 @@ namespace fw {
 namespace {
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void ExecChild(char* const* argv, const char* workDir, int errFd) {
+[[noreturn]] void ExecChild(char* const* argv, const char* workDir, int errFd, int inFd) {
+    if (inFd >= 0 && dup2(inFd, STDIN_FILENO) < 0) {
+        int err = errno;
+        ssize_t w = write(errFd, &err, sizeof err);
+        (void)w;
+        _exit(127);
+    }
     if (syscall(SYS_close_range, 3u, ~0u, CLOSE_RANGE_CLOEXEC) != 0) {
         long max = sysconf(_SC_OPEN_MAX);
         if (max < 0 || max > 65536)
@@ -61,6 +68,21 @@ int ReadExecError(int fd) {
     return n == sizeof err ? err : 0;
 }
 
+// Hands the input to the child's end of the socket and closes ours; MSG_NOSIGNAL because a child
+// that ends without reading must not take us down with SIGPIPE.
+void WriteInput(int fd, const std::string& input) {
+    size_t done = 0;
+    while (done < input.size()) {
+        const ssize_t n = send(fd, input.data() + done, input.size() - done, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += size_t(n);
+    }
+    close(fd);
+}
+
 pid_t WaitPid(pid_t pid, int* status, int flags) {
     pid_t r;
     do {
@@ -94,6 +116,16 @@ std::string Process::FindInPath(const std::string& name) {
 }
 
 Process::Result Process::Run(const std::vector<std::string>& args, const std::string& workDir, int waitMs) {
+    return Start(args, workDir, waitMs, nullptr);
+}
+
+Process::Result Process::RunWithInput(const std::vector<std::string>& args, const std::string& input,
+                                      int waitMs) {
+    return Start(args, {}, waitMs, &input);
+}
+
+Process::Result Process::Start(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
+                               const std::string* input) {
     Result result;
     if (args.empty() || args[0].empty()) {
         result.error = ENOENT;
@@ -111,6 +143,16 @@ Process::Result Process::Run(const std::vector<std::string>& args, const std::st
         result.errorText = std::strerror(errno);
         return result;
     }
+    // A socket rather than a pipe for the input, so that writing to a child that is gone can be
+    // told not to raise SIGPIPE.
+    int in[2] = {-1, -1};
+    if (input && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
+        result.error = errno;
+        result.errorText = std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
     const char* dir = workDir.empty() ? nullptr : workDir.c_str();
     const bool detach = waitMs == kNoWait;
 
@@ -120,10 +162,16 @@ Process::Result Process::Run(const std::vector<std::string>& args, const std::st
         result.errorText = std::strerror(errno);
         close(fds[0]);
         close(fds[1]);
+        if (input) {
+            close(in[0]);
+            close(in[1]);
+        }
         return result;
     }
     if (pid == 0) {
         close(fds[0]);
+        if (input)
+            close(in[0]);
         if (detach) {
             // A program we do not wait for is handed to init, which reaps it.
             pid_t grandchild = fork();
@@ -136,10 +184,18 @@ Process::Result Process::Run(const std::vector<std::string>& args, const std::st
             if (grandchild > 0)
                 _exit(0);
         }
-        ExecChild(argv.data(), dir, fds[1]);
+        ExecChild(argv.data(), dir, fds[1], input ? in[1] : -1);
     }
     close(fds[1]);
+    if (input)
+        close(in[1]);
     const int execError = ReadExecError(fds[0]);
+    if (input) {
+        if (execError)
+            close(in[0]);
+        else
+            WriteInput(in[0], *input);
+    }
     if (detach) {
         WaitPid(pid, nullptr, 0);
         if (execError) {

@@ -13,20 +13,28 @@ public:
     static constexpr int kInfinite = -1;
 
     struct Result {
-        bool started = false;   // the program was found and started
-        bool finished = false;  // it ended within the wait
-        int exitCode = -1;      // when finished: its exit status (128 + signal when killed)
-        int error = 0;          // the system's error number when it could not be started
-        std::string errorText;  // the system's text for that error
+        bool started = false;  // the program was found and started
+        bool finished = false; // it ended within the wait
+        int exitCode = -1;     // when finished: its exit status (128 + signal when killed)
+        int error = 0;         // the system's error number when it could not be started
+        std::string errorText; // the system's text for that error
     };
 
     // argv[0] is the program: a path, or a name looked up in PATH. waitMs: kNoWait returns at once,
     // kInfinite waits until the program ends, otherwise at most that many milliseconds.
     static Result Run(const std::vector<std::string>& argv, const std::string& workDir = {},
                       int waitMs = kNoWait);
+    // As Run, with input as the program's standard input (closed after it; a program that ends
+    // without reading it all is no error of ours).
+    static Result RunWithInput(const std::vector<std::string>& argv, const std::string& input,
+                               int waitMs = kNoWait);
 
     // Looks a program name up in PATH; empty when not found.
     static std::string FindInPath(const std::string& name);
+
+private:
+    static Result Start(const std::vector<std::string>& argv, const std::string& workDir, int waitMs,
+                        const std::string* input);
 };
 
 } // namespace fw

@@ -46,7 +46,7 @@ function(wizhelp_kind name body steps title)
     endforeach()
 endfunction()
 
-foreach(drawing LinearSetup.svg StraightnessSetup.svg AngleSetup.svg)
+foreach(drawing LinearSetup.svg StraightnessSetup.svg AngleSetup.svg LevelSetup.svg RollSetup.svg)
     configure_file(${wizhelp_src}/${drawing} "${wizhelp_dst}/${drawing}" COPYONLY)
 endforeach()
 

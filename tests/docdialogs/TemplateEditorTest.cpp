@@ -123,14 +123,30 @@ TEST_F(TemplateEditor, NewTemplateIsWrittenUnderItsNameAndReadsBack) {
     EXPECT_EQ(dialog.GetCreatorList(), std::vector<std::string>{"abc"});
 }
 
-TEST_F(TemplateEditor, FlexibleModelWritesItsDeflectionLine) {
-    FillIn(2);
-    Click(Get<QPushButton>("ok"));
-    auto read = ReadBack(Written("F-C-LTC-12- 7- 5.cct"));
-    ASSERT_TRUE(read);
-    ASSERT_EQ(read->GetAxisList().size(), 4u);
-    EXPECT_EQ(read->GetAxisList()[3].GetAxisType(), AT_DEFLECTION_LINE);
-    EXPECT_EQ(read->IsStdDeflectionUsed(), 0);
+TEST_F(TemplateEditor, FlexibleModelsWriteTheirDeflectionLines) {
+    const struct {
+        int model;
+        std::vector<enAxisType> hidden;
+        bool stdDeflections;
+        int usesStdDeflection;
+    } cases[] = {
+        {2, {AT_DEFLECTION_LINE}, true, 0},
+        {8, {AT_DEFLECTION_1, AT_DEFLECTION_2, AT_DEFLECTION_1, AT_DEFLECTION_2}, false, 1},
+    };
+    for (const auto& c : cases) {
+        if (dialog.Table().Count() > 0)
+            prompts.prompt.QueueAnswer(fw::IDYES); // the question before the axes are replaced
+        FillIn(c.model);
+        EXPECT_EQ(Get<QPushButton>("stdDeflections")->isEnabled(), c.stdDeflections) << c.model;
+        Click(Get<QPushButton>("ok"));
+        auto read = ReadBack(Written("F-C-LTC-12- 7- 5.cct"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetVolCompModel(), c.model);
+        ASSERT_EQ(read->GetAxisList().size(), 3 + c.hidden.size()) << c.model;
+        for (size_t i = 0; i < c.hidden.size(); ++i)
+            EXPECT_EQ(read->GetAxisList()[3 + i].GetAxisType(), c.hidden[i]) << c.model << " " << i;
+        EXPECT_EQ(read->IsStdDeflectionUsed(), c.usesStdDeflection);
+    }
 }
 
 TEST_F(TemplateEditor, NegativeIncrementShowsAgainWithItsSign) {

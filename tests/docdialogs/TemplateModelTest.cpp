@@ -83,6 +83,11 @@ TEST(TemplateTable, ModelsBuildTheirLines) {
          {"X - Axis", "Y - Axis", "Z - Axis"},
          {"Rigid", "Rigid", "Rigid"},
          3},
+        {8,
+         {"Primary", "Secondary", "Tertiary"},
+         {"X - Axis", "Y - Axis", "Z - Axis"},
+         {"Deflection", "Deflection", "Rigid"},
+         7},
     };
     for (const auto& c : cases) {
         CCmmCalibrationTemplate calTemplate;
@@ -105,11 +110,22 @@ TEST(TemplateTable, ModelsBuildTheirLines) {
             EXPECT_EQ(calTemplate.GetAxisList()[3].GetAxisType(), AT_DEFLECTION_LINE);
             EXPECT_EQ(calTemplate.GetAxisList()[3].GetAxisName(), c.model == 2 ? "Y - Axis" : "Z - Axis");
         }
+        if (c.model == T::kModelColumnFlexXY) {
+            // The flexible rows stay rigid axes until the rebuild; the four hidden lines follow.
+            const std::pair<const char*, enAxisType> lines[] = {
+                {"X - Axis", AT_RIGID},        {"Y - Axis", AT_RIGID},        {"Z - Axis", AT_RIGID},
+                {"X - Axis", AT_DEFLECTION_1}, {"X - Axis", AT_DEFLECTION_2}, {"Y - Axis", AT_DEFLECTION_1},
+                {"Y - Axis", AT_DEFLECTION_2}};
+            for (size_t i = 0; i < c.axes; ++i) {
+                EXPECT_EQ(calTemplate.GetAxisList()[i].GetAxisName(), lines[i].first) << i;
+                EXPECT_EQ(calTemplate.GetAxisList()[i].GetAxisType(), lines[i].second) << i;
+            }
+        }
     }
 }
 
 TEST(TemplateTable, UnbuiltModelsTouchNothing) {
-    for (int model : {4, 5, 8, -1}) {
+    for (int model : {4, 5, 9, -1}) {
         Filled t(0);
         EXPECT_FALSE(t.table.Build(model, 1, t.calTemplate)) << model;
         EXPECT_EQ(t.calTemplate.GetAxisList().size(), 3u);
@@ -298,7 +314,7 @@ TEST(TemplateBuilder, SmoothingTextsFollowTheWeights) {
 
 TEST(TemplateBuilder, WrittenFileReadsBackWithItsDerivedLines) {
     const std::string folder = testing_support::MakeTempFolder("cct");
-    for (int model : {0, 1, 2, 3, 6, 7}) {
+    for (int model : {0, 1, 2, 3, 6, 7, 8}) {
         Filled t(model);
         t.table.Rows()[0][T::kRoll] = "Auxiliary";
         t.table.Rows()[0][T::kPosLimit] = "1200.5";
@@ -316,7 +332,7 @@ TEST(TemplateBuilder, WrittenFileReadsBackWithItsDerivedLines) {
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + tag.size()), tag);
         const int32_t count = int32_t(bytes[tag.size()] | bytes[tag.size() + 1] << 8);
         const bool flexible = model == 2 || model == 3;
-        EXPECT_EQ(count, flexible ? 4 : 3) << model;
+        EXPECT_EQ(count, flexible ? 4 : model == T::kModelColumnFlexXY ? 7 : 3) << model;
 
         std::shared_ptr<CCmmCalibrationTemplate> read;
         ASSERT_TRUE(doc::ReadRecordFile(path, read));
@@ -336,6 +352,19 @@ TEST(TemplateBuilder, WrittenFileReadsBackWithItsDerivedLines) {
         first.GetNominalLimits(positive, negative, tolerance);
         EXPECT_EQ(positive, 1200.5);
         EXPECT_EQ(first.UsesIncrementCorrection(), 1);
+        if (model == T::kModelColumnFlexXY) {
+            // The saved rows are deflection axes and each hidden line copies the row of its name.
+            const auto& lines = read->GetAxisList();
+            EXPECT_EQ(lines[0].GetAxisType(), AT_DEFLECTION);
+            EXPECT_EQ(lines[1].GetAxisType(), AT_DEFLECTION);
+            const std::pair<size_t, size_t> copies[] = {{3, 0}, {4, 0}, {5, 1}, {6, 1}};
+            for (const auto& [hidden, source] : copies) {
+                EXPECT_EQ(lines[hidden].GetAxisType(), hidden % 2 ? AT_DEFLECTION_1 : AT_DEFLECTION_2);
+                EXPECT_EQ(lines[hidden].GetAxisName(), lines[source].GetAxisName());
+                EXPECT_EQ(lines[hidden].GetRollMethod(), lines[source].GetRollMethod());
+                EXPECT_EQ(lines[hidden].GetMeasIndex(0), t.calTemplate.GetAxisList()[hidden].GetMeasIndex(0));
+            }
+        }
         if (flexible) {
             // The hidden line is the deflection axis again, with its own type and order.
             const CAxisData& hidden = read->GetAxisList()[3];

@@ -16,9 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -690,7 +693,8 @@ protected:
                                 "'\n"
                                 "printf '%s\\n' \"$@\" > \"$out/args.part\"\n"
                                 "pwd > \"$out/cwd\"\n"
-                                "cat \"$3\" > \"$out/data\"\n"
+                                "for last; do :; done\n"
+                                "cat \"$last\" > \"$out/data\"\n"
                                 "mv \"$out/args.part\" \"$out/args\"\n");
         chmod(m_script.c_str(), 0755);
     }
@@ -699,16 +703,27 @@ protected:
         unlink(m_mimeapps.c_str());
     }
 
-    void Register(const std::string& exec) {
+    void Register(const std::string& exec, const std::string& mimeType = "application/vnd.ms-excel") {
         WriteText(m_desktop, "[Desktop Entry]\nType=Application\nName=Sheet\nExec=" + exec + "\n");
-        WriteText(m_mimeapps, "[Default Applications]\napplication/vnd.ms-excel=sheet.desktop\n");
+        WriteText(m_mimeapps, "[Default Applications]\n" + mimeType + "=sheet.desktop\n");
+    }
+    // The export files left in the private folder.
+    std::vector<std::string> ExportFiles() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(fw::Paths::PrivateFolder()))
+            if (entry.path().filename().string().rfind("Qtemp", 0) == 0)
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
-    void MakeDocument() {
+    void MakeDocument(const std::vector<CAxisData>& more = {}) {
         ASSERT_TRUE(doc.OnNewDocument());
         CCmmCalibrationTemplate plan;
         plan.GetAxisList().push_back(fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 2, 3));
         plan.GetAxisList().push_back(fixtures::MeasuredAxis(AOM_Z, AT_RIGID, "Z - Axis", 1, 2));
+        for (const CAxisData& axis : more)
+            plan.GetAxisList().push_back(axis);
         doc.Initialize(plan, CCalInfo(), false);
     }
 
@@ -776,9 +791,12 @@ TEST_F(SpreadsheetExport, TellsWhyTheSpreadsheetDidNotStart) {
          fw::MB_ICONEXCLAMATION},
         {"program missing", folder + "/no-sheet %f", workbook, std::strerror(ENOENT), caption,
          fw::MB_ICONSTOP},
-        {"workbook missing", m_script + " %f", Path("none.xls"),
-         Path("none.xls") + "\n\n" + std::strerror(ENOENT), caption, fw::MB_ICONSTOP},
+        {"no workbook, nothing registered for CSV", m_script + " %f", Path("none.xls"),
+         "No program of the desktop opens CSV files (text/csv).\nChoose one, for example with \"xdg-mime "
+         "default <program>.desktop text/csv\".",
+         "", fw::MB_ICONEXCLAMATION},
     };
+    const std::vector<std::string> before = ExportFiles();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         unlink(m_mimeapps.c_str());
@@ -790,6 +808,49 @@ TEST_F(SpreadsheetExport, TellsWhyTheSpreadsheetDidNotStart) {
         EXPECT_EQ(prompt.Calls()[0].text, c.text);
         EXPECT_EQ(prompt.Calls()[0].title, c.title);
         EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, c.icon);
+        EXPECT_EQ(ExportFiles(), before) << "a failed export leaves its file behind";
     }
     EXPECT_FALSE(fw::Paths::Exists(folder + "/args"));
+}
+
+TEST_F(SpreadsheetExport, WithoutTheWorkbookTheDesktopsCsvProgramOpensACsvFile) {
+    // A step that did not measure roll, pitch and yaw, on an axis whose name needs quoting.
+    CAxisData partial = fixtures::PlannedAxis(AOM_Y, AT_RIGID, "Y, left");
+    CStepData step;
+    step.SetAOM(AOM_Y);
+    step.SetNominal(0, 12.5, 0);
+    const double values[kNoOfDataTypes] = {0.25, kNoValue, 1e-3, kNoValue, kNoValue, kNoValue};
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        step.SetData(type, values[type], 1);
+    partial.AddTail(0, step, RUN_OUTWARD, DTB_ALL);
+    MakeDocument({partial});
+    Register("\"" + m_script + "\" %f", "text/csv");
+    // A name that is taken, by a link to a file outside, is passed over and the link left alone.
+    const std::string outside = Path("outside.csv");
+    WriteText(outside, "keep");
+    ASSERT_EQ(symlink(outside.c_str(), (fw::Paths::PrivateFolder() + "/Qtemp-1.csv").c_str()), 0);
+
+    ASSERT_TRUE(CTransAsciiOrvane::ExportToSpreadsheet(doc, Path("none.xls")))
+        << (PromptTexts().empty() ? "" : PromptTexts()[0]);
+    EXPECT_TRUE(prompt.Calls().empty());
+    ASSERT_TRUE(WaitForStart());
+    EXPECT_EQ(ReadText(folder + "/args"), fw::Paths::PrivateFolder() + "/Qtemp-2.csv\n");
+    EXPECT_EQ(ReadText(outside), "keep");
+    struct stat st;
+    ASSERT_EQ(lstat((fw::Paths::PrivateFolder() + "/Qtemp-2.csv").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const std::vector<std::string> rows = Split(ReadText(folder + "/data"), "\r\n");
+    // The header, X: 2 runs of 3 steps out and back, Z: 1 run of 2 out and back, the Y step.
+    ASSERT_EQ(rows.size(), 1u + 12 + 4 + 1);
+    EXPECT_EQ(rows[0],
+              "Axis,Axis Type,Run,Direction,Nominal X (mm),Nominal Y (mm),Nominal Z (mm),Linear (mm),"
+              "Horizontal Straightness (mm),Vertical Straightness (mm),Roll (rad or mm),Pitch (rad),"
+              "Yaw (rad)");
+    EXPECT_EQ(rows[1], "X - Axis,0,1,Outward,-500.000000,0.000000,0.000000,0.0000010,-0.0000010,0.0000020,"
+                       "0.0000003333,0.0000001429,-0.0000001111");
+    EXPECT_EQ(rows[4].substr(0, 30), "X - Axis,0,1,Return,-500.00000");
+    EXPECT_EQ(rows[7].substr(0, 20), "X - Axis,0,2,Outward");
+    EXPECT_EQ(rows[13].substr(0, 20), "Z - Axis,0,1,Outward");
+    EXPECT_EQ(rows[17], "\"Y, left\",0,1,Outward,0.000000,12.500000,0.000000,0.2500000,,0.0010000,,,");
 }

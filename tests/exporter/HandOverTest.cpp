@@ -49,7 +49,11 @@ TEST_F(HandOver, TheImageIsTheDocumentFileAndAMissingProgramIsReportedAfterBothF
     CVolCompExport(emptyFolder).OnFileExportVolcomp(*doc, chooser);
 
     ASSERT_EQ(prompt.Calls().size(), 1u);
-    EXPECT_EQ(prompt.Calls()[0].text, CVolCompExport::kNotFoundMessage);
+    EXPECT_EQ(
+        prompt.Calls()[0].text,
+        "The export program Orvport could not be started from the folder " + emptyFolder +
+            ".\nCause: No such file or directory\n\nOrvport is installed in the same folder as the Orvane "
+            "program; install Orvane again if it is missing there.");
     EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
     EXPECT_EQ(ReadFileText(CHandOverFiles::NamePath()), target);
     const std::string image = ReadFileText(CHandOverFiles::ImagePath());

@@ -1,5 +1,5 @@
-#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
+#include "framework/core/Paths.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ bool HasZombieChild() {
 TEST(Process, AnArgumentReachesTheChildAsOneArgumentAndNoShellRuns) {
     const std::string dir = testing_support::MakeTempFolder("proc");
     const std::string out = dir + "/args";
-    auto r = Process::Run({"/bin/sh", "-c", "printf '%s\\n' \"$@\" > args", "sh", "a; touch x", "$(touch y)"}, dir,
-                          Process::kInfinite);
+    auto r = Process::Run({"/bin/sh", "-c", "printf '%s\\n' \"$@\" > args", "sh", "a; touch x", "$(touch y)"},
+                          dir, Process::kInfinite);
     ASSERT_TRUE(r.started);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
@@ -98,4 +98,31 @@ TEST(Process, DescriptorsOfTheProgramAreNotInherited) {
     while (fds >> fd)
         ++count;
     EXPECT_LE(count, 4); // 0, 1, 2 and the descriptor ls itself opened
+}
+
+TEST(Process, InputReachesTheProgramsStandardInput) {
+    const std::string dir = testing_support::MakeTempFolder("stdin");
+    const std::string text = "To: a@b\n\nline one\n.\nlast";
+    const std::string cat = "cat > " + dir + "/in";
+    struct Case {
+        int waitMs;
+        std::string script;
+        std::string input;
+        std::string written;
+    } cases[] = {
+        {Process::kInfinite, cat, text, text},
+        {5000, cat, text, text},
+        // More than a socket buffer holds, to a program that ends without reading: no SIGPIPE.
+        {Process::kInfinite, "exit 4", std::string(1 << 20, 'x'), ""},
+    };
+    for (const Case& c : cases) {
+        std::remove((dir + "/in").c_str());
+        auto r = Process::RunWithInput({"/bin/sh", "-c", c.script}, c.input, c.waitMs);
+        ASSERT_TRUE(r.started) << c.script;
+        ASSERT_TRUE(r.finished) << c.script;
+        EXPECT_EQ(ReadAll(dir + "/in"), c.written) << c.script;
+    }
+    auto missing = Process::RunWithInput({"/nonexistent/sendmail", "-t"}, text, Process::kInfinite);
+    EXPECT_FALSE(missing.started);
+    EXPECT_EQ(missing.error, ENOENT);
 }

@@ -3,13 +3,17 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
+#include "framework/core/Notifier.h"
+#include "equipment/EquipmentMgr.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
+#include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/RunFakes.h"
 #include "tests/runs/RunFixture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -292,31 +296,40 @@ TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {
     EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 5);
 }
 
-TEST_F(DataCollection, EndOfAxisNoticeGoesToTheMessengerAndToTheOperator) {
-    // A messenger of our own on the PATH writes down the arguments it was given.
-    const std::string bin = testing_support::MakeTempFolder("bin");
-    const std::string args = bin + "/args.txt";
-    {
-        std::ofstream script(bin + "/notify-send");
-        script << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\"; done > \"" << args
-               << ".part\"\n"
-               << "mv \"" << args << ".part\" \"" << args << "\"\n";
-    }
-    ASSERT_EQ(chmod((bin + "/notify-send").c_str(), 0755), 0);
-    const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
-    setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
-    appData.SetNotifyDestination("lab pc 1");
+TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
+    testing_support::FakeProgramPath path;
+    path.Install(fw::Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput);
+    path.Install(fw::Notifier::kDesktopProgram);
+    fw::AppContext withNotices = fw::Context();
+    withNotices.sendNotice = fw::Notifier::SendNotice;
+    fw::ScopedContext scope(withNotices);
 
+    const std::string done1d =
+        "Data collection for the current axis done.\nElapsed time 00 hrs:02 min:05 sec.\n";
+    const std::string done6d =
+        "Data collection for the current axis done.\nElapsed time 2 minutes and 5 seconds.";
     struct Case {
         bool sixD;
+        std::string destination;
         std::string text;
+        std::string program; // that received it, or none
+        std::string shown;   // the operator's box
     };
     const Case cases[] = {
-        {false, "Data collection for the current axis done.\nElapsed time 00 hrs:02 min:05 sec.\n"},
-        {true, "Data collection for the current axis done.\nElapsed time 2 minutes and 5 seconds."},
+        {false, "lab@plant.example", done1d, fw::Notifier::kMailProgram, done1d},
+        {true, "lab@plant.example", done6d, fw::Notifier::kMailProgram, done6d},
+        {false, "", done1d, fw::Notifier::kDesktopProgram, done1d},
+        {true, "lab@plant.example\nBcc: x@y.example", done6d, "",
+         done6d +
+             "\n\nThe notice could not be sent:\n\"lab@plant.example\nBcc: x@y.example\" is not an e-mail "
+             "address"},
     };
     for (const Case& c : cases) {
-        std::remove(args.c_str());
+        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram}) {
+            std::remove((path.Folder() + "/" + program + ".args").c_str());
+            std::remove((path.Folder() + "/" + program + ".stdin").c_str());
+        }
+        appData.SetNotifyDestination(c.destination);
         std::unique_ptr<CDataCollection> run;
         if (c.sixD)
             run = std::make_unique<CDataColl6D>();
@@ -331,15 +344,20 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheMessengerAndToTheOperator) {
         EXPECT_TRUE(run->DataCollFinished(true));
 
         ASSERT_EQ(prompt.Calls().size(), 1u);
-        EXPECT_EQ(prompt.Calls()[0].text, c.text);
+        EXPECT_THAT(prompt.Calls()[0].text, ::testing::StartsWith(c.shown)) << c.destination;
+        if (c.shown == c.text) {
+            EXPECT_EQ(prompt.Calls()[0].text, c.text);
+        }
         EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
-        std::vector<uint8_t> bytes;
-        for (int i = 0; i < 500 && !fw::ReadFileBytes(args, bytes); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "--\n--\nlab pc 1\n--\n" + c.text + "\n--\n")
-            << "the destination and the text arrive as one argument each";
+        const bool mailed = c.program == fw::Notifier::kMailProgram;
+        const bool shownOnDesktop = c.program == fw::Notifier::kDesktopProgram;
+        EXPECT_EQ(path.Input(fw::Notifier::kMailProgram),
+                  mailed ? fw::Notifier::MailMessage(c.destination, c.text) : std::string())
+            << c.destination;
+        EXPECT_EQ(path.Args(fw::Notifier::kDesktopProgram),
+                  shownOnDesktop ? "--\nOrvane\n" + c.text + "\n" : "")
+            << c.destination;
     }
-    setenv("PATH", oldPath.c_str(), 1);
 }
 
 TEST_F(DataCollection, TheHighSpeedLogSettingIsReadWhenTheRunObjectIsMade) {

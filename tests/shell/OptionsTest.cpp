@@ -2,16 +2,20 @@
 #include "app/ui/PpNotifications.h"
 #include "app/ui/PsOptions.h"
 
+#include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
 #include "framework/core/MemorySettingsStore.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
+#include "framework/core/Notifier.h"
 
 #include <gmock/gmock.h>
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +28,7 @@
 #include <sstream>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using shell_test::PumpUntil;
 
@@ -41,54 +46,66 @@ TEST(OptionsRules, OnlyTheCnfSuffixIsRemovedOnce) {
         EXPECT_EQ(COptionsRules::WithoutCnf(chosen), stored) << chosen;
 }
 
-// The notification program replaced by a fake on PATH that writes its arguments, one a line.
+// The test message through the page, with sendmail and the desktop's notifier replaced by fakes
+// on PATH that write down what they received.
 class Notifications : public shell_test::FrameFixture {
 protected:
-    Notifications() : m_oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {}
-    ~Notifications() override { setenv("PATH", m_oldPath.c_str(), 1); }
-
-    void InstallFake() {
-        const fs::path fake = bin / COptionsRules::kNotifier;
-        std::ofstream(fake) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (bin / "args").string() << "'\n";
-        chmod(fake.c_str(), 0755);
-    }
-    std::string Args() {
-        std::ifstream in(bin / "args");
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
     void PressTest(const std::string& destination) {
         CPpNotifications page;
         page.Show(destination);
-        setenv("PATH", bin.c_str(), 1);
         QTest::mouseClick(page.findChild<QPushButton*>("testButton"), Qt::LeftButton);
-        setenv("PATH", m_oldPath.c_str(), 1);
+        delivery = page.findChild<QLabel*>("delivery")->text().toStdString();
     }
 
-    fs::path bin = testing_support::MakeTempFolder("notify_bin");
-
-private:
-    std::string m_oldPath;
+    testing_support::FakeProgramPath path;
+    std::string delivery;
 };
 
-TEST_F(Notifications, TheDestinationReachesTheProgramAsOneArgument) {
-    InstallFake();
-    const fs::path witness = bin / "p";
-    PressTest("lab pc; touch " + witness.string());
-    ASSERT_TRUE(PumpUntil([&] { return fs::exists(bin / "args") && !Args().empty(); }));
-    EXPECT_EQ(Args(), "--\nlab pc; touch " + witness.string() + "\nOrvane Notification Test!\n");
-    EXPECT_FALSE(fs::exists(witness));
-    ASSERT_EQ(prompt.Calls().size(), 1u);
-    EXPECT_THAT(prompt.Calls()[0].text, testing::HasSubstr("handed to the notification program"));
+TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
+    path.Install(fw::Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput);
+    path.Install(fw::Notifier::kDesktopProgram);
+    const struct {
+        std::string destination;
+        const char* delivery;
+        std::string mail;    // what sendmail read
+        std::string desktop; // what the notifier was given
+        const char* answer;
+    } cases[] = {
+        {"lab@plant.example", "Notices go by e-mail (through the system's sendmail).",
+         fw::Notifier::MailMessage("lab@plant.example", "Orvane Notification Test!"), "",
+         "A test message has been sent successfully to lab@plant.example."},
+        {"", "Notices appear on this computer's desktop.", "", "--\nOrvane\nOrvane Notification Test!\n",
+         "A test message has been shown on this computer's desktop."},
+        {"local", "Notices appear on this computer's desktop.", "", "--\nOrvane\nOrvane Notification Test!\n",
+         "A test message has been shown on this computer's desktop."},
+        {"lab@plant.example\nBcc: all@plant.example",
+         "This is no e-mail address: no notice can be sent to it.", "", "",
+         "An error occured during the test,"},
+    };
+    for (const auto& c : cases) {
+        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram}) {
+            std::remove((path.Folder() + "/" + program + ".args").c_str());
+            std::remove((path.Folder() + "/" + program + ".stdin").c_str());
+        }
+        prompt.Clear();
+        PressTest(c.destination);
+        EXPECT_EQ(delivery, c.delivery) << c.destination;
+        EXPECT_EQ(path.Input(fw::Notifier::kMailProgram), c.mail) << c.destination;
+        EXPECT_EQ(path.Args(fw::Notifier::kDesktopProgram), c.desktop) << c.destination;
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_THAT(prompt.Calls()[0].text, testing::StartsWith(c.answer)) << c.destination;
+    }
 }
 
-TEST_F(Notifications, AMissingProgramIsReported) {
-    PressTest("lab-pc");
+TEST_F(Notifications, AMissingSendmailIsReportedWithTheSystemsText) {
+    if (access("/usr/sbin/sendmail", X_OK) == 0 || access("/usr/lib/sendmail", X_OK) == 0)
+        GTEST_SKIP() << "this system has a sendmail";
+    PressTest("lab@plant.example");
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text,
               "An error occured during the test,\nplease try a different destination \nand "
-              "check your network settings.");
+              "check your network settings.\n\nsendmail could not be started: No such file or directory");
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONSTOP));
 }
 
 class OptionsSheet : public shell_test::FrameFixture {

@@ -6,7 +6,7 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/ScriptedPrompt.h"
-#include "tests/cmm/brenmoor/BrenmoorSim.h"
+#include "standins/cmmcontroller/BrenmoorController.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ protected:
     // The driver's new errors, each followed by "\n".
     std::string Errors() { return cmm.GetLastError(); }
 
-    BrenmoorSim sim;
+    cmm_standin::CBrenmoorController sim;
     fw::MemorySettingsStore settings;
     fw::ScriptedPrompt prompt;
     fw::RecordingMessageSink window;

@@ -11,7 +11,7 @@ namespace {
 
 using BrenmoorCommands = BrenmoorLine;
 
-bool Sent(const BrenmoorSim& sim, const std::string& prefix) {
+bool Sent(const cmm_standin::CBrenmoorController& sim, const std::string& prefix) {
     const Lines lines = sim.ReceivedLines();
     return std::any_of(lines.begin(), lines.end(),
                        [&](const std::string& l) { return l.starts_with(prefix); });

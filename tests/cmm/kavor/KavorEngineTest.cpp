@@ -29,7 +29,7 @@ TEST_F(KavorTest, SilentControllerIsClearedAfterTheLineTimeoutAndTheConnectFails
     EXPECT_EQ(cmm.Connect(3), CMM_OFFLINE);
     EXPECT_EQ(cmm.IsConnected(), 0u);
     ASSERT_TRUE(controller.WaitForCommands(3));
-    const std::vector<KavorSimulator::Received> log = controller.Log();
+    const std::vector<cmm_standin::CKavorController::Received> log = controller.Log();
     ASSERT_EQ(log.size(), 3u);
     EXPECT_EQ(log[0].command, "\x0E");
     EXPECT_EQ(log[1].command, "\x02");

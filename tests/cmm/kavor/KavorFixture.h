@@ -1,7 +1,8 @@
 #pragma once
 
 #include "cmm/kavor/ProtocolKavor.h"
-#include "tests/cmm/kavor/KavorSimulator.h"
+#include "standins/cmmcontroller/KavorController.h"
+#include "tests/common/PtyPeer.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -33,7 +34,7 @@ struct KavorTest : ::testing::Test {
     fw::RealClock realClock;
     fw::FakeClock fakeClock;
     fw::ScopedContext context{ContextWith(&realClock)};
-    KavorSimulator controller;
+    cmm_standin::CKavorController controller;
     TestKavor cmm;
     std::unique_ptr<fw::ScopedContext> fakeTime;
 

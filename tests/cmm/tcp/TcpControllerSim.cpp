@@ -32,7 +32,7 @@ int Listener(unsigned& port) {
 } // namespace
 
 TcpControllerSim::TcpControllerSim(fw::Clock& stamps, bool withPrompt)
-    : KavorControllerModel(withPrompt, &stamps) {
+    : CKavorControllerModel(withPrompt, &stamps) {
     m_listener = Listener(m_port);
     m_thread = std::thread([this] { Run(); });
 }

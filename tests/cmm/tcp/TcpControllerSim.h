@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/cmm/kavor/KavorControllerModel.h"
+#include "standins/cmmcontroller/KavorControllerModel.h"
 
 #include <atomic>
 #include <map>
@@ -10,12 +10,12 @@
 
 namespace tcp_test {
 
-using kavor_test::KavorControllerModel;
+using cmm_standin::CKavorControllerModel;
 
 // A networked CMM controller listening on 127.0.0.1 at a port of the system's choosing. It takes
 // one connection at a time and answers as its controller model says; it can send bytes unasked
 // and drop the connection when a command comes.
-class TcpControllerSim : public KavorControllerModel {
+class TcpControllerSim : public CKavorControllerModel {
 public:
     // stamps: the clock whose ticks are recorded (the test's fake clock). withPrompt: text
     // replies end with a "%" line.

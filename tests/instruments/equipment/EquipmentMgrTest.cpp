@@ -1,6 +1,6 @@
 #include "equipment/EquipmentMgr.h"
 
-#include "tests/cmm/kavor/KavorSimulator.h"
+#include "standins/cmmcontroller/KavorController.h"
 #include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/PtyPeer.h"
 #include "tests/common/TestHome.h"
@@ -435,7 +435,7 @@ TEST_F(Equipment, DestructorDisconnectsEveryDriverAndAppendsBothErrorLists) {
 }
 
 TEST_F(Equipment, OfflineCmmReplacesAConnectedKavorController) {
-    kavor_test::KavorSimulator controller;
+    cmm_standin::CKavorController controller;
     MapPort(3, controller.SlavePath());
     auto mgr = MakeMgr(BuiltInDrivers());
     ASSERT_EQ(mgr->InitializeEquipment(EQUIP_KAVOR_RS232, 3), 1) << mgr->GetLatestErrors();

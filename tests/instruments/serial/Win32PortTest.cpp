@@ -99,6 +99,16 @@ TEST_F(SerialLine, OpensTheMappedDeviceExclusively) {
     EXPECT_EQ(second.ErrorName(second.ErrorStatus()), "Port in use");
 }
 
+// A line with parity on a pseudo-terminal (the controller stand-ins) opens again after it closed.
+TEST_F(SerialLine, AParityLineOnAPseudoTerminalOpensAgain) {
+    settings.SetText("Ports", "COM12", peer.SlavePath());
+    for (int open = 0; open < 3; ++open) {
+        Win32Port port("COM12", 19200, 'O', 8, 1, 0, 0, 1, 0, 0);
+        ASSERT_EQ(port.ErrorStatus(), 0) << open << ": " << port.ErrorName(port.ErrorStatus());
+        EXPECT_EQ(port.CurrentSettings(), (Settings{19200, 'O', 8, 1, 0, 0, 1, 0, 0}));
+    }
+}
+
 TEST_F(SerialLine, OpeningFailuresLeaveThePortClosedWithTheirCode) {
     const std::string folder = testing_support::MakeTempFolder("serial");
     const std::string plainFile = folder + "/not-a-line";

@@ -7,10 +7,16 @@
 #include "tests/common/Laser1DFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 using namespace laser1d_test;
 using A = CAlignment1d;
@@ -57,6 +63,42 @@ TEST(AlignPages, EveryGenericPageIsInstalled) {
                         const std::string page = A::PagePaths(folder, name, 0, model, 0).general;
                         EXPECT_TRUE(fw::Paths::Exists(page)) << page;
                     }
+}
+
+// The first page of every kind shows the drawings of its set-up, and each drawing loads as the
+// browser loads it.
+TEST(AlignPages, EverySetUpPageShowsItsDrawings) {
+    const std::string folder = fw::Paths::ProgramFiles();
+    const struct {
+        int kind;
+        std::vector<std::string> drawings;
+    } cases[] = {
+        {DT_LINEAR, {"LinearSetup.svg"}},
+        {DT_HOR_STRAIGHTNESS, {"StraightnessSetup.svg"}},
+        {DT_VER_STRAIGHTNESS, {"StraightnessSetup.svg"}},
+        {DT_ROLL, {"LevelSetup.svg", "RollSetup.svg"}},
+        {DT_PITCH, {"AngleSetup.svg"}},
+        {DT_YAW, {"AngleSetup.svg"}},
+    };
+    const QRegularExpression img("<img src=\"([^\"]+)\"");
+    for (const auto& c : cases)
+        for (int axis = 0; axis < 3; ++axis)
+            for (int model : {0, 2, 3, 7, 8})
+                for (int method : {RM_DIRECT, RM_FROM_STRAIGHTNESS}) {
+                    const std::string name = A::PageName(axis, c.kind, model, method, AT_RIGID);
+                    const QString page =
+                        QString::fromStdString(A::PagePaths(folder, name, 0, model, 0).general);
+                    QFile file(page);
+                    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << page.toStdString();
+                    const QString html = QString::fromUtf8(file.readAll());
+                    std::vector<std::string> shown;
+                    for (const QRegularExpressionMatch& m : img.globalMatch(html)) {
+                        const QString drawing = QFileInfo(page).dir().filePath(m.captured(1));
+                        shown.push_back(QFileInfo(drawing).fileName().toStdString());
+                        EXPECT_FALSE(QImage(drawing).isNull()) << drawing.toStdString();
+                    }
+                    EXPECT_EQ(shown, c.drawings) << page.toStdString();
+                }
 }
 
 class AlignWiz1dTest : public EquipmentFixture {

@@ -1,6 +1,6 @@
 #include "shell/DirectComm.h"
 
-#include "tests/cmm/kavor/KavorSimulator.h"
+#include "standins/cmmcontroller/KavorController.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
-    kavor_test::KavorSimulator controller;
+    cmm_standin::CKavorController controller;
     settings.SetText("Ports", "COM2", controller.SlavePath());
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
@@ -117,14 +117,23 @@ public:
     }
 };
 
-TEST_F(DirectComm, APortWithoutTerminalSettingsIsConnectedAgainAtOnce) {
-    LinkCmm cmm;
-    cmm.Connect(5);
-    cmm.calls.clear();
-    CDirectComm::Run(cmm, appData, window);
-    EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect 5"));
-    EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(fs::exists(argsFile)) << "the program is not started";
+TEST_F(DirectComm, EveryPortOfThePortsMappingIsLent) {
+    settings.SetText("Ports", "COM5", "/dev/ttyUSB0");
+    settings.SetText("Ports", "COM17", "/dev/serial/by-id/usb-ctrl");
+    const struct {
+        unsigned port;
+        const char* device;
+    } cases[] = {{5, "/dev/ttyUSB0"}, {17, "/dev/serial/by-id/usb-ctrl"}, {9, "/dev/ttyS8"}};
+    for (const auto& c : cases) {
+        LinkCmm cmm;
+        cmm.Connect(c.port);
+        cmm.calls.clear();
+        events.clear();
+        CDirectComm::Run(cmm, appData, window);
+        EXPECT_THAT(Args(), ElementsAre("-o", "-b", "9600", "-D", c.device)) << c.port;
+        EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect " + std::to_string(c.port)));
+        EXPECT_THAT(events, ElementsAre("minimize", "restore"));
+    }
 }
 
 TEST_F(DirectComm, AMissingProgramIsAskedForAndAFailedStartReported) {

@@ -10,7 +10,14 @@
 #include "equipment/EquipmentMgr.h"
 #include "framework/qt/CommandUi.h"
 
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <QWidget>
+
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -57,17 +64,18 @@ protected:
     CToolsCommands commands{mgr, doc, nullptr};
 };
 
-TEST_F(ToolsCommands, EachIsEnabledOnlyWhileItsDeviceIsConnected) {
+TEST_F(ToolsCommands, EachIsEnabledOnlyWhileItsDeviceIsConnectedAndTheIndicatorWhileNoWizardRuns) {
     struct Case {
         int cmm;
         int laser;
         bool wizard1dOpen;
         bool move, directComm, strInd;
     } cases[] = {
-        {0, 0, false, false, false, false},
-        {EQUIP_OFFLINE_CMM, 0, false, true, false, false},
-        {EQUIP_KAVOR_RS232, 0, false, true, true, false},
-        {0, EQUIP_OFFLINE_LASER, false, false, false, false},
+        {0, 0, false, false, false, true},
+        {0, 0, true, false, false, false},
+        {EQUIP_OFFLINE_CMM, 0, false, true, false, true},
+        {EQUIP_KAVOR_RS232, 0, false, true, true, true},
+        {0, EQUIP_OFFLINE_LASER, false, false, false, true},
         {0, EQUIP_RENISHAW_PC10, false, false, false, true},
         {0, EQUIP_RENISHAW_PC10, true, false, false, false},
     };
@@ -86,6 +94,29 @@ TEST_F(ToolsCommands, EachIsEnabledOnlyWhileItsDeviceIsConnected) {
             if (type)
                 mgr.Disconnect(type);
         }
+    }
+}
+
+// The indicator dialog reads the laser only while one is connected: the laser's Zero button shows it.
+TEST_F(ToolsCommands, IndicatorDialogUsesTheLaserOnlyWhileItIsConnected) {
+    for (bool connected : {false, true}) {
+        ASSERT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_PC10, 1), 1) << mgr.GetLatestErrors();
+        if (!connected)
+            mgr.GetLaser1D()->Disconnect();
+        ASSERT_NE(mgr.GetLaser1D(), nullptr);
+        std::optional<bool> zeroEnabled;
+        QTimer::singleShot(0, [&zeroEnabled] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog)
+                return;
+            if (auto* zero = dialog->findChild<QPushButton*>("zero"))
+                zeroEnabled = zero->isEnabled();
+            dialog->close();
+        });
+        ASSERT_TRUE(commands.OnCommand(cmd::kMetrologyStrIndLaser));
+        ASSERT_TRUE(zeroEnabled.has_value()) << "the dialog did not open";
+        EXPECT_EQ(*zeroEnabled, connected);
+        mgr.Disconnect(EQUIP_RENISHAW_PC10);
     }
 }
 

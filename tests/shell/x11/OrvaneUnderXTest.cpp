@@ -1,8 +1,10 @@
 // The real program under a real X server: started with a document, found by its window title,
 // closed as a window manager closes it; it ends with status 0 and has saved its settings.
+#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "screens/DemoDocument.h"
 #include "tests/common/TestHome.h"
+#include "tests/standins/cmmcontroller/StandinProgram.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -75,17 +77,13 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
-} // namespace
-
-TEST(OrvaneUnderX, StartsWithADocumentClosesWithStatusZeroAndSavesItsSettings) {
+// Runs the program on the document under the X server, closes its window as the operator does
+// and gives the outcome.
+void RunAndClose(const std::string& folder, const std::string& document, fw::Process::Result& result) {
     const char* program = std::getenv("ORVANE_PROGRAM");
     ASSERT_NE(program, nullptr);
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no X server: run under xvfb-run";
-
-    const std::string folder = testing_support::MakeTempFolder("x11");
-    const std::string document = folder + "/Demo.ovd";
-    ASSERT_TRUE(CDemoDocument::Write(document));
     // The X libraries keep a few allocations to the end of the process; they are not ours.
     const std::string suppressions = folder + "/lsan.supp";
     std::ofstream(suppressions)
@@ -104,15 +102,26 @@ TEST(OrvaneUnderX, StartsWithADocumentClosesWithStatusZeroAndSavesItsSettings) {
         if (!window)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    ASSERT_NE(window, 0u) << "no Orvane window with the document's title";
+    EXPECT_NE(window, 0u) << "no Orvane window with the document's title";
     // Past the splash's first seconds the window is fully up.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    AskToClose(display, window);
+    if (window)
+        AskToClose(display, window);
 
-    const fw::Process::Result result = run.get();
+    result = run.get();
     XCloseDisplay(display);
     ASSERT_TRUE(result.started) << result.errorText;
     ASSERT_TRUE(result.finished) << "Orvane did not end after its window was closed";
+}
+
+} // namespace
+
+TEST(OrvaneUnderX, StartsWithADocumentClosesWithStatusZeroAndSavesItsSettings) {
+    const std::string folder = testing_support::MakeTempFolder("x11");
+    const std::string document = folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(document));
+    fw::Process::Result result;
+    RunAndClose(folder, document, result);
     EXPECT_EQ(result.exitCode, 0);
 
     const std::string settings = ReadText(testing_support::FreshHome() + "/.config/Trelmark/Orvane.conf");
@@ -120,4 +129,30 @@ TEST(OrvaneUnderX, StartsWithADocumentClosesWithStatusZeroAndSavesItsSettings) {
     EXPECT_THAT(settings, testing::HasSubstr("GraphTreeWidth=120"));
     EXPECT_THAT(settings, testing::HasSubstr("EnableToolBarImpExp=0"));
     EXPECT_THAT(settings, testing::HasSubstr("File1=" + document));
+}
+
+// The controller stand-in mapped through "Ports" as its README says: the program connects its
+// Kavor driver to it at start and ends the session when it closes.
+TEST(OrvaneUnderX, TakesTheControllerStandinOnItsMappedPort) {
+    const char* standin = std::getenv("ORVANE_CONTROLLER_STANDIN");
+    ASSERT_NE(standin, nullptr);
+    const std::string folder = testing_support::MakeTempFolder("x11controller");
+    const std::string document = folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(document));
+    standin_test::StandinProgram controller(standin, "kavor", folder);
+    ASSERT_EQ(controller.Announcement().rfind("Kavor controller on ", 0), 0u);
+    const std::string config = testing_support::FreshHome() + "/.config/Trelmark";
+    fw::Paths::MakeFolders(config);
+    std::ofstream(config + "/Orvane.conf")
+        << "[Defaults]\nCommPortEquipType1=5\n\n[Ports]\nCOM5=" << controller.link << "\n";
+
+    fw::Process::Result result;
+    RunAndClose(folder, document, result);
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(controller.Stop(), 0);
+    const std::string log = ReadText(controller.log);
+    EXPECT_THAT(log, testing::HasSubstr("\\x0E\n")) << "the driver opened its session";
+    EXPECT_THAT(log, testing::HasSubstr("SHOW X_SENS\n"));
+    EXPECT_THAT(log, testing::EndsWith("\\x05\n")) << "the session ends with the program";
+    EXPECT_THAT(ReadText(config + "/Orvane.conf"), testing::HasSubstr("CommPortEquipType1=5"));
 }

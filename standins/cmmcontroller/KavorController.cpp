@@ -1,31 +1,31 @@
-#include "tests/cmm/kavor/KavorSimulator.h"
+#include "standins/cmmcontroller/KavorController.h"
 
 #include <chrono>
 
-namespace kavor_test {
+namespace cmm_standin {
 
-KavorSimulator::KavorSimulator() {
+CKavorController::CKavorController() {
     AnswerAsKavor();
     m_thread = std::thread([this] { Run(); });
 }
 
-KavorSimulator::~KavorSimulator() {
+CKavorController::~CKavorController() {
     m_stop = true;
     m_thread.join();
 }
 
-void KavorSimulator::SendUnasked(const std::string& bytes) {
+void CKavorController::SendUnasked(const std::string& bytes) {
     Send(bytes);
 }
 
-void KavorSimulator::Send(const std::string& bytes) {
+void CKavorController::Send(const std::string& bytes) {
     std::lock_guard lock(m_sendMutex);
-    m_peer.Send(bytes);
+    m_line.Send(bytes);
 }
 
-void KavorSimulator::Run() {
+void CKavorController::Run() {
     while (!m_stop) {
-        const std::string got = m_peer.Receive(1, 10);
+        const std::string got = m_line.Receive(1, 10);
         if (got.empty()) {
             // Until the port opens the line, the master side reports a hang-up at once.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -48,4 +48,4 @@ void KavorSimulator::Run() {
     }
 }
 
-} // namespace kavor_test
+} // namespace cmm_standin

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standins/cmmcontroller/ControllerLine.h"
+
 #include <atomic>
 #include <deque>
 #include <map>
@@ -9,20 +11,23 @@
 #include <thread>
 #include <vector>
 
-namespace brenmoor_test {
+namespace cmm_standin {
 
 // A Brenmoor controller at the far end of a pseudo-terminal: it reads the command lines the
-// driver sends and answers each from its table; everything it received is kept for the test.
-class BrenmoorSim {
+// driver sends and answers each from its table; everything it received is kept for a test.
+class CBrenmoorController {
 public:
-    BrenmoorSim();
-    ~BrenmoorSim();
-    BrenmoorSim(const BrenmoorSim&) = delete;
-    BrenmoorSim& operator=(const BrenmoorSim&) = delete;
+    CBrenmoorController();
+    ~CBrenmoorController();
+    CBrenmoorController(const CBrenmoorController&) = delete;
+    CBrenmoorController& operator=(const CBrenmoorController&) = delete;
 
     // The device the driver's port opens.
-    const std::string& SlavePath() const { return m_slavePath; }
+    const std::string& SlavePath() const { return m_line.SlavePath(); }
 
+    // The answers of one plausible machine: homed, ready, in AUTO, with its travel, limits,
+    // speeds and position; any other command is acknowledged.
+    void AnswerAsBrenmoor();
     // Every later `command` line is answered with these lines; no lines: left unanswered.
     void Answer(const std::string& command, std::vector<std::string> lines);
     // Only the next `command` is answered so (queued answers go before the standing one).
@@ -39,7 +44,7 @@ public:
     size_t Count(const std::string& command) const;
     // Waits at most timeoutMs until `command` came n times.
     bool WaitForCount(const std::string& command, size_t n, int timeoutMs) const;
-    // The line settings the port set on the device.
+    // The line settings the port set on the device (all zero when they cannot be read).
     termios LineSettings() const;
     // True once no one holds the device open any more (the driver closed its port).
     bool LineClosed() const;
@@ -49,12 +54,11 @@ public:
 private:
     void Run();
     void Handle(const std::string& line);
-    void Write(const std::string& bytes);
 
-    std::atomic<int> m_master{-1};
+    CControllerLine m_line;
     std::atomic<bool> m_hangUp{false};
-    std::string m_slavePath;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_acknowledgeAll{false};
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<std::string>> m_standing;
     std::map<std::string, std::deque<std::vector<std::string>>> m_once;
@@ -63,4 +67,4 @@ private:
     std::thread m_thread;
 };
 
-} // namespace brenmoor_test
+} // namespace cmm_standin

@@ -1,11 +1,11 @@
-#include "tests/cmm/kavor/KavorControllerModel.h"
-
-#include "tests/common/PtyPeer.h"
+#include "standins/cmmcontroller/KavorControllerModel.h"
 
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 
-namespace kavor_test {
+#include <thread>
+
+namespace cmm_standin {
 
 namespace {
 
@@ -22,12 +22,12 @@ std::string Lines(const std::vector<std::string>& lines) {
 
 } // namespace
 
-KavorControllerModel::KavorControllerModel(bool withPrompt, fw::Clock* stamps)
+CKavorControllerModel::CKavorControllerModel(bool withPrompt, fw::Clock* stamps)
     : m_withPrompt(withPrompt), m_stamps(stamps) {
     m_replies["\x02"] = {"READY"};
 }
 
-void KavorControllerModel::AnswerAsKavor() {
+void CKavorControllerModel::AnswerAsKavor() {
     std::lock_guard lock(m_mutex);
     m_replies = {
         {"\x02", {"READY"}},
@@ -60,28 +60,28 @@ void KavorControllerModel::AnswerAsKavor() {
         m_replies[fw::Format("READTP %i", channel)] = {fw::Format("READTP %.2f", 20.0 + channel / 100.0)};
 }
 
-void KavorControllerModel::SetReply(const std::string& command, std::vector<std::string> lines) {
+void CKavorControllerModel::SetReply(const std::string& command, std::vector<std::string> lines) {
     std::lock_guard lock(m_mutex);
     m_replies[command] = std::move(lines);
 }
 
-void KavorControllerModel::QueueReply(const std::string& command, std::vector<std::string> lines) {
+void CKavorControllerModel::QueueReply(const std::string& command, std::vector<std::string> lines) {
     if (m_withPrompt)
         lines.push_back("%");
     QueueRawReply(command, Lines(lines));
 }
 
-void KavorControllerModel::QueueRawReply(const std::string& command, std::string bytes) {
+void CKavorControllerModel::QueueRawReply(const std::string& command, std::string bytes) {
     std::lock_guard lock(m_mutex);
     m_queued[command].push_back(std::move(bytes));
 }
 
-void KavorControllerModel::Mute(const std::string& command) {
+void CKavorControllerModel::Mute(const std::string& command) {
     std::lock_guard lock(m_mutex);
     m_muted.insert(command);
 }
 
-std::vector<std::string> KavorControllerModel::Commands() const {
+std::vector<std::string> CKavorControllerModel::Commands() const {
     std::lock_guard lock(m_mutex);
     std::vector<std::string> commands;
     for (const Received& r : m_log)
@@ -89,37 +89,42 @@ std::vector<std::string> KavorControllerModel::Commands() const {
     return commands;
 }
 
-std::vector<KavorControllerModel::Received> KavorControllerModel::Log() const {
+std::vector<CKavorControllerModel::Received> CKavorControllerModel::Log() const {
     std::lock_guard lock(m_mutex);
     return m_log;
 }
 
-std::string KavorControllerModel::RawBytes() const {
+std::string CKavorControllerModel::RawBytes() const {
     std::lock_guard lock(m_mutex);
     return m_raw;
 }
 
-void KavorControllerModel::ClearLog() {
+void CKavorControllerModel::ClearLog() {
     std::lock_guard lock(m_mutex);
     m_log.clear();
     m_raw.clear();
 }
 
-bool KavorControllerModel::WaitForCommands(size_t n, int timeoutMs) const {
-    return serial_test::WaitUntil(
-        [&] {
+bool CKavorControllerModel::WaitForCommands(size_t n, int timeoutMs) const {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        {
             std::lock_guard lock(m_mutex);
-            return m_log.size() >= n;
-        },
-        timeoutMs);
+            if (m_log.size() >= n)
+                return true;
+        }
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
-void KavorControllerModel::NoteRaw(char c) {
+void CKavorControllerModel::NoteRaw(char c) {
     std::lock_guard lock(m_mutex);
     m_raw += c;
 }
 
-std::optional<std::string> KavorControllerModel::Take(char c) {
+std::optional<std::string> CKavorControllerModel::Take(char c) {
     std::lock_guard lock(m_mutex);
     m_raw += c;
     std::string command;
@@ -136,7 +141,7 @@ std::optional<std::string> KavorControllerModel::Take(char c) {
     return command;
 }
 
-std::string KavorControllerModel::Answer(const std::string& command) {
+std::string CKavorControllerModel::Answer(const std::string& command) {
     std::lock_guard lock(m_mutex);
     if (m_silent || m_muted.count(command))
         return std::string();
@@ -161,4 +166,4 @@ std::string KavorControllerModel::Answer(const std::string& command) {
     return Lines(lines);
 }
 
-} // namespace kavor_test
+} // namespace cmm_standin

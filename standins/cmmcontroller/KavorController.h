@@ -1,23 +1,23 @@
 #pragma once
 
-#include "tests/cmm/kavor/KavorControllerModel.h"
-#include "tests/common/PtyPeer.h"
+#include "standins/cmmcontroller/ControllerLine.h"
+#include "standins/cmmcontroller/KavorControllerModel.h"
 
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 
-namespace kavor_test {
+namespace cmm_standin {
 
 // A Kavor controller at the far end of a pseudo-terminal, with the answers of one plausible
 // machine; it can also answer late and send bytes unasked.
-class KavorSimulator : public KavorControllerModel {
+class CKavorController : public CKavorControllerModel {
 public:
-    KavorSimulator();
-    ~KavorSimulator() override;
+    CKavorController();
+    ~CKavorController() override;
 
-    const std::string& SlavePath() const { return m_peer.SlavePath(); }
+    const std::string& SlavePath() const { return m_line.SlavePath(); }
 
     void SetReplyDelayMs(int ms) { m_delayMs = ms; }
     // Bytes the controller sends without being asked.
@@ -27,11 +27,11 @@ private:
     void Run();
     void Send(const std::string& bytes);
 
-    serial_test::PtyPeer m_peer;
+    CControllerLine m_line;
     std::mutex m_sendMutex;
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
 
-} // namespace kavor_test
+} // namespace cmm_standin

@@ -15,14 +15,14 @@ namespace fw {
 class Clock;
 }
 
-namespace kavor_test {
+namespace cmm_standin {
 
 // The command side of a simulated controller of the Kavor command language, whatever line it sits
 // on (a pseudo-terminal, a socket): it splits what it receives into control bytes and "\r\n"-ended
 // command lines, records each with the time it came, and says what to answer from a table of
 // standing replies (each text reply followed by the "%" prompt when the controller uses one, the
 // status byte with its status word). It can be told to answer differently, or not at all.
-class KavorControllerModel {
+class CKavorControllerModel {
 public:
     using Clock = std::chrono::steady_clock;
 
@@ -34,10 +34,10 @@ public:
 
     // withPrompt: text replies end with a "%" line; a controller without prompt acknowledges a
     // command it has no reply for with "OK". stamps: the clock whose ticks are recorded.
-    explicit KavorControllerModel(bool withPrompt = true, fw::Clock* stamps = nullptr);
-    virtual ~KavorControllerModel() = default;
-    KavorControllerModel(const KavorControllerModel&) = delete;
-    KavorControllerModel& operator=(const KavorControllerModel&) = delete;
+    explicit CKavorControllerModel(bool withPrompt = true, fw::Clock* stamps = nullptr);
+    virtual ~CKavorControllerModel() = default;
+    CKavorControllerModel(const CKavorControllerModel&) = delete;
+    CKavorControllerModel& operator=(const CKavorControllerModel&) = delete;
 
     // The answers of one plausible Kavor machine.
     void AnswerAsKavor();
@@ -84,4 +84,4 @@ private:
     std::atomic<bool> m_echo{false};
 };
 
-} // namespace kavor_test
+} // namespace cmm_standin

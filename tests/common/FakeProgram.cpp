@@ -1,0 +1,53 @@
+#include "tests/common/FakeProgram.h"
+
+#include "tests/common/TestHome.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace testing_support {
+
+namespace {
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+FakeProgramPath::FakeProgramPath()
+    : m_folder(MakeTempFolder("fakebin")), m_oldPath(std::getenv("PATH") ? std::getenv("PATH") : "") {
+    // /bin for the scripts' shell and cat; the programs the tests fake are not there on this system.
+    setenv("PATH", (m_folder + ":/bin").c_str(), 1);
+}
+
+FakeProgramPath::~FakeProgramPath() {
+    setenv("PATH", m_oldPath.c_str(), 1);
+}
+
+void FakeProgramPath::Install(const std::string& name, Stdin input, int exitCode) {
+    const std::string path = m_folder + "/" + name;
+    {
+        std::ofstream script(path);
+        script << "#!/bin/sh\n"
+               << "printf '%s\\n' \"$@\" > '" << path << ".args'\n"
+               << (input == kReadsInput ? "cat > '" + path + ".stdin'\n" : std::string()) << "exit "
+               << exitCode << "\n";
+    }
+    chmod(path.c_str(), 0755);
+}
+
+std::string FakeProgramPath::Args(const std::string& name) const {
+    return ReadAll(m_folder + "/" + name + ".args");
+}
+
+std::string FakeProgramPath::Input(const std::string& name) const {
+    return ReadAll(m_folder + "/" + name + ".stdin");
+}
+
+} // namespace testing_support

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace testing_support {
+
+// An outside program (sendmail, notify-send, a desktop opener) replaced by a script in a folder of
+// its own that writes down what it was given: its arguments one a line in <name>.args, its
+// standard input (when it reads one) in <name>.stdin, and ends with exitCode. While the object lives, PATH
+// holds only that folder and the system's /bin (for the script's own shell and tools).
+class FakeProgramPath {
+public:
+    FakeProgramPath();
+    ~FakeProgramPath();
+    FakeProgramPath(const FakeProgramPath&) = delete;
+    FakeProgramPath& operator=(const FakeProgramPath&) = delete;
+
+    enum Stdin { kIgnoresInput, kReadsInput };
+    void Install(const std::string& name, Stdin input = kIgnoresInput, int exitCode = 0);
+    // What the program received; empty when it never ran.
+    std::string Args(const std::string& name) const;
+    std::string Input(const std::string& name) const;
+    const std::string& Folder() const { return m_folder; }
+
+private:
+    std::string m_folder;
+    std::string m_oldPath;
+};
+
+} // namespace testing_support

@@ -1,0 +1,79 @@
+#include "framework/core/Notifier.h"
+
+#include "tests/common/FakeProgram.h"
+
+#include <gmock/gmock.h>
+
+#include <unistd.h>
+
+using fw::Notifier;
+using testing::HasSubstr;
+
+namespace {
+
+TEST(Notifier, TheDestinationChoosesTheDelivery) {
+    const struct {
+        const char* destination;
+        Notifier::Delivery delivery;
+    } cases[] = {
+        {"", Notifier::Delivery::Desktop},
+        {"  ", Notifier::Delivery::Desktop},
+        {"local", Notifier::Delivery::Desktop},
+        {" Local ", Notifier::Delivery::Desktop},
+        {"metrology@plant.example", Notifier::Delivery::Mail},
+        {" j.doe+cmm@lab.example ", Notifier::Delivery::Mail},
+        // Anything that could end the "To:" header or name another recipient is refused.
+        {"a@b.example\nBcc: c@d.example", Notifier::Delivery::Refused},
+        {"a@b.example\r", Notifier::Delivery::Refused},
+        {"a@b.example, c@d.example", Notifier::Delivery::Refused},
+        {"a@b.example;c@d.example", Notifier::Delivery::Refused},
+        {"Name <a@b.example>", Notifier::Delivery::Refused},
+        {"lab pc 1", Notifier::Delivery::Refused},
+        {"lab-pc", Notifier::Delivery::Refused},
+        {"@b.example", Notifier::Delivery::Refused},
+        {"a@", Notifier::Delivery::Refused},
+        {"a@b@c", Notifier::Delivery::Refused},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Notifier::DeliveryFor(c.destination), c.delivery) << c.destination;
+}
+
+TEST(Notifier, MailGoesToSendmailOnItsInputAndDesktopNoticesToTheNotifier) {
+    testing_support::FakeProgramPath path;
+    path.Install(Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput);
+    path.Install(Notifier::kDesktopProgram);
+
+    const Notifier::Result mail = Notifier::Send(" lab@plant.example ", "Axis done.\n.\nElapsed 2 min.");
+    EXPECT_TRUE(mail.sent) << mail.error;
+    EXPECT_EQ(mail.delivery, Notifier::Delivery::Mail);
+    EXPECT_EQ(path.Args(Notifier::kMailProgram), "-t\n-i\n");
+    EXPECT_EQ(
+        path.Input(Notifier::kMailProgram),
+        "To: lab@plant.example\nSubject: Orvane Notification\nMIME-Version: 1.0\nContent-Type: text/plain; "
+        "charset=ISO-8859-1\nContent-Transfer-Encoding: 8bit\n\nAxis done.\n.\nElapsed 2 min.\n");
+    EXPECT_EQ(path.Args(Notifier::kDesktopProgram), "");
+
+    const Notifier::Result desktop = Notifier::Send("local", "Axis done.");
+    EXPECT_TRUE(desktop.sent) << desktop.error;
+    EXPECT_EQ(desktop.delivery, Notifier::Delivery::Desktop);
+    EXPECT_EQ(path.Args(Notifier::kDesktopProgram), "--\nOrvane\nAxis done.\n");
+}
+
+TEST(Notifier, FailuresComeBackWithTheirReason) {
+    testing_support::FakeProgramPath path;
+    const Notifier::Result refused = Notifier::Send("a@b.example\nBcc: c@d.example", "text");
+    EXPECT_FALSE(refused.sent);
+    EXPECT_EQ(refused.delivery, Notifier::Delivery::Refused);
+    EXPECT_THAT(refused.error, HasSubstr("is not an e-mail address"));
+
+    path.Install(Notifier::kDesktopProgram, testing_support::FakeProgramPath::kIgnoresInput, 1);
+    EXPECT_EQ(Notifier::Send("", "text").error, "notify-send ended with exit code 1.");
+
+    if (access("/usr/sbin/sendmail", X_OK) == 0 || access("/usr/lib/sendmail", X_OK) == 0)
+        GTEST_SKIP() << "this system has a sendmail";
+    const Notifier::Result missing = Notifier::Send("lab@plant.example", "text");
+    EXPECT_FALSE(missing.sent);
+    EXPECT_EQ(missing.error, "sendmail could not be started: No such file or directory");
+}
+
+} // namespace

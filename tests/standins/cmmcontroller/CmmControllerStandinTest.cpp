@@ -1,0 +1,129 @@
+#include "standins/cmmcontroller/StandinOptions.h"
+
+#include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "cmm/kavor/ProtocolKavor.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "tests/common/TestHome.h"
+#include "tests/standins/cmmcontroller/StandinProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using cmm_standin::StandinOptions;
+using standin_test::ReadAll;
+using standin_test::StandinProgram;
+
+namespace {
+
+TEST(StandinOptions, TheControllerAndTheLinkComeFromTheCommandLine) {
+    const struct {
+        std::vector<std::string> args;
+        bool ok;
+        StandinOptions::Kind kind;
+        std::string link;
+    } cases[] = {
+        {{"kavor"}, true, StandinOptions::Kind::Kavor, ""},
+        {{"brenmoor", "--link", "/tmp/x", "--log", "/tmp/l"}, true, StandinOptions::Kind::Brenmoor, "/tmp/x"},
+        {{"--link", "/tmp/y", "kavor"}, true, StandinOptions::Kind::Kavor, "/tmp/y"},
+        {{}, false, StandinOptions::Kind::Kavor, ""},
+        {{"kavor", "--link"}, false, StandinOptions::Kind::Kavor, ""},
+        {{"kavor", "--log"}, false, StandinOptions::Kind::Kavor, ""},
+        {{"kavor", "brenmoor"}, false, StandinOptions::Kind::Kavor, ""},
+        {{"renishaw"}, false, StandinOptions::Kind::Kavor, ""},
+    };
+    for (const auto& c : cases) {
+        StandinOptions options;
+        std::string error;
+        ASSERT_EQ(StandinOptions::Parse(c.args, options, error), c.ok) << testing::PrintToString(c.args);
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        EXPECT_EQ(options.kind, c.kind);
+        EXPECT_EQ(options.link, c.link);
+    }
+}
+
+// The settings map COM5 to the stand-in's link, as the operator maps it.
+class ControllerStandin : public ::testing::Test {
+protected:
+    ControllerStandin() { settings.SetText("Ports", "COM5", folder + "/line"); }
+
+    std::string folder = testing_support::MakeTempFolder("controller");
+    fw::MemorySettingsStore settings;
+    fw::ScriptedPrompt prompt;
+    fw::RealClock clock;
+    fw::ScopedContext context{[this] {
+        fw::AppContext c;
+        c.settings = &settings;
+        c.prompt = &prompt;
+        c.clock = &clock;
+        return c;
+    }()};
+};
+
+// What the controller commands ask of a connected machine.
+void ExpectAMachine(CCMMCtrl& cmm) {
+    ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
+    EXPECT_EQ(cmm.IsConnected(), 5u);
+    EXPECT_EQ(cmm.Initialize(), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetStatus(0), CMM_READY) << cmm.GetLastError();
+    enHWStatusHomed homed = HOMED_UNKNOWN;
+    EXPECT_EQ(cmm.GetHomedStatus(homed), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(homed, HOMED);
+    tagCMMLIMITS limits;
+    EXPECT_EQ(cmm.GetLimits(limits, LIMITS_SOFTWARE), CMM_READY) << cmm.GetLastError();
+    EXPECT_GT(limits.xPlus, limits.xMinus);
+    tagCMMPOS position;
+    EXPECT_EQ(cmm.GetPosition(position), CMM_READY) << cmm.GetLastError();
+    float x = 0, y = 0, z = 0, w = 0, a5 = 0, a6 = 0;
+    EXPECT_EQ(cmm.GetMaxVel(x, y, z, w, a5, a6), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetMaxAccel(x, y, z, w, a5, a6), CMM_READY) << cmm.GetLastError();
+    // The controller commands lend the line and take it back.
+    EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE) << cmm.GetLastError();
+    ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
+    EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
+}
+
+TEST_F(ControllerStandin, TheKavorDriverWorksThroughTheStandinsLine) {
+    StandinProgram program(CMMCONTROLLER_STANDIN, "kavor", folder);
+    const std::string announced = program.Announcement();
+    ASSERT_EQ(announced.rfind("Kavor controller on /dev/pts/", 0), 0u) << announced;
+    char target[256] = {};
+    ASSERT_GT(readlink(program.link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(announced, std::string("Kavor controller on ") + target);
+
+    CProtocolKavor cmm;
+    ExpectAMachine(cmm);
+    EXPECT_EQ(program.Stop(), 0);
+    struct stat st;
+    EXPECT_NE(lstat(program.link.c_str(), &st), 0) << "the link goes with the program";
+    // The log holds what the driver sent, one command a line, its control bytes spelt out.
+    const std::string log = ReadAll(program.log);
+    EXPECT_EQ(log.rfind("\\x0E\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\nGETPOS\n"), std::string::npos) << log;
+    EXPECT_EQ(log.substr(log.size() - 5), "\\x05\n") << "each session ends with echo communication";
+}
+
+TEST_F(ControllerStandin, TheBrenmoorDriverWorksThroughTheStandinsLine) {
+    StandinProgram program(CMMCONTROLLER_STANDIN, "brenmoor", folder);
+    ASSERT_EQ(program.Announcement().rfind("Brenmoor controller on /dev/pts/", 0), 0u);
+    CProtocolBrenmoor cmm;
+    ExpectAMachine(cmm);
+    EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST_F(ControllerStandin, APathThatIsNoLinkOfOursIsLeftAlone) {
+    std::ofstream(folder + "/line") << "mine";
+    StandinProgram program(CMMCONTROLLER_STANDIN, "kavor", folder);
+    EXPECT_EQ(program.Wait(), 1);
+    EXPECT_EQ(ReadAll(folder + "/line"), "mine");
+}
+
+} // namespace
