@@ -108,11 +108,12 @@ std::FILE* OpenForRewrite(const std::string& path) {
     return file;
 }
 
-int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error) {
+int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error,
+                  mode_t mode) {
     // Bounded, so a folder full of taken names ends in an error rather than a hang.
     for (int n = 1; n <= 10000; ++n) {
         path = nameFor(n);
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0)
             return fd;
         if (errno != EEXIST) {
@@ -188,29 +189,22 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
 
 bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
                   const std::string& text, std::string& path, std::string* error) {
-    constexpr int kMaxNumber = 100000;
-    for (int n = 1; n <= kMaxNumber; ++n) {
-        path = folder + "/" + stem + "-" + std::to_string(n) + extension;
-        const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return Fail(error, errno);
-        }
-        if (!WriteAll(fd, text.data(), text.size()) || fsync(fd) != 0) {
-            const int err = errno;
-            close(fd);
-            unlink(path.c_str());
-            return Fail(error, err);
-        }
-        if (close(fd) != 0) {
-            const int err = errno;
-            unlink(path.c_str());
-            return Fail(error, err);
-        }
-        return true;
+    const int fd = CreateNewFile(
+        [&](int n) { return folder + "/" + stem + "-" + std::to_string(n) + extension; }, path, error, 0600);
+    if (fd < 0)
+        return false;
+    if (!WriteAll(fd, text.data(), text.size()) || fsync(fd) != 0) {
+        const int err = errno;
+        close(fd);
+        unlink(path.c_str());
+        return Fail(error, err);
     }
-    return Fail(error, EEXIST);
+    if (close(fd) != 0) {
+        const int err = errno;
+        unlink(path.c_str());
+        return Fail(error, err);
+    }
+    return true;
 }
 
 } // namespace fw

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,7 +32,7 @@ std::FILE* OpenForRewrite(const std::string& path);
 // (by a file, a folder or a link, dangling or not: nothing is followed). The descriptor, open for
 // writing, or -1 with the system's text in error; path receives the name.
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path,
-                  std::string* error = nullptr);
+                  std::string* error = nullptr, mode_t mode = 0666);
 
 // Writes a whole file through a temporary file in the same folder that is renamed over the target
 // only when complete, so a failed write never leaves a damaged file. The target's permission bits
