@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/AxisData.h"
+#include "runs/DataPageRules.h"
 
 #include <string>
 #include <vector>
@@ -23,11 +24,7 @@ public:
     // "<axis name><kind text>", or the no-selection text.
     static std::string SelectionText(const std::string& axisName, const Kind& kind);
 
-    struct Row {
-        std::string property;
-        std::string value;
-        std::string unit;
-    };
+    using Row = CDataPageRules::Row;
     // maxVel and maxAccel: the CMM's maxima along X, Y and Z.
     static std::vector<Row> PropertyRows(const CAxisData& axis, int volCompModel, const float maxVel[3],
                                          const float maxAccel[3], bool verified);

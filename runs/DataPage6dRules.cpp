@@ -24,17 +24,16 @@ bool CDataPage6dRules::FinishOffered(const std::vector<CAxisData>& axes) {
     return !axes.empty() && AxisRowOf(axes.back()).complete;
 }
 
-std::vector<CDataPage1dRules::Row> CDataPage6dRules::PropertyRows(const CAxisData& axis,
-                                                                  const float maxVel[3],
-                                                                  const float maxAccel[3], bool aligned) {
+std::vector<CDataPageRules::Row> CDataPage6dRules::PropertyRows(const CAxisData& axis, const float maxVel[3],
+                                                                const float maxAccel[3], bool aligned) {
     // The rows from the increment on are those of the 1-D page.
-    std::vector<CDataPage1dRules::Row> shared =
+    std::vector<CDataPageRules::Row> shared =
         CDataPage1dRules::PropertyRows(axis, 0, maxVel, maxAccel, false);
     const char* type = axis.GetAxisType() == AT_RIGID        ? "Rigid"
                        : axis.GetAxisType() == AT_DEFLECTION ? "Deflection"
                                                              : "";
-    std::vector<CDataPage1dRules::Row> rows = {{"Alignment", aligned ? "Verified" : "Not Verified", "-"},
-                                               {"Type", type, "-"}};
+    std::vector<CDataPageRules::Row> rows = {{"Alignment", aligned ? "Verified" : "Not Verified", "-"},
+                                             {"Type", type, "-"}};
     rows.insert(rows.end(), shared.begin() + 1, shared.end());
     rows[2].value = fw::Format(axis.GetADS() == ADS_NEGATIVE ? "-%.2f" : "%.2f", axis.GetIncrement());
     return rows;

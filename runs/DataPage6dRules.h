@@ -26,8 +26,8 @@ public:
     static bool FinishOffered(const std::vector<CAxisData>& axes);
 
     // aligned: the axis of measurement is the one the last alignment verified.
-    static std::vector<CDataPage1dRules::Row> PropertyRows(const CAxisData& axis, const float maxVel[3],
-                                                           const float maxAccel[3], bool aligned);
+    static std::vector<CDataPageRules::Row> PropertyRows(const CAxisData& axis, const float maxVel[3],
+                                                         const float maxAccel[3], bool aligned);
     // The kinds a 6-D run measures: roll from the auxiliary line (roll method 1) or from the levels.
     static unsigned DataBits(int rollMethod) {
         return 103u + (rollMethod == RM_FROM_STRAIGHTNESS ? 8u : 16u);

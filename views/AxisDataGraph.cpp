@@ -86,9 +86,9 @@ void AddRunCurve(const std::vector<CStepData>& steps, bool reverse, int type, do
 
 } // namespace
 
-const GraphColour CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {
-    GraphRgb(255, 0, 0), GraphRgb(0, 0, 225), GraphRgb(0, 130, 0),   GraphRgb(132, 0, 132),
-    GraphRgb(132, 0, 0), GraphRgb(0, 0, 132), GraphRgb(132, 130, 0), GraphRgb(255, 0, 255)};
+const Rgb CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {Rgb{255, 0, 0},   Rgb{0, 0, 225},  Rgb{0, 130, 0},
+                                                       Rgb{132, 0, 132}, Rgb{132, 0, 0},  Rgb{0, 0, 132},
+                                                       Rgb{132, 130, 0}, Rgb{255, 0, 255}};
 
 void CAxisDataGraph::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
     m_axis = axis;
@@ -421,7 +421,7 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
                                           axis.GetSMWeightFactor(m_type, 2));
                 }
             GraphCurve line;
-            line.colour = GraphRgb(0, 0, 0);
+            line.colour = Rgb{0, 0, 0};
             line.width = 3;
             for (const CStepData& step : average) {
                 GraphPoint p;
@@ -478,7 +478,7 @@ std::vector<GraphOffsetBand> CAxisDataGraph::OffsetBands(const Plot& plot, const
         left = axis.GetStopOffset();
         right = axis.GetStartOffset();
     }
-    const GraphRect& plotRect = layout.PlotRect();
+    const PixelRect& plotRect = layout.PlotRect();
     const int top = layout.DataToPixelY(layout.YMax());
     const int bottom = layout.DataToPixelY(layout.YMin());
     GraphOffsetBand l;

@@ -20,7 +20,7 @@ struct AxisDataGraphFlags {
 
 // One curve as the painter draws it, in device units.
 struct GraphCurve {
-    GraphColour colour = 0;
+    Rgb colour{};
     int width = 1;
     bool dashed = false;
     int marker = -1; // enMarker at every point, or none
@@ -30,7 +30,7 @@ struct GraphCurve {
 // A shaded start or stop offset at one end of the plot, with its "%i mm" label, drawn centred and
 // bottom-aligned at labelAt.
 struct GraphOffsetBand {
-    GraphRect rect;
+    PixelRect rect;
     std::string label;
     GraphPoint labelAt;
 };
@@ -41,8 +41,8 @@ struct GraphOffsetBand {
 class CAxisDataGraph {
 public:
     static constexpr int kEnvironment = 6; // the error type that shows temperatures
-    static const GraphColour kRunColours[kMaxNoOfRuns];
-    static constexpr GraphColour kOffsetColour = GraphRgb(210, 210, 210);
+    static const Rgb kRunColours[kMaxNoOfRuns];
+    static constexpr Rgb kOffsetColour = Rgb{210, 210, 210};
 
     void SetAxisData(const CAxisData& axis, const std::string& serialLabel);
     void SetDataType(int type) { m_type = type; }

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "widgets/PixelRect.h"
+#include "widgets/Rgb.h"
+
 #include <cstdint>
 
-// Device-unit geometry of a graph: rectangles, points and text extents as the painting code and
-// the layout computations share them.
-struct GraphRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int Width() const { return right - left; }
-    int Height() const { return bottom - top; }
-};
-
+// Device-unit geometry of a graph: points and text extents as the painting code and the layout
+// computations share them; rectangles and colours are the window layer's PixelRect and Rgb.
 struct GraphPoint {
     int x = 0;
     int y = 0;
@@ -23,12 +17,6 @@ struct GraphSize {
     int cx = 0;
     int cy = 0;
 };
-
-// An 0xRRGGBB colour.
-using GraphColour = uint32_t;
-constexpr GraphColour GraphRgb(unsigned r, unsigned g, unsigned b) {
-    return (r << 16) | (g << 8) | b;
-}
 
 // The fonts of a graph, each made from one record at its own size.
 enum class GraphFont { kTitle, kAxisTitle, kTickLabel, kLegend };

@@ -55,7 +55,7 @@ std::string CGraphLayout::FormatString(int decimals, double value) {
     return text;
 }
 
-void CGraphLayout::RecalcRects(const GraphRect& drawing, const Measure& measure) {
+void CGraphLayout::RecalcRects(const PixelRect& drawing, const Measure& measure) {
     auto size = [&](GraphFont font, const std::string& text) {
         return text.empty() ? GraphSize{} : measure(font, 700, text);
     };
@@ -183,7 +183,7 @@ GraphPoint CGraphLayout::StringOrigin(int x, int y, double angle, int hAlign, in
     return {PixelOf(x - dx * c - dy * s), PixelOf(y + dx * s - dy * c)};
 }
 
-GraphRect CGraphLayout::MarkerBox(GraphPoint at, int dpiX, int dpiY) {
+PixelRect CGraphLayout::MarkerBox(GraphPoint at, int dpiX, int dpiY) {
     const int w = dpiX / 10;
     const int h = dpiY / 10;
     return {at.x - w / 2, at.y - h / 2, at.x - w / 2 + w, at.y - h / 2 + h};

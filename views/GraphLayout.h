@@ -67,10 +67,10 @@ public:
     static std::string FormatString(int decimals, double value);
 
     // Margins from the text extents; the plot rectangle is the drawing rectangle less them.
-    void RecalcRects(const GraphRect& drawing, const Measure& measure);
-    const GraphRect& PlotRect() const { return m_plot; }
-    const GraphRect& DrawingRect() const { return m_drawing; }
-    void SetPlotRect(const GraphRect& plot) { m_plot = plot; }
+    void RecalcRects(const PixelRect& drawing, const Measure& measure);
+    const PixelRect& PlotRect() const { return m_plot; }
+    const PixelRect& DrawingRect() const { return m_drawing; }
+    void SetPlotRect(const PixelRect& plot) { m_plot = plot; }
 
     // Truncated toward zero; a value off every scale is held at kMaxPixel.
     int DataToPixelX(double x) const;
@@ -89,7 +89,7 @@ public:
     // alignment codes; codes outside the table count as left and bottom.
     static GraphPoint StringOrigin(int x, int y, double angle, int hAlign, int vAlign, GraphSize extent);
     // The box of a marker at a point: a tenth of an inch wide and high.
-    static GraphRect MarkerBox(GraphPoint at, int dpiX, int dpiY);
+    static PixelRect MarkerBox(GraphPoint at, int dpiX, int dpiY);
     // A font size in points at a device resolution, as a positive pixel height.
     static int FontPixels(int points, int dpi);
 
@@ -124,6 +124,6 @@ private:
     std::string m_title;
     std::string m_xTitle;
     std::string m_yTitle;
-    GraphRect m_plot;
-    GraphRect m_drawing;
+    PixelRect m_plot;
+    PixelRect m_drawing;
 };

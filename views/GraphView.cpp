@@ -107,7 +107,7 @@ void CGraphView::DrawString(QPainter& painter, int x, int y, double angle, int h
 }
 
 void CGraphView::DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor colour, int width) {
-    const GraphRect b = CGraphLayout::MarkerBox(at, m_dpiX, m_dpiY);
+    const PixelRect b = CGraphLayout::MarkerBox(at, m_dpiX, m_dpiY);
     painter.save();
     painter.setPen(QPen(colour, width, Qt::SolidLine));
     const int midX = (b.left + b.right) / 2;
@@ -146,7 +146,7 @@ void CGraphView::DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor
 void CGraphView::DrawLegend(QPainter& painter, QColor colour, int index, const std::string& text) {
     if (!m_layout.LegendShown())
         return;
-    const GraphRect& p = m_layout.PlotRect();
+    const PixelRect& p = m_layout.PlotRect();
     const int s = m_layout.Spacing();
     const int t = m_layout.TickLength();
     painter.save();
@@ -163,7 +163,7 @@ void CGraphView::DrawLegend(QPainter& painter, QColor colour, int index, const s
 
 void CGraphView::DrawAxes(QPainter& painter) {
     const CGraphLayout& l = m_layout;
-    const GraphRect& p = l.PlotRect();
+    const PixelRect& p = l.PlotRect();
     const QRect& d = m_drawing;
     const int s = l.Spacing();
     const int t = l.TickLength();

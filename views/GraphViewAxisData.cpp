@@ -7,17 +7,10 @@
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
+#include "widgets/QtColor.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-
-namespace {
-
-QColor ToQColor(GraphColour c) {
-    return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
-}
-
-} // namespace
 
 CGraphViewAxisData::CGraphViewAxisData(COrvaneDoc& document, CViewHost& host, QWidget* parent)
     : CGraphView(document, host, parent) {
@@ -111,7 +104,7 @@ void CGraphViewAxisData::OnDraw(QPainter& painter) {
     }
     CGraphView::OnDraw(painter);
     const CGraphLayout& l = Layout();
-    const GraphRect& p = l.PlotRect();
+    const PixelRect& p = l.PlotRect();
 
     // The ends of the range, under the tick labels.
     painter.setFont(Font(GraphFont::kTickLabel, 400));
@@ -163,7 +156,7 @@ void CGraphViewAxisData::DrawEnvLegend(QPainter& painter) {
     font.setWeight(QFont::Normal);
     painter.setFont(font);
     const GraphSize e = Extent(painter, kMat);
-    const GraphRect& p = Layout().PlotRect();
+    const PixelRect& p = Layout().PlotRect();
     const int u = DpiY() / 20;
     const QRect box(QPoint(p.right - 3 * u - e.cx, p.top + u), QPoint(p.right - u, p.top + 3 * u + 2 * e.cy));
     painter.setPen(QPen(QColor(192, 192, 192), 1, Qt::SolidLine));

@@ -138,7 +138,7 @@ void CGraphViewErrorMap::DrawCentred(QPainter& painter, const char* text) {
     m_stateText = text;
     painter.setFont(Font(GraphFont::kAxisTitle, 400));
     painter.setPen(Qt::black);
-    const GraphRect& d = Layout().DrawingRect();
+    const PixelRect& d = Layout().DrawingRect();
     painter.drawText(QRect(d.left, d.top, d.Width(), d.Height()), Qt::AlignCenter | Qt::TextSingleLine,
                      fw::qt::ToQString(text));
 }
@@ -146,7 +146,7 @@ void CGraphViewErrorMap::DrawCentred(QPainter& painter, const char* text) {
 void CGraphViewErrorMap::OnDraw(QPainter& painter) {
     m_stateText.clear();
     RecalcRects(painter);
-    const GraphRect& d = Layout().DrawingRect();
+    const PixelRect& d = Layout().DrawingRect();
     painter.fillRect(d.left, d.top, d.Width(), d.Height(), BackgroundColour());
     painter.setBackgroundMode(Qt::TransparentMode);
     const CErrorMap* map = m_document.GetErrorMap();
@@ -193,7 +193,7 @@ void CGraphViewErrorMap::DrawHeader(QPainter& painter, const CErrorMap& map) {
     font.setPixelSize(std::max(1, CGraphLayout::FontPixels(12, DpiY())));
     font.setWeight(QFont::Normal);
     painter.setFont(font);
-    const GraphRect& p = Layout().PlotRect();
+    const PixelRect& p = Layout().PlotRect();
     const int y = Layout().DrawingRect().top + 5;
     painter.setPen(kLineColour);
     DrawString(painter, p.left, y, 0, GA_LEFT, GA_TOP, "Serial Number: " + map.GetSerialNo());
@@ -256,7 +256,7 @@ void CGraphViewErrorMap::DrawErrorMapData(QPainter& painter, const CErrorMap& ma
     font.setWeight(QFont::Normal);
     painter.setFont(font);
     const GraphSize e = Extent(painter, text);
-    const GraphRect& p = l.PlotRect();
+    const PixelRect& p = l.PlotRect();
     const int u = DpiY() / 20;
     const QRect box(QPoint(p.right - 3 * u - e.cx, p.top + u), QPoint(p.right - u, p.top + 3 * u + e.cy));
     painter.setPen(QPen(kGridColour, 1, Qt::SolidLine));

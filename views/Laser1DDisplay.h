@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/LaserGaugeSetup.h"
+
 #include <array>
 #include <string>
 
@@ -8,13 +10,7 @@
 class CLaser1DDisplay {
 public:
     // The set-up of the gauge for the selected measurement mode and units.
-    struct Gauge {
-        std::string title;
-        std::string unit;
-        unsigned readingDecimals = 0;
-        unsigned rangeDecimals = 0;
-        double range = 1.0; // the gauge spans -range .. range
-    };
+    using Gauge = LaserGaugeSetup;
 
     virtual ~CLaser1DDisplay() = default;
     // Air temperature, air pressure, relative humidity, material temperature, expansion

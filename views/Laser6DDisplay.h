@@ -1,5 +1,7 @@
 #pragma once
 
+#include "views/LaserGaugeSetup.h"
+
 #include <array>
 #include <string>
 
@@ -7,13 +9,7 @@
 // gauges and statics, tests record it. Gauges are numbered as the presenter's gauge table.
 class CLaser6DDisplay {
 public:
-    struct Gauge {
-        std::string title;
-        std::string unit;
-        unsigned readingDecimals = 0;
-        unsigned rangeDecimals = 0;
-        double range = 1.0; // the gauge spans -range .. range
-    };
+    using Gauge = LaserGaugeSetup;
 
     virtual ~CLaser6DDisplay() = default;
     virtual void SetupGauge(int gauge, const Gauge& setup) = 0;

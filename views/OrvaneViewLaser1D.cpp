@@ -22,104 +22,49 @@ using P = CLaser1DPresenter;
 
 namespace {
 
-constexpr Rgb kGrey{192, 192, 192};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
 constexpr const char* kEnvLabels[] = {"Air Temperature", "Air Pressure", "Relative Humidity",
                                       "Material Temperature", "Expansion Coefficient"};
 
-// Geometry in percent of the client area.
-struct Box {
-    int x, y, w, h;
-};
-
-QRect Place(const QSize& size, Box b) {
-    return QRect(size.width() * b.x / 100, size.height() * b.y / 100, size.width() * b.w / 100,
-                 size.height() * b.h / 100);
-}
-
 // The radio buttons' places, in the presenter's button order.
-constexpr Box kRadioBoxes[] = {
+constexpr PercentBox kRadioBoxes[] = {
     {32, 24, 10, 4}, {32, 29, 10, 4}, {32, 34, 10, 4}, {42, 24, 9, 4}, {42, 29, 9, 4}, // modes
     {55, 24, 9, 4},  {64, 24, 9, 4},                                                   // EC10
     {54, 34, 7, 4},  {61, 34, 7, 4},  {68, 34, 6, 4},                                  // averaging
     {78, 24, 9, 4},  {87, 24, 9, 4},                                                   // sign
     {78, 34, 9, 4},  {87, 34, 9, 4},                                                   // units
 };
-constexpr Box kGroupBoxes[] = {
+constexpr PercentBox kGroupBoxes[] = {
     {30, 20, 22, 19}, {53, 20, 22, 9}, {53, 30, 22, 9}, {76, 20, 22, 9}, {76, 30, 22, 9}};
-
-CColorStatic* Static(QWidget* parent, Rgb background, bool edge = false) {
-    auto* s = new CColorStatic({}, parent, background, kBlack);
-    if (edge) {
-        s->setFrameShape(QFrame::Panel);
-        s->setFrameShadow(QFrame::Sunken);
-    }
-    return s;
-}
+constexpr PercentBox kInfoArea{2, 41, 96, 58};
 
 } // namespace
 
 COrvaneViewLaser1D::COrvaneViewLaser1D(COrvaneDoc& document, CEquipmentMgr* equipment, Links links,
                                        QWidget* parent)
-    : QWidget(parent), m_document(document), m_equipment(equipment), m_links(std::move(links)),
+    : CLaserMonitorView(document, equipment, parent), m_links(std::move(links)),
       m_presenter(equipment, *this),
       m_wizardSink([this](const fw::Message& m) { return OnFrameMessage(m); }) {
-    setAutoFillBackground(true);
     m_presenter.SetStatusPane(m_links.statusPane3);
     CreateControls();
 
     // The three polls run for the life of the view.
-    m_timers[0].setInterval(m_presenter.ReadingInterval());
-    m_timers[1].setInterval(P::kCommLogIntervalMs);
-    m_timers[2].setInterval(P::kEnvironmentIntervalMs);
-    for (int t = 0; t < 3; ++t) {
-        connect(&m_timers[size_t(t)], &QTimer::timeout, this, [this, t] { m_presenter.OnTimer(t + 1); });
-        m_timers[size_t(t)].start();
-    }
+    StartTimers({m_presenter.ReadingInterval(), P::kCommLogIntervalMs, P::kEnvironmentIntervalMs},
+                [this](int timer) { m_presenter.OnTimer(timer); });
 
     // The initial update.
     m_info[0]->setText("System Info:");
-    m_info[2]->setText("System Status:");
     if (CLaser1D* laser = m_equipment ? m_equipment->GetLaser1D() : nullptr)
         m_info[1]->setText(ToQString(laser->GetSystemInfo()));
-    m_envPanel->setText("Environment");
-    for (int i = 0; i < 5; ++i)
-        m_envLabels[size_t(i)]->setText(kEnvLabels[i]);
     m_presenter.UpdateButtons();
     m_presenter.SetInfoArea(P::kInfoSystem);
 }
 
-COrvaneViewLaser1D::~COrvaneViewLaser1D() {
-    for (QTimer& t : m_timers)
-        t.stop();
-    if (m_comm)
-        m_comm->AssociateList(nullptr);
-}
+COrvaneViewLaser1D::~COrvaneViewLaser1D() = default;
 
 void COrvaneViewLaser1D::CreateControls() {
-    m_infoPanel = Static(this, kGrey, true);
-    for (CColorStatic*& s : m_info)
-        s = Static(this, kGrey);
-    m_info[1]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_info[3]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_info[1]->setWordWrap(true);
-    m_info[3]->setWordWrap(true);
-    m_envPanel = Static(this, kGrey, true);
-    m_envPanel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    for (CColorStatic*& s : m_envLabels)
-        s = Static(this, kGrey);
-    for (CColorStatic*& s : m_envValues) {
-        s = Static(this, kWhite);
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    CreateInfoAndEnvironment({std::begin(kEnvLabels), std::end(kEnvLabels)});
 
-    m_gauge = new CSensorCtrl(
-        this, kGaugeId, CSensorModel::kReadingOnly | CSensorModel::kIntensityBar | CSensorModel::kRangeBar);
-    m_gauge->SetBkColor(kBlack);
-    m_gauge->SetControlsColor({0, 255, 0});
-    m_gauge->SetRangeColor(kWhite, {255, 255, 0});
-    m_gauge->SetIntensityColor({255, 0, 0}, {0, 255, 255}, kWhite);
+    m_gauge = CreateGauge(kGaugeId);
     connect(m_gauge, &CSensorCtrl::Notify, this, [this](int, int notification, CSensorCtrl*) {
         if (notification == CSensorCtrl::kDoubleClicked)
             m_presenter.OnGaugeDoubleClick();
@@ -137,52 +82,23 @@ void COrvaneViewLaser1D::CreateControls() {
     }
 
     m_wizard = new CAlignWiz1d(m_equipment, m_document, m_wizardSink, this);
-    m_comm = new CWndCmmComm(this);
-    if (CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr)
-        m_comm->AssociateList(&cmm->GetListCommLog());
-    connect(m_comm, &CWndCmmComm::Command, this, [this](unsigned id) { OnCommand(id); });
+    CreateCommWindow();
 }
 
 // ---- layout ----
 
 void COrvaneViewLaser1D::resizeEvent(QResizeEvent*) {
     const QSize s = size();
-    m_largeFont = QFont("Calibri");
-    m_largeFont.setPointSize(20);
-    m_smallFont = QFont("MS Sans Serif");
-    m_smallFont.setPointSize(11);
-    // The fonts may not fit the small percentages of a small window: they shrink with it.
-    const int rowHeight = std::max(8, s.height() * 3 / 100);
-    if (QFontMetrics(m_smallFont).height() > rowHeight)
-        m_smallFont.setPixelSize(std::max(6, rowHeight * 3 / 4));
-    const int labelHeight = std::max(10, s.height() * 5 / 100);
-    if (QFontMetrics(m_largeFont).height() > labelHeight)
-        m_largeFont.setPixelSize(std::max(8, labelHeight * 3 / 4));
-
-    m_infoPanel->setGeometry(Place(s, {2, 41, 96, 58}));
-    m_info[0]->setGeometry(Place(s, {10, 42, 30, 5}));
-    m_info[1]->setGeometry(Place(s, {10, 48, 30, 50}));
-    m_info[2]->setGeometry(Place(s, {50, 42, 30, 5}));
-    m_info[3]->setGeometry(Place(s, {50, 48, 30, 50}));
-    m_info[0]->setFont(m_largeFont);
-    m_info[2]->setFont(m_largeFont);
-    m_info[1]->setFont(m_smallFont);
-    m_info[3]->setFont(m_smallFont);
-    m_wizard->setGeometry(Place(s, {2, 41, 96, 58}));
-    m_comm->setGeometry(Place(s, {2, 41, 96, 58}));
-    m_envPanel->setGeometry(Place(s, {2, 1, 26, 38}));
-    m_envPanel->setFont(m_largeFont);
-    for (int i = 0; i < 5; ++i) {
-        m_envLabels[size_t(i)]->setGeometry(Place(s, {3, 9 + 5 * i, 15, 3}));
-        m_envValues[size_t(i)]->setGeometry(Place(s, {18, 9 + 5 * i, 8, 3}));
-        m_envLabels[size_t(i)]->setFont(m_smallFont);
-        FitValue(i);
-    }
-    m_gauge->setGeometry(Place(s, {30, 1, 68, 18}));
+    ResizeFonts(s);
+    PlaceInfo(s, kInfoArea, {{{10, 42, 30, 5}, {10, 48, 30, 50}, {50, 42, 30, 5}, {50, 48, 30, 50}}});
+    m_wizard->setGeometry(PlaceInPercent(s, kInfoArea));
+    m_comm->setGeometry(PlaceInPercent(s, kInfoArea));
+    PlaceEnvironment(s);
+    m_gauge->setGeometry(PlaceInPercent(s, {30, 1, 68, 18}));
     for (int g = 0; g < P::kGroupCount; ++g)
-        m_groups[size_t(g)]->setGeometry(Place(s, kGroupBoxes[g]));
+        m_groups[size_t(g)]->setGeometry(PlaceInPercent(s, kGroupBoxes[g]));
     for (int b = 0; b < P::kButtonCount; ++b) {
-        m_radios[size_t(b)]->setGeometry(Place(s, kRadioBoxes[b]));
+        m_radios[size_t(b)]->setGeometry(PlaceInPercent(s, kRadioBoxes[b]));
         m_radios[size_t(b)]->raise();
     }
     InfoAreaChanged();
@@ -197,21 +113,7 @@ void COrvaneViewLaser1D::showEvent(QShowEvent* event) {
 // ---- display ----
 
 void COrvaneViewLaser1D::SetEnvironment(const std::array<std::string, 5>& texts) {
-    for (int i = 0; i < 5; ++i) {
-        m_envValues[size_t(i)]->setText(ToQString(texts[size_t(i)]));
-        FitValue(i);
-    }
-}
-
-void COrvaneViewLaser1D::FitValue(int field) {
-    CColorStatic* value = m_envValues[size_t(field)];
-    // The narrow value fields take a smaller font rather than cut the number off.
-    QFont font = m_smallFont;
-    const int room = value->width() - 4;
-    for (int px = QFontInfo(font).pixelSize();
-         px > 6 && QFontMetrics(font).horizontalAdvance(value->text()) > room;)
-        font.setPixelSize(--px);
-    value->setFont(font);
+    ShowEnvironment(texts.data(), texts.size());
 }
 
 void COrvaneViewLaser1D::SetIntensity(int percent) {
@@ -224,13 +126,11 @@ void COrvaneViewLaser1D::SetErrorText(const std::string& text) {
     m_gauge->SetErrorText(text);
 }
 void COrvaneViewLaser1D::SetStatusText(const std::string& text) {
-    m_info[3]->setText(ToQString(text));
+    SetStatus(text);
 }
 
 void COrvaneViewLaser1D::SetupGauge(const CLaser1DDisplay::Gauge& gauge) {
-    m_gauge->SetTitle(gauge.title, gauge.unit);
-    m_gauge->SetAccuracy(gauge.readingDecimals, gauge.rangeDecimals);
-    m_gauge->SetRange(-gauge.range, gauge.range, true);
+    ApplyGaugeSetup(m_gauge, gauge);
 }
 
 void COrvaneViewLaser1D::ButtonsChanged() {
@@ -257,13 +157,6 @@ void COrvaneViewLaser1D::InfoAreaChanged() {
 
 void COrvaneViewLaser1D::UpdateCommLog() {
     m_comm->Update();
-}
-
-QString COrvaneViewLaser1D::StatusText() const {
-    return m_info[3]->text();
-}
-int COrvaneViewLaser1D::TimerInterval(int timer) const {
-    return m_timers[size_t(timer - 1)].interval();
 }
 
 // ---- messages ----
@@ -356,11 +249,8 @@ bool COrvaneViewLaser1D::OnUpdateCommand(fw::qt::CommandUi& ui) {
         ui.Enable();
         ui.SetCheck(m_presenter.Mode() == P::kInfoSystem);
         return true;
-    case cmd::kClearCommLog:
-        ui.Enable();
-        return true;
     default:
-        return false;
+        return OnUpdateCommLogCommand(ui);
     }
 }
 
@@ -372,12 +262,7 @@ bool COrvaneViewLaser1D::OnCommand(unsigned id) {
     case cmd::kSystemInfo:
         m_presenter.OnSystemInfo();
         return true;
-    case cmd::kClearCommLog:
-        m_comm->Clear();
-        return true;
     default:
-        return false;
+        return OnCommLogCommand(id);
     }
 }
-
-void COrvaneViewLaser1D::OnUpdate(CDocumentView*, int) {}

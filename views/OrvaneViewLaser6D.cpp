@@ -19,97 +19,38 @@ using P = CLaser6DPresenter;
 
 namespace {
 
-constexpr Rgb kGrey{192, 192, 192};
-constexpr Rgb kWhite{255, 255, 255};
-constexpr Rgb kBlack{0, 0, 0};
 constexpr const char* kEnvLabels[] = {"Air Temperature",      "Air Pressure",          "Relative Humidity",
                                       "Material Temperature", "Expansion Coefficient", "Laser Dead Path"};
 
-struct Box {
-    int x, y, w, h;
-};
-
-QRect Place(const QSize& size, Box b) {
-    return QRect(size.width() * b.x / 100, size.height() * b.y / 100, size.width() * b.w / 100,
-                 size.height() * b.h / 100);
-}
-
-constexpr Box kGaugeBoxes[P::kGaugeCount] = {{30, 1, 68, 18},  {30, 21, 33, 18}, {65, 21, 33, 18},
-                                             {2, 41, 26, 18},  {2, 61, 26, 18},  {2, 81, 26, 18},
-                                             {31, 81, 32, 18}, {65, 81, 32, 18}};
-constexpr Box kInfoArea{30, 41, 68, 58};
-
-CColorStatic* Static(QWidget* parent, Rgb background, bool edge = false) {
-    auto* s = new CColorStatic({}, parent, background, kBlack);
-    if (edge) {
-        s->setFrameShape(QFrame::Panel);
-        s->setFrameShadow(QFrame::Sunken);
-    }
-    return s;
-}
+constexpr PercentBox kGaugeBoxes[P::kGaugeCount] = {{30, 1, 68, 18},  {30, 21, 33, 18}, {65, 21, 33, 18},
+                                                    {2, 41, 26, 18},  {2, 61, 26, 18},  {2, 81, 26, 18},
+                                                    {31, 81, 32, 18}, {65, 81, 32, 18}};
+constexpr PercentBox kInfoArea{30, 41, 68, 58};
 
 } // namespace
 
 COrvaneViewLaser6D::COrvaneViewLaser6D(COrvaneDoc& document, CEquipmentMgr* equipment, fw::MessageSink* frame,
                                        QWidget* parent)
-    : QWidget(parent), m_document(document), m_equipment(equipment), m_frame(frame),
-      m_presenter(equipment, *this),
+    : CLaserMonitorView(document, equipment, parent), m_frame(frame), m_presenter(equipment, *this),
       m_wizardSink([this](const fw::Message& m) { return OnFrameMessage(m); }) {
-    setAutoFillBackground(true);
     CreateControls();
-    m_timers[0].setInterval(P::kCaptureIntervalMs);
-    m_timers[1].setInterval(P::kLogIntervalMs);
-    for (int t = 0; t < 2; ++t) {
-        connect(&m_timers[size_t(t)], &QTimer::timeout, this, [this, t] { m_presenter.OnTimer(t + 1); });
-        m_timers[size_t(t)].start();
-    }
+    StartTimers({P::kCaptureIntervalMs, P::kLogIntervalMs},
+                [this](int timer) { m_presenter.OnTimer(timer); });
     // The initial update.
-    m_info[2]->setText("System Status:");
     ShowSystemInfo();
-    m_envPanel->setText("Environment");
-    for (int i = 0; i < 6; ++i)
-        m_envLabels[size_t(i)]->setText(kEnvLabels[i]);
     m_presenter.SetupGauges();
     m_presenter.SetInfoArea(P::kInfoSystem);
 }
 
-COrvaneViewLaser6D::~COrvaneViewLaser6D() {
-    for (QTimer& t : m_timers)
-        t.stop();
-    if (m_comm)
-        m_comm->AssociateList(nullptr);
-}
+COrvaneViewLaser6D::~COrvaneViewLaser6D() = default;
 
 void COrvaneViewLaser6D::CreateControls() {
-    m_infoPanel = Static(this, kGrey, true);
-    for (CColorStatic*& s : m_info)
-        s = Static(this, kGrey);
-    for (int i : {1, 3}) {
-        m_info[size_t(i)]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_info[size_t(i)]->setWordWrap(true);
-    }
-    m_envPanel = Static(this, kGrey, true);
-    m_envPanel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    for (CColorStatic*& s : m_envLabels)
-        s = Static(this, kGrey);
-    for (CColorStatic*& s : m_envValues) {
-        s = Static(this, kWhite);
-        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-    m_comm = new CWndCmmComm(this);
-    if (CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr)
-        m_comm->AssociateList(&cmm->GetListCommLog());
-    connect(m_comm, &CWndCmmComm::Command, this, [this](unsigned id) { OnCommand(id); });
+    CreateInfoAndEnvironment({std::begin(kEnvLabels), std::end(kEnvLabels)});
+    CreateCommWindow();
     m_wizard = new CAlignWiz6d(m_equipment, m_document, m_wizardSink, this);
 
     for (int g = 0; g < P::kGaugeCount; ++g) {
-        auto* gauge = new CSensorCtrl(this, P::Gauge(g).controlId,
-                                      CSensorModel::kReadingOnly | CSensorModel::kIntensityBar |
-                                          CSensorModel::kRangeBar);
-        gauge->SetBkColor(kBlack);
-        gauge->SetControlsColor({0, 255, 0});
-        gauge->SetRangeColor(kWhite, {255, 255, 0});
-        gauge->SetIntensityColor({255, 0, 0}, {0, 255, 255}, kWhite);
+        CSensorCtrl* gauge = CreateGauge(P::Gauge(g).controlId);
         connect(gauge, &CSensorCtrl::Notify, this, [this, g](int, int notification, CSensorCtrl*) {
             if (g == P::kLinear && notification == CSensorCtrl::kDoubleClicked)
                 m_presenter.OnLinearDoubleClick();
@@ -130,39 +71,13 @@ void COrvaneViewLaser6D::ShowSystemInfo() {
 
 void COrvaneViewLaser6D::resizeEvent(QResizeEvent*) {
     const QSize s = size();
-    m_largeFont = QFont("Calibri");
-    m_largeFont.setPointSize(20);
-    m_smallFont = QFont("MS Sans Serif");
-    m_smallFont.setPointSize(11);
-    // The fonts shrink with a small window rather than spill out of their fields.
-    const int rowHeight = std::max(8, s.height() * 3 / 100);
-    if (QFontMetrics(m_smallFont).height() > rowHeight)
-        m_smallFont.setPixelSize(std::max(6, rowHeight * 3 / 4));
-    const int labelHeight = std::max(10, s.height() * 5 / 100);
-    if (QFontMetrics(m_largeFont).height() > labelHeight)
-        m_largeFont.setPixelSize(std::max(8, labelHeight * 3 / 4));
-
-    m_infoPanel->setGeometry(Place(s, kInfoArea));
-    m_info[0]->setGeometry(Place(s, {31, 42, 32, 5}));
-    m_info[1]->setGeometry(Place(s, {31, 48, 32, 50}));
-    m_info[2]->setGeometry(Place(s, {64, 42, 32, 5}));
-    m_info[3]->setGeometry(Place(s, {64, 48, 32, 50}));
-    m_info[0]->setFont(m_largeFont);
-    m_info[2]->setFont(m_largeFont);
-    m_info[1]->setFont(m_smallFont);
-    m_info[3]->setFont(m_smallFont);
-    m_wizard->setGeometry(Place(s, kInfoArea));
-    m_comm->setGeometry(Place(s, kInfoArea));
-    m_envPanel->setGeometry(Place(s, {2, 1, 26, 38}));
-    m_envPanel->setFont(m_largeFont);
-    for (int i = 0; i < 6; ++i) {
-        m_envLabels[size_t(i)]->setGeometry(Place(s, {3, 9 + 5 * i, 15, 3}));
-        m_envValues[size_t(i)]->setGeometry(Place(s, {18, 9 + 5 * i, 8, 3}));
-        m_envLabels[size_t(i)]->setFont(m_smallFont);
-        m_envValues[size_t(i)]->setFont(m_smallFont);
-    }
+    ResizeFonts(s);
+    PlaceInfo(s, kInfoArea, {{{31, 42, 32, 5}, {31, 48, 32, 50}, {64, 42, 32, 5}, {64, 48, 32, 50}}});
+    m_wizard->setGeometry(PlaceInPercent(s, kInfoArea));
+    m_comm->setGeometry(PlaceInPercent(s, kInfoArea));
+    PlaceEnvironment(s);
     for (int g = 0; g < P::kGaugeCount; ++g)
-        m_gauges[size_t(g)]->setGeometry(Place(s, kGaugeBoxes[g]));
+        m_gauges[size_t(g)]->setGeometry(PlaceInPercent(s, kGaugeBoxes[g]));
     InfoAreaChanged();
 }
 
@@ -185,10 +100,7 @@ void COrvaneViewLaser6D::paintEvent(QPaintEvent* event) {
 // ---- display ----
 
 void COrvaneViewLaser6D::SetupGauge(int gauge, const Gauge& setup) {
-    CSensorCtrl* g = m_gauges[size_t(gauge)];
-    g->SetTitle(setup.title, setup.unit);
-    g->SetAccuracy(setup.readingDecimals, setup.rangeDecimals);
-    g->SetRange(-setup.range, setup.range, true);
+    ApplyGaugeSetup(m_gauges[size_t(gauge)], setup);
 }
 
 void COrvaneViewLaser6D::SetGaugeTitle(int gauge, const std::string& title, const std::string& unit) {
@@ -205,12 +117,11 @@ void COrvaneViewLaser6D::SetErrorText(int gauge, const std::string& text) {
 }
 
 void COrvaneViewLaser6D::SetEnvironment(const std::array<std::string, 6>& texts) {
-    for (int i = 0; i < 6; ++i)
-        m_envValues[size_t(i)]->setText(ToQString(texts[size_t(i)]));
+    ShowEnvironment(texts.data(), texts.size());
 }
 
 void COrvaneViewLaser6D::SetStatusText(const std::string& text) {
-    m_info[3]->setText(ToQString(text));
+    SetStatus(text);
 }
 
 void COrvaneViewLaser6D::InfoAreaChanged() {
@@ -247,14 +158,8 @@ void COrvaneViewLaser6D::SetMonitorTarget(int axis, int micrometres) {
         monitor.SetTargetPosY(micrometres, true);
 }
 
-QString COrvaneViewLaser6D::StatusText() const {
-    return m_info[3]->text();
-}
 QString COrvaneViewLaser6D::InfoLabel() const {
     return m_info[0]->text();
-}
-int COrvaneViewLaser6D::TimerInterval(int timer) const {
-    return m_timers[size_t(timer - 1)].interval();
 }
 
 // ---- messages ----
@@ -316,11 +221,8 @@ bool COrvaneViewLaser6D::OnUpdateCommand(fw::qt::CommandUi& ui) {
     case cmd::kResetDriftInfo:
         ui.Enable(m_presenter.DriftMode());
         return true;
-    case cmd::kClearCommLog:
-        ui.Enable();
-        return true;
     default:
-        return false;
+        return OnUpdateCommLogCommand(ui);
     }
 }
 
@@ -345,12 +247,7 @@ bool COrvaneViewLaser6D::OnCommand(unsigned id) {
     case cmd::kResetDriftInfo:
         m_presenter.ResetDrift();
         return true;
-    case cmd::kClearCommLog:
-        m_comm->Clear();
-        return true;
     default:
-        return false;
+        return OnCommLogCommand(id);
     }
 }
-
-void COrvaneViewLaser6D::OnUpdate(CDocumentView*, int) {}

@@ -9,6 +9,7 @@
 #include "views/GraphLayout.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"
+#include "widgets/QtRect.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -25,10 +26,6 @@ namespace {
 const QColor kGridColour(192, 192, 192);
 const QColor kShadowColour(128, 128, 128);
 const QColor kAxisNameColour(255, 255, 0);
-
-QRect ToQ(const GraphRect& r) {
-    return QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
-}
 
 // A raised frame: white top and left, grey bottom and right.
 void Frame3d(QPainter& painter, const QRect& r) {
@@ -120,7 +117,7 @@ void COrvaneViewTable::paintEvent(QPaintEvent* event) {
     Draw(painter, m_layout, {r.left(), r.top(), r.right() + 1, r.bottom() + 1}, 0);
 }
 
-void COrvaneViewTable::Draw(QPainter& painter, const CTableLayout& layout, const GraphRect& clip,
+void COrvaneViewTable::Draw(QPainter& painter, const CTableLayout& layout, const PixelRect& clip,
                             int firstRow) {
     const int rh = layout.RowHeight();
     const int cw = layout.ColumnWidth();
@@ -146,7 +143,7 @@ void COrvaneViewTable::Draw(QPainter& painter, const CTableLayout& layout, const
 }
 
 void COrvaneViewTable::DrawHeaders(QPainter& painter, const CTableLayout& layout, int firstRow,
-                                   const GraphRect& clip) {
+                                   const PixelRect& clip) {
     const int rh = layout.RowHeight();
     const int cw = layout.ColumnWidth();
     const int aw = layout.AddressWidth();
@@ -202,7 +199,7 @@ void COrvaneViewTable::DrawAddress(QPainter& painter, const CTableLayout& layout
     if (row >= layout.RowCount() || text.empty())
         return;
     ++m_cellsDrawn;
-    CentredText(painter, ToQ(layout.GetCellRect(row, column)), ToQString(text));
+    CentredText(painter, ToQRect(layout.GetCellRect(row, column)), ToQString(text));
 }
 
 std::string COrvaneViewTable::Print(bool withDialog) {

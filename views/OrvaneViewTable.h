@@ -25,7 +25,7 @@ public:
     const CTableLayout& Layout() const { return m_layout; }
     // Layout and scroll ranges for the window's width and the screen's resolution.
     void SetupView();
-    GraphRect GetCellRect(int row, int column) const { return m_layout.GetCellRect(row, column); }
+    PixelRect GetCellRect(int row, int column) const { return m_layout.GetCellRect(row, column); }
     int SelectedRow() const { return m_selectedRow; }
     int SelectedColumn() const { return m_selectedColumn; }
     // How many data cells the last paint formatted.
@@ -44,8 +44,8 @@ protected:
 
 private:
     // The table at the layout's size, with rows first .. first + layout rows - 1 of the axis.
-    void Draw(QPainter& painter, const CTableLayout& layout, const GraphRect& clip, int firstRow);
-    void DrawHeaders(QPainter& painter, const CTableLayout& layout, int firstRow, const GraphRect& clip);
+    void Draw(QPainter& painter, const CTableLayout& layout, const PixelRect& clip, int firstRow);
+    void DrawHeaders(QPainter& painter, const CTableLayout& layout, int firstRow, const PixelRect& clip);
     void DrawAddress(QPainter& painter, const CTableLayout& layout, int row, int column, int firstRow);
     bool RenderPages(QPrinter& printer);
 

@@ -15,8 +15,8 @@ void CTableLayout::Setup(int clientWidth, int dpiX, int dpiY, int rowCount) {
     }
 }
 
-GraphRect CTableLayout::GetCellRect(int row, int column) const {
-    GraphRect r;
+PixelRect CTableLayout::GetCellRect(int row, int column) const {
+    PixelRect r;
     r.left = m_addressWidth + column * m_columnWidth + 1;
     r.top = 2 * m_rowHeight + row * m_rowHeight + 1;
     r.right = r.left + m_columnWidth - 1;
@@ -24,7 +24,7 @@ GraphRect CTableLayout::GetCellRect(int row, int column) const {
     return r;
 }
 
-CTableLayout::Range CTableLayout::Visible(const GraphRect& clip) const {
+CTableLayout::Range CTableLayout::Visible(const PixelRect& clip) const {
     Range r;
     r.firstRow = std::max(0, (clip.top - 2 * m_rowHeight) / m_rowHeight);
     r.lastRow = std::min(m_rowCount, (clip.bottom - 1) / m_rowHeight);

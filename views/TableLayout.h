@@ -34,8 +34,8 @@ public:
     int TotalWidth() const { return kColumns * m_columnWidth + m_addressWidth; }
     int TotalHeight() const { return m_rowHeight * (m_rowCount + 2); }
 
-    GraphRect GetCellRect(int row, int column) const;
-    Range Visible(const GraphRect& clip) const;
+    PixelRect GetCellRect(int row, int column) const;
+    Range Visible(const PixelRect& clip) const;
     // The data cell under a point; none in the headers and the address column.
     std::optional<std::pair<int, int>> CellAt(int x, int y) const;
 

@@ -4,6 +4,7 @@
 #include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
 #include "views/DataCollGaugeStyle.h"
+#include "widgets/QtRect.h"
 #include "widgets/SensorCtrl.h"
 
 CViewPaneDataColl1D::CViewPaneDataColl1D(COrvaneDoc& document, QWidget* parent)
@@ -17,7 +18,7 @@ CViewPaneDataColl1D::CViewPaneDataColl1D(COrvaneDoc& document, QWidget* parent)
 
 void CViewPaneDataColl1D::resizeEvent(QResizeEvent*) {
     const PixelRect r = CDataCollGauges::Layout1d(width(), height());
-    m_gauge->setGeometry(r.left, r.top, r.Width(), r.Height());
+    m_gauge->setGeometry(ToQRect(r));
 }
 
 intptr_t CViewPaneDataColl1D::OnRunStart(const fw::Message& message) {

@@ -6,6 +6,7 @@
 #include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
 #include "views/DataCollGaugeStyle.h"
+#include "widgets/QtRect.h"
 #include "widgets/SensorCtrl.h"
 
 CViewPaneDataColl6D::CViewPaneDataColl6D(COrvaneDoc& document, QWidget* parent)
@@ -29,7 +30,7 @@ CViewPaneDataColl6D::CViewPaneDataColl6D(COrvaneDoc& document, QWidget* parent)
 void CViewPaneDataColl6D::resizeEvent(QResizeEvent*) {
     const auto rects = CDataCollGauges::Layout6d(width(), height());
     for (size_t i = 0; i < rects.size(); ++i)
-        m_gauges[i]->setGeometry(rects[i].left, rects[i].top, rects[i].Width(), rects[i].Height());
+        m_gauges[i]->setGeometry(ToQRect(rects[i]));
 }
 
 void CViewPaneDataColl6D::OnGaugeClicked(int controlId) {

@@ -7,6 +7,7 @@
 #include "framework/qt/QtText.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/MessageBoxLayout.h"
+#include "widgets/QtRect.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -228,9 +229,7 @@ void CDlgMessageBox::InitDialog() {
 
     layout.Arrange(SizeOf(iconSize), SizeOf(messageSize), checkSize, layout.ButtonSize(textSizes),
                    int(m_buttons.size()), m_style & fw::MB_RIGHT_ALIGN);
-    const auto place = [](QWidget* w, const CMessageBoxLayout::Rect& r) {
-        w->setGeometry(r.x, r.y, r.w, r.h);
-    };
+    const auto place = [](QWidget* w, const PixelRect& r) { w->setGeometry(ToQRect(r)); };
     if (m_iconLabel)
         place(m_iconLabel, layout.icon);
     place(m_messageLabel, layout.message);

@@ -1,6 +1,7 @@
 #include "widgets/IconListBox.h"
 
 #include "widgets/IconRow.h"
+#include "widgets/QtRect.h"
 
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -8,10 +9,6 @@
 namespace {
 
 constexpr int kIconRole = Qt::UserRole + 1;
-
-PixelRect ToPixelRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 class IconRowDelegate : public QStyledItemDelegate {
 public:
@@ -25,7 +22,7 @@ public:
         const QIcon icon = m_list->RowIcon(index.row());
         if (!icon.isNull()) {
             const PixelRect r = IconRow::IconRect(row);
-            icon.paint(p, QRect(r.left, r.top, r.Width(), r.Height()));
+            icon.paint(p, ToQRect(r));
         }
         const int x = IconRow::TextX(row, !icon.isNull());
         p->setPen(selected ? pal.color(QPalette::HighlightedText) : pal.color(QPalette::ButtonText));

@@ -26,15 +26,16 @@ void CMessageBoxLayout::Arrange(Size iconSize, Size messageSize, Size checkSize,
                                 bool rightAlign) {
     const int mx = DluX(8);
     const int my = DluY(8);
-    icon = {mx, my, iconSize.w, iconSize.h};
+    icon = {mx, my, mx + iconSize.w, my + iconSize.h};
     const int textX = iconSize.w > 0 ? mx + iconSize.w + mx : mx;
-    message = {textX, my, messageSize.w, messageSize.h};
+    message = {textX, my, textX + messageSize.w, my + messageSize.h};
 
     // The check box sits below the message; the buttons follow a margin below whatever is lowest.
     int bottom = my + std::max(messageSize.h + DluY(4), iconSize.h);
     if (checkSize.w > 0) {
-        checkBox = {textX, my + messageSize.h + DluY(4), checkSize.w, checkSize.h};
-        bottom = std::max(bottom, checkBox.y + checkSize.h);
+        const int checkY = my + messageSize.h + DluY(4);
+        checkBox = {textX, checkY, textX + checkSize.w, checkY + checkSize.h};
+        bottom = std::max(bottom, checkBox.bottom);
     } else {
         checkBox = {};
     }
@@ -47,6 +48,8 @@ void CMessageBoxLayout::Arrange(Size iconSize, Size messageSize, Size checkSize,
 
     const int rowX = rightAlign ? client.w - mx - rowWidth : (client.w - rowWidth) / 2;
     buttons.clear();
-    for (int i = 0; i < buttonCount; ++i)
-        buttons.push_back({rowX + i * (button.w + gap), rowY, button.w, button.h});
+    for (int i = 0; i < buttonCount; ++i) {
+        const int x = rowX + i * (button.w + gap);
+        buttons.push_back({x, rowY, x + button.w, rowY + button.h});
+    }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/PixelRect.h"
+
 #include <vector>
 
 // Where the controls of the program's message box go, in pixels, from the sizes of their texts
@@ -8,12 +10,6 @@
 class CMessageBoxLayout {
 public:
     struct Size {
-        int w = 0;
-        int h = 0;
-    };
-    struct Rect {
-        int x = 0;
-        int y = 0;
         int w = 0;
         int h = 0;
     };
@@ -34,10 +30,10 @@ public:
 
     void Arrange(Size icon, Size message, Size checkBox, Size button, int buttonCount, bool rightAlign);
 
-    Rect icon;
-    Rect message;
-    Rect checkBox;
-    std::vector<Rect> buttons;
+    PixelRect icon;
+    PixelRect message;
+    PixelRect checkBox;
+    std::vector<PixelRect> buttons;
     Size client;
 
 private:

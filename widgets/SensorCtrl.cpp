@@ -2,6 +2,7 @@
 
 #include "widgets/FontMeasure.h"
 #include "widgets/QtColor.h"
+#include "widgets/QtRect.h"
 
 #include "framework/qt/QtText.h"
 
@@ -12,10 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-QRect ToQRect(const PixelRect& r) {
-    return QRect(r.left, r.top, r.Width(), r.Height());
-}
 
 // The gauges ask for the face the program was drawn with; fontconfig substitutes when it is missing.
 constexpr const char* kGaugeFace = "Calibri";
@@ -234,18 +231,26 @@ void CSensorCtrl::DrawReading(QPainter& p, const CSensorGeometry::Layout& l) {
     m_model.NoteReadingShown(text);
     if (text.empty() || l.reading.Height() <= 0)
         return;
-    const QRect area = ToQRect(l.reading);
-    const int right = contentsRect().width() - 2;
-    const QRect box(area.left(), area.top(), right - area.left(), area.height());
+    const QRect box = ReadingBox(l);
     const QString shown = fw::qt::ToQString(text);
-    QFont font = ReadingFont(area.height());
-    // A text wider than the gauge is made smaller rather than cut off at the left.
-    const int width = QFontMetrics(font).horizontalAdvance(shown);
-    if (width > box.width() && box.width() > 0)
-        font.setPixelSize(std::max(1, font.pixelSize() * box.width() / width));
-    p.setFont(font);
+    p.setFont(ShownReadingFont(shown, box));
     p.setPen(ToQColor(m_model.ReadingColor()));
     p.drawText(box, Qt::AlignRight | Qt::AlignBottom, shown);
+}
+
+QRect CSensorCtrl::ReadingBox(const CSensorGeometry::Layout& l) const {
+    const QRect area = ToQRect(l.reading);
+    const int right = contentsRect().width() - 2;
+    return QRect(area.left(), area.top(), right - area.left(), area.height());
+}
+
+QFont CSensorCtrl::ShownReadingFont(const QString& text, const QRect& box) const {
+    QFont font = ReadingFont(box.height());
+    // A text wider than the gauge is made smaller rather than cut off at the left.
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    if (width > box.width() && box.width() > 0)
+        font.setPixelSize(std::max(1, font.pixelSize() * box.width() / width));
+    return font;
 }
 
 void CSensorCtrl::mouseReleaseEvent(QMouseEvent* event) {

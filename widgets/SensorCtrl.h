@@ -22,6 +22,10 @@ public:
     const CSensorModel& Model() const { return m_model; }
     // The layout of the present client area in the present fonts.
     CSensorGeometry::Layout Layout() const;
+    // Where the reading is drawn, right-aligned, and the font it is drawn in: the reading area's
+    // height, or smaller where the text would be wider than the gauge.
+    QRect ReadingBox(const CSensorGeometry::Layout& l) const;
+    QFont ShownReadingFont(const QString& text, const QRect& box) const;
 
     void SetSensorStyle(unsigned bits);
     void SetTitle(const std::string& title, const std::string& unit);

@@ -4,6 +4,8 @@
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
 #include "widgets/ColorStatic.h"
+#include "widgets/FitText.h"
+#include "widgets/PercentPlace.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -15,10 +17,6 @@
 namespace {
 
 constexpr int kStatusBarHeight = 20;
-
-int Pct(int total, int percent) {
-    return total * percent / 100;
-}
 
 } // namespace
 
@@ -54,6 +52,7 @@ CAlignWiz1d::CAlignWiz1d(CEquipmentMgr* equipment, const COrvaneDoc& document, f
         b->setFont(buttonFont);
     QFont titleFont("Calibri");
     titleFont.setPointSize(12);
+    m_titleFont = titleFont;
     m_title->setFont(titleFont);
 
     connect(m_next, &QPushButton::clicked, this, [this] { OnNext(); });
@@ -108,6 +107,7 @@ void CAlignWiz1d::SetWizardStep(unsigned step) {
     m_page = fw::qt::ToQPath(*file);
     m_browser->setSource(QUrl::fromLocalFile(m_page));
     m_title->setText(QString("Step %1").arg(step + 1));
+    FitTexts();
     m_busy = false;
 }
 
@@ -164,6 +164,13 @@ void CAlignWiz1d::EndAction() {
 
 void CAlignWiz1d::ShowStatus() {
     m_statusPanes[2]->setText(fw::qt::ToQString(m_steps.StatusText()));
+    FitTexts();
+}
+
+void CAlignWiz1d::FitTexts() {
+    FitTextToWidth(m_title, m_titleFont);
+    for (QLabel* pane : m_statusPanes)
+        FitTextToWidth(pane, font());
 }
 
 void CAlignWiz1d::UpdateButtons() {
@@ -217,20 +224,21 @@ void CAlignWiz1d::resizeEvent(QResizeEvent*) {
     const int h = height() - kStatusBarHeight;
     if (w > h) {
         const bool straightness = m_steps.StraightnessMode();
-        const int bx = Pct(w, 2), bw = Pct(w, 13), bh = Pct(h, 12);
-        m_reset->setGeometry(bx, Pct(h, 44), bw, bh);
-        m_moveStart->setGeometry(bx, Pct(h, straightness ? 71 : 17), bw, bh);
-        m_moveEnd->setGeometry(bx, Pct(h, straightness ? 17 : 71), bw, bh);
-        m_browser->setGeometry(Pct(w, 17), Pct(h, 1), Pct(w, 73), Pct(h, 99));
-        const int rx = Pct(w, 91), rw = Pct(w, 8), rh = Pct(h, 10);
-        m_back->setGeometry(rx, Pct(h, 12), rw, rh);
-        m_next->setGeometry(rx, Pct(h, 34), rw, rh);
-        m_finish->setGeometry(rx, Pct(h, 56), rw, rh);
-        m_title->setGeometry(rx, Pct(h, 78), rw, rh);
-        m_abort->setGeometry(bx, Pct(h, 88), bw, Pct(h, 10));
+        const int bx = PercentOf(w, 2), bw = PercentOf(w, 13), bh = PercentOf(h, 12);
+        m_reset->setGeometry(bx, PercentOf(h, 44), bw, bh);
+        m_moveStart->setGeometry(bx, PercentOf(h, straightness ? 71 : 17), bw, bh);
+        m_moveEnd->setGeometry(bx, PercentOf(h, straightness ? 17 : 71), bw, bh);
+        m_browser->setGeometry(PercentOf(w, 17), PercentOf(h, 1), PercentOf(w, 73), PercentOf(h, 99));
+        const int rx = PercentOf(w, 91), rw = PercentOf(w, 8), rh = PercentOf(h, 10);
+        m_back->setGeometry(rx, PercentOf(h, 12), rw, rh);
+        m_next->setGeometry(rx, PercentOf(h, 34), rw, rh);
+        m_finish->setGeometry(rx, PercentOf(h, 56), rw, rh);
+        m_title->setGeometry(rx, PercentOf(h, 78), rw, rh);
+        m_abort->setGeometry(bx, PercentOf(h, 88), bw, PercentOf(h, 10));
     }
     const int y = height() - kStatusBarHeight;
     m_statusPanes[0]->setGeometry(0, y, 210, kStatusBarHeight);
     m_statusPanes[1]->setGeometry(210, y, 72, kStatusBarHeight);
     m_statusPanes[2]->setGeometry(282, y, std::max(0, w - 282), kStatusBarHeight);
+    FitTexts();
 }

@@ -2,6 +2,7 @@
 
 #include "runs/Alignment1d.h"
 
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -58,6 +59,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The title and the status panes take a smaller font rather than cut their texts off.
+    void FitTexts();
     void SetWizardStep(unsigned step);
     void OnNext();
     void OnBack();
@@ -79,6 +82,7 @@ private:
     QPushButton* m_back;
     QPushButton* m_finish;
     CColorStatic* m_title;
+    QFont m_titleFont;
     QPushButton* m_moveStart;
     QPushButton* m_moveEnd;
     QPushButton* m_reset;

@@ -6,6 +6,8 @@
 #include "framework/qt/QtText.h"
 #include "runs/ui/PosMonitor2D.h"
 #include "widgets/ColorStatic.h"
+#include "widgets/FitText.h"
+#include "widgets/PercentPlace.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -30,10 +32,6 @@ constexpr Zoom kZooms[] = {{cmd::kMonitorZoom10, 10, "10 %"},        {cmd::kMoni
                            {cmd::kMonitorZoom100, 100, "100 %"},     {cmd::kMonitorZoom100 + 1, 200, "200 %"},
                            {cmd::kMonitorZoom100 + 2, 300, "300 %"}, {cmd::kMonitorZoom100 + 3, 400, "400 %"},
                            {cmd::kMonitorZoom500, 500, "500 %"}};
-
-int Pct(int total, int percent) {
-    return total * percent / 100;
-}
 
 bool IsChoice(unsigned id) {
     return id >= cmd::kAlignChooseXPositive && id <= cmd::kAlignChooseZFromYNegative;
@@ -65,6 +63,7 @@ CAlignWiz6d::CAlignWiz6d(CEquipmentMgr* equipment, const COrvaneDoc& document, f
     QFont textFont("Calibri");
     textFont.setPointSize(12);
     m_instructions->setFont(textFont);
+    m_titleFont = textFont;
     m_title->setFont(textFont);
     // The CMM's movement shows as a running bar where the program once played its film.
     m_animation = new QProgressBar(this);
@@ -148,6 +147,13 @@ void CAlignWiz6d::Changed() {
     m_panes[0]->setText(ToQString(CAlignment6d::AxisIndicator(s.Current())));
     m_panes[1]->setText(ToQString(s.AlignedIndicator()));
     m_panes[2]->setText(ToQString(s.StatusText()));
+    FitTexts();
+}
+
+void CAlignWiz6d::FitTexts() {
+    FitTextToWidth(m_title, m_titleFont);
+    for (QLabel* pane : m_panes)
+        FitTextToWidth(pane, font());
 }
 
 void CAlignWiz6d::SetTestTimer(bool on) {
@@ -281,12 +287,12 @@ void CAlignWiz6d::resizeEvent(QResizeEvent*) {
     const int h = height() - kStatusBarHeight;
     if (w > h) {
         m_monitor->setGeometry(0, 0, h, h);
-        const int m = h + Pct(w - h, 2), p = Pct(w - h, 96);
-        m_instructions->setGeometry(m, Pct(h, 10), p, Pct(h, 78));
-        m_animation->setGeometry(m + 2, Pct(h, 80) - 2, p - 4, Pct(h, 8));
-        m_title->setGeometry(m, Pct(h, 90), Pct(p, 45), Pct(h, 8));
-        m_next->setGeometry(m + Pct(p, 55), Pct(h, 90), Pct(p, 45), Pct(h, 8));
-        m_stop->setGeometry(m + Pct(p, 55), Pct(h, 1), Pct(p, 45), Pct(h, 8));
+        const int m = h + PercentOf(w - h, 2), p = PercentOf(w - h, 96);
+        m_instructions->setGeometry(m, PercentOf(h, 10), p, PercentOf(h, 78));
+        m_animation->setGeometry(m + 2, PercentOf(h, 80) - 2, p - 4, PercentOf(h, 8));
+        m_title->setGeometry(m, PercentOf(h, 90), PercentOf(p, 45), PercentOf(h, 8));
+        m_next->setGeometry(m + PercentOf(p, 55), PercentOf(h, 90), PercentOf(p, 45), PercentOf(h, 8));
+        m_stop->setGeometry(m + PercentOf(p, 55), PercentOf(h, 1), PercentOf(p, 45), PercentOf(h, 8));
     } else {
         m_monitor->setGeometry(0, 0, w, std::min(w, h));
     }
@@ -294,6 +300,7 @@ void CAlignWiz6d::resizeEvent(QResizeEvent*) {
     m_panes[0]->setGeometry(0, y, 260, kStatusBarHeight);
     m_panes[1]->setGeometry(260, y, 100, kStatusBarHeight);
     m_panes[2]->setGeometry(360, y, std::max(0, w - 360), kStatusBarHeight);
+    FitTexts();
 }
 
 void CAlignWiz6d::paintEvent(QPaintEvent* event) {
@@ -302,10 +309,10 @@ void CAlignWiz6d::paintEvent(QPaintEvent* event) {
     const int h = height() - kStatusBarHeight;
     if (width() <= h)
         return;
-    const int m = h + Pct(width() - h, 2);
+    const int m = h + PercentOf(width() - h, 2);
     QPainter p(this);
     QLinearGradient band(m, 0, width(), 0);
     band.setColorAt(0.0, QColor(0, 64, 128));
     band.setColorAt(1.0, QColor(160, 200, 230));
-    p.fillRect(QRect(m, Pct(h, 1), Pct(width() - h, 96), Pct(h, 8)), band);
+    p.fillRect(QRect(m, PercentOf(h, 1), PercentOf(width() - h, 96), PercentOf(h, 8)), band);
 }

@@ -3,6 +3,7 @@
 #include "framework/qt/CommandTarget.h"
 #include "runs/Alignment6d.h"
 
+#include <QFont>
 #include <QTimer>
 #include <QWidget>
 
@@ -66,6 +67,8 @@ protected:
     void Aborted() override;
 
 private:
+    // The title and the status panes take a smaller font rather than cut their texts off.
+    void FitTexts();
     void OnPoll();
     void StartAction(CAlignment6d::Action action);
     void ShowMenu(const QPoint& global);
@@ -79,6 +82,7 @@ private:
     QPushButton* m_next;
     QPushButton* m_stop;
     CColorStatic* m_title;
+    QFont m_titleFont;
     QPlainTextEdit* m_instructions;
     QProgressBar* m_animation;
     std::array<QLabel*, 3> m_panes{};

@@ -6,12 +6,9 @@
 #include "docdialogs/ViewMeasOrder.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
-#include "framework/core/AppContext.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
-#include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
@@ -19,9 +16,7 @@
 #include "runs/Align1dRequest.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataPage1dRules.h"
-#include "runs/LocalTimeText.h"
 #include "runs/ui/DlgModifyParameters.h"
-#include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/WizardSheet.h"
 
 #include <QGridLayout>
@@ -33,20 +28,8 @@
 using fw::qt::ToQString;
 using Rules = CDataPage1dRules;
 
-namespace {
-
-int Ask(const std::string& text, unsigned style, const std::string& caption = {}) {
-    return fw::Context().prompt->Ask(text, caption, style, 0);
-}
-
-fw::MessageSink* MainWindow() {
-    return fw::Context().mainWindow;
-}
-
-} // namespace
-
 CPpDataColl1d::CPpDataColl1d(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget* parent)
-    : CWizardPage(kCaption, parent), m_doc(doc), m_equipment(equipment),
+    : CPpDataCollBase(kCaption, doc, equipment, parent),
       m_sink([this](const fw::Message& message) { return OnFrameMessage(message); }),
       m_run(std::make_unique<CDataColl1D>(equipment)) {
     m_selection = new QLineEdit(Rules::kNoSelection);
@@ -118,57 +101,9 @@ CPpDataColl1d::~CPpDataColl1d() {
 
 // ---- activation ----
 
-bool CPpDataColl1d::CmmAccepts(int status, const std::string& text, unsigned icon) {
-    if (status == CMM_READY)
-        return true;
-    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-    Ask(text + (cmm ? cmm->GetLastError() : std::string()), icon, fw::LoadString(ids::kStrCmmErrorCaption));
-    return false;
-}
-
-std::string CPpDataColl1d::AppendToComments(const std::string& line) {
-    return m_doc.GetCalInfo().GetComments() + line;
-}
-
 bool CPpDataColl1d::OnSetActive() {
-    CLaser1D* laser = m_equipment ? m_equipment->GetLaser1D() : nullptr;
-    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-    CCalInfo info = m_doc.GetCalInfo();
-    if (laser)
-        info.SetCalDevice(laser->GetSystemInfo());
-    info.SetSpare(5);
-    m_startTime = fw::Context().clock->Now();
-    info.SetComments(info.GetComments() +
-                     fw::Format(kStartTime, LocalTimeText(m_startTime, kTimeFormat).c_str()));
-    m_doc.ModifyCalInfo(info);
-    if (laser)
-        laser->SetEnvDataManual(info.GetHumidity(), 20.0, 20.0, 760.0);
-
-    if (!cmm) {
-        Ask("The CMM has not been configured", fw::MB_ICONEXCLAMATION,
-            fw::LoadString(ids::kStrCmmErrorCaption));
+    if (!PrepareActivation(m_equipment ? m_equipment->GetLaser1D() : nullptr, 5))
         return false;
-    }
-    float w = 0, a5 = 0, a6 = 0;
-    if (!CmmAccepts(cmm->GetMaxVel(m_maxVel[0], m_maxVel[1], m_maxVel[2], w, a5, a6), "", fw::MB_ICONERROR) ||
-        !CmmAccepts(cmm->GetMaxAccel(m_maxAccel[0], m_maxAccel[1], m_maxAccel[2], w, a5, a6), "",
-                    fw::MB_ICONERROR))
-        return false;
-    const enCMMStatus volComp = cmm->SetVolComp(0);
-    if (volComp == CMM_ERROR)
-        return CmmAccepts(volComp, kVolCompOff, fw::MB_ICONERROR);
-    std::array<int, 32> sensors{};
-    int faulty = 0;
-    std::string sensorText;
-    cmm->CheckAllSensors(sensors, faulty, sensorText);
-    if (faulty > 0) {
-        Ask(fw::Format(kFaultySensors, sensorText.c_str()), fw::MB_ICONERROR,
-            fw::LoadString(ids::kStrCmmErrorCaption));
-        return false;
-    }
-    if (!CmmAccepts(volComp, kTempCompSetup, fw::MB_ICONERROR))
-        return false;
-
     m_axis = m_doc.GetAxis(0);
     UpdatePropertyList();
     UpdateButtons();
@@ -199,14 +134,10 @@ void CPpDataColl1d::OnClickListMeasOrder(int kind) {
 }
 
 void CPpDataColl1d::UpdatePropertyList() {
-    const std::vector<Rules::Row> rows = Rules::PropertyRows(m_axis, m_doc.GetCalTemplate().GetVolCompModel(),
-                                                             m_maxVel, m_maxAccel, m_verified);
-    for (int i = 0; i < Rules::kRows && i < int(rows.size()); ++i) {
-        QTreeWidgetItem* item = m_properties->topLevelItem(i);
-        item->setText(0, ToQString(rows[size_t(i)].property));
-        item->setText(1, ToQString(rows[size_t(i)].value));
-        item->setText(2, ToQString(rows[size_t(i)].unit));
-    }
+    ShowProperties(m_properties,
+                   Rules::PropertyRows(m_axis, m_doc.GetCalTemplate().GetVolCompModel(), m_maxVel, m_maxAccel,
+                                       m_verified),
+                   Rules::kRows);
 }
 
 void CPpDataColl1d::UpdateButtons() {
@@ -237,28 +168,6 @@ void CPpDataColl1d::ReconfigureList() {
     m_measOrder->ConfigureSelect();
 }
 
-void CPpDataColl1d::ShowSheetMinimised() {
-    if (CWizardSheet* sheet = Sheet())
-        sheet->Minimise();
-}
-
-void CPpDataColl1d::RestoreSheet() {
-    if (CWizardSheet* sheet = Sheet())
-        sheet->Restore();
-}
-
-void CPpDataColl1d::FocusMainWindow() {
-    if (QWidget* frame = Sheet() ? Sheet()->parentWidget() : nullptr)
-        frame->activateWindow();
-}
-
-void CPpDataColl1d::ShowMainView(unsigned command) {
-    if (fw::MessageSink* frame = MainWindow())
-        frame->Post(command);
-    ShowSheetMinimised();
-    FocusMainWindow();
-}
-
 // ---- alignment ----
 
 void CPpDataColl1d::OnButtonWizAlign1d() {
@@ -278,10 +187,8 @@ void CPpDataColl1d::OnButtonWizAlign1d() {
         !CmmAccepts(cmm->SetupProbePin(tagPROBEPIN{}), kProbeOffsets, fw::MB_ICONERROR))
         return;
     const int aom = int(m_axis.GetAOM());
-    if (aom != m_alignedAom && plan.GetTempCompEnabled() && aom >= 0 && aom < 3) {
-        const char* names[3] = {"X", "Y", "Z"};
-        Ask(fw::Format(kMountSensor, names[aom]), fw::MB_ICONINFORMATION);
-    }
+    if (aom != m_alignedAom && plan.GetTempCompEnabled() && aom >= 0 && aom < 3)
+        Ask(fw::Format(kMountSensor, AxisLetter(aom)), fw::MB_ICONINFORMATION);
     m_doc.SetDisplayDataType(int32_t(m_measOrder->GetSelectedDataType()));
     m_aligning = 1;
     m_collecting = 1;
@@ -401,14 +308,6 @@ void CPpDataColl1d::OnDocUpdate() {
 
 // ---- the axis dialogs ----
 
-void CPpDataColl1d::OnButtonWizOffsets() {
-    CDlgRangeVerify dialog(m_axis, m_equipment ? m_equipment->GetCMMCtrl() : nullptr, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_doc.SetAxisData(&m_axis, false);
-    UpdatePropertyList();
-}
-
 void CPpDataColl1d::OnBnClickedButtonModifyParameters() {
     CDlgModifyParameters dialog(m_axis, this);
     if (dialog.exec() == QDialog::Accepted) {
@@ -442,27 +341,6 @@ void CPpDataColl1d::OnBnClickedButtonOpticalOffsets() {
     }
     UpdateButtons();
     window()->activateWindow();
-}
-
-// ---- leaving ----
-
-bool CPpDataColl1d::OnWizardBack() {
-    if (m_collecting) {
-        Ask(kCollecting, fw::MB_ICONINFORMATION, "Information");
-        return false;
-    }
-    return true;
-}
-
-void CPpDataColl1d::OnWizardFinish() {
-    const auto end = fw::Context().clock->Now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end - m_startTime).count();
-    const std::string elapsedText = fw::Format("%02lld:%02lld:%02lld", (long long)elapsed / 3600,
-                                               (long long)elapsed / 60 % 60, (long long)elapsed % 60);
-    CCalInfo info = m_doc.GetCalInfo();
-    info.SetComments(
-        AppendToComments(fw::Format(kEndTime, LocalTimeText(end, kTimeFormat).c_str(), elapsedText.c_str())));
-    m_doc.ModifyCalInfo(info);
 }
 
 intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {

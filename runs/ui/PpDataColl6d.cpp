@@ -5,22 +5,14 @@
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
-#include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
-#include "framework/core/Prompt.h"
 #include "framework/core/SettingsStore.h"
-#include "framework/core/StringTable.h"
-#include "framework/qt/QtText.h"
 #include "instruments/Laser6D.h"
-#include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
 #include "runs/DataColl6D.h"
 #include "runs/DataPage6dRules.h"
-#include "runs/LocalTimeText.h"
-#include "runs/ui/DlgRangeVerify.h"
-#include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/WizardSheet.h"
 #include "widgets/DlgMessageBox.h"
 
@@ -33,21 +25,12 @@
 #include <QSpinBox>
 #include <QTreeWidget>
 
-using fw::qt::ToQString;
 using Rules = CDataPage6dRules;
 
 namespace {
 
 constexpr const char* kSection = "Defaults";
 constexpr int kKindColumns = 6;
-
-int Ask(const std::string& text, unsigned style, const std::string& caption = {}) {
-    return fw::Context().prompt->Ask(text, caption, style, 0);
-}
-
-fw::MessageSink* MainWindow() {
-    return fw::Context().mainWindow;
-}
 
 // The axes list's images: the axis letter, green when every kind has a complete run, else red.
 QIcon AxisImage(int image) {
@@ -70,8 +53,7 @@ QIcon AxisImage(int image) {
 } // namespace
 
 CPpDataColl6d::CPpDataColl6d(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget* parent)
-    : CWizardPage(kCaption, parent), m_doc(doc), m_equipment(equipment),
-      m_run(std::make_unique<CDataColl6D>(equipment)) {
+    : CPpDataCollBase(kCaption, doc, equipment, parent), m_run(std::make_unique<CDataColl6D>(equipment)) {
     m_axes = new QTreeWidget;
     m_axes->setRootIsDecorated(false);
     m_axes->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -157,45 +139,8 @@ unsigned CPpDataColl6d::RunDelayMinutes() const {
 // ---- activation ----
 
 bool CPpDataColl6d::OnSetActive() {
-    CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr;
-    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-    CCalInfo info = m_doc.GetCalInfo();
-    if (laser)
-        info.SetCalDevice(laser->GetSystemInfo());
-    info.SetSpare(2);
-    m_startTime = fw::Context().clock->Now();
-    info.SetComments(info.GetComments() +
-                     fw::Format(CPpDataColl1d::kStartTime,
-                                LocalTimeText(m_startTime, CPpDataColl1d::kTimeFormat).c_str()));
-    m_doc.ModifyCalInfo(info);
-    if (laser)
-        laser->SetEnvDataManual(info.GetHumidity(), 20.0, 20.0, 760.0);
-
-    const std::string caption = fw::LoadString(ids::kStrCmmErrorCaption);
-    if (!cmm) {
-        Ask("The CMM has not been configured", fw::MB_ICONEXCLAMATION, caption);
+    if (!PrepareActivation(m_equipment ? m_equipment->GetLaser6D() : nullptr, 2))
         return false;
-    }
-    const auto accepts = [&](int status, const std::string& text) {
-        if (status == CMM_READY)
-            return true;
-        Ask(text + cmm->GetLastError(), fw::MB_ICONERROR, caption);
-        return false;
-    };
-    float w = 0, a5 = 0, a6 = 0;
-    if (!accepts(cmm->GetMaxVel(m_maxVel[0], m_maxVel[1], m_maxVel[2], w, a5, a6), "") ||
-        !accepts(cmm->GetMaxAccel(m_maxAccel[0], m_maxAccel[1], m_maxAccel[2], w, a5, a6), "") ||
-        !accepts(cmm->SetVolComp(0), CPpDataColl1d::kVolCompOff))
-        return false;
-    std::array<int, 32> sensors{};
-    int faulty = 0;
-    std::string sensorText;
-    cmm->CheckAllSensors(sensors, faulty, sensorText);
-    if (faulty > 0) {
-        Ask(fw::Format(CPpDataColl1d::kFaultySensors, sensorText.c_str()), fw::MB_ICONERROR, caption);
-        return false;
-    }
-
     m_axis = m_doc.GetAxis(0);
     m_selected = m_doc.GetAxisCount() > 0 ? 0 : -1;
     if (m_axis.GetRollMethod() == RM_FROM_STRAIGHTNESS)
@@ -230,13 +175,8 @@ void CPpDataColl6d::UpdateAxesList() {
 }
 
 void CPpDataColl6d::UpdatePropertyList() {
-    const auto rows = Rules::PropertyRows(m_axis, m_maxVel, m_maxAccel, IsAlignedAxis());
-    for (int i = 0; i < Rules::kRows && i < int(rows.size()); ++i) {
-        QTreeWidgetItem* item = m_properties->topLevelItem(i);
-        item->setText(0, ToQString(rows[size_t(i)].property));
-        item->setText(1, ToQString(rows[size_t(i)].value));
-        item->setText(2, ToQString(rows[size_t(i)].unit));
-    }
+    ShowProperties(m_properties, Rules::PropertyRows(m_axis, m_maxVel, m_maxAccel, IsAlignedAxis()),
+                   Rules::kRows);
 }
 
 void CPpDataColl6d::UpdateButtons() {
@@ -287,36 +227,6 @@ void CPpDataColl6d::OnCheckWizDoAuxRoll() {
     UpdateButtons();
 }
 
-void CPpDataColl6d::ShowSheetMinimised() {
-    if (CWizardSheet* sheet = Sheet())
-        sheet->Minimise();
-}
-
-void CPpDataColl6d::RestoreSheet() {
-    if (CWizardSheet* sheet = Sheet())
-        sheet->Restore();
-}
-
-void CPpDataColl6d::FocusMainWindow() {
-    if (QWidget* frame = Sheet() ? Sheet()->parentWidget() : nullptr)
-        frame->activateWindow();
-}
-
-void CPpDataColl6d::ShowMainView(unsigned command) {
-    if (fw::MessageSink* frame = MainWindow())
-        frame->Post(command);
-    ShowSheetMinimised();
-    FocusMainWindow();
-}
-
-void CPpDataColl6d::OnButtonWizOffsets() {
-    CDlgRangeVerify dialog(m_axis, m_equipment ? m_equipment->GetCMMCtrl() : nullptr, this);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    m_doc.SetAxisData(&m_axis, false);
-    UpdatePropertyList();
-}
-
 // ---- alignment ----
 
 void CPpDataColl6d::OnButtonWizAlign() {
@@ -324,9 +234,7 @@ void CPpDataColl6d::OnButtonWizAlign() {
         return;
     if (IsAlignedAxis() && Ask(kReAlign, fw::MB_YESNO | fw::MB_ICONQUESTION, kReAlignCaption) != fw::IDYES)
         return;
-    const int aom = int(m_axis.GetAOM());
-    const char* names[3] = {"X", "Y", "Z"};
-    Ask(fw::Format(kMountSensor, aom >= 0 && aom < 3 ? names[aom] : "?"), fw::MB_ICONINFORMATION);
+    Ask(fw::Format(kMountSensor, AxisLetter(int(m_axis.GetAOM()))), fw::MB_ICONINFORMATION);
     if (m_axis.GetRollMethod() == RM_FROM_STRAIGHTNESS)
         m_axis.SetAuxRoll(m_auxRollChecked);
     m_aligning = 1;
@@ -455,28 +363,6 @@ void CPpDataColl6d::OnDocUpdate() {
     UpdateAxesList();
     UpdatePropertyList();
     UpdateButtons();
-}
-
-// ---- leaving ----
-
-bool CPpDataColl6d::OnWizardBack() {
-    if (m_collecting) {
-        Ask(CPpDataColl1d::kCollecting, fw::MB_ICONINFORMATION, "Information");
-        return false;
-    }
-    return true;
-}
-
-void CPpDataColl6d::OnWizardFinish() {
-    const auto end = fw::Context().clock->Now();
-    const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(end - m_startTime).count();
-    const std::string elapsedText = fw::Format("%02lld:%02lld:%02lld", (long long)elapsed / 3600,
-                                               (long long)elapsed / 60 % 60, (long long)elapsed % 60);
-    CCalInfo info = m_doc.GetCalInfo();
-    info.SetComments(info.GetComments() + fw::Format(CPpDataColl1d::kEndTime,
-                                                     LocalTimeText(end, CPpDataColl1d::kTimeFormat).c_str(),
-                                                     elapsedText.c_str()));
-    m_doc.ModifyCalInfo(info);
 }
 
 intptr_t CPpDataColl6d::OnFrameMessage(const fw::Message& message) {

@@ -1,17 +1,11 @@
 #pragma once
 
-#include "document/AxisData.h"
-#include "document/CmmCalibrationTemplate.h"
-#include "framework/qt/FrameClient.h"
-#include "runs/ui/WizardPage.h"
+#include "runs/ui/PpDataCollBase.h"
 
-#include <chrono>
 #include <memory>
 
 class CDataCollection;
 class CDlgMessageBox;
-class CEquipmentMgr;
-class COrvaneDoc;
 class QCheckBox;
 class QPushButton;
 class QSpinBox;
@@ -21,7 +15,7 @@ class QTreeWidget;
 // kind, the properties of the selected axis, the alignment of the 6-D laser (in the 6-D laser view)
 // and the 6-D runs, optionally after a start delay. The page owns the working copy of the selected
 // axis and the run object; the sheet is minimised while the machine moves.
-class CPpDataColl6d : public CWizardPage, public fw::qt::FrameClient {
+class CPpDataColl6d : public CPpDataCollBase {
 public:
     static constexpr const char* kCaption =
         "Calibration Wizard (Step 2 of 2) - Data Collection for 6-D Laser";
@@ -29,8 +23,6 @@ public:
         "The currently selected axis alignment is already  verified.\nDo you "
         "wish to re-run the alignment verification?";
     static constexpr const char* kReAlignCaption = "Re-alignment confirmation...";
-    static constexpr const char* kMountSensor =
-        "Please ensure that the LASER temperature sensor\nis mounted at the appropriate %s-axis location.";
     static constexpr const char* kUncheckAux =
         "The system verified alignment for the auxiliary straightness\n measurement of the current axis. If "
         "you "
@@ -50,16 +42,12 @@ public:
     ~CPpDataColl6d() override;
 
     bool OnSetActive() override;
-    bool OnWizardBack() override;
-    void OnWizardFinish() override;
-    bool IsCollectingData() const override { return m_collecting != 0; }
     intptr_t OnFrameMessage(const fw::Message& message) override;
 
     void OnClickListAxes(int row);
     void OnCheckWizDoAuxRoll();
     void OnButtonWizAlign();
     void OnButtonWizRun();
-    void OnButtonWizOffsets();
     void OnAlignWizFinish(const fw::Message& message);
     void OnAlignWizAbort();
     // False when the collection ended as aborted (the operator's Abort came first).
@@ -69,13 +57,11 @@ public:
     void OnDataColl6dAbortByOperator();
     void OnDocUpdate();
     void UpdateAxesList();
-    void UpdatePropertyList();
+    void UpdatePropertyList() override;
     void UpdateButtons();
 
     // A run object of the caller's (tests watch what it is asked).
     void SetRun(std::unique_ptr<CDataCollection> run);
-    const CAxisData& WorkingAxis() const { return m_axis; }
-    bool IsAligning() const { return m_aligning != 0; }
     bool FinishOffered() const { return m_finishOffered != 0; }
     int AlignedAom() const { return m_alignedAom; }
     unsigned RunDelayMinutes() const;
@@ -94,27 +80,11 @@ public:
 private:
     bool IsAlignedAxis() const { return int(m_axis.GetAOM()) == m_alignedAom; }
     void StartRun();
-    void ShowSheetMinimised();
-    void RestoreSheet();
-    void FocusMainWindow();
-    void ShowMainView(unsigned command);
 
-    COrvaneDoc& m_doc;
-    CEquipmentMgr* m_equipment;
     std::unique_ptr<CDataCollection> m_run;
-    CAxisData m_axis;
-    CCmmCalibrationTemplate m_plan;
     int m_auxRollChecked = 0;
     int m_selected = -1;
-    float m_maxVel[3] = {0, 0, 0};
-    float m_maxAccel[3] = {0, 0, 0};
-    int m_aligning = 0;
-    int m_collecting = 0;
-    int m_finishOffered = 0;
-    int m_alignedAoa = 3;
-    int m_alignedAom = 3;
     unsigned m_runBits = 0;
-    std::chrono::system_clock::time_point m_startTime{};
 
     QTreeWidget* m_axes;
     QTreeWidget* m_properties;

@@ -18,6 +18,7 @@
 #include "runs/CalInfoChecks.h"
 #include "runs/CalWizardStart.h"
 #include "runs/DataPage1dRules.h"
+#include "runs/DataPageRules.h"
 #include "runs/RangeVerifyRules.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
@@ -126,6 +127,72 @@ TEST(DataPage1dRules, KindTable) {
     EXPECT_TRUE(R::AsksDirection(4, true));
     EXPECT_FALSE(R::AsksDirection(4, false));
     EXPECT_FALSE(R::AsksDirection(1, true));
+}
+
+// A CMM whose answers to a data page's activation checks the test chooses.
+class ActivationCmm : public testdev::ScriptedCmm {
+public:
+    enCMMStatus maxVel = CMM_READY, maxAccel = CMM_READY, volComp = CMM_READY;
+    int faultySensors = 0;
+
+    enCMMStatus GetMaxVel(float& x, float& y, float& z, float&, float&, float&) override {
+        x = 100, y = 200, z = 300;
+        return Answer(maxVel);
+    }
+    enCMMStatus GetMaxAccel(float& x, float& y, float& z, float&, float&, float&) override {
+        x = 10, y = 20, z = 30;
+        return Answer(maxAccel);
+    }
+    enCMMStatus SetVolComp(int) override { return Answer(volComp); }
+    enCMMStatus CheckAllSensors(std::array<int, 32>&, int& count, std::string& message) override {
+        count = faultySensors;
+        message = "Sensor 3 open";
+        return CMM_READY;
+    }
+
+private:
+    enCMMStatus Answer(enCMMStatus status) {
+        if (status != CMM_READY)
+            AddError("Timeout");
+        return status;
+    }
+};
+
+TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
+    using R = CDataPageRules;
+    // The driver's last error as its error list gives it out.
+    const std::string kError = "Timeout\n";
+    const struct {
+        enCMMStatus maxVel, maxAccel, volComp;
+        int faulty;
+        std::string text; // empty: the page opens
+    } cases[] = {
+        {CMM_READY, CMM_READY, CMM_READY, 0, ""},
+        {CMM_ERROR, CMM_READY, CMM_READY, 0, kError},
+        {CMM_READY, CMM_COMM_WARNING, CMM_READY, 0, kError},
+        {CMM_READY, CMM_READY, CMM_ERROR, 2, std::string(R::kVolCompOff) + kError},
+        {CMM_READY, CMM_READY, CMM_READY, 1,
+         "Sensor 3 open\nPlease quit the Calibration Wizard now\nand fix the problem before proceeding."},
+        // Sensors are checked before a compensation answer other than an error is reported.
+        {CMM_READY, CMM_READY, CMM_COMM_WARNING, 1,
+         "Sensor 3 open\nPlease quit the Calibration Wizard now\nand fix the problem before proceeding."},
+        {CMM_READY, CMM_READY, CMM_COMM_WARNING, 0, std::string(R::kTempCompSetup) + kError},
+    };
+    for (const auto& c : cases) {
+        ActivationCmm cmm;
+        cmm.maxVel = c.maxVel;
+        cmm.maxAccel = c.maxAccel;
+        cmm.volComp = c.volComp;
+        cmm.faultySensors = c.faulty;
+        float vel[3] = {}, accel[3] = {};
+        const std::optional<R::Refusal> refusal = R::CheckCmm(cmm, vel, accel);
+        EXPECT_EQ(refusal ? refusal->text : "", c.text);
+        if (refusal)
+            EXPECT_EQ(refusal->icon, unsigned(fw::MB_ICONERROR));
+        else
+            EXPECT_EQ(vel[1] + accel[2], 230.0f) << "the maxima are kept for the property list";
+    }
+    EXPECT_EQ(R::ElapsedText(3 * 3600 + 7 * 60 + 5), "03:07:05");
 }
 
 TEST(DataPage1dRules, PropertyRowsShowTheAxisAndTheCmmMaxima) {

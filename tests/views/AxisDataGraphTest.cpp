@@ -261,7 +261,7 @@ TEST(AxisDataGraph, CurvesJoinOnlyCompletedStepsAndSkipUndrawableValues) {
     auto curves = graph.ErrorCurves(plot, {}, layout);
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_EQ(curves[0].points.size(), 8u);
-    EXPECT_EQ(curves[0].colour, GraphRgb(255, 0, 0));
+    EXPECT_EQ(curves[0].colour, (Rgb{255, 0, 0}));
     EXPECT_FALSE(curves[0].dashed);
 
     // A run that has completed four steps of the type: its curve joins four steps to the first.

@@ -58,12 +58,25 @@ private:
     CAxisData*& m_axis; // the working axis a worker would write into
 };
 
-// A CMM whose machine-start query the operator may cancel.
+// A CMM whose machine-start query the operator may cancel, and whose compensation and sensor
+// checks at the page's activation may fail.
 class EStopCmm : public laser6d_test::MoveCmm {
 public:
     bool cancel = false;
+    enCMMStatus volComp = CMM_READY;
+    int faultySensors = 0;
     enCMMStatus SetEStopState(int, const std::string&) override {
         return cancel ? CMM_COMMAND_CANCELD : CMM_READY;
+    }
+    enCMMStatus SetVolComp(int) override {
+        if (volComp != CMM_READY)
+            AddError("No answer");
+        return volComp;
+    }
+    enCMMStatus CheckAllSensors(std::array<int, 32>&, int& count, std::string& message) override {
+        count = faultySensors;
+        message = "Probe sensor open";
+        return CMM_READY;
     }
 };
 
@@ -315,6 +328,36 @@ TEST_F(DataPage6d, ACancelledMachineStartStartsNothing) {
                 ElementsAre("The data collection could not start\nthe CMM is not in Machine Start!"));
     EXPECT_TRUE(bits.empty());
     EXPECT_FALSE(Page().IsCollectingData());
+}
+
+TEST_F(DataPage6d, TheCmmChecksOfTheActivationAreThoseOfThe1dPage) {
+    const struct {
+        enCMMStatus volComp;
+        int faulty;
+        const char* text;
+    } cases[] = {
+        {CMM_COMM_WARNING, 0,
+         "During the process of setting up TempComp,\nthe following error has been reported from\nthe "
+         "CMM:\n\nNo answer\n"},
+        {CMM_COMM_WARNING, 1,
+         "Probe sensor open\nPlease quit the Calibration Wizard now\nand fix the problem before proceeding."},
+        {CMM_ERROR, 1,
+         "During the process of turning off VolComp,\nthe following error has been reported from\nthe "
+         "CMM:\n\nNo answer\n"},
+    };
+    for (const auto& c : cases) {
+        CDriverFactory factory = BuiltInDrivers();
+        factory.Register<EStopCmm>(EQUIP_OFFLINE_CMM);
+        equipment = std::make_unique<CEquipmentMgr>(std::move(factory));
+        ASSERT_EQ(equipment->InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1);
+        auto* cmm = dynamic_cast<EStopCmm*>(equipment->GetCMMCtrl());
+        cmm->volComp = c.volComp;
+        cmm->faultySensors = c.faulty;
+        prompt.Clear();
+        CPpDataColl6d page(doc, equipment.get());
+        EXPECT_FALSE(page.OnSetActive());
+        EXPECT_THAT(PromptTexts(), ElementsAre(c.text));
+    }
 }
 
 TEST_F(DataPage6d, TheStartDelayWaitsInABoxAndIsKept) {

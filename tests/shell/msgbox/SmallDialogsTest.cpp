@@ -21,14 +21,14 @@ TEST(MessageBoxLayout, ButtonRowIsCentredOrEndsAtTheRightMargin) {
         layout.Arrange({32, 32}, {400, 40}, {}, button, 2, right);
         const auto& b = layout.buttons;
         ASSERT_EQ(b.size(), 2u);
-        EXPECT_EQ(b[1].x - (b[0].x + b[0].w), 6); // 4 units apart
-        EXPECT_EQ(layout.message.x, 12 + 32 + 12);
-        EXPECT_GE(b[0].y, layout.message.y + layout.message.h + 16);
-        EXPECT_EQ(layout.client.h, b[0].y + b[0].h + 16);
+        EXPECT_EQ(b[1].left - b[0].right, 6); // 4 units apart
+        EXPECT_EQ(layout.message.left, 12 + 32 + 12);
+        EXPECT_GE(b[0].top, layout.message.bottom + 16);
+        EXPECT_EQ(layout.client.h, b[0].bottom + 16);
         if (right)
-            EXPECT_EQ(layout.client.w - (b[1].x + b[1].w), 12);
+            EXPECT_EQ(layout.client.w - b[1].right, 12);
         else
-            EXPECT_EQ(b[0].x, layout.client.w - (b[1].x + b[1].w));
+            EXPECT_EQ(b[0].left, layout.client.w - b[1].right);
     }
     // A row wider than the text widens the box.
     layout.Arrange({}, {50, 16}, {}, button, 4, false);

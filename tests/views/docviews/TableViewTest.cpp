@@ -89,7 +89,7 @@ TEST(TableLayout, GeometryFollowsTheResolutionAndTheWidth) {
     EXPECT_EQ(wide.RowHeight(), 24);
     EXPECT_EQ(wide.ColumnWidth(), 89);
     EXPECT_EQ(wide.AddressWidth(), 43);
-    const GraphRect cell = wide.GetCellRect(0, 0);
+    const PixelRect cell = wide.GetCellRect(0, 0);
     EXPECT_EQ(cell.left, 44);
     EXPECT_EQ(cell.top, 49);
     EXPECT_EQ(cell.right, 132);
@@ -143,7 +143,7 @@ TEST_F(TableView, ShowsTheDisplayAxisByListPositionAndPaintsOnlyTheClippedCells)
     EXPECT_GT(view.CellsDrawn(), 0);
     EXPECT_LE(view.CellsDrawn(), 4 * 4); // rows 6..9, columns 2..5, of 13 x 18 on screen
 
-    const GraphRect cell = view.GetCellRect(4, 2);
+    const PixelRect cell = view.GetCellRect(4, 2);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(cell.left + 3, cell.top + 3));
     EXPECT_EQ(view.SelectedRow(), 4);
     EXPECT_EQ(view.SelectedColumn(), 2);
