@@ -28,6 +28,10 @@ function(orvane_component name)
     if(NOT ORVANE_FUZZ)
         target_link_options(${name} PRIVATE -Wl,--no-undefined)
     endif()
+    # The program's own servers are installed beside its libraries; it registers them itself.
+    if(NOT C_NO_REGISTER)
+        install(TARGETS ${name} LIBRARY DESTINATION lib)
+    endif()
     if(ORVANE_REGISTER_COMPONENTS AND NOT C_NO_REGISTER)
         add_custom_target(register_${name} ALL
             COMMAND regcomp -s $<TARGET_FILE:${name}>

@@ -1,5 +1,9 @@
 #include "standins/winnerlms/SimManager.h"
 
+#include "framework/core/ComponentStore.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Paths.h"
+#include "standins/volcompcommon/StandinScript.h"
 #include "standins/winnerlms/LaserConfigFile.h"
 #include "standins/winnerlms/SimulatedLaser.h"
 
@@ -7,6 +11,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -99,12 +104,40 @@ void CSimManager::errorMsg(int err, char* text, int size) {
     CopyText(CSimulatedLaser::ErrorText(err), text, size);
 }
 
+namespace {
+
+// The configuration the simulated laser comes with, as a real laser comes with the file of its
+// calibration: "WinnerLMS/<serial>.cnf" in the stand-ins' folder, written on first use with the
+// day of that use as its calibration date.
+std::string OwnConfiguration(const std::string& serial) {
+    const std::string folder =
+        fw::Paths::Join(StandinScript(fw::ComponentStore::PerUserPath()).Folder(), "WinnerLMS");
+    const std::string path = fw::Paths::Join(folder, serial + ".cnf");
+    if (fw::Paths::Exists(path) || !fw::Paths::MakeFolders(folder))
+        return path;
+    const std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    char date[40];
+    std::snprintf(date, sizeof date, "%02d/%02d/%04d", day.tm_mon + 1, day.tm_mday, day.tm_year + 1900);
+    const std::string text =
+        "[WinnerLMS configuration]\r\nSerialNumber=" + serial + "\r\nCalibrationDate=" + date + "\r\n";
+    fw::WriteFileAtomic(path, text);
+    return path;
+}
+
+} // namespace
+
 const tagWinnerConfig* CSimManager::config(const char* path, int& err) {
     const std::string base = path ? path : "";
     if (!m_laser.Enter("config", "config(\"" + base + "\")", err))
         return nullptr;
     LaserConfigFile file;
-    switch (file.Read(base + ".cnf")) {
+    // A program that was never given a configuration (a new installation) gets the laser's own.
+    std::string configPath = base + ".cnf";
+    if (!fw::Paths::Exists(configPath))
+        configPath = OwnConfiguration(m_laser.Identity("SerialNumber"));
+    switch (file.Read(configPath)) {
     case LaserConfigFile::Unreadable:
         err = CSimulatedLaser::kConfigUnreadable;
         return nullptr;

@@ -15,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -524,4 +526,24 @@ TEST_F(Api6D, ReadingsThatCannotBeRightAreFailedReadsThatKeepTheLastOne) {
         EXPECT_EQ(g.get(laser), g.result);
         EXPECT_EQ(laser.GetErrorCause(), g.cause);
     }
+}
+
+// A new installation has no configuration file: the stand-in's laser brings its own, written on
+// first use in the stand-ins' folder and found again afterwards.
+TEST_F(Api6D, ALaserWithoutAConfigurationFileUsesTheStandinsOwn) {
+    const std::string folder = standin.Folder() + "/own";
+    setenv("ORVANE_STANDIN_DIR", folder.c_str(), 1);
+    for (int start = 0; start < 2; ++start) {
+        CLaserApi6D laser;
+        laser.SetConfigFile(standin.Folder() + "/Laser Config Files/xxxx");
+        ASSERT_EQ(laser.Connect(), instr::kSuccess) << laser.GetErrorCause();
+        EXPECT_EQ(laser.Initialize(), instr::kSuccess) << laser.GetErrorCause();
+        laser.Disconnect();
+    }
+    unsetenv("ORVANE_STANDIN_DIR");
+    std::ifstream in(folder + "/WinnerLMS/SIM6D-0001.cnf");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_THAT(text.str(),
+                ::testing::StartsWith("[WinnerLMS configuration]\r\nSerialNumber=SIM6D-0001\r\n"));
 }
