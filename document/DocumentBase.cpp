@@ -126,6 +126,7 @@ bool CDocumentBase::OnSaveDocument(const std::string& path) {
     if (!fw::WriteFileAtomic(path, ar.Bytes(), &m_lastSaveError))
         return false;
     SetModifiedFlag(false);
+    OnDocumentWritten(path, ar.Bytes());
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ public:
     // The document image: exactly what its file holds.
     virtual void Serialize(fw::ArchiveWriter& ar) const = 0;
     virtual void Serialize(fw::ArchiveReader& ar) = 0;
+
+protected:
+    // After the save has written the file whole: the bytes it holds, still in memory.
+    virtual void OnDocumentWritten(const std::string& /*path*/, const std::vector<uint8_t>& /*bytes*/) {}
 
 private:
     std::string m_untitledName;

@@ -1,5 +1,6 @@
 #include "shell/MessageBoxPrompt.h"
 
+#include "framework/qt/BusyCursor.h"
 #include "shell/DlgInput.h"
 #include "shell/DlgMessage.h"
 #include "shell/DlgMessageBox.h"
@@ -63,6 +64,7 @@ bool CMessageBoxPrompt::Input(const std::string& prompt, std::string& value) {
     QPointer<CDlgInput> dialog = new CDlgInput(Owner());
     dialog->m_strPrompt = prompt;
     dialog->m_strValue = value;
+    const fw::qt::BusyCursor::Pause arrow;
     const bool ok = dialog->exec() == QDialog::Accepted && dialog;
     if (ok)
         value = dialog->m_strValue;

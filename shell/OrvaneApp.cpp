@@ -8,6 +8,7 @@
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "resources/StringIds.h"
@@ -235,6 +236,7 @@ void COrvaneApp::SetPaperOrientation(int orientation) {
 }
 
 bool COrvaneApp::OpenDocumentFile(const std::string& path) {
+    const fw::qt::BusyCursor busy;
     if (!m_document.OpenDocument(path))
         return false;
     m_recentFiles.Add(m_document.GetPathName().empty() ? path : m_document.GetPathName());

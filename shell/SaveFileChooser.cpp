@@ -1,5 +1,6 @@
 #include "shell/SaveFileChooser.h"
 
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "shell/FileDialogEx.h"
 #include "shell/FileFilter.h"
@@ -12,6 +13,7 @@ using fw::qt::ToQString;
 namespace {
 
 bool Run(CFileDialogEx& dialog, std::string& chosenPath) {
+    const fw::qt::BusyCursor::Pause arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosenPath = FromQString(dialog.selectedFiles().front());
@@ -41,8 +43,8 @@ bool CSaveFileChooser::ChooseSaveFile(const std::string& proposedPath, const std
 
 bool CSaveFileChooser::ChooseFile(const Request& request, std::string& chosenPath) {
     // The commands' writers ask before replacing a file, so the dialog asks nothing of its own.
-    const unsigned flags =
-        CFileDialogEx::kPathMustExist | (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
+    const unsigned flags = CFileDialogEx::kPathMustExist |
+                           (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
     CFileDialogEx dialog(true, ToQString(request.defaultExt), ToQString(request.initialName), flags,
                          ToQString(request.filter), m_parent);
     dialog.setWindowTitle(ToQString(request.title));

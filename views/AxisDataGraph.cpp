@@ -2,6 +2,7 @@
 
 #include "errormap/ErrorMap.h"
 #include "framework/core/Format.h"
+#include "views/PolylineReducer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,8 @@ namespace {
 const double kLimitMargin = double(0.1f);
 
 std::vector<CStepData> StepsOf(const CAxisData& axis, int run, int dir) {
-    std::vector<CStepData> steps;
-    steps.reserve(size_t(axis.GetCount(run, dir)));
-    for (CAxisData::Position pos = axis.GetHeadPosition(run, dir); !pos.IsNull();)
-        steps.push_back(axis.GetNext(run, pos, dir));
-    return steps;
+    const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+    return std::vector<CStepData>(steps.begin(), steps.end());
 }
 
 // Rewrites every step of one list; the run's completed counts stay as they are.
@@ -62,12 +60,12 @@ bool IsMultiple(double v, double spacing) {
 
 // One run and direction as a curve: the first point starts it, each later one is joined while the
 // run has completed that many steps for the type; joined counts the joins across both directions.
-void AddRunCurve(const std::vector<CStepData>& steps, bool reverse, int type, double factor, int run,
-                 const CRunStatus& status, const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
+template <class It>
+void AddRunCurve(It first, It last, int type, double factor, int run, const CRunStatus& status,
+                 const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
     bool started = false;
-    const size_t n = steps.size();
-    for (size_t i = 0; i < n; ++i) {
-        const CStepData& step = steps[reverse ? n - 1 - i : i];
+    for (; first != last; ++first) {
+        const CStepData& step = *first;
         const double v = step.GetData(type);
         if (!HasValue(v))
             continue;
@@ -90,8 +88,8 @@ const GraphColour CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {
     Rgb(255, 0, 0), Rgb(0, 0, 225), Rgb(0, 130, 0),   Rgb(132, 0, 132),
     Rgb(132, 0, 0), Rgb(0, 0, 132), Rgb(132, 130, 0), Rgb(255, 0, 255)};
 
-void CAxisDataGraph::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
-    m_axis = axis;
+void CAxisDataGraph::SetAxisData(CAxisData axis, const std::string& serialLabel) {
+    m_axis = std::make_shared<const CAxisData>(std::move(axis));
     m_serial = serialLabel;
 }
 
@@ -175,7 +173,7 @@ void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min,
         if (type != kEnvironment && !Used(axis, run, type))
             continue;
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
-            for (const CStepData& step : StepsOf(axis, run, dir)) {
+            for (const CStepData& step : axis.GetSteps(run, dir)) {
                 if (type == kEnvironment) {
                     // A temperature of 0.0 is a sensor without a reading.
                     const double air = step.GetWeatherData().GetAirTemperature();
@@ -271,17 +269,21 @@ int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
     return 1;
 }
 
-int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
+int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out,
+                                  int onlyKind) {
     out.clear();
     size_t count = 0;
     bool any = false;
+    const int firstKind = onlyKind >= 0 ? onlyKind : 0;
+    const int endKind = onlyKind >= 0 ? onlyKind + 1 : kNoOfDataTypes;
     std::vector<double> sums[kNoOfDataTypes];
     std::vector<int> counts[kNoOfDataTypes];
     for (int run = 0; run < kMaxNoOfRuns; ++run) {
         if (!Used(axis, run, type))
             continue;
-        const std::vector<CStepData> outward = StepsOf(axis, run, RUN_OUTWARD);
-        const std::vector<CStepData> back = StepsOf(axis, run, RUN_RETURN);
+        // Read in place: a paint of a long axis must not copy its runs.
+        const std::list<CStepData>& outward = axis.GetSteps(run, RUN_OUTWARD);
+        const std::list<CStepData>& back = axis.GetSteps(run, RUN_RETURN);
         if (outward.size() != back.size() || (any && outward.size() != count)) {
             out.clear();
             return 0;
@@ -289,25 +291,29 @@ int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<C
         if (!any) {
             any = true;
             count = outward.size();
-            out = outward;
-            for (int t = 0; t < kNoOfDataTypes; ++t) {
+            out.assign(outward.begin(), outward.end());
+            for (int t = firstKind; t < endKind; ++t) {
                 sums[t].assign(count, 0.0);
                 counts[t].assign(count, 0);
             }
         }
         // The mean of every value there is; a kind no run measured at a step stays without value.
-        for (size_t k = 0; k < count; ++k)
-            for (int t = 0; t < kNoOfDataTypes; ++t)
-                for (const CStepData* s : {&outward[k], &back[k]})
-                    if (HasValue(s->GetData(t))) {
-                        sums[t][k] += s->GetData(t);
+        auto o = outward.begin();
+        auto r = back.begin();
+        for (size_t k = 0; k < count; ++k, ++o, ++r)
+            for (int t = firstKind; t < endKind; ++t)
+                for (const CStepData* s : {&*o, &*r}) {
+                    const double v = s->GetData(t);
+                    if (HasValue(v)) {
+                        sums[t][k] += v;
                         ++counts[t][k];
                     }
+                }
     }
     if (!any)
         return 0;
     for (size_t k = 0; k < count; ++k)
-        for (int t = 0; t < kNoOfDataTypes; ++t)
+        for (int t = firstKind; t < endKind; ++t)
             out[k].SetData(t, counts[t][k] ? sums[t][k] / counts[t][k] : kNoValue, 0);
     return 1;
 }
@@ -329,20 +335,23 @@ CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CG
     Plot plot;
     bool anyOutward = false;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
-        anyOutward = anyOutward || !m_axis.IsEmpty(run, RUN_OUTWARD);
+        anyOutward = anyOutward || !m_axis->IsEmpty(run, RUN_OUTWARD);
     if (!anyOutward)
         return plot;
-    plot.axis = m_axis;
-    if (!flags.collecting) {
+    plot.shown = m_axis;
+    if (!flags.collecting && (flags.removeSlope || flags.removeHysteresis)) {
+        auto working = std::make_shared<CAxisData>(*m_axis);
         if (flags.removeSlope)
-            RemoveSlope(plot.axis, m_type, plot.status);
+            RemoveSlope(*working, m_type, plot.status);
         if (flags.removeHysteresis)
-            RemoveHysteresis(plot.axis, m_type);
+            RemoveHysteresis(*working, m_type);
+        plot.shown = std::move(working);
     }
-    plot.unitFactor = UnitFactor(m_type, plot.axis.GetRollMethod());
+    const CAxisData& axis = plot.Axis();
+    plot.unitFactor = UnitFactor(m_type, axis.GetRollMethod());
     if (plot.unitFactor == 0.0)
         return plot;
-    SetupGraph(plot.axis, plot.unitFactor, layout);
+    SetupGraph(axis, plot.unitFactor, layout);
     plot.drawn = true;
     return plot;
 }
@@ -385,7 +394,7 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
     std::vector<GraphCurve> curves;
     if (!plot.drawn || m_type < 0 || m_type >= kNoOfDataTypes)
         return curves;
-    const CAxisData& axis = plot.axis;
+    const CAxisData& axis = plot.Axis();
     const CRunStatus status = axis.GetRunStatus();
     for (int run = 0; run < kMaxNoOfRuns; ++run) {
         if (!Used(axis, run, m_type))
@@ -401,25 +410,28 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
             curve.colour = kRunColours[run];
             curve.dashed = dir == RUN_RETURN;
             // The return run is walked from its last step back to its first.
-            AddRunCurve(StepsOf(axis, run, dir), dir == RUN_RETURN, m_type, plot.unitFactor, run, status,
-                        layout, curve, joined);
+            const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+            if (dir == RUN_RETURN)
+                AddRunCurve(steps.rbegin(), steps.rend(), m_type, plot.unitFactor, run, status, layout, curve,
+                            joined);
+            else
+                AddRunCurve(steps.begin(), steps.end(), m_type, plot.unitFactor, run, status, layout, curve,
+                            joined);
+            curve.points = CPolylineReducer::Reduce(curve.points);
             curves.push_back(std::move(curve));
         }
     }
     if (flags.averageLine && !flags.collecting) {
         std::vector<CStepData> average;
-        if (CreateAverage(axis, m_type, average)) {
-            if (flags.smoothAverageLine)
-                for (int t = 0; t < kNoOfDataTypes; ++t) {
-                    // A kind with a step that has no value would smear the no-value over its neighbours.
-                    const bool gaps = std::any_of(average.begin(), average.end(), [t](const CStepData& s) {
-                        return !HasValue(s.GetData(t));
-                    });
-                    if (!gaps)
-                        CErrorMap::Smooth(t, average, axis.GetSMWeightFactor(m_type, 0),
-                                          axis.GetSMWeightFactor(m_type, 1),
-                                          axis.GetSMWeightFactor(m_type, 2));
-                }
+        // Only the shown kind is drawn, so only it is averaged and smoothed.
+        if (CreateAverage(axis, m_type, average, m_type)) {
+            // A step without a value of the kind would smear the no-value over its neighbours.
+            const int t = m_type;
+            const bool gaps = std::any_of(average.begin(), average.end(),
+                                          [t](const CStepData& s) { return !HasValue(s.GetData(t)); });
+            if (flags.smoothAverageLine && !gaps)
+                CErrorMap::Smooth(t, average, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
+                                  axis.GetSMWeightFactor(t, 2));
             GraphCurve line;
             line.colour = Rgb(0, 0, 0);
             line.width = 3;
@@ -429,6 +441,7 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
                     layout.ToPixel(step.GetNominal(), step.GetData(m_type) * plot.unitFactor, p))
                     line.points.push_back(p);
             }
+            line.points = CPolylineReducer::Reduce(line.points);
             curves.push_back(std::move(line));
         }
     }
@@ -441,9 +454,9 @@ std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraph
         return curves;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            if (plot.axis.IsEmpty(run, dir))
+            if (plot.Axis().IsEmpty(run, dir))
                 continue;
-            std::vector<CStepData> steps = StepsOf(plot.axis, run, dir);
+            std::vector<CStepData> steps = StepsOf(plot.Axis(), run, dir);
             if (dir == RUN_RETURN)
                 std::reverse(steps.begin(), steps.end());
             for (int which = 0; which < 2; ++which) {
@@ -468,7 +481,7 @@ std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraph
 std::vector<GraphOffsetBand> CAxisDataGraph::OffsetBands(const Plot& plot, const CGraphLayout& layout) const {
     if (!plot.drawn)
         return {};
-    const CAxisData& axis = plot.axis;
+    const CAxisData& axis = plot.Axis();
     uint32_t left = 0;
     uint32_t right = 0;
     if (axis.GetADS() == ADS_POSITIVE) {

@@ -4,6 +4,7 @@
 #include "views/GraphGeometry.h"
 #include "views/GraphLayout.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,9 @@ public:
     static const GraphColour kRunColours[kMaxNoOfRuns];
     static constexpr GraphColour kOffsetColour = Rgb(210, 210, 210);
 
-    void SetAxisData(const CAxisData& axis, const std::string& serialLabel);
+    void SetAxisData(CAxisData axis, const std::string& serialLabel);
     void SetDataType(int type) { m_type = type; }
-    const CAxisData& Axis() const { return m_axis; }
+    const CAxisData& Axis() const { return *m_axis; }
     int DataType() const { return m_type; }
     const std::string& SerialLabel() const { return m_serial; }
 
@@ -63,8 +64,9 @@ public:
     static int RemoveSlope(CAxisData& axis, int type, std::string& why);
     // Shifts each used run's return run onto its outward run by their mean difference.
     static int RemoveHysteresis(CAxisData& axis, int type);
-    // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs.
-    static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out);
+    // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs. With
+    // onlyKind 0..5 only that error kind is averaged (the others keep the first run's values).
+    static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out, int onlyKind = -1);
 
     // The update rules of the graph's toggles.
     static bool HasReturnRun0(const CAxisData& axis);
@@ -73,9 +75,12 @@ public:
     // What one paint shows, before the base layout runs.
     struct Plot {
         bool drawn = false; // false: the background only
-        CAxisData axis;     // the working copy after the removals
+        // The axis as shown: the graph's own record, or a working copy when a removal changed it
+        // (a paint without removals copies no steps).
+        std::shared_ptr<const CAxisData> shown = std::make_shared<const CAxisData>();
         double unitFactor = 1.0;
         std::string status; // why a removal was left out
+        const CAxisData& Axis() const { return *shown; }
     };
     // The working copy, the removals, the unit factor, then titles and ranges into the layout.
     Plot Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const;
@@ -89,7 +94,7 @@ public:
     std::vector<GraphOffsetBand> OffsetBands(const Plot& plot, const CGraphLayout& layout) const;
 
 private:
-    CAxisData m_axis;
+    std::shared_ptr<const CAxisData> m_axis = std::make_shared<const CAxisData>();
     std::string m_serial;
     int m_type = 0;
 };

@@ -11,7 +11,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
+
+// The points of one piece of a wide curve.
+constexpr size_t kWidePiece = 32;
 
 QColor ToQColor(GraphColour c) {
     return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
@@ -26,6 +31,7 @@ CGraphViewAxisData::CGraphViewAxisData(COrvaneDoc& document, CViewHost& host, QW
 
 void CGraphViewAxisData::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
     m_graph.SetAxisData(axis, serialLabel);
+    m_loaded.reset();
     update();
 }
 
@@ -35,7 +41,14 @@ void CGraphViewAxisData::SetDataType(int type) {
 }
 
 void CGraphViewAxisData::LoadFromDocument(bool repaint) {
-    m_graph.SetAxisData(m_document.GetDisplayAxis(), m_document.GetCalInfo().GetCmmSerialNo());
+    const Loaded now{m_document.AxesRevision(), m_document.GetDisplayAxisIndex(),
+                     m_document.GetCalInfo().GetCmmSerialNo()};
+    // The frame reloads before every paint; copying an axis of many thousand steps each time
+    // would cost more than the paint itself.
+    if (!m_loaded || !(*m_loaded == now)) {
+        m_graph.SetAxisData(m_document.GetDisplayAxis(), now.serial);
+        m_loaded = now;
+    }
     m_graph.SetDataType(m_document.GetDisplayDataType());
     if (repaint)
         update();
@@ -60,6 +73,7 @@ void CGraphViewAxisData::OnUpdate(CDocumentView* sender, int hint) {
         break;
     case hint::kDocumentLoaded:
         m_graph.SetAxisData(CAxisData(), std::string());
+        m_loaded.reset();
         break;
     default:
         break;
@@ -144,11 +158,21 @@ void CGraphViewAxisData::DrawCurves(QPainter& painter, const std::vector<GraphCu
     for (const GraphCurve& curve : curves) {
         const QColor colour = ToQColor(curve.colour);
         painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine));
-        QPolygon line;
-        line.reserve(qsizetype(curve.points.size()));
-        for (GraphPoint p : curve.points)
-            line << QPoint(p.x, p.y);
-        painter.drawPolyline(line);
+        // A wide line is stroked as one outline and filled; over thousands of points that outline
+        // folds onto itself and its fill costs many times the drawing. Short pieces that share their
+        // end points look the same.
+        const size_t n = curve.points.size();
+        const size_t piece = curve.width > 1 ? kWidePiece : std::max<size_t>(n, 1);
+        size_t first = 0;
+        do {
+            const size_t last = std::min(n, first + piece + 1);
+            QPolygon line;
+            line.reserve(qsizetype(last - first));
+            for (size_t i = first; i < last; ++i)
+                line << QPoint(curve.points[i].x, curve.points[i].y);
+            painter.drawPolyline(line);
+            first += piece;
+        } while (first + 1 < n);
         if (curve.marker >= 0)
             for (GraphPoint p : curve.points)
                 DrawMarker(painter, p, curve.marker, colour, 1);

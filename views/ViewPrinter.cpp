@@ -3,6 +3,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/qt/BusyWork.h"
 #include "framework/qt/QtText.h"
 #include "shell/AppData.h"
 #include "views/ViewHost.h"
@@ -71,7 +72,12 @@ std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* 
         if (dialog.exec() != QDialog::Accepted)
             return {};
     }
-    if (!render(*printer)) {
+    bool printed = false;
+    {
+        const fw::qt::BusyWork busy(m_host.Progress());
+        printed = render(*printer);
+    }
+    if (!printed) {
         fw::MessageBox("The " + m_what +
                            " could not be printed: the printer or the file did not accept the page.",
                        fw::MB_ICONSTOP);

@@ -1,16 +1,20 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "tests/common/TestHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QThread>
 
 #include <atomic>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <thread>
 
 using namespace fw;
@@ -117,4 +121,35 @@ TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_EQ(box.WaitTexts(), std::vector<std::string>{"Homing..."});
+}
+
+TEST(BusyCursor, NestedWorkKeepsItAndAQuestionShowsTheArrow) {
+    auto shape = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? std::optional<Qt::CursorShape>(c->shape()) : std::nullopt;
+    };
+    {
+        const fw::qt::BusyCursor::Pause idle; // nothing to pause
+        EXPECT_EQ(shape(), std::nullopt);
+    }
+    {
+        const fw::qt::BusyCursor outer;
+        {
+            const fw::qt::BusyCursor inner;
+            {
+                const fw::qt::BusyCursor::Pause question;
+                EXPECT_EQ(shape(), Qt::ArrowCursor);
+                EXPECT_FALSE(fw::qt::BusyCursor::Shown());
+            }
+            EXPECT_EQ(shape(), Qt::WaitCursor);
+        }
+        EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    }
+    EXPECT_EQ(shape(), std::nullopt);
+
+    // Until the event loop has handled what is pending, then gone.
+    fw::qt::BusyCursor::UntilIdle();
+    EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shape(), std::nullopt);
 }
