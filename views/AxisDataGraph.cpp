@@ -60,26 +60,70 @@ bool IsMultiple(double v, double spacing) {
 
 // One run and direction as a curve: the first point starts it, each later one is joined while the
 // run has completed that many steps for the type; joined counts the joins across both directions.
-template <class It>
-void AddRunCurve(It first, It last, int type, double factor, int run, const CRunStatus& status,
-                 const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
+void AddRunCurve(const CAxisDataGraph::Series& series, bool reverse, int type, double factor,
+                 const CRunStatus& status, const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
     bool started = false;
-    for (; first != last; ++first) {
-        const CStepData& step = *first;
-        const double v = step.GetData(type);
+    const size_t n = series.value.size();
+    for (size_t i = 0; i < n; ++i) {
+        const size_t k = reverse ? n - 1 - i : i;
+        const double v = series.value[k];
         if (!HasValue(v))
             continue;
         GraphPoint p;
-        if (!layout.ToPixel(step.GetNominal(), v * factor, p))
+        if (!layout.ToPixel(series.nominal[k], v * factor, p))
             continue;
         if (started) {
             ++joined;
-            if (!status.IsDataComplete(run, type, joined))
+            if (!status.IsDataComplete(series.run, type, joined))
                 break;
         }
         started = true;
         curve.points.push_back(p);
     }
+}
+
+void LimitsOf(const std::vector<CAxisDataGraph::Series>& series, double& min, double& max) {
+    min = max = 0.0;
+    bool found = false;
+    for (const CAxisDataGraph::Series& s : series)
+        for (double v : s.value)
+            if (HasValue(v))
+                AddValue(v, found, min, max);
+    Widen(min, max);
+}
+
+// The mean of outward and return runs of the used runs for one kind, step by step, at the first
+// run's positions; empty when the runs differ in length.
+std::vector<std::pair<double, double>> AverageOf(const std::vector<CAxisDataGraph::Series>& series) {
+    std::vector<double> sums;
+    std::vector<int> counts;
+    const std::vector<double>* nominal = nullptr;
+    for (size_t i = 0; i + 1 < series.size(); i += 2) {
+        // SeriesOf lists each run's outward then its return run.
+        const CAxisDataGraph::Series& outward = series[i];
+        const CAxisDataGraph::Series& back = series[i + 1];
+        const size_t count = outward.value.size();
+        if (back.value.size() != count || (nominal && nominal->size() != count))
+            return {};
+        if (!nominal) {
+            nominal = &outward.nominal;
+            sums.assign(count, 0.0);
+            counts.assign(count, 0);
+        }
+        for (size_t k = 0; k < count; ++k)
+            for (double v : {outward.value[k], back.value[k]})
+                if (HasValue(v)) {
+                    sums[k] += v;
+                    ++counts[k];
+                }
+    }
+    std::vector<std::pair<double, double>> average;
+    if (!nominal)
+        return average;
+    average.reserve(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k)
+        average.emplace_back((*nominal)[k], counts[k] ? sums[k] / counts[k] : kNoValue);
+    return average;
 }
 
 } // namespace
@@ -166,27 +210,46 @@ double CAxisDataGraph::GetTickSpacing(int count, double min, double max) {
     return divisions ? v * std::pow(10.0, divisions) : v / std::pow(10.0, multiplications);
 }
 
+std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& axis, int type) {
+    std::vector<Series> series;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+            Series s;
+            s.run = run;
+            s.dir = dir;
+            s.nominal.reserve(steps.size());
+            s.value.reserve(steps.size());
+            for (const CStepData& step : steps) {
+                s.nominal.push_back(step.GetNominal());
+                s.value.push_back(step.GetData(type));
+            }
+            series.push_back(std::move(s));
+        }
+    }
+    return series;
+}
+
 void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min, double& max) {
+    if (type != kEnvironment) {
+        LimitsOf(SeriesOf(axis, type), min, max);
+        return;
+    }
     min = max = 0.0;
     bool found = false;
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (type != kEnvironment && !Used(axis, run, type))
-            continue;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
             for (const CStepData& step : axis.GetSteps(run, dir)) {
-                if (type == kEnvironment) {
-                    // A temperature of 0.0 is a sensor without a reading.
-                    const double air = step.GetWeatherData().GetAirTemperature();
-                    const double mat = step.GetWeatherData().GetAvgMatTemperature();
-                    if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
-                        AddValue(air, found, min, max);
-                        AddValue(mat, found, min, max);
-                    }
-                } else if (HasValue(step.GetData(type))) {
-                    AddValue(step.GetData(type), found, min, max);
+                // A temperature of 0.0 is a sensor without a reading.
+                const double air = step.GetWeatherData().GetAirTemperature();
+                const double mat = step.GetWeatherData().GetAvgMatTemperature();
+                if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
+                    AddValue(air, found, min, max);
+                    AddValue(mat, found, min, max);
                 }
             }
-    }
     Widen(min, max);
 }
 
@@ -269,13 +332,10 @@ int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
     return 1;
 }
 
-int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out,
-                                  int onlyKind) {
+int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
     out.clear();
     size_t count = 0;
     bool any = false;
-    const int firstKind = onlyKind >= 0 ? onlyKind : 0;
-    const int endKind = onlyKind >= 0 ? onlyKind + 1 : kNoOfDataTypes;
     std::vector<double> sums[kNoOfDataTypes];
     std::vector<int> counts[kNoOfDataTypes];
     for (int run = 0; run < kMaxNoOfRuns; ++run) {
@@ -292,7 +352,7 @@ int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<C
             any = true;
             count = outward.size();
             out.assign(outward.begin(), outward.end());
-            for (int t = firstKind; t < endKind; ++t) {
+            for (int t = 0; t < kNoOfDataTypes; ++t) {
                 sums[t].assign(count, 0.0);
                 counts[t].assign(count, 0);
             }
@@ -301,7 +361,7 @@ int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<C
         auto o = outward.begin();
         auto r = back.begin();
         for (size_t k = 0; k < count; ++k, ++o, ++r)
-            for (int t = firstKind; t < endKind; ++t)
+            for (int t = 0; t < kNoOfDataTypes; ++t)
                 for (const CStepData* s : {&*o, &*r}) {
                     const double v = s->GetData(t);
                     if (HasValue(v)) {
@@ -313,7 +373,7 @@ int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<C
     if (!any)
         return 0;
     for (size_t k = 0; k < count; ++k)
-        for (int t = firstKind; t < endKind; ++t)
+        for (int t = 0; t < kNoOfDataTypes; ++t)
             out[k].SetData(t, counts[t][k] ? sums[t][k] / counts[t][k] : kNoValue, 0);
     return 1;
 }
@@ -351,12 +411,15 @@ CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CG
     plot.unitFactor = UnitFactor(m_type, axis.GetRollMethod());
     if (plot.unitFactor == 0.0)
         return plot;
-    SetupGraph(axis, plot.unitFactor, layout);
+    if (m_type >= 0 && m_type < kNoOfDataTypes)
+        plot.series = SeriesOf(axis, m_type);
+    SetupGraph(axis, plot.unitFactor, layout, m_type == kEnvironment ? nullptr : &plot.series);
     plot.drawn = true;
     return plot;
 }
 
-void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout) const {
+void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
+                                const std::vector<Series>* series) const {
     std::string title = m_serial.empty() ? std::string() : "(" + m_serial + ") ";
     title += axis.GetAxisName() + ", Measured Data: " + TypeTitle(m_type, axis.GetRollMethod());
     layout.SetTitle(title);
@@ -375,7 +438,10 @@ void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraph
 
     double yMin = 0.0;
     double yMax = 0.0;
-    GetDataLimits(axis, m_type, yMin, yMax);
+    if (series)
+        LimitsOf(*series, yMin, yMax);
+    else
+        GetDataLimits(axis, m_type, yMin, yMax);
     yMin *= unitFactor;
     yMax *= unitFactor;
     const double yTick = GetTickSpacing(12, yMin, yMax);
@@ -396,49 +462,53 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
         return curves;
     const CAxisData& axis = plot.Axis();
     const CRunStatus status = axis.GetRunStatus();
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (!Used(axis, run, m_type))
+    uint32_t joined = 0;
+    for (const Series& series : plot.series) {
+        const enRunStatus state = status.GetStatus(series.run, m_type);
+        if (series.run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
             continue;
-        const enRunStatus state = status.GetStatus(run, m_type);
-        if (run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
+        // The count of joins runs on from the outward run into the return run.
+        if (series.dir == RUN_OUTWARD)
+            joined = 0;
+        if (series.value.empty())
             continue;
-        uint32_t joined = 0;
-        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            if (axis.IsEmpty(run, dir))
-                continue;
-            GraphCurve curve;
-            curve.colour = kRunColours[run];
-            curve.dashed = dir == RUN_RETURN;
-            // The return run is walked from its last step back to its first.
-            const std::list<CStepData>& steps = axis.GetSteps(run, dir);
-            if (dir == RUN_RETURN)
-                AddRunCurve(steps.rbegin(), steps.rend(), m_type, plot.unitFactor, run, status, layout, curve,
-                            joined);
-            else
-                AddRunCurve(steps.begin(), steps.end(), m_type, plot.unitFactor, run, status, layout, curve,
-                            joined);
-            curve.points = CPolylineReducer::Reduce(curve.points);
-            curves.push_back(std::move(curve));
-        }
+        GraphCurve curve;
+        curve.colour = kRunColours[series.run];
+        curve.dashed = series.dir == RUN_RETURN;
+        // The return run is walked from its last step back to its first.
+        AddRunCurve(series, series.dir == RUN_RETURN, m_type, plot.unitFactor, status, layout, curve, joined);
+        curve.points = CPolylineReducer::Reduce(curve.points);
+        curves.push_back(std::move(curve));
     }
     if (flags.averageLine && !flags.collecting) {
-        std::vector<CStepData> average;
-        // Only the shown kind is drawn, so only it is averaged and smoothed.
-        if (CreateAverage(axis, m_type, average, m_type)) {
-            // A step without a value of the kind would smear the no-value over its neighbours.
+        std::vector<std::pair<double, double>> average = AverageOf(plot.series);
+        if (!average.empty()) {
             const int t = m_type;
-            const bool gaps = std::any_of(average.begin(), average.end(),
-                                          [t](const CStepData& s) { return !HasValue(s.GetData(t)); });
-            if (flags.smoothAverageLine && !gaps)
-                CErrorMap::Smooth(t, average, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
+            // A step without a value of the kind would smear the no-value over its neighbours.
+            const bool gaps =
+                std::any_of(average.begin(), average.end(),
+                            [](const std::pair<double, double>& a) { return !HasValue(a.second); });
+            if (flags.smoothAverageLine && !gaps) {
+                const enAxisOfMeasurement aom = axis.GetAOM();
+                std::vector<CStepData> steps;
+                steps.reserve(average.size());
+                for (auto [nominal, value] : average) {
+                    CStepData step(aom, aom == AOM_X ? nominal : 0.0, aom == AOM_Y ? nominal : 0.0,
+                                   aom == AOM_Z ? nominal : 0.0, 0, 0, 0, 0, 0, 0, CWeatherData());
+                    step.SetData(t, value, 0);
+                    steps.push_back(step);
+                }
+                CErrorMap::Smooth(t, steps, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
                                   axis.GetSMWeightFactor(t, 2));
+                for (size_t k = 0; k < steps.size(); ++k)
+                    average[k].second = steps[k].GetData(t);
+            }
             GraphCurve line;
             line.colour = Rgb(0, 0, 0);
             line.width = 3;
-            for (const CStepData& step : average) {
+            for (auto [nominal, value] : average) {
                 GraphPoint p;
-                if (HasValue(step.GetData(m_type)) &&
-                    layout.ToPixel(step.GetNominal(), step.GetData(m_type) * plot.unitFactor, p))
+                if (HasValue(value) && layout.ToPixel(nominal, value * plot.unitFactor, p))
                     line.points.push_back(p);
             }
             line.points = CPolylineReducer::Reduce(line.points);

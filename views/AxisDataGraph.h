@@ -64,9 +64,19 @@ public:
     static int RemoveSlope(CAxisData& axis, int type, std::string& why);
     // Shifts each used run's return run onto its outward run by their mean difference.
     static int RemoveHysteresis(CAxisData& axis, int type);
-    // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs. With
-    // onlyKind 0..5 only that error kind is averaged (the others keep the first run's values).
-    static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out, int onlyKind = -1);
+    // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs.
+    static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out);
+
+    // The values of one error kind of one run and direction in list order, a no-value where a
+    // step has none: a paint reads the long step lists once and works on these.
+    struct Series {
+        int run = 0;
+        int dir = 0;
+        std::vector<double> nominal;
+        std::vector<double> value;
+    };
+    // Both directions of every run used in the error map for the kind.
+    static std::vector<Series> SeriesOf(const CAxisData& axis, int type);
 
     // The update rules of the graph's toggles.
     static bool HasReturnRun0(const CAxisData& axis);
@@ -78,13 +88,16 @@ public:
         // The axis as shown: the graph's own record, or a working copy when a removal changed it
         // (a paint without removals copies no steps).
         std::shared_ptr<const CAxisData> shown = std::make_shared<const CAxisData>();
+        std::vector<Series> series; // of the shown error kind
         double unitFactor = 1.0;
         std::string status; // why a removal was left out
         const CAxisData& Axis() const { return *shown; }
     };
     // The working copy, the removals, the unit factor, then titles and ranges into the layout.
     Plot Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const;
-    void SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout) const;
+    // The Y range comes from the series when given, else from the axis.
+    void SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
+                    const std::vector<Series>* series = nullptr) const;
 
     // After the layout has its rectangles: the curves of an error type or of the temperatures.
     std::vector<GraphCurve> ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,

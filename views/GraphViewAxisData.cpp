@@ -15,9 +15,6 @@
 
 namespace {
 
-// The points of one piece of a wide curve.
-constexpr size_t kWidePiece = 32;
-
 QColor ToQColor(GraphColour c) {
     return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF));
 }
@@ -156,27 +153,34 @@ void CGraphViewAxisData::OnDraw(QPainter& painter) {
 
 void CGraphViewAxisData::DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves) {
     for (const GraphCurve& curve : curves) {
-        const QColor colour = ToQColor(curve.colour);
-        painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine));
-        // A wide line is stroked as one outline and filled; over thousands of points that outline
-        // folds onto itself and its fill costs many times the drawing. Short pieces that share their
-        // end points look the same.
-        const size_t n = curve.points.size();
-        const size_t piece = curve.width > 1 ? kWidePiece : std::max<size_t>(n, 1);
-        size_t first = 0;
-        do {
-            const size_t last = std::min(n, first + piece + 1);
-            QPolygon line;
-            line.reserve(qsizetype(last - first));
-            for (size_t i = first; i < last; ++i)
-                line << QPoint(curve.points[i].x, curve.points[i].y);
-            painter.drawPolyline(line);
-            first += piece;
-        } while (first + 1 < n);
+        DrawCurve(painter, curve);
         if (curve.marker >= 0)
             for (GraphPoint p : curve.points)
-                DrawMarker(painter, p, curve.marker, colour, 1);
+                DrawMarker(painter, p, curve.marker, ToQColor(curve.colour), 1);
     }
+}
+
+void CGraphViewAxisData::DrawCurve(QPainter& painter, const GraphCurve& curve) {
+    const QColor colour = ToQColor(curve.colour);
+    if (curve.width > 1) {
+        // A wide polyline is stroked as one outline and filled, with a join at every point: over
+        // thousands of points that costs many times the drawing. Its segments one by one, without
+        // caps, look the same but for the small wedges of the joins.
+        painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
+        QList<QLine> segments;
+        segments.reserve(qsizetype(curve.points.size()));
+        for (size_t i = 1; i < curve.points.size(); ++i)
+            segments << QLine(curve.points[i - 1].x, curve.points[i - 1].y, curve.points[i].x,
+                              curve.points[i].y);
+        painter.drawLines(segments);
+        return;
+    }
+    painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine));
+    QPolygon line;
+    line.reserve(qsizetype(curve.points.size()));
+    for (GraphPoint p : curve.points)
+        line << QPoint(p.x, p.y);
+    painter.drawPolyline(line);
 }
 
 void CGraphViewAxisData::DrawEnvLegend(QPainter& painter) {

@@ -23,6 +23,9 @@ public:
     const CAxisDataGraph& Graph() const { return m_graph; }
     AxisDataGraphFlags Flags() const;
 
+    // One curve as the graph draws it.
+    static void DrawCurve(QPainter& painter, const GraphCurve& curve);
+
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
 

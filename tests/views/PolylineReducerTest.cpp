@@ -1,5 +1,7 @@
 #include "views/PolylineReducer.h"
 
+#include "views/GraphViewAxisData.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
@@ -55,8 +57,9 @@ TEST(PolylineReducer, KeepsEveryColumnsExtremesAndBothEnds) {
     std::map<int, std::pair<int, int>> kept;
     for (size_t i = 0; i < reduced.size(); ++i) {
         const GraphPoint p = reduced[i];
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GE(p.x, reduced[i - 1].x) << "the curve's order is kept";
+        }
         auto [it, first] = kept.emplace(p.x, std::make_pair(p.y, p.y));
         it->second = {std::min(it->second.first, p.y), std::max(it->second.second, p.y)};
     }
@@ -79,4 +82,27 @@ TEST(PolylineReducer, ThePictureStaysTheSame) {
     for (int width : {1, 3})
         EXPECT_EQ(Draw(reduced, size, Qt::SolidLine, width), Draw(points, size, Qt::SolidLine, width))
             << "pen width " << width;
+}
+
+TEST(PolylineReducer, AWideCurveDrawnSegmentBySegmentLooksTheSame) {
+    const QSize size(300, 200);
+    GraphCurve curve;
+    curve.width = 3;
+    curve.colour = Rgb(255, 0, 0);
+    curve.points = CPolylineReducer::Reduce(DenseCurve(16500, size.width(), size.height()));
+    const QImage polyline = Draw(curve.points, size, Qt::SolidLine, 3);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CGraphViewAxisData::DrawCurve(painter, curve);
+    painter.end();
+    int lineDots = 0;
+    int differ = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x) {
+            lineDots += polyline.pixel(x, y) != qRgb(255, 255, 255);
+            differ += image.pixel(x, y) != polyline.pixel(x, y);
+        }
+    // Only the small wedges where a polyline joins two segments may be missing.
+    EXPECT_LT(differ, lineDots / 30) << differ << " of " << lineDots;
 }
