@@ -1,6 +1,7 @@
 #include "framework/core/ArchiveReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,9 +23,8 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry&
     m_load.emplace_back(); // index 0: the null object
 }
 
-void ArchiveReader::Need(size_t n) const {
-    if (n > Remaining())
-        throw ArchiveException(ArchiveException::EndOfFile);
+void ArchiveReader::ThrowEndOfFile() {
+    throw ArchiveException(ArchiveException::EndOfFile);
 }
 
 void ArchiveReader::CheckCount(uint64_t count, size_t minBytesEach) const {
@@ -41,44 +41,6 @@ void ArchiveReader::ReadRaw(void* data, size_t size) {
     m_pos += size;
 }
 
-uint8_t ArchiveReader::ReadByte() {
-    Need(1);
-    return m_data[m_pos++];
-}
-
-uint16_t ArchiveReader::ReadUInt16() {
-    Need(2);
-    uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
-}
-
-uint64_t ArchiveReader::ReadUInt64() {
-    Need(8);
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= uint64_t(m_data[m_pos + i]) << (8 * i);
-    m_pos += 8;
-    return v;
-}
-
-int16_t ArchiveReader::ReadInt16() {
-    return int16_t(ReadUInt16());
-}
-
-uint32_t ArchiveReader::ReadUInt32() {
-    Need(4);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(m_data[m_pos + i]) << (8 * i);
-    m_pos += 4;
-    return v;
-}
-
-int32_t ArchiveReader::ReadInt32() {
-    return int32_t(ReadUInt32());
-}
-
 float ArchiveReader::ReadFloat() {
     uint32_t bits = ReadUInt32();
     float v;
@@ -86,11 +48,21 @@ float ArchiveReader::ReadFloat() {
     return v;
 }
 
-double ArchiveReader::ReadDouble() {
-    const uint64_t bits = ReadUInt64();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+void ArchiveReader::ReadDoubles(double* out, size_t n) {
+    if (n > Remaining() / 8)
+        ThrowEndOfFile();
+    const uint8_t* p = m_data.data() + m_pos;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, p, n * 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t bits = 0;
+            for (int b = 0; b < 8; ++b)
+                bits |= uint64_t(p[8 * i + b]) << (8 * b);
+            std::memcpy(&out[i], &bits, 8);
+        }
+    }
+    m_pos += n * 8;
 }
 
 std::string ArchiveReader::ReadString() {

@@ -5,6 +5,7 @@
 #include "framework/core/Serializable.h"
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,14 +22,25 @@ public:
 
     ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry);
 
-    uint8_t ReadByte();
-    int16_t ReadInt16();
-    uint16_t ReadUInt16();
-    int32_t ReadInt32();
-    uint32_t ReadUInt32();
-    uint64_t ReadUInt64();
+    // The primitives are inline: a document reads millions of them.
+    uint8_t ReadByte() {
+        Need(1);
+        return m_data[m_pos++];
+    }
+    int16_t ReadInt16() { return int16_t(ReadUInt16()); }
+    uint16_t ReadUInt16() { return uint16_t(ReadLittle(2)); }
+    int32_t ReadInt32() { return int32_t(ReadUInt32()); }
+    uint32_t ReadUInt32() { return uint32_t(ReadLittle(4)); }
+    uint64_t ReadUInt64() { return ReadLittle(8); }
     float ReadFloat();
-    double ReadDouble();
+    double ReadDouble() {
+        const uint64_t bits = ReadUInt64();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    // n doubles in a row, as the records store their value tables.
+    void ReadDoubles(double* out, size_t n);
     std::string ReadString();
     // Element count of an object list; fails when the archive cannot hold that many objects.
     uint32_t ReadCount();
@@ -67,7 +79,20 @@ private:
         std::shared_ptr<Serializable> object; // set for an object entry
     };
 
-    void Need(size_t n) const;
+    void Need(size_t n) const {
+        if (n > Remaining())
+            ThrowEndOfFile();
+    }
+    [[noreturn]] static void ThrowEndOfFile();
+    // n bytes (at most 8) as a little-endian number.
+    uint64_t ReadLittle(size_t n) {
+        Need(n);
+        uint64_t v = 0;
+        for (size_t i = 0; i < n; ++i)
+            v |= uint64_t(m_data[m_pos + i]) << (8 * i);
+        m_pos += n;
+        return v;
+    }
     uint32_t AddEntry(LoadEntry entry);
 
     std::span<const uint8_t> m_data;
