@@ -69,6 +69,7 @@ protected:
     virtual void OnDocumentWritten(const std::string& /*path*/, const std::vector<uint8_t>& /*bytes*/) {}
 
 private:
+    size_t m_imageSize = 0; // bytes of the file image last read or written
     std::string m_untitledName;
     std::string m_filter;
     std::string m_extension;

@@ -210,7 +210,9 @@ double CAxisDataGraph::GetTickSpacing(int count, double min, double max) {
     return divisions ? v * std::pow(10.0, divisions) : v / std::pow(10.0, multiplications);
 }
 
-std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& axis, int type) {
+std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& axis, int type, int kind) {
+    if (kind < 0)
+        kind = type;
     std::vector<Series> series;
     for (int run = 0; run < kMaxNoOfRuns; ++run) {
         if (!Used(axis, run, type))
@@ -224,7 +226,7 @@ std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& ax
             s.value.reserve(steps.size());
             for (const CStepData& step : steps) {
                 s.nominal.push_back(step.GetNominal());
-                s.value.push_back(step.GetData(type));
+                s.value.push_back(step.GetData(kind));
             }
             series.push_back(std::move(s));
         }
@@ -334,48 +336,24 @@ int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
 
 int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
     out.clear();
-    size_t count = 0;
-    bool any = false;
-    std::vector<double> sums[kNoOfDataTypes];
-    std::vector<int> counts[kNoOfDataTypes];
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (!Used(axis, run, type))
-            continue;
-        // Read in place: a paint of a long axis must not copy its runs.
-        const std::list<CStepData>& outward = axis.GetSteps(run, RUN_OUTWARD);
-        const std::list<CStepData>& back = axis.GetSteps(run, RUN_RETURN);
-        if (outward.size() != back.size() || (any && outward.size() != count)) {
+    for (int t = 0; t < kNoOfDataTypes; ++t) {
+        const std::vector<std::pair<double, double>> average = AverageOf(SeriesOf(axis, type, t));
+        if (average.empty()) {
             out.clear();
             return 0;
         }
-        if (!any) {
-            any = true;
-            count = outward.size();
-            out.assign(outward.begin(), outward.end());
-            for (int t = 0; t < kNoOfDataTypes; ++t) {
-                sums[t].assign(count, 0.0);
-                counts[t].assign(count, 0);
-            }
-        }
-        // The mean of every value there is; a kind no run measured at a step stays without value.
-        auto o = outward.begin();
-        auto r = back.begin();
-        for (size_t k = 0; k < count; ++k, ++o, ++r)
-            for (int t = 0; t < kNoOfDataTypes; ++t)
-                for (const CStepData* s : {&*o, &*r}) {
-                    const double v = s->GetData(t);
-                    if (HasValue(v)) {
-                        sums[t][k] += v;
-                        ++counts[t][k];
-                    }
+        if (out.empty()) {
+            // The steps of the first used run carry the average.
+            for (int run = 0; run < kMaxNoOfRuns && out.empty(); ++run)
+                if (Used(axis, run, type)) {
+                    const std::list<CStepData>& first = axis.GetSteps(run, RUN_OUTWARD);
+                    out.assign(first.begin(), first.end());
                 }
+        }
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k].SetData(t, average[k].second, 0);
     }
-    if (!any)
-        return 0;
-    for (size_t k = 0; k < count; ++k)
-        for (int t = 0; t < kNoOfDataTypes; ++t)
-            out[k].SetData(t, counts[t][k] ? sums[t][k] / counts[t][k] : kNoValue, 0);
-    return 1;
+    return out.empty() ? 0 : 1;
 }
 
 bool CAxisDataGraph::HasReturnRun0(const CAxisData& axis) {

@@ -75,8 +75,9 @@ public:
         std::vector<double> nominal;
         std::vector<double> value;
     };
-    // Both directions of every run used in the error map for the kind.
-    static std::vector<Series> SeriesOf(const CAxisData& axis, int type);
+    // Both directions of every run used in the error map for the type, with the values of the
+    // kind (by default the type itself).
+    static std::vector<Series> SeriesOf(const CAxisData& axis, int type, int kind = -1);
 
     // The update rules of the graph's toggles.
     static bool HasReturnRun0(const CAxisData& axis);
