@@ -36,6 +36,9 @@ inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, const char* name, int ste
                          DTB_ALL);
             axis.AddHead(run, CStepData(aom, i * 2.5, 0, 0, -e, e, e, e, e, e, weather), RUN_RETURN, DTB_ALL);
         }
+        // Every run goes into the error map, so the graphs draw them all.
+        for (int type = 0; type < kNoOfDataTypes; ++type)
+            axis.SetUsageInEM(run, type, 1);
     }
     return axis;
 }
