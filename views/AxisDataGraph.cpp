@@ -134,6 +134,7 @@ const GraphColour CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {
 
 void CAxisDataGraph::SetAxisData(CAxisData axis, const std::string& serialLabel) {
     m_axis = std::make_shared<const CAxisData>(std::move(axis));
+    m_cache = {};
     m_serial = serialLabel;
 }
 
@@ -389,9 +390,17 @@ CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CG
     plot.unitFactor = UnitFactor(m_type, axis.GetRollMethod());
     if (plot.unitFactor == 0.0)
         return plot;
-    if (m_type >= 0 && m_type < kNoOfDataTypes)
-        plot.series = SeriesOf(axis, m_type);
-    SetupGraph(axis, plot.unitFactor, layout, m_type == kEnvironment ? nullptr : &plot.series);
+    if (m_type >= 0 && m_type < kNoOfDataTypes) {
+        if (plot.shown != m_axis) {
+            plot.series = std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type));
+        } else {
+            if (m_cache.axis != m_axis || m_cache.type != m_type)
+                m_cache = {m_axis, m_type,
+                           std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type))};
+            plot.series = m_cache.series;
+        }
+    }
+    SetupGraph(axis, plot.unitFactor, layout, m_type == kEnvironment ? nullptr : plot.series.get());
     plot.drawn = true;
     return plot;
 }
@@ -441,7 +450,7 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
     const CAxisData& axis = plot.Axis();
     const CRunStatus status = axis.GetRunStatus();
     uint32_t joined = 0;
-    for (const Series& series : plot.series) {
+    for (const Series& series : *plot.series) {
         const enRunStatus state = status.GetStatus(series.run, m_type);
         if (series.run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
             continue;
@@ -459,7 +468,7 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
         curves.push_back(std::move(curve));
     }
     if (flags.averageLine && !flags.collecting) {
-        std::vector<std::pair<double, double>> average = AverageOf(plot.series);
+        std::vector<std::pair<double, double>> average = AverageOf(*plot.series);
         if (!average.empty()) {
             const int t = m_type;
             // A step without a value of the kind would smear the no-value over its neighbours.

@@ -89,7 +89,8 @@ public:
         // The axis as shown: the graph's own record, or a working copy when a removal changed it
         // (a paint without removals copies no steps).
         std::shared_ptr<const CAxisData> shown = std::make_shared<const CAxisData>();
-        std::vector<Series> series; // of the shown error kind
+        // The series of the shown error kind.
+        std::shared_ptr<const std::vector<Series>> series = std::make_shared<const std::vector<Series>>();
         double unitFactor = 1.0;
         std::string status; // why a removal was left out
         const CAxisData& Axis() const { return *shown; }
@@ -108,7 +109,17 @@ public:
     std::vector<GraphOffsetBand> OffsetBands(const Plot& plot, const CGraphLayout& layout) const;
 
 private:
+    // The series of the graph's own record for one kind: repaints of an unchanged record (the
+    // window uncovered, a menu closed over it) need not walk its step lists again. The record is
+    // held, so no later record can take its address.
+    struct SeriesCache {
+        std::shared_ptr<const CAxisData> axis;
+        int type = -1;
+        std::shared_ptr<const std::vector<Series>> series;
+    };
+
     std::shared_ptr<const CAxisData> m_axis = std::make_shared<const CAxisData>();
+    mutable SeriesCache m_cache;
     std::string m_serial;
     int m_type = 0;
 };

@@ -345,3 +345,26 @@ TEST(AxisDataGraph, EnvironmentCurvesOfEveryRunWithMarkers) {
     EXPECT_GT(curves[3].points.front().x, curves[3].points.back().x);
     EXPECT_TRUE(graph.ErrorCurves(plot, {}, layout).empty());
 }
+
+TEST(AxisDataGraph, ARepaintShowsTheRecordAndKindSetSinceTheLastOne) {
+    CAxisData axis = Axis({{kTenSteps, std::vector<double>(10, 0.001), std::vector<double>(10, 0.001)}});
+    CAxisDataGraph graph = GraphOf(axis);
+    CGraphLayout layout;
+    auto yMax = [&] {
+        graph.Prepare({}, layout);
+        return layout.YMax();
+    };
+    const double before = yMax();
+    EXPECT_EQ(yMax(), before) << "an unchanged record paints the same";
+    CAxisData higher = Axis({{kTenSteps, std::vector<double>(10, 0.004), std::vector<double>(10, 0.004)}});
+    graph.SetAxisData(higher, "");
+    EXPECT_GT(yMax(), before);
+    graph.SetDataType(DT_PITCH); // the fixture's pitch values differ from its linear ones
+    CGraphLayout pitch;
+    graph.Prepare({}, pitch);
+    CAxisDataGraph fresh = GraphOf(higher, DT_PITCH);
+    CGraphLayout expected;
+    fresh.Prepare({}, expected);
+    EXPECT_EQ(pitch.YMax(), expected.YMax());
+    EXPECT_EQ(pitch.YMin(), expected.YMin());
+}

@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -94,6 +95,28 @@ BENCHMARK(BM_GraphPaint)
     ->Args({1, 100000})
     ->Unit(benchmark::kMillisecond);
 
+// The first paint after the document's axis changed: the frame takes the new record and the
+// graph walks its steps again.
+void BM_GraphPaintAfterChange(benchmark::State& state) {
+    Scene& scene = TheScene(int(state.range(0)), int(state.range(1)));
+    const CAxisData axis = scene.document.GetAxis(0);
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.document.SetAxisDataAt(0, axis, false);
+        state.ResumeTiming();
+        scene.view->LoadFromDocument(false);
+        QPainter painter(&scene.image);
+        scene.view->Render(painter, scene.image.rect(), 96, 96);
+        painter.end();
+        benchmark::DoNotOptimize(scene.image.constBits());
+    }
+}
+BENCHMARK(BM_GraphPaintAfterChange)
+    ->ArgNames({"runs", "steps"})
+    ->Args({1, 16500})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_ImageFill(benchmark::State& state) {
     QImage image(kImageSize, QImage::Format_RGB32);
     for (auto _ : state) {
@@ -125,14 +148,18 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto& t = reporter.times;
-    const char* large[] = {"BM_GraphPaint/runs:1/steps:16500", "BM_GraphPaint/runs:1/steps:100000"};
-    double worst = 0.0;
-    for (const char* name : large) {
+    const char* large[] = {"BM_GraphPaint/runs:1/steps:16500", "BM_GraphPaint/runs:1/steps:100000",
+                           "BM_GraphPaintAfterChange/runs:1/steps:16500",
+                           "BM_GraphPaintAfterChange/runs:1/steps:100000"};
+    for (const char* name : large)
         if (!t.count(name))
             return 0; // a filtered run: no ratio to give
-        worst = std::max(worst, t[name]);
-    }
-    printf("paint at 16,500 steps %.2f ms, at 100,000 steps %.2f ms\n", t[large[0]], t[large[1]]);
-    printf("slowest large paint / %.0f ms frame: %.2f (at most 1)\n", kFrameMs, worst / kFrameMs);
+    printf("repaint at 16,500 steps %.2f ms, at 100,000 steps %.2f ms\n", t[large[0]], t[large[1]]);
+    printf("first paint after a change at 16,500 steps %.2f ms, at 100,000 steps %.2f ms\n", t[large[2]],
+           t[large[3]]);
+    printf(
+        "slowest large repaint / %.0f ms frame: %.2f, slowest first paint after a change: %.2f (at most 1)\n",
+        kFrameMs, std::max(t[large[0]], t[large[1]]) / kFrameMs,
+        std::max(t[large[2]], t[large[3]]) / kFrameMs);
     return 0;
 }
