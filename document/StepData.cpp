@@ -47,8 +47,9 @@ void CStepData::Read(fw::ArchiveReader& ar, unsigned schema) {
     ar.ReadDoubles(m_error, std::size(m_error));
     if (schema == fw::kUntaggedSchema) {
         m_weather.Read(ar, fw::kUntaggedSchema);
-    } else if (auto weather = ar.ReadObjectAs<CWeatherData>()) {
-        m_weather = *weather;
+    } else {
+        // Into the step itself: it is a list node or a record the reader holds.
+        ar.ReadObjectInto(m_weather);
     }
 }
 

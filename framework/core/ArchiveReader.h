@@ -62,6 +62,30 @@ public:
         return typed;
     }
 
+    // A tagged T read straight into target, without a record of its own, as ReadObjectAs reads
+    // it; false (target untouched) for the null object. A later back-reference copies the target,
+    // so it must stay where it is (a list node, or inside a record the reader holds) until the
+    // reader is gone.
+    template <class T> bool ReadObjectInto(T& target) {
+        if (PeekIsNull()) {
+            m_pos += 2;
+            return false;
+        }
+        // A record read in place starts as a new one would.
+        target = T();
+        bool inPlace = false;
+        const Serializable* read = ReadObjectIn(target, inPlace);
+        if (!read)
+            return false;
+        if (!inPlace) {
+            const T* typed = dynamic_cast<const T*>(read);
+            if (!typed)
+                throw ArchiveException(ArchiveException::BadClass, read->ClassName());
+            target = *typed;
+        }
+        return true;
+    }
+
     // Fails unless count elements of at least minBytesEach bytes can still follow.
     void CheckCount(uint64_t count, size_t minBytesEach) const;
 
@@ -76,8 +100,25 @@ private:
         // Bytes the object stands for, its own and those of its back-references; beside the schema
         // an entry stays as small as it was, and it saturates far beyond any expansion limit.
         uint32_t size = 0;
-        std::shared_ptr<Serializable> object; // set for an object entry
+        std::shared_ptr<Serializable> object; // set for an object entry the reader holds
+        Serializable* inPlace = nullptr;      // or for one read into its holder's storage
+        const Serializable* Object() const { return object ? object.get() : inPlace; }
     };
+    // What a tag announces: a back-reference (index, 0 for the null object) or a new object of
+    // a class.
+    struct Tag {
+        size_t start = 0;
+        uint32_t reference = 0;
+        const ClassRegistry::Entry* cls = nullptr;
+        unsigned schema = 0;
+    };
+
+    Tag ReadTag();
+    void ReadBody(const Tag& tag, LoadEntry entry, Serializable& object);
+    std::shared_ptr<Serializable> Referenced(uint32_t index) const;
+    // The object read: target itself (inPlace set), an earlier object, or one of another class.
+    const Serializable* ReadObjectIn(Serializable& target, bool& inPlace);
+    bool PeekIsNull() const { return Remaining() >= 2 && m_data[m_pos] == 0 && m_data[m_pos + 1] == 0; }
 
     void Need(size_t n) const {
         if (n > Remaining())
