@@ -9,6 +9,7 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -659,11 +660,17 @@ void CAxisData::Write(fw::ArchiveWriter& ar) const {
                 ar.WriteDouble(v);
 }
 
+// Steps are read straight into their list nodes, which stay put until the reader is done (a
+// later back-reference copies them): lists move with their nodes, and so must an axis.
+static_assert(std::is_nothrow_move_constructible_v<CAxisData>);
+
 void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
     const uint32_t count = ar.ReadCount();
-    for (uint32_t i = 0; i < count; ++i)
-        if (auto step = ar.ReadObjectAs<CStepData>())
-            list.push_back(*step);
+    for (uint32_t i = 0; i < count; ++i) {
+        list.emplace_back();
+        if (!ar.ReadObjectInto(list.back()))
+            list.pop_back();
+    }
 }
 
 void CAxisData::ReadRunListInline(fw::ArchiveReader& ar, StepList& list) {

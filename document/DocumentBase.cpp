@@ -110,6 +110,7 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
         return false;
     }
     m_contentsLost = false;
+    m_imageSize = bytes.size();
     SetModifiedFlag(false);
     return true;
 }
@@ -119,6 +120,8 @@ bool CDocumentBase::OnSaveDocument(const std::string& path) {
     fw::ArchiveWriter ar;
     // A document too big for memory fails like any save: the old file stays as it was.
     try {
+        // About as large as the image last read or written; it grows from there when it must.
+        ar.Reserve(m_imageSize + m_imageSize / 8);
         Serialize(ar);
     } catch (const std::bad_alloc&) {
         m_lastSaveError = kNoMemoryText;
@@ -127,9 +130,11 @@ bool CDocumentBase::OnSaveDocument(const std::string& path) {
         m_lastSaveError = kNoMemoryText;
         return false;
     }
+    m_imageSize = ar.Bytes().size();
     if (!fw::WriteFileAtomic(path, ar.Bytes(), &m_lastSaveError))
         return false;
     SetModifiedFlag(false);
+    OnDocumentWritten(path, ar.Bytes());
     return true;
 }
 

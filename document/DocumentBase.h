@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,12 @@ public:
     virtual void Serialize(fw::ArchiveWriter& ar) const = 0;
     virtual void Serialize(fw::ArchiveReader& ar) = 0;
 
+protected:
+    // After the save has written the file whole: the bytes it holds, still in memory.
+    virtual void OnDocumentWritten(const std::string& /*path*/, const std::vector<uint8_t>& /*bytes*/) {}
+
 private:
+    size_t m_imageSize = 0; // bytes of the file image last read or written
     std::string m_untitledName;
     std::string m_filter;
     std::string m_extension;

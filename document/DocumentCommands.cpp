@@ -42,7 +42,7 @@ CDocumentCommands::CDocumentCommands(COrvaneDoc& doc, CDocumentDialogs& dialogs,
 // ---- enable rules ----
 
 bool CDocumentCommands::RunHasData(int run) const {
-    const CRunStatus status = m_doc.GetDisplayAxis().GetRunStatus();
+    const CRunStatus status = m_doc.GetDisplayRunStatus();
     for (int type = 0; type < kDataTypes; ++type)
         if (status.GetStatus(run, type) == RUN_COMPLETE)
             return true;
@@ -50,7 +50,7 @@ bool CDocumentCommands::RunHasData(int run) const {
 }
 
 CommandState CDocumentCommands::RunState(int run) const {
-    const CRunStatus status = m_doc.GetDisplayAxis().GetRunStatus();
+    const CRunStatus status = m_doc.GetDisplayRunStatus();
     const int type = m_doc.GetDisplayDataType();
     CommandState state;
     state.enabled = status.GetStatus(run, type) == RUN_COMPLETE;

@@ -93,6 +93,7 @@ void COrvaneDoc::Initialize(const CCmmCalibrationTemplate& calTemplate, const CC
                             bool clearRuns) {
     m_template = calTemplate;
     m_axes.clear();
+    ++m_axesRevision;
     m_highestAxisId = 0;
     for (const CAxisData& planned : calTemplate.GetAxisList()) {
         CAxisData axis(planned);
@@ -159,6 +160,7 @@ void COrvaneDoc::AddHeadAxisData(const CAxisData* axis, bool save) {
 }
 
 void COrvaneDoc::AfterAxisChange(bool save) {
+    ++m_axesRevision;
     // A stored run must not be lost to a close that does not ask.
     SetModifiedFlag(true);
     if (save)
@@ -244,6 +246,11 @@ CAxisData COrvaneDoc::GetAxis(int index) const {
     return index >= 0 && size_t(index) < m_axes.size() ? m_axes[size_t(index)] : CAxisData();
 }
 
+CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
+    const size_t index = size_t(m_displayAxisIndex);
+    return m_displayAxisIndex >= 0 && index < m_axes.size() ? m_axes[index].GetRunStatus() : CRunStatus();
+}
+
 bool COrvaneDoc::CreateFilePath() {
     const std::string base = m_calInfo.GetFileBaseName();
     if (base.empty() || m_promptForPath == 0)
@@ -315,6 +322,7 @@ bool COrvaneDoc::OnNewDocument() {
     m_fixCorr.Reset();
     m_calInfo.Empty();
     m_axes.clear();
+    ++m_axesRevision;
     m_highestAxisId = 0;
     ResetDisplay();
     m_reportScroll = {};
@@ -346,16 +354,18 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
 }
 
 bool COrvaneDoc::OnSaveDocument(const std::string& path) {
-    if (!CDocumentBase::OnSaveDocument(path))
-        return false;
-    WriteNumberedCopy(path);
-    return true;
+    return CDocumentBase::OnSaveDocument(path);
+}
+
+void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {
+    WriteNumberedCopy(path, &bytes);
 }
 
 void COrvaneDoc::DeleteContents() {
     m_template.Empty();
     m_calInfo.Empty();
     m_axes.clear();
+    ++m_axesRevision;
     m_highestAxisId = 0;
     SetModifiedFlag(false);
     ResetDisplay();
@@ -432,10 +442,11 @@ bool COrvaneDoc::OnFileSaveAs() {
 }
 
 void COrvaneDoc::KeepNumberedCopy(const std::string& path) const {
-    WriteNumberedCopy(path, true);
+    WriteNumberedCopy(path, nullptr, true);
 }
 
-void COrvaneDoc::WriteNumberedCopy(const std::string& path, bool unlessNewestSame) const {
+void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
+                                   bool unlessNewestSame) const {
     const std::string ext = kExt;
     const std::string name = path.substr(path.rfind('/') + 1);
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
@@ -449,10 +460,13 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, bool unlessNewestSam
             highest = std::max(highest, CopyNumber(entry->d_name, base));
         closedir(dir);
     }
-    std::vector<uint8_t> bytes;
+    // A save hands over the bytes it has just written; reading them back would double its I/O.
+    std::vector<uint8_t> read;
     struct stat st;
-    if (highest == INT_MAX - 1 || stat(path.c_str(), &st) != 0 || !fw::ReadFileBytes(path, bytes))
+    if (highest == INT_MAX - 1 || stat(path.c_str(), &st) != 0 ||
+        (!written && !fw::ReadFileBytes(path, read)))
         return;
+    const std::vector<uint8_t>& bytes = written ? *written : read;
     std::vector<uint8_t> newest;
     if (unlessNewestSame && highest > 0 &&
         fw::ReadFileBytes(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt)),
@@ -499,6 +513,7 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
     // The file may list an axis again (a back-reference to the object read before): the reader's
     // object moves over the first time, and a later listing copies the axis it became.
     std::map<const CAxisData*, size_t> listed;
+    ++m_axesRevision;
     for (uint32_t i = 0; i < count; ++i) {
         if (std::shared_ptr<CAxisData> axis = ar.ReadObjectAs<CAxisData>()) {
             m_highestAxisId = std::max(m_highestAxisId, axis->GetId());

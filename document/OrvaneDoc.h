@@ -56,7 +56,13 @@ public:
     // The axis at that list position, or an empty axis.
     CAxisData GetAxis(int index) const;
     CAxisData GetDisplayAxis() const { return GetAxis(int(m_displayAxisIndex)); }
+    // What the runs of the displayed axis hold, read in place: the command update pass asks it
+    // many times a second, so it must not copy the axis with its steps.
+    CRunStatus GetDisplayRunStatus() const;
     int GetAxisCount() const { return int(m_axes.size()); }
+    // Changes with every change of the axis list or of an axis in it, so a view can tell whether
+    // the copy it shows is still the document's.
+    uint64_t AxesRevision() const { return m_axesRevision; }
     // <default data folder>/<base>/<base>.ovd becomes the path when the base name is safe and the
     // next save is still to ask; false when no path was made.
     bool CreateFilePath();
@@ -143,8 +149,11 @@ private:
     void AfterAxisChange(bool save);
     // Whether the D slot is the Y axis: standard deflections on a vertical bridge's map.
     bool StdDeflectionsOnY() const;
-    // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there.
-    void WriteNumberedCopy(const std::string& path, bool unlessNewestSame = false) const;
+    void OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) override;
+    // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there, of the
+    // bytes written (or, without them, of the file as it is).
+    void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
+                           bool unlessNewestSame = false) const;
     // False, with the system's text for the folder shown, when the folder is that of the automatic
     // file and cannot be made or written; true for any other folder.
     bool AutomaticFolderUsable(const std::string& folder) const;
@@ -156,6 +165,7 @@ private:
     CCmmCalibrationTemplate m_template;
     CFixCorrData m_fixCorr;
     std::vector<CAxisData> m_axes;
+    uint64_t m_axesRevision = 0;
     CCalInfo m_calInfo;
     int32_t m_displayDataType = 0;
     enAxisType m_displayAxisType = AT_NONE;

@@ -4,6 +4,7 @@
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -42,14 +43,13 @@ void CStepData::Read(fw::ArchiveReader& ar, unsigned schema) {
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    "CStepData schema " + std::to_string(schema));
     m_axis = enAxisOfMeasurement(ar.ReadInt32());
-    for (double& v : m_nominal)
-        v = ar.ReadDouble();
-    for (double& v : m_error)
-        v = ar.ReadDouble();
+    ar.ReadDoubles(m_nominal, std::size(m_nominal));
+    ar.ReadDoubles(m_error, std::size(m_error));
     if (schema == fw::kUntaggedSchema) {
         m_weather.Read(ar, fw::kUntaggedSchema);
-    } else if (auto weather = ar.ReadObjectAs<CWeatherData>()) {
-        m_weather = *weather;
+    } else {
+        // Into the step itself: it is a list node or a record the reader holds.
+        ar.ReadObjectInto(m_weather);
     }
 }
 

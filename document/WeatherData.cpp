@@ -4,6 +4,7 @@
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
 
+#include <iterator>
 #include <string>
 
 void CWeatherData::Write(fw::ArchiveWriter& ar) const {
@@ -15,8 +16,7 @@ void CWeatherData::Read(fw::ArchiveReader& ar, unsigned schema) {
     if (schema != 1 && schema != fw::kUntaggedSchema)
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
                                    "CWeatherData schema " + std::to_string(schema));
-    for (double& v : m_values)
-        v = ar.ReadDouble();
+    ar.ReadDoubles(m_values, std::size(m_values));
 }
 
 void CWeatherData::SetAirHumidity(double value) {

@@ -5,7 +5,11 @@
 #include "errormap/QmxConversion.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageSink.h"
+#include "framework/qt/BusyWork.h"
+#include "app/CommandIds.h"
 #include "shell/MainFrame.h"
+
+#include <optional>
 
 namespace {
 
@@ -14,6 +18,23 @@ CErrorMapCommands::Options MainProgramExport() {
     // The main program asks before it replaces a file and makes ".dat" maps of the connected controller.
     options.datWriter = CQmxConversion();
     return options;
+}
+
+// Commands whose work grows with the document: saving it, the error map and the exports.
+bool IsLongWork(unsigned id) {
+    switch (id) {
+    case cmd::kFileSave:
+    case cmd::kFileSaveAs:
+    case cmd::kFileExportAscii:
+    case cmd::kFileExportExcel:
+    case cmd::kCalculateErrorMap:
+    case cmd::kExportVolCompCmp:
+    case cmd::kExportVolCompDat:
+    case cmd::kFileExportVolComp:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -62,6 +83,9 @@ bool CDocumentCommandTarget::OnCommand(unsigned id) {
         return false;
     if (!state.enabled)
         return true;
+    std::optional<fw::qt::BusyWork> busy;
+    if (IsLongWork(id))
+        busy.emplace(m_frame ? &m_frame->Progress() : nullptr);
     switch (id) {
     case cmd::kCalculateErrorMap:
         CErrorMapCommands::OnCalibrationCalculateVolcomp(m_doc);

@@ -29,3 +29,7 @@ QPageLayout CFrameViewHost::PageLayout() const {
 fw::qt::CommandRouter* CFrameViewHost::Commands() {
     return &m_frame.Commands();
 }
+
+fw::qt::ProgressBar* CFrameViewHost::Progress() {
+    return &m_frame.Progress();
+}

@@ -19,6 +19,7 @@ public:
     void SetPaperOrientation(int orientation) override;
     QPageLayout PageLayout() const override;
     fw::qt::CommandRouter* Commands() override;
+    fw::qt::ProgressBar* Progress() override;
 
 private:
     CMainFrame& m_frame;

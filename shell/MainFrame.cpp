@@ -14,6 +14,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
@@ -134,6 +135,7 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     CreateMenus();
     CreateToolBars();
     CreateStatusBar();
+    m_progress = std::make_unique<CStatusProgress>(*statusBar());
     connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnStatusTimer(); });
     StatusTimer(true);
     RestoreLayout();
@@ -378,6 +380,8 @@ void CMainFrame::OnChooseView(unsigned viewId) {
         return;
     if (!CViewToolBars::ShownFor(viewId, m_switches))
         return;
+    // A view on a large document takes its time to build and to paint first.
+    fw::qt::BusyCursor::UntilIdle();
     ShowToolBarsForView(viewId);
 
     QWidget* view = nullptr;

@@ -4,6 +4,7 @@
 #include "framework/qt/CommandRouter.h"
 #include "framework/qt/FrameClient.h"
 #include "framework/qt/QtMessageSink.h"
+#include "shell/StatusProgress.h"
 #include "shell/ViewToolBars.h"
 
 #include <QMainWindow>
@@ -75,6 +76,8 @@ public:
     void SetStatusTextByDevice(int equipType, const std::string& text);
     std::string StatusText(int pane) const;
     void StatusTimer(bool on);
+    // The status bar's progress bar of long work.
+    CStatusProgress& Progress() { return *m_progress; }
     // One tick of the status timer: the device panes show what the drivers report; nothing while
     // collecting.
     void OnStatusTimer();
@@ -156,6 +159,7 @@ private:
     QMenu* m_dataCollMenu = nullptr;
     bool m_dataCollMenuShown = false;
     QTimer m_statusTimer;
+    std::unique_ptr<CStatusProgress> m_progress;
 
     std::map<unsigned, ViewFactory> m_viewFactories;
     std::array<fw::qt::FrameClient*, kReceiverCount> m_receivers{};

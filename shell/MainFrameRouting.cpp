@@ -14,6 +14,9 @@
 #include "instruments/Laser6D.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
+#include "runs/StepUpdate.h"
+#include "app/AppData.h"
+#include "app/CommandIds.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -45,9 +48,29 @@ fw::Message CMainFrame::Plain(uint32_t id) {
 
 // ---- messages ----
 
+namespace {
+
+// The steps of a run's working axis: every run it asks for, outward and back.
+int RunStepsPlanned(const CAxisData& axis) {
+    return int(axis.GetReqNoOfRuns()) * 2 * (axis.GetNoOfSteps() + 1);
+}
+
+int RunStepsStored(const CAxisData& axis) {
+    int stored = 0;
+    for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+        stored += axis.GetCount(run, RUN_OUTWARD) + axis.GetCount(run, RUN_RETURN);
+    return stored;
+}
+
+} // namespace
+
 void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
     m_viewsEnabled = 0;
     m_collecting = 1;
+    const CAxisData* axis = std::any_cast<CAxisData>(&message.data);
+    m_progress->Begin(axis ? RunStepsPlanned(*axis) : 0);
+    if (axis)
+        m_progress->Step(RunStepsStored(*axis));
     OnChooseView(viewId);
     ToView(message);
     UseDataCollectionMenu(true);
@@ -55,6 +78,7 @@ void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
 }
 
 void CMainFrame::RunEnded(unsigned viewId, unsigned statusId) {
+    m_progress->End();
     OnChooseView(viewId);
     SetStatusText(0, statusId);
     UseDataCollectionMenu(false);
@@ -108,6 +132,8 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         [[fallthrough]];
     case msg::kRun6dStepUpdate:
     case msg::kRun1dStepUpdate: {
+        if (const tagSTEPUPDATE* update = std::any_cast<tagSTEPUPDATE>(&message.data))
+            m_progress->Step(RunStepsStored(update->axis));
         const bool sixD = message.id == msg::kRun6dStepUpdate || message.id == msg::kRun6dStability;
         if (m_currentViewId == (sixD ? cmd::kViewDataColl6D : cmd::kViewDataColl1D))
             ToView(message);

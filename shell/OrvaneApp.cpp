@@ -12,6 +12,7 @@
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "resources/StringIds.h"
 #include "runs/ui/CalWizardLauncher.h"
@@ -249,6 +250,7 @@ void COrvaneApp::SetPaperOrientation(int orientation) {
 }
 
 bool COrvaneApp::OpenDocumentFile(const std::string& path) {
+    const fw::qt::BusyCursor busy;
     if (!m_document.OpenDocument(path))
         return false;
     m_recentFiles.Add(m_document.GetPathName().empty() ? path : m_document.GetPathName());

@@ -2,6 +2,7 @@
 
 #include "errormap/ErrorMap.h"
 #include "framework/core/Format.h"
+#include "views/PolylineReducer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,11 +13,8 @@ namespace {
 const double kLimitMargin = double(0.1f);
 
 std::vector<CStepData> StepsOf(const CAxisData& axis, int run, int dir) {
-    std::vector<CStepData> steps;
-    steps.reserve(size_t(axis.GetCount(run, dir)));
-    for (CAxisData::Position pos = axis.GetHeadPosition(run, dir); !pos.IsNull();)
-        steps.push_back(axis.GetNext(run, pos, dir));
-    return steps;
+    const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+    return std::vector<CStepData>(steps.begin(), steps.end());
 }
 
 // Rewrites every step of one list; the run's completed counts stay as they are.
@@ -62,26 +60,70 @@ bool IsMultiple(double v, double spacing) {
 
 // One run and direction as a curve: the first point starts it, each later one is joined while the
 // run has completed that many steps for the type; joined counts the joins across both directions.
-void AddRunCurve(const std::vector<CStepData>& steps, bool reverse, int type, double factor, int run,
+void AddRunCurve(const CAxisDataGraph::Series& series, bool reverse, int type, double factor,
                  const CRunStatus& status, const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
     bool started = false;
-    const size_t n = steps.size();
+    const size_t n = series.value.size();
     for (size_t i = 0; i < n; ++i) {
-        const CStepData& step = steps[reverse ? n - 1 - i : i];
-        const double v = step.GetData(type);
+        const size_t k = reverse ? n - 1 - i : i;
+        const double v = series.value[k];
         if (!HasValue(v))
             continue;
         GraphPoint p;
-        if (!layout.ToPixel(step.GetNominal(), v * factor, p))
+        if (!layout.ToPixel(series.nominal[k], v * factor, p))
             continue;
         if (started) {
             ++joined;
-            if (!status.IsDataComplete(run, type, joined))
+            if (!status.IsDataComplete(series.run, type, joined))
                 break;
         }
         started = true;
         curve.points.push_back(p);
     }
+}
+
+void LimitsOf(const std::vector<CAxisDataGraph::Series>& series, double& min, double& max) {
+    min = max = 0.0;
+    bool found = false;
+    for (const CAxisDataGraph::Series& s : series)
+        for (double v : s.value)
+            if (HasValue(v))
+                AddValue(v, found, min, max);
+    Widen(min, max);
+}
+
+// The mean of outward and return runs of the used runs for one kind, step by step, at the first
+// run's positions; empty when the runs differ in length.
+std::vector<std::pair<double, double>> AverageOf(const std::vector<CAxisDataGraph::Series>& series) {
+    std::vector<double> sums;
+    std::vector<int> counts;
+    const std::vector<double>* nominal = nullptr;
+    for (size_t i = 0; i + 1 < series.size(); i += 2) {
+        // SeriesOf lists each run's outward then its return run.
+        const CAxisDataGraph::Series& outward = series[i];
+        const CAxisDataGraph::Series& back = series[i + 1];
+        const size_t count = outward.value.size();
+        if (back.value.size() != count || (nominal && nominal->size() != count))
+            return {};
+        if (!nominal) {
+            nominal = &outward.nominal;
+            sums.assign(count, 0.0);
+            counts.assign(count, 0);
+        }
+        for (size_t k = 0; k < count; ++k)
+            for (double v : {outward.value[k], back.value[k]})
+                if (HasValue(v)) {
+                    sums[k] += v;
+                    ++counts[k];
+                }
+    }
+    std::vector<std::pair<double, double>> average;
+    if (!nominal)
+        return average;
+    average.reserve(sums.size());
+    for (size_t k = 0; k < sums.size(); ++k)
+        average.emplace_back((*nominal)[k], counts[k] ? sums[k] / counts[k] : kNoValue);
+    return average;
 }
 
 } // namespace
@@ -90,8 +132,9 @@ const Rgb CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {Rgb{255, 0, 0},   Rgb{0, 
                                                        Rgb{132, 0, 132}, Rgb{132, 0, 0},  Rgb{0, 0, 132},
                                                        Rgb{132, 130, 0}, Rgb{255, 0, 255}};
 
-void CAxisDataGraph::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
-    m_axis = axis;
+void CAxisDataGraph::SetAxisData(CAxisData axis, const std::string& serialLabel) {
+    m_axis = std::make_shared<const CAxisData>(std::move(axis));
+    m_cache = {};
     m_serial = serialLabel;
 }
 
@@ -168,27 +211,48 @@ double CAxisDataGraph::GetTickSpacing(int count, double min, double max) {
     return divisions ? v * std::pow(10.0, divisions) : v / std::pow(10.0, multiplications);
 }
 
+std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& axis, int type, int kind) {
+    if (kind < 0)
+        kind = type;
+    std::vector<Series> series;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+            Series s;
+            s.run = run;
+            s.dir = dir;
+            s.nominal.reserve(steps.size());
+            s.value.reserve(steps.size());
+            for (const CStepData& step : steps) {
+                s.nominal.push_back(step.GetNominal());
+                s.value.push_back(step.GetData(kind));
+            }
+            series.push_back(std::move(s));
+        }
+    }
+    return series;
+}
+
 void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min, double& max) {
+    if (type != kEnvironment) {
+        LimitsOf(SeriesOf(axis, type), min, max);
+        return;
+    }
     min = max = 0.0;
     bool found = false;
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (type != kEnvironment && !Used(axis, run, type))
-            continue;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
-            for (const CStepData& step : StepsOf(axis, run, dir)) {
-                if (type == kEnvironment) {
-                    // A temperature of 0.0 is a sensor without a reading.
-                    const double air = step.GetWeatherData().GetAirTemperature();
-                    const double mat = step.GetWeatherData().GetAvgMatTemperature();
-                    if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
-                        AddValue(air, found, min, max);
-                        AddValue(mat, found, min, max);
-                    }
-                } else if (HasValue(step.GetData(type))) {
-                    AddValue(step.GetData(type), found, min, max);
+            for (const CStepData& step : axis.GetSteps(run, dir)) {
+                // A temperature of 0.0 is a sensor without a reading.
+                const double air = step.GetWeatherData().GetAirTemperature();
+                const double mat = step.GetWeatherData().GetAvgMatTemperature();
+                if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
+                    AddValue(air, found, min, max);
+                    AddValue(mat, found, min, max);
                 }
             }
-    }
     Widen(min, max);
 }
 
@@ -273,43 +337,24 @@ int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
 
 int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
     out.clear();
-    size_t count = 0;
-    bool any = false;
-    std::vector<double> sums[kNoOfDataTypes];
-    std::vector<int> counts[kNoOfDataTypes];
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (!Used(axis, run, type))
-            continue;
-        const std::vector<CStepData> outward = StepsOf(axis, run, RUN_OUTWARD);
-        const std::vector<CStepData> back = StepsOf(axis, run, RUN_RETURN);
-        if (outward.size() != back.size() || (any && outward.size() != count)) {
+    for (int t = 0; t < kNoOfDataTypes; ++t) {
+        const std::vector<std::pair<double, double>> average = AverageOf(SeriesOf(axis, type, t));
+        if (average.empty()) {
             out.clear();
             return 0;
         }
-        if (!any) {
-            any = true;
-            count = outward.size();
-            out = outward;
-            for (int t = 0; t < kNoOfDataTypes; ++t) {
-                sums[t].assign(count, 0.0);
-                counts[t].assign(count, 0);
-            }
+        if (out.empty()) {
+            // The steps of the first used run carry the average.
+            for (int run = 0; run < kMaxNoOfRuns && out.empty(); ++run)
+                if (Used(axis, run, type)) {
+                    const std::list<CStepData>& first = axis.GetSteps(run, RUN_OUTWARD);
+                    out.assign(first.begin(), first.end());
+                }
         }
-        // The mean of every value there is; a kind no run measured at a step stays without value.
-        for (size_t k = 0; k < count; ++k)
-            for (int t = 0; t < kNoOfDataTypes; ++t)
-                for (const CStepData* s : {&outward[k], &back[k]})
-                    if (HasValue(s->GetData(t))) {
-                        sums[t][k] += s->GetData(t);
-                        ++counts[t][k];
-                    }
+        for (size_t k = 0; k < out.size(); ++k)
+            out[k].SetData(t, average[k].second, 0);
     }
-    if (!any)
-        return 0;
-    for (size_t k = 0; k < count; ++k)
-        for (int t = 0; t < kNoOfDataTypes; ++t)
-            out[k].SetData(t, counts[t][k] ? sums[t][k] / counts[t][k] : kNoValue, 0);
-    return 1;
+    return out.empty() ? 0 : 1;
 }
 
 bool CAxisDataGraph::HasReturnRun0(const CAxisData& axis) {
@@ -329,25 +374,39 @@ CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CG
     Plot plot;
     bool anyOutward = false;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
-        anyOutward = anyOutward || !m_axis.IsEmpty(run, RUN_OUTWARD);
+        anyOutward = anyOutward || !m_axis->IsEmpty(run, RUN_OUTWARD);
     if (!anyOutward)
         return plot;
-    plot.axis = m_axis;
-    if (!flags.collecting) {
+    plot.shown = m_axis;
+    if (!flags.collecting && (flags.removeSlope || flags.removeHysteresis)) {
+        auto working = std::make_shared<CAxisData>(*m_axis);
         if (flags.removeSlope)
-            RemoveSlope(plot.axis, m_type, plot.status);
+            RemoveSlope(*working, m_type, plot.status);
         if (flags.removeHysteresis)
-            RemoveHysteresis(plot.axis, m_type);
+            RemoveHysteresis(*working, m_type);
+        plot.shown = std::move(working);
     }
-    plot.unitFactor = UnitFactor(m_type, plot.axis.GetRollMethod());
+    const CAxisData& axis = plot.Axis();
+    plot.unitFactor = UnitFactor(m_type, axis.GetRollMethod());
     if (plot.unitFactor == 0.0)
         return plot;
-    SetupGraph(plot.axis, plot.unitFactor, layout);
+    if (m_type >= 0 && m_type < kNoOfDataTypes) {
+        if (plot.shown != m_axis) {
+            plot.series = std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type));
+        } else {
+            if (m_cache.axis != m_axis || m_cache.type != m_type)
+                m_cache = {m_axis, m_type,
+                           std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type))};
+            plot.series = m_cache.series;
+        }
+    }
+    SetupGraph(axis, plot.unitFactor, layout, m_type == kEnvironment ? nullptr : plot.series.get());
     plot.drawn = true;
     return plot;
 }
 
-void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout) const {
+void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
+                                const std::vector<Series>* series) const {
     std::string title = m_serial.empty() ? std::string() : "(" + m_serial + ") ";
     title += axis.GetAxisName() + ", Measured Data: " + TypeTitle(m_type, axis.GetRollMethod());
     layout.SetTitle(title);
@@ -366,7 +425,10 @@ void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraph
 
     double yMin = 0.0;
     double yMax = 0.0;
-    GetDataLimits(axis, m_type, yMin, yMax);
+    if (series)
+        LimitsOf(*series, yMin, yMax);
+    else
+        GetDataLimits(axis, m_type, yMin, yMax);
     yMin *= unitFactor;
     yMax *= unitFactor;
     const double yTick = GetTickSpacing(12, yMin, yMax);
@@ -385,50 +447,58 @@ std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const Axis
     std::vector<GraphCurve> curves;
     if (!plot.drawn || m_type < 0 || m_type >= kNoOfDataTypes)
         return curves;
-    const CAxisData& axis = plot.axis;
+    const CAxisData& axis = plot.Axis();
     const CRunStatus status = axis.GetRunStatus();
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (!Used(axis, run, m_type))
+    uint32_t joined = 0;
+    for (const Series& series : *plot.series) {
+        const enRunStatus state = status.GetStatus(series.run, m_type);
+        if (series.run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
             continue;
-        const enRunStatus state = status.GetStatus(run, m_type);
-        if (run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
+        // The count of joins runs on from the outward run into the return run.
+        if (series.dir == RUN_OUTWARD)
+            joined = 0;
+        if (series.value.empty())
             continue;
-        uint32_t joined = 0;
-        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            if (axis.IsEmpty(run, dir))
-                continue;
-            GraphCurve curve;
-            curve.colour = kRunColours[run];
-            curve.dashed = dir == RUN_RETURN;
-            // The return run is walked from its last step back to its first.
-            AddRunCurve(StepsOf(axis, run, dir), dir == RUN_RETURN, m_type, plot.unitFactor, run, status,
-                        layout, curve, joined);
-            curves.push_back(std::move(curve));
-        }
+        GraphCurve curve;
+        curve.colour = kRunColours[series.run];
+        curve.dashed = series.dir == RUN_RETURN;
+        // The return run is walked from its last step back to its first.
+        AddRunCurve(series, series.dir == RUN_RETURN, m_type, plot.unitFactor, status, layout, curve, joined);
+        curve.points = CPolylineReducer::Reduce(curve.points);
+        curves.push_back(std::move(curve));
     }
     if (flags.averageLine && !flags.collecting) {
-        std::vector<CStepData> average;
-        if (CreateAverage(axis, m_type, average)) {
-            if (flags.smoothAverageLine)
-                for (int t = 0; t < kNoOfDataTypes; ++t) {
-                    // A kind with a step that has no value would smear the no-value over its neighbours.
-                    const bool gaps = std::any_of(average.begin(), average.end(), [t](const CStepData& s) {
-                        return !HasValue(s.GetData(t));
-                    });
-                    if (!gaps)
-                        CErrorMap::Smooth(t, average, axis.GetSMWeightFactor(m_type, 0),
-                                          axis.GetSMWeightFactor(m_type, 1),
-                                          axis.GetSMWeightFactor(m_type, 2));
+        std::vector<std::pair<double, double>> average = AverageOf(*plot.series);
+        if (!average.empty()) {
+            const int t = m_type;
+            // A step without a value of the kind would smear the no-value over its neighbours.
+            const bool gaps =
+                std::any_of(average.begin(), average.end(),
+                            [](const std::pair<double, double>& a) { return !HasValue(a.second); });
+            if (flags.smoothAverageLine && !gaps) {
+                const enAxisOfMeasurement aom = axis.GetAOM();
+                std::vector<CStepData> steps;
+                steps.reserve(average.size());
+                for (auto [nominal, value] : average) {
+                    CStepData step(aom, aom == AOM_X ? nominal : 0.0, aom == AOM_Y ? nominal : 0.0,
+                                   aom == AOM_Z ? nominal : 0.0, 0, 0, 0, 0, 0, 0, CWeatherData());
+                    step.SetData(t, value, 0);
+                    steps.push_back(step);
                 }
+                CErrorMap::Smooth(t, steps, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
+                                  axis.GetSMWeightFactor(t, 2));
+                for (size_t k = 0; k < steps.size(); ++k)
+                    average[k].second = steps[k].GetData(t);
+            }
             GraphCurve line;
             line.colour = Rgb{0, 0, 0};
             line.width = 3;
-            for (const CStepData& step : average) {
+            for (auto [nominal, value] : average) {
                 GraphPoint p;
-                if (HasValue(step.GetData(m_type)) &&
-                    layout.ToPixel(step.GetNominal(), step.GetData(m_type) * plot.unitFactor, p))
+                if (HasValue(value) && layout.ToPixel(nominal, value * plot.unitFactor, p))
                     line.points.push_back(p);
             }
+            line.points = CPolylineReducer::Reduce(line.points);
             curves.push_back(std::move(line));
         }
     }
@@ -441,9 +511,9 @@ std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraph
         return curves;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            if (plot.axis.IsEmpty(run, dir))
+            if (plot.Axis().IsEmpty(run, dir))
                 continue;
-            std::vector<CStepData> steps = StepsOf(plot.axis, run, dir);
+            std::vector<CStepData> steps = StepsOf(plot.Axis(), run, dir);
             if (dir == RUN_RETURN)
                 std::reverse(steps.begin(), steps.end());
             for (int which = 0; which < 2; ++which) {
@@ -468,7 +538,7 @@ std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraph
 std::vector<GraphOffsetBand> CAxisDataGraph::OffsetBands(const Plot& plot, const CGraphLayout& layout) const {
     if (!plot.drawn)
         return {};
-    const CAxisData& axis = plot.axis;
+    const CAxisData& axis = plot.Axis();
     uint32_t left = 0;
     uint32_t right = 0;
     if (axis.GetADS() == ADS_POSITIVE) {

@@ -4,6 +4,7 @@
 #include "views/GraphGeometry.h"
 #include "views/GraphLayout.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,9 @@ public:
     static const Rgb kRunColours[kMaxNoOfRuns];
     static constexpr Rgb kOffsetColour = Rgb{210, 210, 210};
 
-    void SetAxisData(const CAxisData& axis, const std::string& serialLabel);
+    void SetAxisData(CAxisData axis, const std::string& serialLabel);
     void SetDataType(int type) { m_type = type; }
-    const CAxisData& Axis() const { return m_axis; }
+    const CAxisData& Axis() const { return *m_axis; }
     int DataType() const { return m_type; }
     const std::string& SerialLabel() const { return m_serial; }
 
@@ -66,6 +67,18 @@ public:
     // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs.
     static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out);
 
+    // The values of one error kind of one run and direction in list order, a no-value where a
+    // step has none: a paint reads the long step lists once and works on these.
+    struct Series {
+        int run = 0;
+        int dir = 0;
+        std::vector<double> nominal;
+        std::vector<double> value;
+    };
+    // Both directions of every run used in the error map for the type, with the values of the
+    // kind (by default the type itself).
+    static std::vector<Series> SeriesOf(const CAxisData& axis, int type, int kind = -1);
+
     // The update rules of the graph's toggles.
     static bool HasReturnRun0(const CAxisData& axis);
     static bool CanRemoveHysteresis(const CAxisData& axis);
@@ -73,13 +86,20 @@ public:
     // What one paint shows, before the base layout runs.
     struct Plot {
         bool drawn = false; // false: the background only
-        CAxisData axis;     // the working copy after the removals
+        // The axis as shown: the graph's own record, or a working copy when a removal changed it
+        // (a paint without removals copies no steps).
+        std::shared_ptr<const CAxisData> shown = std::make_shared<const CAxisData>();
+        // The series of the shown error kind.
+        std::shared_ptr<const std::vector<Series>> series = std::make_shared<const std::vector<Series>>();
         double unitFactor = 1.0;
         std::string status; // why a removal was left out
+        const CAxisData& Axis() const { return *shown; }
     };
     // The working copy, the removals, the unit factor, then titles and ranges into the layout.
     Plot Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const;
-    void SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout) const;
+    // The Y range comes from the series when given, else from the axis.
+    void SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
+                    const std::vector<Series>* series = nullptr) const;
 
     // After the layout has its rectangles: the curves of an error type or of the temperatures.
     std::vector<GraphCurve> ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
@@ -89,7 +109,17 @@ public:
     std::vector<GraphOffsetBand> OffsetBands(const Plot& plot, const CGraphLayout& layout) const;
 
 private:
-    CAxisData m_axis;
+    // The series of the graph's own record for one kind: repaints of an unchanged record (the
+    // window uncovered, a menu closed over it) need not walk its step lists again. The record is
+    // held, so no later record can take its address.
+    struct SeriesCache {
+        std::shared_ptr<const CAxisData> axis;
+        int type = -1;
+        std::shared_ptr<const std::vector<Series>> series;
+    };
+
+    std::shared_ptr<const CAxisData> m_axis = std::make_shared<const CAxisData>();
+    mutable SeriesCache m_cache;
     std::string m_serial;
     int m_type = 0;
 };

@@ -12,6 +12,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
+
 CGraphViewAxisData::CGraphViewAxisData(COrvaneDoc& document, CViewHost& host, QWidget* parent)
     : CGraphView(document, host, parent) {
     setObjectName("CGraphViewAxisData");
@@ -19,6 +21,7 @@ CGraphViewAxisData::CGraphViewAxisData(COrvaneDoc& document, CViewHost& host, QW
 
 void CGraphViewAxisData::SetAxisData(const CAxisData& axis, const std::string& serialLabel) {
     m_graph.SetAxisData(axis, serialLabel);
+    m_loaded.reset();
     update();
 }
 
@@ -28,7 +31,14 @@ void CGraphViewAxisData::SetDataType(int type) {
 }
 
 void CGraphViewAxisData::LoadFromDocument(bool repaint) {
-    m_graph.SetAxisData(m_document.GetDisplayAxis(), m_document.GetCalInfo().GetCmmSerialNo());
+    const Loaded now{m_document.AxesRevision(), m_document.GetDisplayAxisIndex(),
+                     m_document.GetCalInfo().GetCmmSerialNo()};
+    // The frame reloads before every paint; copying an axis of many thousand steps each time
+    // would cost more than the paint itself.
+    if (!m_loaded || !(*m_loaded == now)) {
+        m_graph.SetAxisData(m_document.GetDisplayAxis(), now.serial);
+        m_loaded = now;
+    }
     m_graph.SetDataType(m_document.GetDisplayDataType());
     if (repaint)
         update();
@@ -53,6 +63,7 @@ void CGraphViewAxisData::OnUpdate(CDocumentView* sender, int hint) {
         break;
     case hint::kDocumentLoaded:
         m_graph.SetAxisData(CAxisData(), std::string());
+        m_loaded.reset();
         break;
     default:
         break;
@@ -135,17 +146,34 @@ void CGraphViewAxisData::OnDraw(QPainter& painter) {
 
 void CGraphViewAxisData::DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves) {
     for (const GraphCurve& curve : curves) {
-        const QColor colour = ToQColor(curve.colour);
-        painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine));
-        QPolygon line;
-        line.reserve(qsizetype(curve.points.size()));
-        for (GraphPoint p : curve.points)
-            line << QPoint(p.x, p.y);
-        painter.drawPolyline(line);
+        DrawCurve(painter, curve);
         if (curve.marker >= 0)
             for (GraphPoint p : curve.points)
-                DrawMarker(painter, p, curve.marker, colour, 1);
+                DrawMarker(painter, p, curve.marker, ToQColor(curve.colour), 1);
     }
+}
+
+void CGraphViewAxisData::DrawCurve(QPainter& painter, const GraphCurve& curve) {
+    const QColor colour = ToQColor(curve.colour);
+    if (curve.width > 1) {
+        // A wide polyline is stroked as one outline and filled, with a join at every point: over
+        // thousands of points that costs many times the drawing. Its segments one by one, without
+        // caps, look the same but for the small wedges of the joins.
+        painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap));
+        QList<QLine> segments;
+        segments.reserve(qsizetype(curve.points.size()));
+        for (size_t i = 1; i < curve.points.size(); ++i)
+            segments << QLine(curve.points[i - 1].x, curve.points[i - 1].y, curve.points[i].x,
+                              curve.points[i].y);
+        painter.drawLines(segments);
+        return;
+    }
+    painter.setPen(QPen(colour, curve.width, curve.dashed ? Qt::DashLine : Qt::SolidLine));
+    QPolygon line;
+    line.reserve(qsizetype(curve.points.size()));
+    for (GraphPoint p : curve.points)
+        line << QPoint(p.x, p.y);
+    painter.drawPolyline(line);
 }
 
 void CGraphViewAxisData::DrawEnvLegend(QPainter& painter) {

@@ -3,7 +3,9 @@
 #include "views/AxisDataGraph.h"
 #include "views/GraphView.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 // The measured-data graph of one axis record: every run used in the error map for the shown
 // error type as one curve per direction, or the temperatures of every run, with slope and
@@ -21,6 +23,9 @@ public:
     const CAxisDataGraph& Graph() const { return m_graph; }
     AxisDataGraphFlags Flags() const;
 
+    // One curve as the graph draws it.
+    static void DrawCurve(QPainter& painter, const GraphCurve& curve);
+
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
 
@@ -32,7 +37,16 @@ private:
     void DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves);
     void DrawEnvLegend(QPainter& painter);
 
+    // Which document axis the graph holds, when it holds one loaded from the document.
+    struct Loaded {
+        uint64_t revision = 0;
+        int32_t index = 0;
+        std::string serial;
+        bool operator==(const Loaded&) const = default;
+    };
+
     CAxisDataGraph m_graph;
+    std::optional<Loaded> m_loaded;
     std::function<void()> m_beforePaint;
     std::string m_lastStatus;
 };

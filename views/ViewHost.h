@@ -8,7 +8,8 @@ class CAppData;
 
 namespace fw::qt {
 class CommandRouter;
-}
+class ProgressBar;
+} // namespace fw::qt
 
 // What a view asks of the program around it: whether a data collection runs, the status bar,
 // the settings, the application's page layout, and the command chain of the main window.
@@ -26,4 +27,6 @@ public:
     virtual fw::qt::CommandRouter* Commands() = 0;
     // Whether a default printer is there; without one a print becomes a PDF file.
     virtual bool HasPrinter() const;
+    // The status bar's progress bar of long work; null where a view stands alone.
+    virtual fw::qt::ProgressBar* Progress() { return nullptr; }
 };

@@ -5,6 +5,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/qt/BusyWork.h"
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
 
@@ -87,7 +88,11 @@ std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* 
         if (dialog.exec() != QDialog::Accepted)
             return {};
     }
-    const bool printed = render(*printer);
+    bool printed = false;
+    {
+        const fw::qt::BusyWork busy(m_host.Progress());
+        printed = render(*printer);
+    }
     printer.reset();
     if (pdfFd >= 0)
         close(pdfFd);

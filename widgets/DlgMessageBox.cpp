@@ -4,6 +4,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "widgets/DialogUnits.h"
 #include "widgets/MessageBoxLayout.h"
@@ -97,6 +98,7 @@ int CDlgMessageBox::DoModal() {
     const CMessageBoxRules rules(m_style);
     if (const auto answer = rules.RememberedAnswer(*fw::Context().settings, m_text, m_helpId))
         return *answer;
+    const fw::qt::BusyCursor::Pause arrow;
     return exec();
 }
 

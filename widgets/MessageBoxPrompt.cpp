@@ -3,6 +3,7 @@
 #include "widgets/DlgInput.h"
 #include "widgets/DlgMessage.h"
 #include "widgets/DlgMessageBox.h"
+#include "framework/qt/BusyCursor.h"
 
 #include <QApplication>
 
@@ -63,6 +64,7 @@ bool CMessageBoxPrompt::Input(const std::string& prompt, std::string& value) {
     QPointer<CDlgInput> dialog = new CDlgInput(Owner());
     dialog->m_strPrompt = prompt;
     dialog->m_strValue = value;
+    const fw::qt::BusyCursor::Pause arrow;
     const bool ok = dialog->exec() == QDialog::Accepted && dialog;
     if (ok)
         value = dialog->m_strValue;

@@ -1,5 +1,6 @@
 #include "widgets/SaveFileChooser.h"
 
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "widgets/FileDialogEx.h"
 #include "widgets/FileFilter.h"
@@ -12,6 +13,7 @@ using fw::qt::ToQString;
 namespace {
 
 bool Run(CFileDialogEx& dialog, std::string& chosenPath) {
+    const fw::qt::BusyCursor::Pause arrow;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
     chosenPath = fw::qt::FromQPath(dialog.selectedFiles().front());

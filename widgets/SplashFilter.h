@@ -23,6 +23,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How long the splash waits for the window server to map it before it paints.
+    static constexpr int kMapWaitMs = 300;
+
     bool m_enabled = false;
     QPointer<CWndSplash> m_splash;
 };

@@ -14,6 +14,8 @@
 #include <QPainter>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 QFont LogFont(int lineHeight, bool italic) {
@@ -22,10 +24,22 @@ QFont LogFont(int lineHeight, bool italic) {
     f.setItalic(italic);
     // The substitute face may run taller than the face the log was laid out for: shrink it
     // until a line fits its row.
+    auto fits = [&](int size) {
+        f.setPixelSize(size);
+        return QFontMetrics(f).height() <= lineHeight;
+    };
+    // Each size tried loads a font of its own: start from the size the first measure points at.
     int size = lineHeight;
     f.setPixelSize(size);
-    while (size > 1 && QFontMetrics(f).height() > lineHeight)
-        f.setPixelSize(--size);
+    const int height = QFontMetrics(f).height();
+    if (height > lineHeight) {
+        size = std::clamp(lineHeight * lineHeight / height, 1, lineHeight - 1);
+        while (size < lineHeight - 1 && fits(size + 1))
+            ++size;
+        while (size > 1 && !fits(size))
+            --size;
+    }
+    f.setPixelSize(size);
     return f;
 }
 
@@ -43,10 +57,8 @@ CWndCmmComm::CWndCmmComm(QWidget* parent)
     viewport()->setAutoFillBackground(true);
 
     const int h = m_layout.LineHeight();
-    m_fonts[CCmmCommLayout::kSentFont] = LogFont(h, false);
-    m_fonts[CCmmCommLayout::kReceivedFont] = LogFont(h, false);
-    m_fonts[CCmmCommLayout::kLeftArrowFont] = LogFont(h, true);
-    m_fonts[CCmmCommLayout::kRightArrowFont] = LogFont(h, true);
+    m_fonts[CCmmCommLayout::kSentFont] = m_fonts[CCmmCommLayout::kReceivedFont] = LogFont(h, false);
+    m_fonts[CCmmCommLayout::kLeftArrowFont] = m_fonts[CCmmCommLayout::kRightArrowFont] = LogFont(h, true);
 
     QAction* clear = m_menu->addAction(tr("Clear"));
     connect(clear, &QAction::triggered, this, [this] { MenuCommand(cmd::kClearCommLog); });

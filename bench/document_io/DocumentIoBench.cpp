@@ -1,6 +1,7 @@
-// Opening and saving a full calibration document (three axes, eight runs, both directions,
-// 400 steps each), beside reading and writing the same number of bytes with plain file I/O.
-#include "document/OrvaneDoc.h"
+// Opening and saving a full calibration document (three axes, eight runs, both directions) at 1x,
+// 10x and 100x of 400 steps a run, saved as a real ".ovd" with its numbered copy, beside the floor
+// of the same I/O: reading the bytes, and writing and syncing both files.
+#include "bench/common/BenchDocument.h"
 
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
@@ -12,134 +13,101 @@
 #include <fcntl.h>
 #include <ftw.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr int kRuns = 8;
-constexpr int kSteps = 400;
+constexpr int kSteps = 400; // per run and direction at 1x
+const int kScales[] = {1, 10, 100};
 
 std::string g_folder;
 
-CAxisData PlannedAxis(enAxisOfMeasurement aom, const char* name) {
-    CAxisData axis(AT_RIGID, name);
-    axis.SetAOM(aom);
-    axis.SetNominalLimits(1000.0, 0.0, 2.0);
-    axis.SetNominalIncrement(2.5);
-    axis.SetReqNoOfRuns(kRuns);
-    return axis;
-}
-
-CAxisData MeasuredAxis(enAxisOfMeasurement aom, const char* name) {
-    CAxisData axis = PlannedAxis(aom, name);
-    CWeatherData weather;
-    weather.SetAirTemperature(20.1);
-    weather.SetAirPressure(1013.25);
-    weather.SetAirHumidity(45.0);
-    for (int run = 0; run < kRuns; ++run) {
-        axis.SetRequiredSteps(run, kSteps);
-        for (int i = 0; i < kSteps; ++i) {
-            const double e = 1e-6 * (run + 1) * (i + 1);
-            axis.AddTail(run, CStepData(aom, i * 2.5, 0, 0, e, -e, e, e, e, e, weather), RUN_OUTWARD,
-                         DTB_ALL);
-            axis.AddHead(run, CStepData(aom, i * 2.5, 0, 0, -e, e, e, e, e, e, weather), RUN_RETURN, DTB_ALL);
-        }
+// The document of one size, made once: the runs arrive as the wizard hands them over.
+COrvaneDoc& BenchDocument(int scale) {
+    static int made = 0;
+    static std::unique_ptr<COrvaneDoc> doc;
+    // One size in memory at a time: the 100x document alone takes hundreds of megabytes.
+    if (made != scale) {
+        doc.reset();
+        doc = bench::MakeDocument(kSteps * scale);
+        made = scale;
     }
-    return axis;
+    return *doc;
 }
 
-COrvaneDoc& BenchDocument() {
-    static COrvaneDoc doc;
-    static bool filled = false;
-    if (!filled) {
-        CCmmCalibrationTemplate plan;
-        plan.GetAxisList() = {PlannedAxis(AOM_X, "X - Axis"), PlannedAxis(AOM_Y, "Y - Axis"),
-                              PlannedAxis(AOM_Z, "Z - Axis")};
-        doc.SetPromptForPath(0); // no automatic path: the bench names its files itself
-        doc.Initialize(plan, CCalInfo(), false);
-        // The runs arrive as the wizard hands them over, each axis under its id.
-        const std::pair<enAxisOfMeasurement, const char*> axes[] = {
-            {AOM_X, "X - Axis"}, {AOM_Y, "Y - Axis"}, {AOM_Z, "Z - Axis"}};
-        int32_t id = 0;
-        for (auto [aom, name] : axes) {
-            CAxisData measured = MeasuredAxis(aom, name);
-            measured.SetId(++id);
-            doc.SetAxisData(&measured, false);
-        }
-        filled = true;
-    }
-    return doc;
-}
-
-// Without ".ovd" the save writes no numbered copy, so every iteration writes one file.
-std::string DocumentPath() {
-    return g_folder + "/bench-document";
-}
-std::string PlainPath() {
-    return g_folder + "/bench-plain";
-}
-
-std::vector<uint8_t> DocumentBytes() {
+std::vector<uint8_t> DocumentBytes(int scale) {
     fw::ArchiveWriter ar;
-    BenchDocument().Serialize(ar);
+    BenchDocument(scale).Serialize(ar);
     return ar.TakeBytes();
 }
 
+std::map<int, size_t> g_sizes;
+
+std::string DocumentPath(int scale) {
+    return g_folder + "/SN" + std::to_string(scale) + ".ovd";
+}
+std::string CopyPath(int scale) {
+    return g_folder + "/SN" + std::to_string(scale) + "#1.ovd";
+}
+std::string PlainPath(int n) {
+    return g_folder + "/plain" + std::to_string(n);
+}
+
+// Every save makes the copy numbered 1 again, so the folder stays as the first save finds it.
 void BM_DocumentSave(benchmark::State& state) {
-    COrvaneDoc& doc = BenchDocument();
-    for (auto _ : state)
-        if (!doc.OnSaveDocument(DocumentPath()))
+    const int scale = int(state.range(0));
+    COrvaneDoc& doc = BenchDocument(scale);
+    g_sizes[scale] = DocumentBytes(scale).size();
+    for (auto _ : state) {
+        if (!doc.OnSaveDocument(DocumentPath(scale)) || access(CopyPath(scale).c_str(), F_OK) != 0)
             state.SkipWithError("save failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(DocumentBytes().size()));
+        state.PauseTiming();
+        unlink(CopyPath(scale).c_str());
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_sizes[scale]));
 }
 
 void BM_DocumentOpen(benchmark::State& state) {
-    if (!BenchDocument().OnSaveDocument(DocumentPath()))
+    const int scale = int(state.range(0));
+    if (!BenchDocument(scale).OnSaveDocument(DocumentPath(scale)))
         state.SkipWithError("save failed");
-    COrvaneDoc doc;
+    unlink(CopyPath(scale).c_str());
+    auto doc = std::make_unique<COrvaneDoc>();
     for (auto _ : state)
-        if (!doc.OnOpenDocument(DocumentPath()))
+        if (!doc->OnOpenDocument(DocumentPath(scale)))
             state.SkipWithError("open failed");
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(DocumentBytes().size()));
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_sizes[scale]));
 }
 
-// The same bytes written in one piece, made durable as the document's save makes them.
-void BM_PlainWriteSynced(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = DocumentBytes();
-    for (auto _ : state) {
-        const int fd = open(PlainPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        const bool ok =
-            fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
-        if (fd >= 0)
-            close(fd);
-        if (!ok)
-            state.SkipWithError("write failed");
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+bool WriteSynced(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool ok =
+        fd >= 0 && write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
+    if (fd >= 0)
+        close(fd);
+    return ok;
 }
 
-void BM_PlainWrite(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = DocumentBytes();
-    for (auto _ : state) {
-        FILE* f = fopen(PlainPath().c_str(), "wb");
-        const bool ok = f && fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        if (f)
-            fclose(f);
-        if (!ok)
+// The floor of a save: the same bytes written in one piece to both files, each made durable.
+void BM_PlainWriteBothSynced(benchmark::State& state) {
+    const std::vector<uint8_t> bytes = DocumentBytes(int(state.range(0)));
+    for (auto _ : state)
+        if (!WriteSynced(PlainPath(1), bytes) || !WriteSynced(PlainPath(2), bytes))
             state.SkipWithError("write failed");
-    }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = DocumentBytes();
-    if (!fw::WriteFileAtomic(PlainPath(), bytes))
+    const std::vector<uint8_t> bytes = DocumentBytes(int(state.range(0)));
+    if (!fw::WriteFileAtomic(PlainPath(1), bytes))
         state.SkipWithError("write failed");
     std::vector<uint8_t> buffer(bytes.size());
     for (auto _ : state) {
-        FILE* f = fopen(PlainPath().c_str(), "rb");
+        FILE* f = fopen(PlainPath(1).c_str(), "rb");
         const bool ok = f && fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
         if (f)
             fclose(f);
@@ -150,11 +118,17 @@ void BM_PlainRead(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-BENCHMARK(BM_DocumentSave)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DocumentOpen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWriteSynced)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainWrite)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+// Each size in turn, so only one document of one size is in memory.
+void Register() {
+    using Fn = void (*)(benchmark::State&);
+    const std::pair<const char*, Fn> benches[] = {{"BM_DocumentSave", BM_DocumentSave},
+                                                  {"BM_DocumentOpen", BM_DocumentOpen},
+                                                  {"BM_PlainWriteBothSynced", BM_PlainWriteBothSynced},
+                                                  {"BM_PlainRead", BM_PlainRead}};
+    for (int scale : kScales)
+        for (auto [name, fn] : benches)
+            benchmark::RegisterBenchmark(name, fn)->Arg(scale)->Unit(benchmark::kMillisecond);
+}
 
 // Keeps the time of every run so the ratios can be printed after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -182,23 +156,30 @@ int main(int argc, char** argv) {
         return 1;
     }
     benchmark::Initialize(&argc, argv);
+    Register();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     nftw(g_folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 
     auto& t = reporter.times;
-    const char* names[] = {"BM_DocumentSave", "BM_DocumentOpen", "BM_PlainWriteSynced", "BM_PlainWrite",
-                           "BM_PlainRead"};
-    for (const char* name : names)
-        if (!t.count(name))
-            return 0; // a filtered run: no ratio to give
-    printf("document: %zu bytes\n", DocumentBytes().size());
-    printf("save / synced plain write: %.2f\n", t["BM_DocumentSave"] / t["BM_PlainWriteSynced"]);
-    printf("open / plain read:         %.2f\n", t["BM_DocumentOpen"] / t["BM_PlainRead"]);
-    printf("open + save / synced plain read + write: %.2f\n",
-           (t["BM_DocumentSave"] + t["BM_DocumentOpen"]) / (t["BM_PlainWriteSynced"] + t["BM_PlainRead"]));
-    printf("open + save / unsynced plain read + write: %.2f\n",
-           (t["BM_DocumentSave"] + t["BM_DocumentOpen"]) / (t["BM_PlainWrite"] + t["BM_PlainRead"]));
+    double worstBoth = 0.0;
+    double worstOpen = 0.0;
+    for (int scale : kScales) {
+        const std::string arg = "/" + std::to_string(scale);
+        const double save = t["BM_DocumentSave" + arg], open = t["BM_DocumentOpen" + arg];
+        const double write = t["BM_PlainWriteBothSynced" + arg], read = t["BM_PlainRead" + arg];
+        if (!save || !open || !write || !read)
+            continue; // a filtered run: no ratio to give
+        const double both = (save + open) / (write + read);
+        worstBoth = std::max(worstBoth, both);
+        worstOpen = std::max(worstOpen, open / read);
+        printf("%3dx (%zu bytes): open + save / floor %.2f, save / floor %.2f, open / plain read %.2f\n",
+               scale, g_sizes[scale], both, save / write, open / read);
+    }
+    if (worstBoth > 0.0)
+        printf("worst of 1x, 10x, 100x: open / plain read %.2f (at most 5), open + save / floor %.2f (at "
+               "most 3)\n",
+               worstOpen, worstBoth);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "framework/core/ArchiveReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -22,9 +23,8 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry&
     m_load.emplace_back(); // index 0: the null object
 }
 
-void ArchiveReader::Need(size_t n) const {
-    if (n > Remaining())
-        throw ArchiveException(ArchiveException::EndOfFile);
+void ArchiveReader::ThrowEndOfFile() {
+    throw ArchiveException(ArchiveException::EndOfFile);
 }
 
 void ArchiveReader::CheckCount(uint64_t count, size_t minBytesEach) const {
@@ -41,44 +41,6 @@ void ArchiveReader::ReadRaw(void* data, size_t size) {
     m_pos += size;
 }
 
-uint8_t ArchiveReader::ReadByte() {
-    Need(1);
-    return m_data[m_pos++];
-}
-
-uint16_t ArchiveReader::ReadUInt16() {
-    Need(2);
-    uint16_t v = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
-    m_pos += 2;
-    return v;
-}
-
-uint64_t ArchiveReader::ReadUInt64() {
-    Need(8);
-    uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= uint64_t(m_data[m_pos + i]) << (8 * i);
-    m_pos += 8;
-    return v;
-}
-
-int16_t ArchiveReader::ReadInt16() {
-    return int16_t(ReadUInt16());
-}
-
-uint32_t ArchiveReader::ReadUInt32() {
-    Need(4);
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= uint32_t(m_data[m_pos + i]) << (8 * i);
-    m_pos += 4;
-    return v;
-}
-
-int32_t ArchiveReader::ReadInt32() {
-    return int32_t(ReadUInt32());
-}
-
 float ArchiveReader::ReadFloat() {
     uint32_t bits = ReadUInt32();
     float v;
@@ -86,11 +48,21 @@ float ArchiveReader::ReadFloat() {
     return v;
 }
 
-double ArchiveReader::ReadDouble() {
-    const uint64_t bits = ReadUInt64();
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
+void ArchiveReader::ReadDoubles(double* out, size_t n) {
+    if (n > Remaining() / 8)
+        ThrowEndOfFile();
+    const uint8_t* p = m_data.data() + m_pos;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(out, p, n * 8);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t bits = 0;
+            for (int b = 0; b < 8; ++b)
+                bits |= uint64_t(p[8 * i + b]) << (8 * b);
+            std::memcpy(&out[i], &bits, 8);
+        }
+    }
+    m_pos += n * 8;
 }
 
 std::string ArchiveReader::ReadString() {
@@ -123,8 +95,9 @@ uint32_t ArchiveReader::AddEntry(LoadEntry entry) {
     return uint32_t(m_load.size() - 1);
 }
 
-std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
-    const size_t start = m_pos;
+ArchiveReader::Tag ArchiveReader::ReadTag() {
+    Tag t;
+    t.start = m_pos;
     const uint16_t tag = ReadUInt16();
     uint32_t obTag;
     if (tag == kBigObjectTag)
@@ -134,25 +107,24 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
 
     if (!(obTag & kBigClassTag)) {
         // A reference to an object read before (index 0 is the null object).
-        if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].object))
+        if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].Object()))
             throw ArchiveException(ArchiveException::BadIndex, "reference to index " + std::to_string(obTag));
         m_expanded += m_load[obTag].size;
         if (m_expanded > m_expansionLimit)
             throw ArchiveException(ArchiveException::BadFormat,
                                    "objects referred to again would expand far beyond the size of the file");
-        return m_load[obTag].object;
+        t.reference = obTag;
+        return t;
     }
 
-    const ClassRegistry::Entry* cls = nullptr;
-    unsigned schema = 0;
     if (tag == kNewClassTag) {
-        schema = ReadUInt16();
+        const unsigned schema = ReadUInt16();
         const uint16_t len = ReadUInt16();
         if (len >= kMaxClassName)
             throw ArchiveException(ArchiveException::BadClass, "class name too long");
         std::string name(len, '\0');
         ReadRaw(name.data(), len);
-        cls = m_registry.Find(name);
+        const ClassRegistry::Entry* cls = m_registry.Find(name);
         if (!cls)
             throw ArchiveException(ArchiveException::BadClass, name);
         if (!m_registry.Accepts(*cls, schema))
@@ -161,18 +133,20 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
         entry.cls = cls;
         entry.schema = schema;
         AddEntry(std::move(entry));
+        t.cls = cls;
+        t.schema = schema;
     } else {
         const uint32_t classIndex = obTag & ~kBigClassTag;
         if (classIndex == 0 || classIndex >= m_load.size() || !m_load[classIndex].cls)
             throw ArchiveException(ArchiveException::BadIndex, "class index " + std::to_string(classIndex));
-        cls = m_load[classIndex].cls;
-        schema = m_load[classIndex].schema;
+        t.cls = m_load[classIndex].cls;
+        t.schema = m_load[classIndex].schema;
     }
+    return t;
+}
 
-    std::shared_ptr<Serializable> object(cls->factory());
+void ArchiveReader::ReadBody(const Tag& tag, LoadEntry entry, Serializable& object) {
     // The object owns its index before its data are read, so objects inside it follow it.
-    LoadEntry entry;
-    entry.object = object;
     const uint32_t index = AddEntry(std::move(entry));
     const uint64_t expandedBefore = m_expanded;
     if (++m_depth > kMaxDepth) {
@@ -180,16 +154,59 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
         throw ArchiveException(ArchiveException::BadFormat, "objects nested too deeply");
     }
     try {
-        object->Read(*this, schema);
+        object.Read(*this, tag.schema);
     } catch (...) {
         --m_depth;
         throw;
     }
     --m_depth;
     // Entries may have moved while the object's contents were read.
-    const uint64_t size = (m_pos - start) + (m_expanded - expandedBefore);
+    const uint64_t size = (m_pos - tag.start) + (m_expanded - expandedBefore);
     m_load[index].size = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
+}
+
+std::shared_ptr<Serializable> ArchiveReader::Referenced(uint32_t index) const {
+    const LoadEntry& entry = m_load[index];
+    if (entry.object)
+        return entry.object;
+    // An object read in place belongs to its holder: the caller copies it at once.
+    return std::shared_ptr<Serializable>(std::shared_ptr<Serializable>(), entry.inPlace);
+}
+
+std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
+    const Tag tag = ReadTag();
+    if (!tag.cls)
+        return tag.reference ? Referenced(tag.reference) : nullptr;
+    std::shared_ptr<Serializable> object(tag.cls->factory());
+    LoadEntry entry;
+    entry.object = object;
+    ReadBody(tag, std::move(entry), *object);
     return object;
+}
+
+const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, bool& inPlace) {
+    inPlace = false;
+    const Tag tag = ReadTag();
+    if (!tag.cls) {
+        if (!tag.reference)
+            return nullptr;
+        const LoadEntry& entry = m_load[tag.reference];
+        return entry.object ? entry.object.get() : entry.inPlace;
+    }
+    if (tag.cls->name != target.ClassName()) {
+        // Another class (one derived from the target's, or a wrong one): read as a record of its
+        // own, for the caller to copy or refuse.
+        std::shared_ptr<Serializable> object(tag.cls->factory());
+        LoadEntry entry;
+        entry.object = object;
+        ReadBody(tag, std::move(entry), *object);
+        return object.get();
+    }
+    LoadEntry entry;
+    entry.inPlace = &target;
+    ReadBody(tag, std::move(entry), target);
+    inPlace = true;
+    return &target;
 }
 
 } // namespace fw

@@ -29,6 +29,8 @@ public:
     void WriteObject(const Serializable* object);
     void WriteRaw(const void* data, size_t size);
 
+    // Room for that many bytes, so a large image is not copied each time it outgrows its buffer.
+    void Reserve(size_t bytes) { m_bytes.reserve(bytes); }
     const std::vector<uint8_t>& Bytes() const { return m_bytes; }
     std::vector<uint8_t> TakeBytes() { return std::move(m_bytes); }
 

@@ -179,6 +179,18 @@ TEST_F(DocumentCommands, RunToggleKeepsTheLastUsedRunAndWritesTheDisplayedAxis) 
     EXPECT_FALSE(State(cmd::kChooseRun1 + 3).enabled);
 }
 
+TEST_F(DocumentCommands, ADisplayIndexPastTheAxisListDisablesTheRunCommands) {
+    EXPECT_TRUE(State(cmd::kChooseRun1).enabled);
+    for (int32_t index : {doc.GetAxisCount(), -1}) {
+        doc.SetDisplayAxisIndex(index);
+        for (unsigned r = 0; r < 8; ++r) {
+            EXPECT_FALSE(State(cmd::kChooseRun1 + r).enabled) << index;
+            EXPECT_FALSE(State(cmd::kDeleteErrorRun1 + r).enabled) << index;
+            EXPECT_FALSE(State(cmd::kDeleteRun1 + r).enabled) << index;
+        }
+    }
+}
+
 TEST_F(DocumentCommands, EnvironmentDataDisablesTheRunCommands) {
     EXPECT_TRUE(State(cmd::kChooseRun1).enabled);
     commands.OnCommand(cmd::kDisplayTypeEnvironment);

@@ -2,6 +2,7 @@
 #include "framework/core/ArchiveWriter.h"
 
 #include <gtest/gtest.h>
+#include <list>
 
 #include <cstring>
 
@@ -413,5 +414,40 @@ TEST(Archive, BackReferencesExpandingFarBeyondTheFileAreABadFormat) {
             cause = e.GetCause();
         }
         EXPECT_EQ(cause, c.damaged ? int(ArchiveException::BadFormat) : -1) << c.inner << " " << c.outer;
+    }
+}
+
+TEST(Archive, ARecordReadInPlaceServesLaterBackReferences) {
+    CTestRec a;
+    a.value = 7;
+    a.text = "seven";
+    CTestList other;
+    ArchiveWriter w;
+    w.WriteObject(&a);
+    w.WriteObject(nullptr);
+    w.WriteObject(&a); // a back-reference to the first
+    w.WriteObject(&a);
+    w.WriteObject(&other);
+    ArchiveReader r(w.Bytes(), Registry());
+    std::list<CTestRec> list(2);
+    ASSERT_TRUE(r.ReadObjectInto(list.front()));
+    EXPECT_EQ(list.front().value, 7);
+    EXPECT_EQ(list.front().readSchema, 3u);
+    CTestRec untouched;
+    untouched.value = -1;
+    EXPECT_FALSE(r.ReadObjectInto(untouched));
+    EXPECT_EQ(untouched.value, -1) << "the null object leaves the target as it was";
+    ASSERT_TRUE(r.ReadObjectInto(list.back()));
+    EXPECT_EQ(list.back().value, 7);
+    EXPECT_EQ(list.back().text, "seven");
+    const std::shared_ptr<CTestRec> shared = r.ReadObjectAs<CTestRec>();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->text, "seven");
+    CTestRec wrong;
+    try {
+        r.ReadObjectInto(wrong);
+        ADD_FAILURE() << "a list is no CTestRec";
+    } catch (const ArchiveException& e) {
+        EXPECT_EQ(e.GetCause(), ArchiveException::BadClass);
     }
 }

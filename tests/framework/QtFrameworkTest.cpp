@@ -2,13 +2,16 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "tests/common/TestHome.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QCursor>
 #include <QThread>
 #include <QTimer>
 
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <stdexcept>
+#include <optional>
 #include <thread>
 
 using namespace fw;
@@ -184,4 +188,33 @@ TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return box.Calls().size() == 2; }));
     EXPECT_TRUE(fired);
     EXPECT_EQ(box.Calls()[1].text, "The last action was stopped by an error:\n\ntimer");
+TEST(BusyCursor, NestedWorkKeepsItAndAQuestionShowsTheArrow) {
+    auto shape = [] {
+        const QCursor* c = QApplication::overrideCursor();
+        return c ? std::optional<Qt::CursorShape>(c->shape()) : std::nullopt;
+    };
+    {
+        const fw::qt::BusyCursor::Pause idle; // nothing to pause
+        EXPECT_EQ(shape(), std::nullopt);
+    }
+    {
+        const fw::qt::BusyCursor outer;
+        {
+            const fw::qt::BusyCursor inner;
+            {
+                const fw::qt::BusyCursor::Pause question;
+                EXPECT_EQ(shape(), Qt::ArrowCursor);
+                EXPECT_FALSE(fw::qt::BusyCursor::Shown());
+            }
+            EXPECT_EQ(shape(), Qt::WaitCursor);
+        }
+        EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    }
+    EXPECT_EQ(shape(), std::nullopt);
+
+    // Until the event loop has handled what is pending, then gone.
+    fw::qt::BusyCursor::UntilIdle();
+    EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shape(), std::nullopt);
 }

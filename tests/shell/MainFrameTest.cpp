@@ -6,6 +6,8 @@
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
+#include "runs/StepUpdate.h"
+#include "app/CommandIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
@@ -361,4 +363,38 @@ TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {
     DestroyFrame();
     Frame().show();
     EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(CViewToolBars::kStandard)), Qt::BottomToolBarArea);
+}
+
+TEST_F(MainFrame, ARunShowsItsStepsInTheStatusBarProgressUntilItEnds) {
+    CAxisData axis(AT_RIGID, "X - Axis");
+    axis.SetNominalLimits(100.0, 0.0, 1.0);
+    axis.SetLimits(100.0, 0.0);
+    axis.SetNominalIncrement(10.0);
+    axis.SetReqNoOfRuns(2);
+    const int planned = 2 * 2 * (axis.GetNoOfSteps() + 1);
+    CStatusProgress& progress = Frame().Progress();
+    EXPECT_FALSE(progress.Shown());
+
+    Frame().Sink().Send(fw::msg::kRun1dStart, 0, 0, axis);
+    EXPECT_TRUE(progress.Shown());
+    EXPECT_EQ(progress.Maximum(), planned);
+    EXPECT_EQ(progress.Value(), 0);
+    for (int i = 0; i < 3; ++i)
+        axis.AddTail(0, CStepData(AOM_X, 10.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()), RUN_OUTWARD,
+                     DTB_ALL);
+    Frame().Sink().Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{CStepData(), axis});
+    EXPECT_EQ(progress.Value(), 3);
+
+    // Work of its own inside the run (a print of the graph) keeps the run's bar.
+    progress.Begin(0);
+    progress.End();
+    EXPECT_TRUE(progress.Shown());
+    EXPECT_EQ(progress.Maximum(), planned);
+
+    Frame().Sink().Post(fw::msg::kRun1dAborted);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(progress.Shown());
+    // An abort that comes again changes nothing.
+    Frame().Sink().Send(fw::msg::kRun1dAborted);
+    EXPECT_FALSE(progress.Shown());
 }

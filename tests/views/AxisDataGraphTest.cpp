@@ -6,6 +6,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 
 using axis_fixture::Axis;
 using axis_fixture::RunValues;
@@ -21,7 +22,7 @@ CAxisDataGraph GraphOf(const CAxisData& axis, int type = DT_LINEAR, const std::s
 
 // The plotted value (display units) of step k of a run and direction after the paint's removals.
 double Plotted(const CAxisDataGraph::Plot& plot, int run, int dir, int k, int type = DT_LINEAR) {
-    return plot.axis.GetAt(run, plot.axis.FindIndex(run, k, dir), dir).GetData(type) * plot.unitFactor;
+    return plot.Axis().GetAt(run, plot.Axis().FindIndex(run, k, dir), dir).GetData(type) * plot.unitFactor;
 }
 
 const std::vector<double> kTenSteps = {0, 100, 200, 300, 400, 500, 600, 700, 800, 900};
@@ -91,7 +92,7 @@ TEST(AxisDataGraph, NoValueIsNeitherRangeNorPointNorRemoved) {
     AxisDataGraphFlags flags;
     flags.removeSlope = flags.removeHysteresis = flags.averageLine = true;
     const CAxisDataGraph::Plot plot = graph.Prepare(flags, layout);
-    EXPECT_EQ(plot.axis.GetAt(0, plot.axis.FindIndex(0, 4, RUN_OUTWARD), RUN_OUTWARD).GetData(DT_LINEAR),
+    EXPECT_EQ(plot.Axis().GetAt(0, plot.Axis().FindIndex(0, 4, RUN_OUTWARD), RUN_OUTWARD).GetData(DT_LINEAR),
               kNoValue);
     layout.RecalcRects({0, 0, 800, 600}, [](GraphFont, int, const std::string& s) {
         return GraphSize{int(s.size()) * 7, 10};
@@ -265,7 +266,9 @@ TEST(AxisDataGraph, CurvesJoinOnlyCompletedStepsAndSkipUndrawableValues) {
     EXPECT_FALSE(curves[0].dashed);
 
     // A run that has completed four steps of the type: its curve joins four steps to the first.
-    plot.axis.SetCompletedSteps(0, 4, DT_LINEAR);
+    auto completed = std::make_shared<CAxisData>(plot.Axis());
+    completed->SetCompletedSteps(0, 4, DT_LINEAR);
+    plot.shown = completed;
     curves = graph.ErrorCurves(plot, {}, layout);
     EXPECT_EQ(curves[0].points.size(), 5u); // steps 0, 1, then 4, 5, 6 after the two undrawable ones
 }
@@ -341,4 +344,27 @@ TEST(AxisDataGraph, EnvironmentCurvesOfEveryRunWithMarkers) {
     // The return run is walked from its last step.
     EXPECT_GT(curves[3].points.front().x, curves[3].points.back().x);
     EXPECT_TRUE(graph.ErrorCurves(plot, {}, layout).empty());
+}
+
+TEST(AxisDataGraph, ARepaintShowsTheRecordAndKindSetSinceTheLastOne) {
+    CAxisData axis = Axis({{kTenSteps, std::vector<double>(10, 0.001), std::vector<double>(10, 0.001)}});
+    CAxisDataGraph graph = GraphOf(axis);
+    CGraphLayout layout;
+    auto yMax = [&] {
+        graph.Prepare({}, layout);
+        return layout.YMax();
+    };
+    const double before = yMax();
+    EXPECT_EQ(yMax(), before) << "an unchanged record paints the same";
+    CAxisData higher = Axis({{kTenSteps, std::vector<double>(10, 0.004), std::vector<double>(10, 0.004)}});
+    graph.SetAxisData(higher, "");
+    EXPECT_GT(yMax(), before);
+    graph.SetDataType(DT_PITCH); // the fixture's pitch values differ from its linear ones
+    CGraphLayout pitch;
+    graph.Prepare({}, pitch);
+    CAxisDataGraph fresh = GraphOf(higher, DT_PITCH);
+    CGraphLayout expected;
+    fresh.Prepare({}, expected);
+    EXPECT_EQ(pitch.YMax(), expected.YMax());
+    EXPECT_EQ(pitch.YMin(), expected.YMin());
 }

@@ -329,3 +329,29 @@ TEST_F(GraphFrame, ClicksOnTheTreePickAndOpenMenus) {
     EXPECT_EQ(rightClick(tree.ChildItem(0, 2)), "") << "not the selected item";
     EXPECT_EQ(tree.currentItem(), tree.ChildItem(0, 4));
 }
+
+TEST_F(GraphFrame, EachPaintShowsTheDisplayAxisAsTheDocumentHasItNow) {
+    CGraphViewAxisData& plot = *view->Plot();
+    auto shown = [&] {
+        plot.LoadFromDocument(false); // what the frame does before each paint
+        return plot.Graph().Axis();
+    };
+    EXPECT_EQ(shown().GetCount(0, RUN_OUTWARD), 5);
+    // Every way the document changes its axes reaches the next paint.
+    CAxisData changed = document.GetAxis(0);
+    changed.RemoveAll(0);
+    document.SetAxisDataAt(0, changed, false);
+    EXPECT_TRUE(shown().IsEmpty(0, RUN_OUTWARD));
+    const CAxisData again = Record(AOM_X, AT_RIGID, "X again");
+    document.AddHeadAxisData(&again, false);
+    EXPECT_EQ(shown().GetAxisName(), "X again");
+    document.SetDisplayAxisIndex(1);
+    EXPECT_EQ(shown().GetAxisName(), "X");
+    CCalInfo info;
+    info.SetCmmSerialNo("SN2");
+    document.ModifyCalInfo(info);
+    EXPECT_EQ(shown().GetAxisName(), "X");
+    EXPECT_EQ(plot.Graph().SerialLabel(), "SN2");
+    document.DeleteContents();
+    EXPECT_TRUE(shown().IsEmpty(0, RUN_OUTWARD));
+}

@@ -1,5 +1,7 @@
-// One paint of the measured-data graph (eight runs of 400 steps, average line on) into an
-// offscreen image, against the floor of filling that image once.
+// One paint of the measured-data graph (average line on) into an offscreen image, as the graph
+// frame paints it (the axis reloaded from the document first), at the sizes calibrations reach:
+// eight runs of 400 and of 2,000 steps, and one run of 16,500 and of 100,000 steps; against the
+// 16 ms of one frame at 60 Hz and the floor of filling that image once.
 #include "document/OrvaneDoc.h"
 #include "views/GraphViewAxisData.h"
 #include "views/StandaloneViewHost.h"
@@ -10,35 +12,40 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 namespace {
 
-constexpr int kRuns = 8;
-constexpr int kPoints = 400;
 constexpr double kIncrement = 2.5;
+constexpr double kFrameMs = 16.0;
 const QSize kImageSize(1280, 800);
 
-CAxisData MeasuredAxis(enAxisOfMeasurement aom) {
-    CAxisData axis(AT_RIGID, aom == AOM_X ? "X - Axis" : aom == AOM_Y ? "Y - Axis" : "Z - Axis");
-    axis.SetAOM(aom);
+CAxisData MeasuredAxis(int runs, int points) {
+    CAxisData axis(AT_RIGID, "X - Axis");
+    axis.SetAOM(AOM_X);
     axis.SetNominalIncrement(kIncrement);
-    axis.SetNominalLimits(1000.0, 0.0, 1.0);
-    axis.SetLimits(1000.0, 0.0);
-    for (int r = 0; r < kRuns; ++r) {
-        for (int i = 0; i < kPoints; ++i) {
+    axis.SetNominalLimits(kIncrement * points, 0.0, 1.0);
+    axis.SetLimits(kIncrement * points, 0.0);
+    for (int r = 0; r < runs; ++r) {
+        for (int i = 0; i < points; ++i) {
             const double c = kIncrement * i;
-            double xyz[3] = {0.0, 0.0, 0.0};
-            xyz[aom] = c;
-            CStepData step(aom, xyz[0], xyz[1], xyz[2], 0, 0, 0, 0, 0, 0, CWeatherData());
+            CStepData step(AOM_X, c, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData());
+            // A slow curve with the noise of a real reading on it.
             for (int k = 0; k < kNoOfDataTypes; ++k)
-                step.SetData(k, (k < 3 ? 1e-3 : 1e-6) * std::sin(0.01 * c + k + 0.1 * r), 1);
+                step.SetData(k,
+                             (k < 3 ? 1e-3 : 1e-6) * (std::sin(0.01 * c / (points / 400.0) + k + 0.1 * r) +
+                                                      0.05 * std::sin(7.3 * i)),
+                             1);
             axis.AddTail(r, step, RUN_OUTWARD, DTB_ALL);
             axis.AddTail(r, step, RUN_RETURN, DTB_ALL);
         }
-        axis.SetRequiredSteps(r, kPoints);
+        axis.SetRequiredSteps(r, uint32_t(points));
         for (int k = 0; k < kNoOfDataTypes; ++k)
             axis.SetUsageInEM(r, k, 1);
     }
@@ -46,11 +53,9 @@ CAxisData MeasuredAxis(enAxisOfMeasurement aom) {
 }
 
 struct Scene {
-    Scene() : image(kImageSize, QImage::Format_RGB32) {
-        for (enAxisOfMeasurement aom : {AOM_X, AOM_Y, AOM_Z}) {
-            const CAxisData axis = MeasuredAxis(aom);
-            document.AddTailAxisData(&axis, false);
-        }
+    Scene(int runs, int points) : image(kImageSize, QImage::Format_RGB32) {
+        const CAxisData axis = MeasuredAxis(runs, points);
+        document.AddTailAxisData(&axis, false);
         document.SetAverageLine(1);
         document.SetDisplayAxisIndex(0);
         document.SetDisplayDataType(DT_LINEAR);
@@ -63,30 +68,75 @@ struct Scene {
     QImage image;
 };
 
-Scene& TheScene() {
-    static Scene scene;
-    return scene;
+Scene& TheScene(int runs, int points) {
+    static std::map<std::pair<int, int>, std::unique_ptr<Scene>> scenes;
+    auto& scene = scenes[{runs, points}];
+    if (!scene)
+        scene = std::make_unique<Scene>(runs, points);
+    return *scene;
 }
 
 void BM_GraphPaint(benchmark::State& state) {
-    Scene& scene = TheScene();
+    Scene& scene = TheScene(int(state.range(0)), int(state.range(1)));
     for (auto _ : state) {
+        // What the graph frame does before each paint.
+        scene.view->LoadFromDocument(false);
         QPainter painter(&scene.image);
         scene.view->Render(painter, scene.image.rect(), 96, 96);
         painter.end();
         benchmark::DoNotOptimize(scene.image.constBits());
     }
 }
-BENCHMARK(BM_GraphPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GraphPaint)
+    ->ArgNames({"runs", "steps"})
+    ->Args({8, 400})
+    ->Args({8, 2000})
+    ->Args({1, 16500})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_ImageFill(benchmark::State& state) {
-    Scene& scene = TheScene();
+// The first paint after the document's axis changed: the frame takes the new record and the
+// graph walks its steps again.
+void BM_GraphPaintAfterChange(benchmark::State& state) {
+    Scene& scene = TheScene(int(state.range(0)), int(state.range(1)));
+    const CAxisData axis = scene.document.GetAxis(0);
     for (auto _ : state) {
-        scene.image.fill(Qt::white);
+        state.PauseTiming();
+        scene.document.SetAxisDataAt(0, axis, false);
+        state.ResumeTiming();
+        scene.view->LoadFromDocument(false);
+        QPainter painter(&scene.image);
+        scene.view->Render(painter, scene.image.rect(), 96, 96);
+        painter.end();
         benchmark::DoNotOptimize(scene.image.constBits());
     }
 }
+BENCHMARK(BM_GraphPaintAfterChange)
+    ->ArgNames({"runs", "steps"})
+    ->Args({1, 16500})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ImageFill(benchmark::State& state) {
+    QImage image(kImageSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
 BENCHMARK(BM_ImageFill)->Unit(benchmark::kMillisecond);
+
+// Keeps the time of every run so the ratios can be printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
 
 } // namespace
 
@@ -94,7 +144,22 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    auto& t = reporter.times;
+    const char* large[] = {"BM_GraphPaint/runs:1/steps:16500", "BM_GraphPaint/runs:1/steps:100000",
+                           "BM_GraphPaintAfterChange/runs:1/steps:16500",
+                           "BM_GraphPaintAfterChange/runs:1/steps:100000"};
+    for (const char* name : large)
+        if (!t.count(name))
+            return 0; // a filtered run: no ratio to give
+    printf("repaint at 16,500 steps %.2f ms, at 100,000 steps %.2f ms\n", t[large[0]], t[large[1]]);
+    printf("first paint after a change at 16,500 steps %.2f ms, at 100,000 steps %.2f ms\n", t[large[2]],
+           t[large[3]]);
+    printf(
+        "slowest large repaint / %.0f ms frame: %.2f, slowest first paint after a change: %.2f (at most 1)\n",
+        kFrameMs, std::max(t[large[0]], t[large[1]]) / kFrameMs,
+        std::max(t[large[2]], t[large[3]]) / kFrameMs);
     return 0;
 }

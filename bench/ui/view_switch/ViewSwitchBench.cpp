@@ -1,0 +1,105 @@
+// The view switches of the main window, each timed until the new view has painted, with the
+// 12.4 MB calibration document open (three axes, eight runs of 2,000 steps) and with an empty
+// document: the difference is what the document's size costs a switch.
+#include "bench/common/BenchDocument.h"
+#include "bench/common/BenchHome.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/Process.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "app/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvaneApp.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kLargeSteps = 2000;
+constexpr int kRounds = 7;
+constexpr double kBudgetMs = 100.0;
+
+const std::pair<unsigned, const char*> kViews[] = {{cmd::kViewTable, "table"},
+                                                   {cmd::kViewReport, "report"},
+                                                   {cmd::kViewGraphErrorMap, "error-map graph"},
+                                                   {cmd::kViewGraph, "measured-data graph"}};
+
+void Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// One switch as the view command makes it, until the new view has painted once.
+double SwitchMs(CMainFrame& frame, unsigned viewId) {
+    const auto start = std::chrono::steady_clock::now();
+    frame.OnChooseView(viewId);
+    if (QWidget* view = frame.CurrentView())
+        view->repaint();
+    QApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The median time of each switch over several rounds through all views.
+std::map<unsigned, double> SwitchTimes(CMainFrame& frame) {
+    std::map<unsigned, std::vector<double>> times;
+    for (int round = 0; round < kRounds; ++round)
+        for (auto [id, name] : kViews)
+            times[id].push_back(SwitchMs(frame, id));
+    std::map<unsigned, double> medians;
+    for (auto& [id, t] : times)
+        medians[id] = Median(t);
+    return medians;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string home = bench::MakeBenchHome();
+    if (home.empty())
+        return 1;
+    const std::string path = home + "/Large.ovd";
+    if (!bench::MakeDocument(kLargeSteps)->OnSaveDocument(path))
+        return 1;
+
+    QApplication qapp(argc, argv);
+    QApplication::setOrganizationName("Trelmark");
+    QApplication::setApplicationName("Orvane");
+    fw::qt::QtSettingsStore settings;
+    fw::NullEventLog eventLog;
+    COrvaneApp app(settings, eventLog);
+    if (!app.InitInstance({}))
+        return 1;
+    Settle(500);
+    const std::map<unsigned, double> empty = SwitchTimes(*app.MainFrame());
+    if (!app.OpenDocumentFile(path))
+        return 1;
+    Settle(500);
+    const std::map<unsigned, double> large = SwitchTimes(*app.MainFrame());
+    app.ExitInstance();
+
+    double worst = 0.0;
+    for (auto [id, name] : kViews) {
+        std::printf("switch to the %-20s empty document %7.2f ms, 12.4 MB document %7.2f ms\n", name,
+                    empty.at(id), large.at(id));
+        worst = std::max(worst, large.at(id) - empty.at(id));
+    }
+    std::printf("largest cost of the document to a switch / %.0f ms: %.2f (at most 1)\n", kBudgetMs,
+                worst / kBudgetMs);
+    std::fflush(stdout);
+    fw::Process::Run({"rm", "-rf", home}, {}, fw::Process::kInfinite);
+    return 0;
+}
