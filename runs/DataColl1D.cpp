@@ -183,7 +183,7 @@ private:
 };
 
 bool CDataColl1D::Worker::Execute() {
-    m_sink.Send(fw::msg::kRun1dStart, 0, intptr_t(m_bits), m_axis);
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStart>(0, intptr_t(m_bits), m_axis));
     if (!TakeDrivers())
         return false;
     if ((m_bits & DTB_ROLL_LEVEL) && !m_level)
@@ -215,7 +215,7 @@ bool CDataColl1D::Worker::Execute() {
         if (!MeasureRun(run))
             return false;
 
-    m_sink.Post(fw::msg::kRun1dFinished, 0, 0, m_axis);
+    m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
     UndoHandOver();
     return true;
 }
@@ -493,7 +493,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 
     const std::string line = fw::Format(kRunLogLine, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
-    m_sink.Send(fw::msg::kRunTimeStamp, 0, 0, line);
+    m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
 }
 
@@ -537,7 +537,7 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{stored, m_axis});
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
     return true;
 }
 

@@ -378,11 +378,6 @@ fw::qt::FrameClient* CMainFrame::Open(Receiver which) const {
     }
 }
 
-intptr_t CMainFrame::To(Receiver which, const fw::Message& message) const {
-    fw::qt::FrameClient* client = Open(which);
-    return client ? client->OnFrameMessage(message) : 0;
-}
-
 // ---- closing ----
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -32,6 +32,7 @@ public:
     ~COrvaneViewLaser6D() override;
 
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
     void OnUpdate(CDocumentView* sender, int hint) override;

@@ -22,6 +22,7 @@
 #include "runs/LocalTimeText.h"
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgRangeVerify.h"
+#include "runs/ui/Run1dEndMessages.h"
 #include "runs/ui/WizardSheet.h"
 
 #include <QGridLayout>
@@ -286,7 +287,7 @@ void CPpDataColl1d::OnButtonWizAlign1d() {
     m_aligning = 1;
     m_collecting = 1;
     if (fw::MessageSink* frame = MainWindow())
-        frame->Send(fw::msg::kAlign1dStart, 0, 0, CAlign1dRequest{plan, m_axis});
+        frame->Send(fw::msg::Make<fw::msg::kAlign1dStart>(0, 0, CAlign1dRequest{plan, m_axis}));
     UpdateButtons();
     ShowSheetMinimised();
     FocusMainWindow();
@@ -352,7 +353,7 @@ void CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
         return;
     m_run->DataCollFinished(true);
     m_collecting = 0;
-    if (const CAxisData* measured = std::any_cast<CAxisData>(&message.data))
+    if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun1dFinished>(message))
         m_axis = *measured;
     m_doc.SetAxisData(&m_axis, true);
     m_finishOffered = 1;
@@ -455,6 +456,10 @@ void CPpDataColl1d::OnWizardFinish() {
     info.SetComments(
         AppendToComments(fw::Format(kEndTime, LocalTimeText(end, kTimeFormat).c_str(), elapsedText.c_str())));
     m_doc.ModifyCalInfo(info);
+}
+
+std::vector<fw::qt::FrameSubscription> CPpDataColl1d::Subscriptions() {
+    return Run1dEndMessages();
 }
 
 intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {

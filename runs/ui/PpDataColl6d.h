@@ -54,6 +54,9 @@ public:
     void OnWizardFinish() override;
     bool IsCollectingData() const override { return m_collecting != 0; }
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override { return Subscriptions(); }
+    // What the window takes from the main frame while it is open.
+    static std::vector<fw::qt::FrameSubscription> Subscriptions();
 
     void OnClickListAxes(int row);
     void OnCheckWizDoAuxRoll();
