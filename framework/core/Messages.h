@@ -99,6 +99,8 @@ ORVANE_MESSAGE_PAYLOAD(kAlign6dStart, CAlign6dRequest);
 // The aligned copy of the axis.
 ORVANE_MESSAGE_PAYLOAD(kAlign6dFinished, CAxisData);
 ORVANE_MESSAGE_PAYLOAD(kAlign1dStart, CAlign1dRequest);
+// The text the operator keyed after the jog box's print key.
+ORVANE_MESSAGE_PAYLOAD(kJogKeyPrint, std::string);
 // The axis chosen in the measurement order; wParam is the data type.
 ORVANE_MESSAGE_PAYLOAD(kMeasOrderSelection, CAxisData);
 

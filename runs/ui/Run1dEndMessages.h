@@ -1,7 +1,7 @@
 #pragma once
 
 #include "framework/core/Messages.h"
-#include "framework/qt/FrameClient.h"
+#include "framework/qt/FrameSubscription.h"
 
 #include <vector>
 
