@@ -165,5 +165,5 @@ void CViewMeasOrder::Choose(int row) {
     m_selectedPosition = chosen.axis;
     fw::MessageSink* page = m_dataPage ? m_dataPage() : nullptr;
     if (page)
-        page->Send(fw::msg::kMeasOrderSelection, chosen.type, 0, m_selectedAxis);
+        page->Send(fw::msg::Make<fw::msg::kMeasOrderSelection>(chosen.type, 0, m_selectedAxis));
 }

@@ -2,6 +2,7 @@
 
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "framework/core/MessageSink.h"
 
 #include <cstdint>
 
@@ -16,3 +17,11 @@ struct CAlign6dRequest {
 // wParam of an alignment abort (0x552) that the data page sends when it goes while the alignment
 // runs: the main frame passes it to the 6-D laser view, which ends the alignment.
 inline constexpr intptr_t kAlign6dAbortByOwner = 1;
+
+// Whether an alignment abort is the data page's own (the page goes) or the alignment's.
+inline bool IsAlign6dAbortByOwner(const fw::Message& message) {
+    return message.wParam == kAlign6dAbortByOwner;
+}
+inline bool IsAlign6dAbortOfAlignment(const fw::Message& message) {
+    return !IsAlign6dAbortByOwner(message);
+}

@@ -183,7 +183,7 @@ private:
 };
 
 bool CDataColl1D::Worker::Execute() {
-    m_sink.Send(fw::msg::kRun1dStart, 0, intptr_t(m_bits), m_axis);
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStart>(0, intptr_t(m_bits), m_axis));
     if (!TakeDrivers())
         return false;
     if ((m_bits & DTB_ROLL_LEVEL) && !m_level)
@@ -219,7 +219,7 @@ bool CDataColl1D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    m_sink.Post(fw::msg::kRun1dFinished, 0, 0, m_axis);
+    m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
     UndoHandOver();
     return true;
 }
@@ -501,7 +501,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 
     const std::string line = fw::Format(kRunLogLine, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
-    m_sink.Send(fw::msg::kRunTimeStamp, 0, 0, line);
+    m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
 }
 
@@ -545,7 +545,7 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{stored, m_axis});
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
     return true;
 }
 

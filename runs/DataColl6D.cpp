@@ -191,7 +191,7 @@ bool CDataColl6D::Worker::Execute() {
     m_name = AxisName(m_axis);
     if (!m_name)
         return Stop(kNoAxis);
-    m_sink.Send(fw::msg::kRun6dStart, 0, 0, m_axis);
+    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStart>(0, 0, m_axis));
 
     const uint32_t planned = m_axis.GetReqNoOfRuns();
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
@@ -215,7 +215,7 @@ bool CDataColl6D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    m_sink.Post(fw::msg::kRun6dFinished, 0, 0, m_axis);
+    m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
     return true;
 }
 
@@ -293,7 +293,7 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
 
     const std::string line =
         fw::Format(kRunLogLine, m_name, run, DurationText(SecondsBetween(runStart, clock.Now())).c_str());
-    m_sink.Send(fw::msg::kRunTimeStamp, 0, 0, line);
+    m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
 }
 
@@ -342,7 +342,7 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     SubtractReference(step);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::kRun6dStepUpdate, 0, 0, tagSTEPUPDATE{stored, m_axis});
+    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
     return true;
 }
 
@@ -463,7 +463,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     measure.MarkUnmeasured(step);
     CStepData shown;
     shown.SetAOM(aom);
-    window->Send(fw::msg::kRun6dStability, 0, 0, shown);
+    window->Send(fw::msg::Make<fw::msg::kRun6dStability>(0, 0, shown));
 
     const int ringSize = std::max(1, int(axis.GetNoOfSamplesPerStep()));
     const int perSample = std::max(1, int(axis.GetNoOfPreAvg()));
@@ -582,7 +582,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
             if (!measure.auxRoll)
                 for (int t = 0; t < kNoOfDataTypes; ++t)
                     shown.SetData(t, deviation[t], 1);
-            window->Send(fw::msg::kRun6dStability, 0, intptr_t(stableMask), shown);
+            window->Send(fw::msg::Make<fw::msg::kRun6dStability>(0, intptr_t(stableMask), shown));
 
             bool all = true;
             for (int t = 0; t < kNoOfDataTypes; ++t)

@@ -254,6 +254,9 @@ int CDataCollection::StepCount(const CAxisData& axis) {
 }
 
 void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text) {
+    // The id is one of the two status messages, both of which carry the text.
+    static_assert(std::is_same_v<fw::msg::Payload<fw::msg::kRunStatusText>, CStringRC> &&
+                  std::is_same_v<fw::msg::Payload<fw::msg::kRun1dStepStatusText>, CStringRC>);
     window->Send(message, pane, 0, text);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "framework/qt/BusyCursor.h"
+#include "framework/qt/CommandMenus.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
@@ -51,48 +52,20 @@ struct ToolBarDef {
     Bar bar;
     const char* objectName;
     unsigned caption;
-    std::vector<unsigned> buttons; // 0 = separator
 };
 
-// In creation order; the object names key the saved layout.
+// In creation order; the object names key the saved layout. The buttons come from the command table.
 const std::vector<ToolBarDef>& ToolBarDefs() {
     static const std::vector<ToolBarDef> defs = {
-        {CViewToolBars::kStandard,
-         "Standard",
-         ids::kStrToolBarStandard,
-         {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, 0, cmd::kContextHelp, cmd::kAppAbout}},
-        {CViewToolBars::kViews,
-         "Views",
-         ids::kStrToolBarViews,
-         {cmd::kViewLaser6D, cmd::kViewLaser1D, cmd::kViewGraph, cmd::kViewGraphErrorMap, cmd::kViewTable,
-          cmd::kViewReport}},
-        {CViewToolBars::kReport, "Report", ids::kStrToolBarReport, {cmd::kPrintReportDirect}},
-        {CViewToolBars::kMonitor,
-         "Monitor",
-         ids::kStrToolBarMonitor,
-         {cmd::kEquipmentManager, 0, cmd::kCalibrationWizard, 0, cmd::kSystemInfo, cmd::kShowLevelSensors,
-          cmd::kToggleCommLog, 0, cmd::kCmmMove, 0, cmd::kShowDriftInfo, cmd::kResetDriftInfo}},
-        {CViewToolBars::kLaser1D,
-         "Laser1D",
-         ids::kStrToolBarLaser1D,
-         {cmd::kEquipmentManager, 0, cmd::kCalibrationWizard, 0, cmd::kSystemInfo, cmd::kToggleCommLog, 0,
-          cmd::kCmmMove}},
-        {CViewToolBars::kGraph,
-         "Graph",
-         ids::kStrToolBarGraph,
-         {cmd::kPrintGraphDirect, 0, cmd::kRemoveSlope, cmd::kRemoveHysteresis, 0, cmd::kAverageLine,
-          cmd::kSmoothAverageLine, 0, 32861, 32862, 32863, 32864, 32865, 32866, 32867, 32868}},
-        {CViewToolBars::kGraphEM,
-         "GraphErrormap",
-         ids::kStrToolBarGraphEM,
-         {cmd::kPrintGraphDirect, 0, cmd::kCalculateErrorMap, 0, cmd::kEditFixtureCorrection,
-          cmd::kEditStdDeflections, 0, cmd::kTruncateTail, cmd::kOffsetLines}},
-        {CViewToolBars::kTable, "Table", ids::kStrToolBarTable, {cmd::kPrintTableDirect}},
-        {CViewToolBars::kImpExp,
-         "ImportExport",
-         ids::kStrToolBarImpExp,
-         {cmd::kFileImportAscii, 0, cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
-          cmd::kExportVolCompDat, 0, cmd::kDownloadCompFile, 0, cmd::kImportFixtureCorrection}},
+        {CViewToolBars::kStandard, "Standard", ids::kStrToolBarStandard},
+        {CViewToolBars::kViews, "Views", ids::kStrToolBarViews},
+        {CViewToolBars::kReport, "Report", ids::kStrToolBarReport},
+        {CViewToolBars::kMonitor, "Monitor", ids::kStrToolBarMonitor},
+        {CViewToolBars::kLaser1D, "Laser1D", ids::kStrToolBarLaser1D},
+        {CViewToolBars::kGraph, "Graph", ids::kStrToolBarGraph},
+        {CViewToolBars::kGraphEM, "GraphErrormap", ids::kStrToolBarGraphEM},
+        {CViewToolBars::kTable, "Table", ids::kStrToolBarTable},
+        {CViewToolBars::kImpExp, "ImportExport", ids::kStrToolBarImpExp},
     };
     return defs;
 }
@@ -180,122 +153,13 @@ void CMainFrame::StoreToolBarSwitches() {
 
 void CMainFrame::CreateMenus() {
     m_menuBar = new QMenuBar(this);
-    auto add = [this](QMenu* menu, unsigned id) { menu->addAction(m_commands->Action(id)); };
-    auto menu = [this](const char* title) {
-        auto* m = new QMenu(QString::fromLatin1(title), this);
-        m_commands->WatchMenu(m);
-        m_mainMenus.push_back(m);
-        return m;
-    };
-
-    QMenu* file = menu("&File");
-    for (unsigned id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave, cmd::kFileSaveAs})
-        add(file, id);
-    add(file, cmd::kFileProperties);
-    file->addSeparator();
-    QMenu* import = file->addMenu("&Import");
-    m_commands->WatchMenu(import);
-    add(import, cmd::kFileImportAscii);
-    add(import, cmd::kImportFixtureCorrection);
-    add(import, cmd::kFileImportOrvaneV1);
-    QMenu* exportMenu = file->addMenu("&Export");
-    m_commands->WatchMenu(exportMenu);
-    for (unsigned id : {cmd::kFileExportAscii, cmd::kFileExportExcel, cmd::kExportVolCompCmp,
-                        cmd::kExportVolCompDat, cmd::kFileExportVolComp, cmd::kDownloadCompFile})
-        add(exportMenu, id);
-    add(file, cmd::kFileBrowse);
-    QMenu* templates = file->addMenu("CMM Calibration &Template");
-    m_commands->WatchMenu(templates);
-    for (unsigned id :
-         {cmd::kTemplateCreate, cmd::kTemplateEdit, cmd::kTemplateCompare, cmd::kTemplateConvertV1})
-        add(templates, id);
-    QMenu* fixture = file->addMenu("&Fixture Correction File");
-    m_commands->WatchMenu(fixture);
-    add(fixture, cmd::kFixtureFileCreate);
-    add(fixture, cmd::kFixtureFileEdit);
-    file->addSeparator();
-    for (unsigned id : {cmd::kFilePrint, cmd::kFilePrintPreview, cmd::kFilePrintSetup})
-        add(file, id);
-    file->addSeparator();
-    for (unsigned id = cmd::kFileMru1; id < cmd::kFileMru1 + 4; ++id)
-        add(file, id);
-    file->addSeparator();
-    add(file, cmd::kAppExit);
-
-    QMenu* view = menu("&View");
-    for (unsigned id = cmd::kViewLaser6D; id <= cmd::kViewReport; ++id)
-        add(view, id);
-    view->addSeparator();
-    QMenu* bars = view->addMenu("&Toolbars");
-    m_commands->WatchMenu(bars);
-    for (unsigned id : {cmd::kToolBarViews, cmd::kToolBarStandard, cmd::kToolBarImpExp, cmd::kToolBarMonitor,
-                        cmd::kToolBarLaser1D, cmd::kToolBarGraph, cmd::kToolBarGraphEM, cmd::kToolBarTable,
-                        cmd::kToolBarReport})
-        add(bars, id);
-    add(view, cmd::kViewStatusBar);
-
-    QMenu* calibration = menu("&Calibration");
-    for (unsigned id : {cmd::kCalibrationWizard, cmd::kCalculateErrorMap, cmd::kErrorMapData,
-                        cmd::kEditFixtureCorrection, cmd::kEditStdDeflections})
-        add(calibration, id);
-
-    QMenu* graph = menu("&Graph");
-    for (unsigned id : {cmd::kRemoveSlope, cmd::kRemoveHysteresis, cmd::kAverageLine, cmd::kSmoothAverageLine,
-                        cmd::kOffsetLines, cmd::kTruncateTail, cmd::kPrintGraphDirect})
-        add(graph, id);
-    // What the views display and the measured data of the displayed axis.
-    graph->addSeparator();
-    for (unsigned id = cmd::kDisplayTypeLinear; id <= cmd::kDisplayTypeEnvironment; ++id)
-        add(graph, id);
-    graph->addSeparator();
-    for (unsigned id = cmd::kDisplayAxisX; id <= cmd::kDisplayAxisZ; ++id)
-        add(graph, id);
-    graph->addSeparator();
-    QMenu* deleteSelected = graph->addMenu("Delete &Selected Error of");
-    m_commands->WatchMenu(deleteSelected);
-    for (unsigned id = cmd::kDeleteErrorRun1; id <= cmd::kDeleteErrorRun8; ++id)
-        add(deleteSelected, id);
-    QMenu* deleteAll = graph->addMenu("Delete &All Errors of");
-    m_commands->WatchMenu(deleteAll);
-    for (unsigned id = cmd::kDeleteRun1; id <= cmd::kDeleteRun8; ++id)
-        add(deleteAll, id);
-    for (unsigned id : {cmd::kGraphDeleteAll, cmd::kAxisDataEdit, cmd::kAxisDataSmoothing})
-        add(graph, id);
-
-    QMenu* tools = menu("&Tools");
-    for (unsigned id : {cmd::kEquipmentManager, cmd::kSystemInfo, cmd::kShowLevelSensors, cmd::kToggleCommLog,
-                        cmd::kCmmMove, cmd::kShowDriftInfo, cmd::kResetDriftInfo})
-        add(tools, id);
-    QMenu* metrology = tools->addMenu("&Metrology Tests");
-    m_commands->WatchMenu(metrology);
-    add(metrology, cmd::kMetrologyAxisMeasurement);
-    add(metrology, cmd::kMetrologyStrIndLaser);
-    QMenu* lasers6D = tools->addMenu("Lasers &6-D");
-    m_commands->WatchMenu(lasers6D);
-    add(lasers6D, cmd::kLaser6dZero);
-    QMenu* lasers1D = tools->addMenu("Lasers &1-D");
-    m_commands->WatchMenu(lasers1D);
-    add(lasers1D, cmd::kLaser1dZero);
-    add(lasers1D, cmd::kLaser1dReset);
-    QMenu* cmmMenu = tools->addMenu("&CMM");
-    m_commands->WatchMenu(cmmMenu);
-    add(cmmMenu, cmd::kCmmHome);
-    add(cmmMenu, cmd::kDirectComm);
-    add(cmmMenu, cmd::kCmmReset);
-    add(cmmMenu, cmd::kUpdateThermalModel);
-    tools->addSeparator();
-    add(tools, cmd::kToolsOptions);
-
-    QMenu* help = menu("&Help");
-    add(help, cmd::kContextHelp);
-    add(help, cmd::kHelpHomePage);
-    help->addSeparator();
-    add(help, cmd::kAppAbout);
-
-    m_dataCollMenu = new QMenu("&Data Collection", this);
-    m_commands->WatchMenu(m_dataCollMenu);
-    add(m_dataCollMenu, cmd::kDataCollAbort);
-
+    const QString dataCollection = QString::fromLatin1(OrvaneDataCollectionMenu());
+    for (QMenu* menu : fw::qt::BuildMenus(*m_commands, this)) {
+        if (menu->title() == dataCollection)
+            m_dataCollMenu = menu;
+        else
+            m_mainMenus.push_back(menu);
+    }
     for (QMenu* m : m_mainMenus)
         m_menuBar->addMenu(m);
     setMenuBar(m_menuBar);
@@ -307,12 +171,7 @@ void CMainFrame::CreateToolBars() {
         bar->setObjectName(def.objectName);
         bar->setIconSize(QSize(20, 20));
         bar->toggleViewAction()->setVisible(false);
-        for (unsigned id : def.buttons) {
-            if (id == 0)
-                bar->addSeparator();
-            else
-                bar->addAction(m_commands->Action(id));
-        }
+        fw::qt::FillToolBar(*bar, *m_commands, def.bar);
         m_toolBars[size_t(def.bar)] = bar;
     }
     // Views first at the top, each next bar to the right of the one before; the view-bound
@@ -521,11 +380,6 @@ fw::qt::FrameClient* CMainFrame::Open(Receiver which) const {
     default:
         return nullptr;
     }
-}
-
-intptr_t CMainFrame::To(Receiver which, const fw::Message& message) const {
-    fw::qt::FrameClient* client = Open(which);
-    return client ? client->OnFrameMessage(message) : 0;
 }
 
 // ---- closing ----

@@ -28,8 +28,8 @@ class QToolBar;
 // The main window: nine toolbars, the status bar with one pane per device category, exactly one
 // view at a time (replaced on the view commands), the device states every 2 s, no closing while a
 // run goes on, and the hub of the private messages: workers, wizards, device links and dialogs
-// address the frame, which passes each message on to the view, the wizard page, the single-axis
-// dialog or the open message box.
+// address the frame, which does its own part and passes each message on to the view, wizard page
+// or single-axis dialog that subscribes to it, or to the open message box.
 class CMainFrame : public QMainWindow, public fw::qt::CommandTarget {
 public:
     static constexpr int kStatusIntervalMs = 2000;
@@ -129,7 +129,11 @@ private:
     intptr_t ToView(const fw::Message& message) const;
     // The receiver when its window exists; wizard pages only while the document holds the wizard.
     fw::qt::FrameClient* Open(Receiver which) const;
-    intptr_t To(Receiver which, const fw::Message& message) const;
+    // Passes the message to the view and the open receivers that subscribe to it.
+    // True when a window that took the message ended its run as aborted.
+    bool Deliver(const fw::Message& message) const;
+    // To the one receiver when it is open and subscribes; false when it did not take the message.
+    bool DeliverTo(Receiver which, const fw::Message& message, intptr_t* answer = nullptr) const;
     void RunStarted(unsigned viewId, const fw::Message& message);
     void RunEnded(unsigned viewId, unsigned statusId);
     bool OnJogKey(const fw::Message& message);

@@ -64,15 +64,45 @@ int RunStepsStored(const CAxisData& axis) {
 
 } // namespace
 
+// The frame does its own part of each message (the view, the menu, the status panes, the
+// collecting state) and passes the message on to the windows that subscribe to it.
+
+bool CMainFrame::Deliver(const fw::Message& message) const {
+    bool endedAsAborted = false;
+    if (fw::qt::FrameClient* view = ViewClient(); view && fw::qt::Takes(view->FrameMessages(), message))
+        endedAsAborted = view->OnFrameMessage(message) == fw::msg::kRunEndedAsAborted;
+    // The end of a 1-D alignment goes back to one window: the wizard's page before the dialog.
+    const bool toOne = message.id == fw::msg::kAlign1dFinished || message.id == fw::msg::kAlign1dAborted;
+    for (int which = 0; which < kReceiverCount; ++which) {
+        intptr_t answer = 0;
+        if (!DeliverTo(Receiver(which), message, &answer))
+            continue;
+        endedAsAborted = endedAsAborted || answer == fw::msg::kRunEndedAsAborted;
+        if (toOne)
+            break;
+    }
+    return endedAsAborted;
+}
+
+bool CMainFrame::DeliverTo(Receiver which, const fw::Message& message, intptr_t* answer) const {
+    fw::qt::FrameClient* client = Open(which);
+    if (!client || !fw::qt::Takes(client->FrameMessages(), message))
+        return false;
+    const intptr_t result = client->OnFrameMessage(message);
+    if (answer)
+        *answer = result;
+    return true;
+}
+
 void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
     m_viewsEnabled = 0;
     m_collecting = 1;
-    const CAxisData* axis = std::any_cast<CAxisData>(&message.data);
+    const CAxisData* axis = fw::msg::Get<fw::msg::kRun1dStart>(message);
     m_progress->Begin(axis ? RunStepsPlanned(*axis) : 0);
     if (axis)
         m_progress->Step(RunStepsStored(*axis));
     OnChooseView(viewId);
-    ToView(message);
+    Deliver(message);
     UseDataCollectionMenu(true);
     m_commands->UpdateAll();
 }
@@ -92,7 +122,7 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
     if (message.id == msg::kJogKeyDone) {
         if (m_msgBoxHook && m_msgBoxHook(msg::kMsgBoxPressDefault))
             return true;
-        ToView(message);
+        Deliver(message);
         return true;
     }
     if (message.id == msg::kJogKeyDeletePoint) {
@@ -102,7 +132,7 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
             if (CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr)
                 laser->Reset(RESET_ZERO);
         } else {
-            ToView(message);
+            Deliver(message);
         }
         return true;
     }
@@ -113,14 +143,11 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kOptionsApply: {
-        const int* tens = std::any_cast<int>(&message.data);
-        int width = (tens ? *tens : int(message.lParam)) * 10;
         // The Options sheet sends the width in tens with its units digit as the fraction.
-        if (const double* exact = std::any_cast<double>(&message.data))
-            width = int(std::lround(*exact * 10.0));
+        const double* exact = msg::Get<msg::kOptionsApply>(message);
+        const int width = exact ? int(std::lround(*exact * 10.0)) : int(message.lParam) * 10;
         m_settings.SetGraphTreeWidth(unsigned(width));
-        if (m_currentViewId == cmd::kViewGraph)
-            ToView(message);
+        Deliver(message);
         return 0;
     }
     case msg::kRun6dStart:
@@ -129,31 +156,32 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     case msg::kRun6dStability:
     case msg::kRun1dStability:
         m_collecting = 1;
-        [[fallthrough]];
-    case msg::kRun6dStepUpdate:
-    case msg::kRun1dStepUpdate: {
-        if (const tagSTEPUPDATE* update = std::any_cast<tagSTEPUPDATE>(&message.data))
-            m_progress->Step(RunStepsStored(update->axis));
-        const bool sixD = message.id == msg::kRun6dStepUpdate || message.id == msg::kRun6dStability;
-        if (m_currentViewId == (sixD ? cmd::kViewDataColl6D : cmd::kViewDataColl1D))
-            ToView(message);
+        Deliver(message);
         return 0;
-    }
+    case msg::kRun6dStepUpdate:
+    case msg::kRun1dStepUpdate:
+        if (const tagSTEPUPDATE* update = msg::Get<msg::kRun1dStepUpdate>(message))
+            m_progress->Step(RunStepsStored(update->axis));
+        Deliver(message);
+        return 0;
     case msg::kRun6dFinished:
         OnChooseView(cmd::kViewGraph);
         // The page ends the collection as aborted when the operator's Abort came first.
-        if (To(kWizard6dPage, message) == msg::kRunEndedAsAborted)
+        if (Deliver(message))
             RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
         else
             RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
         return 0;
     case msg::kRun6dAborted:
-        To(kWizard6dPage, message);
+        Deliver(message);
         RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
         return 0;
     case msg::kRunStatusText:
     case msg::kRun1dStepStatusText: {
-        const CStringRC* text = std::any_cast<CStringRC>(&message.data);
+        // Both status messages carry the same payload.
+        static_assert(
+            std::is_same_v<msg::Payload<msg::kRunStatusText>, msg::Payload<msg::kRun1dStepStatusText>>);
+        const CStringRC* text = msg::Get<msg::kRunStatusText>(message);
         SetStatusText(int(message.wParam), text ? text->m_str : std::string());
         return 0;
     }
@@ -162,10 +190,8 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     case msg::kRun1dFinished:
     case msg::kRun1dAborted: {
-        // Both owners hear the message; the one that ran it may end it as aborted.
-        const bool byPage = To(kWizard1dPage, message) == msg::kRunEndedAsAborted;
-        const bool byDialog = To(kAxisMeasDialog, message) == msg::kRunEndedAsAborted;
-        const bool endedAsAborted = byPage || byDialog;
+        // The owner that ran it (wizard page or single-axis dialog) may end it as aborted.
+        const bool endedAsAborted = Deliver(message);
         if (message.id == msg::kRun1dFinished && !endedAsAborted)
             RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
         else
@@ -173,7 +199,7 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     }
     case msg::kRunTimeStamp: {
-        const std::string* line = std::any_cast<std::string>(&message.data);
+        const std::string* line = msg::Get<msg::kRunTimeStamp>(message);
         if (line) {
             CCalInfo info = m_document.GetCalInfo();
             info.SetComments(info.GetComments() + *line);
@@ -183,46 +209,34 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     }
     case msg::kAlign6dStart:
         OnChooseView(cmd::kViewLaser6D);
-        ToView(message);
+        Deliver(message);
         m_viewsEnabled = 0;
         return 0;
     case msg::kAlign6dFinished: {
-        To(kWizard6dPage, message);
+        Deliver(message);
+        // The 1-D wizard's page waits on the same alignment.
         fw::Message forward = message;
         forward.id = msg::kAlign1dFinished;
-        To(kWizard1dPage, forward);
+        DeliverTo(kWizard1dPage, forward);
         m_viewsEnabled = 1;
         return 0;
     }
     case msg::kAlign6dAborted:
         // The data page going away ends the alignment in the 6-D laser view first.
-        if (message.wParam == kAlign6dAbortByOwner) {
-            ToView(message);
-            return 0;
-        }
-        To(kWizard6dPage, message);
-        m_viewsEnabled = 1;
+        Deliver(message);
+        if (!IsAlign6dAbortByOwner(message))
+            m_viewsEnabled = 1;
         return 0;
     case msg::kAlign1dStart:
         OnChooseView(cmd::kViewLaser1D);
-        ToView(message);
+        Deliver(message);
         m_viewsEnabled = 0;
         m_align1dWithCmm = m_equipment && m_equipment->GetCMMCtrl() ? 1 : 0;
         return 0;
     case msg::kAlign1dFinished:
-        if (Open(kWizard1dPage))
-            To(kWizard1dPage, message);
-        else
-            To(kAxisMeasDialog, message);
-        m_viewsEnabled = 1;
-        m_align1dWithCmm = 0;
-        return 0;
     case msg::kAlign1dAborted:
         // An alignment the single-axis dialog started hands that dialog back too.
-        if (Open(kWizard1dPage))
-            To(kWizard1dPage, message);
-        else
-            To(kAxisMeasDialog, message);
+        Deliver(message);
         m_viewsEnabled = 1;
         m_align1dWithCmm = 0;
         return 0;
@@ -241,7 +255,7 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         OnJogKey(message);
         return 0;
     case msg::kJogKeyPrint:
-        ToView(message);
+        Deliver(message);
         return 0;
     default:
         break;
@@ -391,10 +405,6 @@ void CMainFrame::OnFileBrowse() {
 }
 
 void CMainFrame::OnDataCollAbort() {
-    if (Open(kWizard6dPage))
-        To(kWizard6dPage, Plain(fw::msg::kRun6dAbortByOperator));
-    if (Open(kWizard1dPage))
-        To(kWizard1dPage, Plain(fw::msg::kRun1dAbortByOperator));
-    if (Open(kAxisMeasDialog))
-        To(kAxisMeasDialog, Plain(fw::msg::kRun1dAbortByOperator));
+    Deliver(Plain(fw::msg::kRun6dAbortByOperator));
+    Deliver(Plain(fw::msg::kRun1dAbortByOperator));
 }

@@ -2,6 +2,7 @@
 
 #include "app/AppData.h"
 #include "document/OrvaneDoc.h"
+#include "framework/core/Messages.h"
 #include "runs/StepUpdate.h"
 #include "views/DataCollGauges.h"
 #include "views/GraphViewAxisData.h"
@@ -38,7 +39,10 @@ int CDataCollViewBase::PaneHeight() const {
 }
 
 void CDataCollViewBase::ShowStepAxis(const fw::Message& message) {
-    if (const tagSTEPUPDATE* update = std::any_cast<tagSTEPUPDATE>(&message.data))
+    // The step updates of both runs carry the same payload.
+    static_assert(std::is_same_v<fw::msg::Payload<fw::msg::kRun6dStepUpdate>,
+                                 fw::msg::Payload<fw::msg::kRun1dStepUpdate>>);
+    if (const tagSTEPUPDATE* update = fw::msg::Get<fw::msg::kRun6dStepUpdate>(message))
         m_plot->SetAxisData(update->axis, std::string());
 }
 

@@ -19,6 +19,11 @@ void COrvaneViewDataColl1D::OnUpdate(CDocumentView*, int hint) {
         ShowDisplayedType();
 }
 
+std::vector<fw::qt::FrameSubscription> COrvaneViewDataColl1D::FrameMessages() const {
+    namespace msg = fw::msg;
+    return {{msg::kRun1dStart}, {msg::kRun1dStepUpdate}, {msg::kRun1dStability}};
+}
+
 intptr_t COrvaneViewDataColl1D::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {

@@ -13,6 +13,7 @@ public:
 
     void OnUpdate(CDocumentView* sender, int hint) override;
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
 
 private:
     CViewPaneDataColl1D* m_pane;

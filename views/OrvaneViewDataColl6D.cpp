@@ -19,12 +19,17 @@ void COrvaneViewDataColl6D::OnUpdate(CDocumentView*, int hint) {
         ShowDisplayedType();
 }
 
+std::vector<fw::qt::FrameSubscription> COrvaneViewDataColl6D::FrameMessages() const {
+    namespace msg = fw::msg;
+    return {{msg::kRun6dStart}, {msg::kRun6dStepUpdate}, {msg::kRun6dStability}};
+}
+
 intptr_t COrvaneViewDataColl6D::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRun6dStart: {
         const intptr_t result = m_pane->OnFrameMessage(message);
-        if (const CAxisData* axis = std::any_cast<CAxisData>(&message.data)) {
+        if (const CAxisData* axis = msg::Get<msg::kRun6dStart>(message)) {
             // An axis measured again for roll alone opens on roll.
             const bool rollOnly = axis->GetRollMethod() == RM_FROM_STRAIGHTNESS && axis->GetAuxRoll();
             m_document.SetDisplayDataType(rollOnly ? DT_ROLL : DT_LINEAR);

@@ -58,6 +58,11 @@ bool COrvaneViewGraph::OnCommand(unsigned id) {
     return m_plot->OnCommand(id);
 }
 
+std::vector<fw::qt::FrameSubscription> COrvaneViewGraph::FrameMessages() const {
+    namespace msg = fw::msg;
+    return {{msg::kOptionsApply}};
+}
+
 intptr_t COrvaneViewGraph::OnFrameMessage(const fw::Message& message) {
     if (message.id == fw::msg::kOptionsApply && m_initialUpdate)
         m_splitter->ApplyTreeWidth();

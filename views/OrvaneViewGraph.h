@@ -27,6 +27,7 @@ public:
     bool OnCommand(unsigned id) override;
     // The Options sheet's apply: the frame has stored the new tree width, which shows at once.
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -162,7 +162,7 @@ void COrvaneViewLaser1D::UpdateCommLog() {
 // ---- messages ----
 
 void COrvaneViewLaser1D::OnAlignWizStart(const fw::Message& message) {
-    const CAlign1dRequest* request = std::any_cast<CAlign1dRequest>(&message.data);
+    const CAlign1dRequest* request = fw::msg::Get<fw::msg::kAlign1dStart>(message);
     if (!request)
         return;
     m_wizard->AlignAxis(&request->calTemplate, &request->axis);
@@ -204,6 +204,11 @@ void COrvaneViewLaser1D::OnJogKey(uint32_t id) {
         print ? m_wizard->SetCmmKeyPrint() : m_wizard->SetCmmKeyToggle();
     else if (!page->IsCollecting())
         print ? page->SetCmmKeyPrint() : page->SetCmmKeyToggle();
+}
+
+std::vector<fw::qt::FrameSubscription> COrvaneViewLaser1D::FrameMessages() const {
+    namespace msg = fw::msg;
+    return {{msg::kAlign1dStart}, {msg::kJogKeyDone}, {msg::kJogKeyPrint}, {msg::kJogKeyDeletePoint}};
 }
 
 intptr_t COrvaneViewLaser1D::OnFrameMessage(const fw::Message& message) {

@@ -30,6 +30,7 @@ public:
     ~COrvaneViewLaser1D() override;
 
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
 

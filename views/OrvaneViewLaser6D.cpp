@@ -164,11 +164,16 @@ QString COrvaneViewLaser6D::InfoLabel() const {
 
 // ---- messages ----
 
+std::vector<fw::qt::FrameSubscription> COrvaneViewLaser6D::FrameMessages() const {
+    namespace msg = fw::msg;
+    return {{msg::kAlign6dStart}, {msg::kAlign6dAborted, IsAlign6dAbortByOwner}, {msg::kJogKeyDone}};
+}
+
 intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kAlign6dStart:
-        if (const auto* request = std::any_cast<CAlign6dRequest>(&message.data)) {
+        if (const auto* request = msg::Get<msg::kAlign6dStart>(message)) {
             m_presenter.AlignmentStarted();
             m_wizard->AlignAxis(request->calTemplate, request->axis);
         }

@@ -23,13 +23,6 @@ namespace {
 constexpr int kNodeRole = Qt::UserRole;
 constexpr int kChildRole = Qt::UserRole + 1;
 
-// Context-menu commands that the window layer has no table entry for yet.
-constexpr unsigned kDeleteSelectedErrorRun1 = 33015;
-constexpr unsigned kDeleteAllErrorsRun1 = 33023;
-constexpr unsigned kEditAxisData = 33040;
-constexpr unsigned kSmoothing = 33056;
-constexpr unsigned kDeleteAllRuns = 33060;
-
 } // namespace
 
 CTreeViewAxisErrors::CTreeViewAxisErrors(COrvaneDoc& document, CViewHost& host, QWidget* parent)
@@ -150,10 +143,10 @@ QMenu* CTreeViewAxisErrors::CreateMenu(CAxisTreeModel::Menu kind, QWidget* paren
             add(sub, first + r, QString("Run %1").arg(r + 1).toLatin1().constData());
     };
     if (kind == CAxisTreeModel::Menu::kGraphError) {
-        runs("Delete &Selected Error of", kDeleteSelectedErrorRun1);
+        runs("Delete &Selected Error of", cmd::kDeleteErrorRun1);
     } else {
-        add(menu, kDeleteAllRuns, "Delete All Runs");
-        runs("Delete &All Errors of", kDeleteAllErrorsRun1);
+        add(menu, cmd::kGraphDeleteAll, "Delete All Runs");
+        runs("Delete &All Errors of", cmd::kDeleteRun1);
     }
     menu->addSeparator();
     add(menu, cmd::kRemoveHysteresis, "Remove Hysteresis");
@@ -163,8 +156,8 @@ QMenu* CTreeViewAxisErrors::CreateMenu(CAxisTreeModel::Menu kind, QWidget* paren
     add(menu, cmd::kOffsetLines, "Offset Lines");
     if (kind == CAxisTreeModel::Menu::kGraphError) {
         menu->addSeparator();
-        add(menu, kEditAxisData, "Edit...");
-        add(menu, kSmoothing, "Smoothing...");
+        add(menu, cmd::kAxisDataEdit, "Edit...");
+        add(menu, cmd::kAxisDataSmoothing, "Smoothing...");
     }
     return menu;
 }

@@ -22,7 +22,7 @@ void CViewPaneDataColl1D::resizeEvent(QResizeEvent*) {
 }
 
 intptr_t CViewPaneDataColl1D::OnRunStart(const fw::Message& message) {
-    const CAxisData* axis = std::any_cast<CAxisData>(&message.data);
+    const CAxisData* axis = fw::msg::Get<fw::msg::kRun1dStart>(message);
     if (!axis)
         return 1;
     m_dataBits = unsigned(message.lParam);
@@ -32,7 +32,7 @@ intptr_t CViewPaneDataColl1D::OnRunStart(const fw::Message& message) {
 }
 
 intptr_t CViewPaneDataColl1D::OnStepUpdate(const fw::Message& message) {
-    if (const tagSTEPUPDATE* update = std::any_cast<tagSTEPUPDATE>(&message.data))
+    if (const tagSTEPUPDATE* update = fw::msg::Get<fw::msg::kRun1dStepUpdate>(message))
         m_gauge->SetReading(CDataCollGauges::Reading1d(m_dataBits, update->step), true);
     return 0;
 }
@@ -45,7 +45,7 @@ intptr_t CViewPaneDataColl1D::OnFrameMessage(const fw::Message& message) {
         return OnStepUpdate(message);
     case fw::msg::kRun1dStability:
         // No 1-D run measures its stability; the message is taken and left alone.
-        return std::any_cast<CStepData>(&message.data) ? 0 : 1;
+        return fw::msg::Get<fw::msg::kRun1dStability>(message) ? 0 : 1;
     default:
         return 0;
     }

@@ -42,7 +42,7 @@ void CViewPaneDataColl6D::OnGaugeClicked(int controlId) {
 }
 
 intptr_t CViewPaneDataColl6D::OnRunStart(const fw::Message& message) {
-    const CAxisData* axis = std::any_cast<CAxisData>(&message.data);
+    const CAxisData* axis = fw::msg::Get<fw::msg::kRun6dStart>(message);
     if (!axis)
         return 1;
     m_stableBits = 0;
@@ -64,7 +64,7 @@ intptr_t CViewPaneDataColl6D::OnRunStart(const fw::Message& message) {
 }
 
 intptr_t CViewPaneDataColl6D::OnStepUpdate(const fw::Message& message) {
-    const tagSTEPUPDATE* update = std::any_cast<tagSTEPUPDATE>(&message.data);
+    const tagSTEPUPDATE* update = fw::msg::Get<fw::msg::kRun6dStepUpdate>(message);
     if (!update)
         return 0;
     for (int t = 0; t < kNoOfDataTypes; ++t)
@@ -73,7 +73,7 @@ intptr_t CViewPaneDataColl6D::OnStepUpdate(const fw::Message& message) {
 }
 
 intptr_t CViewPaneDataColl6D::OnStability(const fw::Message& message) {
-    const CStepData* step = std::any_cast<CStepData>(&message.data);
+    const CStepData* step = fw::msg::Get<fw::msg::kRun6dStability>(message);
     if (!step)
         return 1;
     m_stableBits = unsigned(message.lParam);

@@ -47,5 +47,5 @@ void CPsOptions::OnOk() {
 void CPsOptions::OnApply() {
     // The tree width travels in tens of pixels; the fraction keeps its units digit.
     if (fw::MessageSink* frame = fw::Context().mainWindow)
-        frame->Send(fw::msg::kOptionsApply, 0, 0, double(m_app.GetGraphTreeWidth()) / 10.0);
+        frame->Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, double(m_app.GetGraphTreeWidth()) / 10.0));
 }

@@ -3,6 +3,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -348,7 +349,7 @@ bool CTcpip::ExamineArrivals() {
         left = m_consumed < arrived;
     }
     if (packet.key == JogBoxFilter::Key::Print)
-        sink->Post(JogBoxFilter::MessageId(packet.key), 0, 0, packet.text);
+        sink->Post(fw::msg::Make<fw::msg::kJogKeyPrint>(0, 0, packet.text));
     else
         sink->Post(JogBoxFilter::MessageId(packet.key), 0, 0);
     return left;

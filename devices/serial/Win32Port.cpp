@@ -6,6 +6,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
 #include "framework/core/SettingsStore.h"
 
 #include <algorithm>
@@ -604,7 +605,7 @@ void Win32Port::Deliver(const unsigned char* block, unsigned n, uint64_t flushGe
         const JogBoxFilter::Packet packet = JogBoxFilter::Classify(block, n);
         if (packet.key == JogBoxFilter::Key::Print) {
             SetPrintKeyText(packet.text);
-            window->Post(JogBoxFilter::MessageId(packet.key), 0, 0, packet.text);
+            window->Post(fw::msg::Make<fw::msg::kJogKeyPrint>(0, 0, packet.text));
             return;
         }
         if (packet.key != JogBoxFilter::Key::None) {

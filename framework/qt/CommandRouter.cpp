@@ -21,9 +21,9 @@ QString MenuText(const char* text) {
 } // namespace
 
 CommandRouter::CommandRouter(const std::vector<CommandDef>& table, Chain chain, QObject* parent)
-    : QObject(parent), m_chain(std::move(chain)) {
-    for (const CommandDef& def : table) {
-        m_defs[def.id] = def;
+    : QObject(parent), m_chain(std::move(chain)), m_table(table) {
+    for (const CommandDef& def : m_table) {
+        m_rows[def.id] = size_t(&def - m_table.data());
         auto* action = new QAction(MenuText(def.text), this);
         if (*def.shortcut)
             action->setShortcut(QKeySequence(ToQString(def.shortcut)));
@@ -47,13 +47,13 @@ QAction* CommandRouter::Action(unsigned id) const {
 }
 
 const CommandDef* CommandRouter::Def(unsigned id) const {
-    auto it = m_defs.find(id);
-    return it == m_defs.end() ? nullptr : &it->second;
+    auto it = m_rows.find(id);
+    return it == m_rows.end() ? nullptr : &m_table[it->second];
 }
 
 std::vector<unsigned> CommandRouter::Ids() const {
     std::vector<unsigned> ids;
-    for (const auto& [id, def] : m_defs)
+    for (const auto& [id, row] : m_rows)
         ids.push_back(id);
     return ids;
 }

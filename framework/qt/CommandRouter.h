@@ -29,6 +29,8 @@ public:
     QAction* Action(unsigned id) const;
     const CommandDef* Def(unsigned id) const;
     std::vector<unsigned> Ids() const;
+    // The rows in the order of the table, which is the order of the menus.
+    const std::vector<CommandDef>& Table() const { return m_table; }
 
     // What the chain says about the command now (disabled when nobody claims it).
     CommandUi Query(unsigned id) const;
@@ -48,7 +50,8 @@ private:
     void Apply(QAction* action, const CommandUi& ui);
 
     Chain m_chain;
-    std::map<unsigned, CommandDef> m_defs;
+    std::vector<CommandDef> m_table;
+    std::map<unsigned, size_t> m_rows;
     std::map<unsigned, QAction*> m_actions;
     QTimer m_idle;
 };

@@ -2,14 +2,20 @@
 
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
+#include "framework/qt/FrameSubscription.h"
+
+#include <vector>
 
 namespace fw::qt {
 
-// A window that the main frame forwards private messages and commands to: the current view, the
-// data page of a calibration wizard, the single-axis measurement dialog.
+// A window that the main frame passes private messages and commands to: the current view, the
+// data page of a calibration wizard, the single-axis measurement dialog. The frame passes it only
+// the messages it subscribes to.
 class FrameClient : public CommandTarget {
 public:
     virtual intptr_t OnFrameMessage(const Message& message) { return 0; }
+    // The messages this window takes from the frame while it is shown or open.
+    virtual std::vector<FrameSubscription> FrameMessages() const { return {}; }
 };
 
 } // namespace fw::qt

@@ -164,7 +164,7 @@ void CAlignWiz6d::SetTestTimer(bool on) {
 }
 
 void CAlignWiz6d::Finished(const CAxisData& aligned) {
-    m_owner.Post(fw::Message{fw::msg::kAlign6dFinished, 0, 0, aligned});
+    m_owner.Post(fw::msg::Make<fw::msg::kAlign6dFinished>(0, 0, aligned));
 }
 
 void CAlignWiz6d::Aborted() {

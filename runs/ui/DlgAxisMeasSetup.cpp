@@ -9,6 +9,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
+#include "runs/ui/Run1dEndMessages.h"
 #include "widgets/NumEdit.h"
 
 #include <QButtonGroup>
@@ -319,7 +320,7 @@ void CDlgAxisMeasSetup::OnBnClickedButtonAlign() {
     hide();
     FocusMainWindow();
     if (fw::MessageSink* main = fw::Context().mainWindow)
-        main->Send(fw::msg::kAlign1dStart, 0, 0, *request);
+        main->Send(fw::msg::Make<fw::msg::kAlign1dStart>(0, 0, *request));
 }
 
 void CDlgAxisMeasSetup::OnButtonStart() {
@@ -414,6 +415,10 @@ void CDlgAxisMeasSetup::EndWaiting() {
     ShowAgain();
     if (!reason.empty())
         fw::MessageBox(reason, fw::MB_ICONERROR);
+}
+
+std::vector<fw::qt::FrameSubscription> CDlgAxisMeasSetup::Subscriptions() {
+    return Run1dEndMessages();
 }
 
 intptr_t CDlgAxisMeasSetup::OnFrameMessage(const fw::Message& message) {

@@ -81,6 +81,9 @@ public:
     bool UpdateData(CAxisMeasSetup::Fields& fields);
 
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override { return Subscriptions(); }
+    // What the window takes from the main frame while it is open.
+    static std::vector<fw::qt::FrameSubscription> Subscriptions();
 
 private:
     void BuildControls();

@@ -17,6 +17,8 @@
 #include "runs/DataColl1D.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/ui/DlgModifyParameters.h"
+#include "runs/ui/DlgRangeVerify.h"
+#include "runs/ui/Run1dEndMessages.h"
 #include "runs/ui/WizardSheet.h"
 
 #include <QGridLayout>
@@ -193,7 +195,7 @@ void CPpDataColl1d::OnButtonWizAlign1d() {
     m_aligning = 1;
     m_collecting = 1;
     if (fw::MessageSink* frame = MainWindow())
-        frame->Send(fw::msg::kAlign1dStart, 0, 0, CAlign1dRequest{plan, m_axis});
+        frame->Send(fw::msg::Make<fw::msg::kAlign1dStart>(0, 0, CAlign1dRequest{plan, m_axis}));
     UpdateButtons();
     ShowSheetMinimised();
     FocusMainWindow();
@@ -262,7 +264,7 @@ bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
         return false;
     }
     m_collecting = 0;
-    if (const CAxisData* measured = std::any_cast<CAxisData>(&message.data))
+    if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun1dFinished>(message))
         m_axis = *measured;
     m_doc.SetAxisData(&m_axis, true);
     m_finishOffered = 1;
@@ -341,6 +343,10 @@ void CPpDataColl1d::OnBnClickedButtonOpticalOffsets() {
     }
     UpdateButtons();
     window()->activateWindow();
+}
+
+std::vector<fw::qt::FrameSubscription> CPpDataColl1d::Subscriptions() {
+    return Run1dEndMessages();
 }
 
 intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {

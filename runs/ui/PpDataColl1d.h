@@ -36,6 +36,9 @@ public:
     // The messages the frame passes on: run and alignment ends, the operator's abort, the
     // document update, the measurement-order choice.
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override { return Subscriptions(); }
+    // What the window takes from the main frame while it is open.
+    static std::vector<fw::qt::FrameSubscription> Subscriptions();
 
     // CDataPage1dKeys: the jog box's Done presses the default of Alignment and Run.
     bool IsCollecting() const override { return IsCollectingData(); }

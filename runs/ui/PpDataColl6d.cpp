@@ -240,7 +240,8 @@ void CPpDataColl6d::OnButtonWizAlign() {
     m_aligning = 1;
     UpdateButtons();
     if (fw::MessageSink* frame = MainWindow())
-        frame->Send(fw::msg::kAlign6dStart, 0, 0, CAlign6dRequest{m_doc.GetCalTemplate(), m_axis});
+        frame->Send(
+            fw::msg::Make<fw::msg::kAlign6dStart>(0, 0, CAlign6dRequest{m_doc.GetCalTemplate(), m_axis}));
     ShowSheetMinimised();
     FocusMainWindow();
 }
@@ -250,7 +251,7 @@ void CPpDataColl6d::OnAlignWizFinish(const fw::Message& message) {
         return;
     RestoreSheet();
     // The alignment found the sense and the axis of alignment on its copy of the axis.
-    if (const CAxisData* aligned = std::any_cast<CAxisData>(&message.data)) {
+    if (const CAxisData* aligned = fw::msg::Get<fw::msg::kAlign6dFinished>(message)) {
         m_axis.SetADS(aligned->GetADS());
         m_axis.SetAOA(aligned->GetAOA());
     }
@@ -325,7 +326,7 @@ bool CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
         return false;
     }
     m_collecting = 0;
-    if (const CAxisData* measured = std::any_cast<CAxisData>(&message.data))
+    if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun6dFinished>(message))
         m_axis = *measured;
     m_doc.SetAxisData(&m_axis, true);
     RestoreSheet();
@@ -363,6 +364,15 @@ void CPpDataColl6d::OnDocUpdate() {
     UpdateAxesList();
     UpdatePropertyList();
     UpdateButtons();
+}
+
+std::vector<fw::qt::FrameSubscription> CPpDataColl6d::Subscriptions() {
+    namespace msg = fw::msg;
+    return {{msg::kRun6dFinished},
+            {msg::kRun6dAborted},
+            {msg::kRun6dAbortByOperator},
+            {msg::kAlign6dFinished},
+            {msg::kAlign6dAborted, IsAlign6dAbortOfAlignment}};
 }
 
 intptr_t CPpDataColl6d::OnFrameMessage(const fw::Message& message) {

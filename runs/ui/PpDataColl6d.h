@@ -43,6 +43,9 @@ public:
 
     bool OnSetActive() override;
     intptr_t OnFrameMessage(const fw::Message& message) override;
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override { return Subscriptions(); }
+    // What the window takes from the main frame while it is open.
+    static std::vector<fw::qt::FrameSubscription> Subscriptions();
 
     void OnClickListAxes(int row);
     void OnCheckWizDoAuxRoll();

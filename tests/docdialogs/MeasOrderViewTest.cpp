@@ -120,7 +120,9 @@ TEST(ViewMeasOrder, SelectionPreselectsAndReportsThePairToTheDataPage) {
     ASSERT_EQ(page.Count(fw::msg::kMeasOrderSelection), 1u);
     const fw::Message message = page.Records()[0].message;
     EXPECT_EQ(message.wParam, DT_PITCH);
-    EXPECT_EQ(std::any_cast<CAxisData>(message.data).GetAxisName(), "X - Axis");
+    const CAxisData* axis = fw::msg::Get<fw::msg::kMeasOrderSelection>(message);
+    ASSERT_NE(axis, nullptr);
+    EXPECT_EQ(axis->GetAxisName(), "X - Axis");
     EXPECT_EQ(view.GetSelectedDataType(), DT_PITCH);
 
     ClickRow(list, 2);

@@ -188,6 +188,8 @@ TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return box.Calls().size() == 2; }));
     EXPECT_TRUE(fired);
     EXPECT_EQ(box.Calls()[1].text, "The last action was stopped by an error:\n\ntimer");
+}
+
 TEST(BusyCursor, NestedWorkKeepsItAndAQuestionShowsTheArrow) {
     auto shape = [] {
         const QCursor* c = QApplication::overrideCursor();

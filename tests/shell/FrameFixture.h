@@ -9,6 +9,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
+#include "framework/core/Messages.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/FrameClient.h"
 #include "shell/MainFrame.h"
@@ -36,9 +37,26 @@ inline bool PumpUntil(const std::function<bool()>& done) {
     return true;
 }
 
-// A receiver of forwarded messages: a view, a wizard page or a dialog.
+// Every message the frame passes on to some window.
+inline std::vector<fw::qt::FrameSubscription> EveryMessage() {
+    namespace msg = fw::msg;
+    std::vector<fw::qt::FrameSubscription> all;
+    for (uint32_t id :
+         {msg::kOptionsApply,         msg::kRun6dStart,      msg::kRun6dStepUpdate,      msg::kRun6dStability,
+          msg::kRun6dFinished,        msg::kRun6dAborted,    msg::kRun6dAbortByOperator, msg::kRun1dStart,
+          msg::kRun1dStepUpdate,      msg::kRun1dStability,  msg::kRun1dFinished,        msg::kRun1dAborted,
+          msg::kRun1dAbortByOperator, msg::kAlign6dStart,    msg::kAlign6dFinished,      msg::kAlign6dAborted,
+          msg::kAlign1dStart,         msg::kAlign1dFinished, msg::kAlign1dAborted,       msg::kJogKeyDone,
+          msg::kJogKeyDeletePoint,    msg::kJogKeyPrint})
+        all.push_back({id});
+    return all;
+}
+
+// A receiver of forwarded messages: a view, a wizard page or a dialog, subscribed to every
+// message unless a test says otherwise.
 class RecordingClient : public fw::qt::FrameClient {
 public:
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override { return takes; }
     intptr_t OnFrameMessage(const fw::Message& message) override {
         ids.push_back(message.id);
         if (onMessage)
@@ -46,6 +64,7 @@ public:
         return answer;
     }
     intptr_t answer = 0; // what the client answers every message with
+    std::vector<fw::qt::FrameSubscription> takes = EveryMessage();
     std::vector<uint32_t> ids;
     std::function<void(const fw::Message&)> onMessage;
 };

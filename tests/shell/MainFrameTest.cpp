@@ -8,6 +8,10 @@
 #include "resources/StringIds.h"
 #include "runs/StepUpdate.h"
 #include "app/CommandIds.h"
+#include "runs/Align6dRequest.h"
+#include "runs/ui/DlgAxisMeasSetup.h"
+#include "runs/ui/PpDataColl1d.h"
+#include "runs/ui/PpDataColl6d.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
@@ -178,13 +182,13 @@ TEST_F(MainFrame, ToolbarTogglesFlipTheirSwitchAndAreSaved) {
 TEST_F(MainFrame, OptionsApplySetsTheTreeWidthInTens) {
     RegisterRecordingView(cmd::kViewGraph);
     Frame().OnChooseView(cmd::kViewGraph);
-    Frame().Sink().Send(fw::msg::kOptionsApply, 0, 0, 15);
+    Frame().Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 15.0));
     EXPECT_EQ(appData.GetGraphTreeWidth(), 150u);
     EXPECT_EQ(views[cmd::kViewGraph]->ids, std::vector<uint32_t>{fw::msg::kOptionsApply});
     SaveSettings();
     EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 150);
 
-    Frame().Sink().Send(fw::msg::kOptionsApply, 0, 0, 30);
+    Frame().Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 30.0));
     EXPECT_EQ(appData.GetGraphTreeWidth(), 300u);
     SaveSettings();
     EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 120) << "out of range, saved as the default";
@@ -248,6 +252,9 @@ TEST_F(MainFrame, JogKeysGoToTheOpenMessageBoxFirst) {
 
 TEST_F(MainFrame, WizardMessagesReachOnlyAnOpenWizard) {
     RecordingClient page1d, page6d, axisDialog;
+    page1d.takes = CPpDataColl1d::Subscriptions();
+    page6d.takes = CPpDataColl6d::Subscriptions();
+    axisDialog.takes = CDlgAxisMeasSetup::Subscriptions();
     Frame().SetReceiver(CMainFrame::kWizard1dPage, &page1d);
     Frame().SetReceiver(CMainFrame::kWizard6dPage, &page6d);
     Frame().SetReceiver(CMainFrame::kAxisMeasDialog, &axisDialog);
@@ -310,6 +317,44 @@ TEST_F(MainFrame, AFinishItsOwnerEndsAsAnAbortEndsTheRunAsAborted) {
         EXPECT_EQ(Frame().IsCollectingData(), 0);
     }
     doc.SetWizard1d(nullptr);
+    doc.SetWizard6d(nullptr);
+}
+
+// A window takes only what it subscribes to: the 6-D laser view the abort its data page sends when
+// it goes, the page the abort of the alignment itself.
+TEST_F(MainFrame, AnAlignmentAbortReachesOnlyTheWindowItIsFor) {
+    namespace msg = fw::msg;
+    RegisterRecordingView(cmd::kViewLaser6D);
+    Frame().OnChooseView(cmd::kViewLaser6D);
+    RecordingView& view = *views[cmd::kViewLaser6D];
+    view.takes = {{msg::kAlign6dStart}, {msg::kAlign6dAborted, IsAlign6dAbortByOwner}};
+    RecordingClient page6d;
+    page6d.takes = CPpDataColl6d::Subscriptions();
+    int wizard = 0;
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page6d);
+
+    const struct {
+        intptr_t wParam;
+        std::vector<uint32_t> view;
+        std::vector<uint32_t> page;
+        bool viewsEnabled;
+    } cases[] = {
+        {kAlign6dAbortByOwner, {msg::kAlign6dStart, msg::kAlign6dAborted}, {}, false},
+        {0, {msg::kAlign6dStart}, {msg::kAlign6dAborted}, true},
+    };
+    for (const auto& c : cases) {
+        view.ids.clear();
+        page6d.ids.clear();
+        Frame().Sink().Send(msg::kAlign6dStart);
+        Frame().Sink().Send(msg::kAlign6dAborted, c.wParam);
+        EXPECT_EQ(view.ids, c.view) << c.wParam;
+        EXPECT_EQ(page6d.ids, c.page) << c.wParam;
+        EXPECT_EQ(Frame().ViewsEnabled(), c.viewsEnabled) << c.wParam;
+    }
+    view.ids.clear();
+    Frame().Sink().Send(msg::kJogKeyPrint);
+    EXPECT_TRUE(view.ids.empty()) << "nor a key it does not subscribe to";
     doc.SetWizard6d(nullptr);
 }
 

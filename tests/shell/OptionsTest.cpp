@@ -159,7 +159,9 @@ TEST_F(OptionsSheet, ApplyTellsTheFrameTheTreeWidthWithItsUnitsDigit) {
     const auto records = frame.Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].message.id, fw::msg::kOptionsApply);
-    EXPECT_EQ(std::any_cast<double>(records[0].message.data) * 10.0, 125.0);
+    const double* width = fw::msg::Get<fw::msg::kOptionsApply>(records[0].message);
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(*width * 10.0, 125.0);
     context.mainWindow = nullptr;
     // The frame takes it whole.
     Frame().Sink().Send(records[0].message);

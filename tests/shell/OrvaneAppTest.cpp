@@ -104,7 +104,7 @@ TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
         EXPECT_TRUE(app.MainFrame()->isVisible());
         EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
         EXPECT_NE(app.GetEquipmentMgr()->GetCMMCtrl(), nullptr) << "the offline CMM reconnects at start";
-        app.MainFrame()->Sink().Send(fw::msg::kOptionsApply, 0, 0, 17);
+        app.MainFrame()->Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 17.0));
         EXPECT_EQ(app.ExitInstance(), 0);
     }
     fw::qt::QtSettingsStore settings(QString::fromStdString(Conf()));

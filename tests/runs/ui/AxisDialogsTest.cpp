@@ -6,6 +6,7 @@
 
 #include "document/FileChooser.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
 #include "runs/AxisDataImport.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/axismeas/AxisMeasFixture.h"
@@ -261,7 +262,7 @@ TEST_F(AxisMeasDialog, AnAbortedAlignmentGivesTheDialogBack) {
     EXPECT_FALSE(dialog->isVisible());
     ASSERT_EQ(sink.Count(fw::msg::kAlign1dStart), 1u);
     const auto records = sink.Records();
-    const auto* request = std::any_cast<CAlign1dRequest>(&records.back().message.data);
+    const auto* request = fw::msg::Get<fw::msg::kAlign1dStart>(records.back().message);
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->axis.GetAOM(), AOM_X);
     EXPECT_EQ(dialog->Setup().IsCollecting(), 1);

@@ -274,7 +274,7 @@ TEST_F(CalWizard, WhileAligningTheSheetStaysOpenAndTheBackAndTheListAreRefused) 
     frame.messages.clear();
     QTest::mouseClick(page.AlignButton(), Qt::LeftButton);
     ASSERT_EQ(frame.Ids(), std::vector<uint32_t>{fw::msg::kAlign1dStart});
-    const auto* request = std::any_cast<CAlign1dRequest>(&frame.messages[0].data);
+    const auto* request = fw::msg::Get<fw::msg::kAlign1dStart>(frame.messages[0]);
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->axis.GetAOM(), AOM_Y);
     EXPECT_TRUE(page.IsCollectingData());

@@ -201,7 +201,7 @@ TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
     Page().AlignButton()->click();
     ASSERT_EQ(frame.messages.size(), 1u);
     EXPECT_EQ(frame.messages[0].id, fw::msg::kAlign6dStart);
-    const auto* request = std::any_cast<CAlign6dRequest>(&frame.messages[0].data);
+    const auto* request = fw::msg::Get<fw::msg::kAlign6dStart>(frame.messages[0]);
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->axis.GetAxisName(), "X - Axis");
     EXPECT_THAT(PromptTexts(),

@@ -217,6 +217,9 @@ TEST_F(FrameAlignment, OfflineDevicesMoveAndHandBack) {
     CMainFrame frame(appData, doc, &offline);
     RegisterLaser1DView(frame, &offline);
     struct Page : fw::qt::FrameClient {
+        std::vector<fw::qt::FrameSubscription> FrameMessages() const override {
+            return {{fw::msg::kAlign1dFinished}};
+        }
         intptr_t OnFrameMessage(const fw::Message& m) override {
             ids.push_back(m.id);
             return 0;
