@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# The program as a user gets it: the release build of scripts/run, and the same installed into a
+# prefix. Each runs from a fresh home under a real X server with a window manager; the operator's
+# keys export the document through the export program (".cmp") and through the map converter
+# (".dat"), while the USB laser, the 6-D laser and the Ventrix CMM reconnect at start on their
+# stand-ins. Without a display the program says so; --help and --version need none.
+set -euo pipefail
+release=$(cd "$1" && pwd)
+work=$(mktemp -d)
+trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# ---- without a display ----
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" --help) || fail "--help did not exit 0"
+[[ $out == Usage:\ Orvane* ]] || fail "--help printed: $out"
+out=$(env -u DISPLAY "$release/bin/Orvane" --version) || fail "--version did not exit 0"
+[[ $out == "Orvane 1.0" ]] || fail "--version printed: $out"
+set +e
+err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" 2>&1 >/dev/null)
+status=$?
+set -e
+[[ $status -eq 1 ]] || fail "with no display the program ended with $status"
+[[ $(printf '%s\n' "$err" | wc -l) -eq 1 && $err == *"no display"* ]] || fail "with no display it said: $err"
+
+# ---- installed into a prefix ----
+cmake --install "$release" --prefix "$work/prefix" >/dev/null
+
+# One session of a program: its own home, the devices to reconnect, the two exports, then Exit.
+session() { # name program
+    local name=$1 program=$2 home="$work/$1"
+    mkdir -p "$home/.config/Trelmark/Windows" "$home/run"
+    chmod 700 "$home/run"
+    # The Ventrix measuring software counts as running while its window class is there.
+    touch "$home/.config/Trelmark/Windows/DunmorefieldIncVentrixWndClass"
+    "$release/bin/orvane_demo_document" "$home/Demo.ovd"
+    # A serial line for the 6-D laser's port check (the stand-in's laser sits behind it).
+    "$release/bin/CmmControllerStandin" kavor --link "$home/line" >/dev/null &
+    for _ in $(seq 50); do [[ -e $home/line ]] && break; sleep 0.1; done
+    cat >"$home/.config/Trelmark/Orvane.conf" <<CONF
+[Defaults]
+CommPortEquipType6=1
+CommPortEquipType2=3
+CommPortEquipType12=1
+
+[Ports]
+COM3=$home/line
+
+[VentrixToOrvane]
+Settings\\XPlus=500
+Settings\\YPlus=400
+Settings\\ZPlus=300
+Settings\\XMinus=-500
+Settings\\YMinus=-400
+Settings\\ZMinus=-300
+CONF
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+        XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
+        fail "$name: the session ended with $?"; cat "$home/drive.log"
+
+    [[ -s $home/out.cmp && $(head -1 "$home/out.cmp") == 129* ]] || fail "$name: no VolComp file from the export program"
+    [[ $(head -1 "$home/out.dat" 2>/dev/null) == QMXCOMP* ]] || fail "$name: no .dat file from the map converter"
+    local conf="$home/.config/Trelmark/Orvane.conf"
+    for device in CommPortEquipType6=1 CommPortEquipType2=3 CommPortEquipType12=1; do
+        grep -qx "$device" "$conf" || fail "$name: $device did not stay connected"
+    done
+    grep -q "=$(cd "$(dirname "$program")/../lib" && pwd -P)/VentrixToOrvane.so" "$home/.config/Trelmark/Components.conf" ||
+        fail "$name: the program did not register its own components"
+    [[ -s $home/.config/Trelmark/Standins/WinnerLMS/SIM6D-0001.cnf ]] || fail "$name: the 6-D laser found no configuration"
+}
+
+cat >"$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+# Under the X server: the window manager, the program, and the keys an operator presses.
+program=$1 home=$2
+openbox >/dev/null 2>&1 &
+sleep 1
+"$program" "$home/Demo.ovd" >"$home/orvane.log" 2>&1 &
+pid=$!
+window=
+for _ in $(seq 150); do
+    window=$(xdotool search --onlyvisible --name "^Demo - Trelmark Metrology - Orvane$" 2>/dev/null | head -1) && [[ -n $window ]] && break
+    # Before the main window the Ventrix driver's notice and the bridge's parameter form come up
+    # at its connect: the operator's Ok to both, the form keeping the last known values.
+    if box=$(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | head -1) && [[ -n $box ]]; then
+        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+    elif form=$(xdotool search --onlyvisible --name "^Cmm Parameters$" 2>/dev/null | head -1) && [[ -n $form ]]; then
+        # Through its fields to OK.
+        xdotool windowfocus --sync "$form" 2>/dev/null || true
+        xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
+        sleep 0.5
+    fi
+    sleep 0.2
+done
+[[ -n $window ]] || { echo "no main window"; xdotool search --onlyvisible --name . getwindowname %@; exit 2; }
+sleep 3
+xdotool key Escape # the splash
+sleep 0.5
+waitfor() { # pattern seconds: a window whose title matches
+    for _ in $(seq $(($2 * 5))); do xdotool search --name "$1" >/dev/null 2>&1 && return 0; sleep 0.2; done
+    echo "no window \"$1\" among:"; xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; return 1
+}
+save_as() { # file
+    waitfor "^Export" 10 || exit 3
+    sleep 0.5
+    xdotool key ctrl+a
+    xdotool type --delay 10 "$1"
+    xdotool key Return
+}
+# File > Export > VolComp File...: the export program asks to go on.
+xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key v
+save_as "$home/out.cmp"
+waitfor "^Orvport$" 20 || exit 4
+sleep 1
+xdotool key Return
+for _ in $(seq 100); do [[ -s $home/out.cmp ]] && ! xdotool search --name "^Orvport$" >/dev/null 2>&1 && break; sleep 0.2; done
+# File > Export > VolComp File (.dat): through the map converter component.
+sleep 1
+xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key Down Down Down Return
+save_as "$home/out.dat"
+for _ in $(seq 100); do [[ -s $home/out.dat ]] && break; sleep 0.2; done
+sleep 1
+# File > Exit.
+xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key x
+for _ in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+if kill -0 $pid 2>/dev/null; then
+    xdotool search --name . getwindowname %@ 2>/dev/null | sort -u
+    kill $pid
+    echo "the program did not end"
+    exit 5
+fi
+wait $pid
+DRIVE
+chmod +x "$work/drive.sh"
+
+session release "$release/bin/Orvane"
+session installed "$work/prefix/bin/Orvane"
+if [[ $failures -gt 0 ]]; then
+    echo "release program: $failures failure(s)"
+    exit 1
+fi
+echo "release program: the built and the installed program export and connect their stand-ins"
