@@ -6,6 +6,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/qt/BuddyLabel.h"
 #include "framework/qt/QtText.h"
 #include "instruments/equipment/EquipmentMgr.h"
 #include "runs/ui/CheckMarker.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
+using fw::qt::BuddyLabel;
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 using Checks = CCalInfoChecks;
@@ -79,13 +81,13 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     int row = 0;
     grid->addWidget(new QLabel("Calibration date:"), row, 0);
     grid->addWidget(m_date, row++, 1);
-    grid->addWidget(new QLabel("CMM &serial number:"), row, 0);
+    grid->addWidget(BuddyLabel("CMM &serial number:", m_serialEdit), row, 0);
     grid->addWidget(m_serialEdit, row, 1);
     grid->addWidget(m_serialMark, row++, 2);
-    grid->addWidget(new QLabel("Calibration &personnel:"), row, 0);
+    grid->addWidget(BuddyLabel("Calibration &personnel:", m_personelCombo), row, 0);
     grid->addWidget(m_personelCombo, row, 1);
     grid->addWidget(m_personelMark, row++, 2);
-    grid->addWidget(new QLabel("Calibration &template:"), row, 0);
+    grid->addWidget(BuddyLabel("Calibration &template:", m_templateCombo), row, 0);
     grid->addWidget(m_templateCombo, row, 1);
     grid->addWidget(m_templateMark, row++, 2);
     grid->addWidget(m_unreadable, row++, 1);
@@ -94,7 +96,7 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     auto* humidity = new QHBoxLayout;
     humidity->addWidget(m_humiditySlider, 1);
     humidity->addWidget(m_humidityValue);
-    grid->addWidget(new QLabel("Relative &humidity:"), row, 0);
+    grid->addWidget(BuddyLabel("Relative &humidity:", m_humiditySlider), row, 0);
     grid->addLayout(humidity, row, 1);
     grid->addWidget(m_humidityMark, row++, 2);
     grid->addWidget(m_humidityRemark, row++, 1);
