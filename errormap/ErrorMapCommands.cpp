@@ -197,15 +197,16 @@ std::string CErrorMapCommands::ExportFolder(const COrvaneDoc& doc) {
     return folder;
 }
 
-void CErrorMapCommands::OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const {
-    ExportWithDialog(doc, chooser, 1);
+std::string CErrorMapCommands::OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const {
+    return ExportWithDialog(doc, chooser, 1);
 }
 
-void CErrorMapCommands::OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const {
-    ExportWithDialog(doc, chooser, 2);
+std::string CErrorMapCommands::OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const {
+    return ExportWithDialog(doc, chooser, 2);
 }
 
-void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const {
+std::string CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
+                                                int filterIndex) const {
     CFileChooser::Request request;
     request.title = fw::LoadString(ids::kStrExportVolCompTitle);
     request.okButtonText = fw::LoadString(ids::kStrExportButton);
@@ -217,7 +218,10 @@ void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
     request.initialName = fw::Paths::IsSafeComponent(base) ? base : std::string();
     std::string path;
     if (!chooser.ChooseFile(request, path) || path.empty())
-        return;
-    if (!CreateCompFile2(doc, path))
+        return {};
+    if (!CreateCompFile2(doc, path)) {
         fw::MessageBox(ids::kStrVolCompNotExported, fw::MB_ICONHAND);
+        return {};
+    }
+    return path;
 }

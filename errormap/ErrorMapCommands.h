@@ -51,9 +51,9 @@ public:
     // The export commands are enabled when the document has a map object and no 6-D wizard is open.
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
     // The export dialog, proposing ".cmp" (or ".dat"), then CreateCompFile2; a failure ends with
-    // "The VolComp file could not be exported.".
-    void OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
-    void OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
+    // "The VolComp file could not be exported.". The file written, else empty.
+    std::string OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
+    std::string OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
 
     // The folder the export dialogs open in: the document's file base name under the default data
     // folder, created when missing; the data folder itself when the base name is empty or not one
@@ -65,7 +65,7 @@ public:
     static void SetDocumentInputs(CErrorMap& map, const COrvaneDoc& doc);
 
 private:
-    void ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const;
+    std::string ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const;
 
     Options m_options;
 };

@@ -20,6 +20,7 @@
 #include "runs/EquipmentSlots.h"
 #include "shell/AppData.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
@@ -207,6 +208,8 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
 
 void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
                                       int minutes, enRunDir dir) {
+    // A run measured beyond the required number is the last so far, never "Run 2 of 1".
+    runs = std::max(runs, run);
     std::string text;
     if (dir == RUN_OUTWARD && minutes == 0)
         text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, k, steps);

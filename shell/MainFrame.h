@@ -128,7 +128,8 @@ private:
     fw::qt::FrameClient* Open(Receiver which) const;
     intptr_t To(Receiver which, const fw::Message& message) const;
     void RunStarted(unsigned viewId, const fw::Message& message);
-    void RunEnded(unsigned viewId, unsigned statusId);
+    // finished: the run's end message carries the measured axis, which its receivers have stored.
+    void RunEnded(unsigned viewId, const fw::Message& message, bool finished);
     bool OnJogKey(const fw::Message& message);
     // The view menu's rule: views enabled, and the monitors need their devices.
     bool ViewAllowed(unsigned viewId) const;

@@ -14,6 +14,7 @@
 #include "runs/Align6dRequest.h"
 #include "shell/AppData.h"
 #include "shell/CommandIds.h"
+#include "shell/StatusReports.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -48,18 +49,29 @@ fw::Message CMainFrame::Plain(uint32_t id) {
 void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
     m_viewsEnabled = 0;
     m_collecting = 1;
+    // The end of the run before must not read as the state of this one.
+    SetStatusText(0, CStatusReports::RunStarted());
     OnChooseView(viewId);
     ToView(message);
     UseDataCollectionMenu(true);
     m_commands->UpdateAll();
 }
 
-void CMainFrame::RunEnded(unsigned viewId, unsigned statusId) {
+void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool finished) {
     OnChooseView(viewId);
-    SetStatusText(0, statusId);
+    if (finished) {
+        const CAxisData* axis = std::any_cast<CAxisData>(&message.data);
+        const bool saved = !m_document.GetPathName().empty() && !m_document.IsModified();
+        SetStatusText(0, CStatusReports::RunFinished(axis ? axis->GetAxisName() : std::string(),
+                                                     saved ? m_document.GetPathName() : std::string()));
+    } else {
+        SetStatusText(0, CStatusReports::RunAborted());
+    }
     UseDataCollectionMenu(false);
     m_viewsEnabled = 1;
     m_collecting = 0;
+    // The device panes still show the run's last step until the devices are asked again.
+    OnStatusTimer();
     m_commands->UpdateAll();
 }
 
@@ -116,11 +128,11 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     case msg::kRun6dFinished:
         OnChooseView(cmd::kViewGraph);
         To(kWizard6dPage, message);
-        RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
+        RunEnded(cmd::kViewGraph, message, true);
         return 0;
     case msg::kRun6dAborted:
         To(kWizard6dPage, message);
-        RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
+        RunEnded(cmd::kViewLaser6D, message, false);
         return 0;
     case msg::kRunStatusText:
     case msg::kRun1dStepStatusText: {
@@ -135,10 +147,8 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     case msg::kRun1dAborted:
         To(kWizard1dPage, message);
         To(kAxisMeasDialog, message);
-        if (message.id == msg::kRun1dFinished)
-            RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
-        else
-            RunEnded(cmd::kViewLaser1D, ids::kStrAbortDataCollection);
+        RunEnded(message.id == msg::kRun1dFinished ? cmd::kViewGraph : cmd::kViewLaser1D, message,
+                 message.id == msg::kRun1dFinished);
         return 0;
     case msg::kRunTimeStamp: {
         const std::string* line = std::any_cast<std::string>(&message.data);

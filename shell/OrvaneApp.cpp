@@ -23,6 +23,7 @@
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "shell/PsOptions.h"
+#include "shell/StatusReports.h"
 #include "views/DataCollViews.h"
 #include "views/DocumentViews.h"
 #include "views/GraphViews.h"
@@ -331,11 +332,9 @@ bool COrvaneApp::OnCommand(unsigned id) {
         OnFileOpen();
         return true;
     case cmd::kFileSave:
-        m_document.OnFileSave();
-        RememberDocument();
-        return true;
     case cmd::kFileSaveAs:
-        m_document.OnFileSaveAs();
+        if ((id == cmd::kFileSave ? m_document.OnFileSave() : m_document.OnFileSaveAs()) && m_frame)
+            m_frame->SetStatusText(0, CStatusReports::Saved(m_document.GetPathName()));
         RememberDocument();
         return true;
     case cmd::kFilePrintSetup:

@@ -41,8 +41,8 @@ bool CSaveFileChooser::ChooseSaveFile(const std::string& proposedPath, const std
 
 bool CSaveFileChooser::ChooseFile(const Request& request, std::string& chosenPath) {
     // The commands' writers ask before replacing a file, so the dialog asks nothing of its own.
-    const unsigned flags =
-        CFileDialogEx::kPathMustExist | (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
+    const unsigned flags = CFileDialogEx::kPathMustExist |
+                           (request.fileMustExist ? unsigned(CFileDialogEx::kFileMustExist) : 0u);
     CFileDialogEx dialog(true, ToQString(request.defaultExt), ToQString(request.initialName), flags,
                          ToQString(request.filter), m_parent);
     dialog.setWindowTitle(ToQString(request.title));

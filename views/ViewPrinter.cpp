@@ -7,7 +7,6 @@
 #include "shell/AppData.h"
 #include "views/ViewHost.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -18,19 +17,27 @@
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 
-CViewPrinter::CViewPrinter(CViewHost& host, QString name, std::string what)
-    : m_host(host), m_name(std::move(name)), m_what(std::move(what)) {}
+CViewPrinter::CViewPrinter(CViewHost& host, const std::string& document, const QString& view,
+                           std::string what)
+    : m_host(host), m_name(JobName(document, view)), m_what(std::move(what)) {}
+
+QString CViewPrinter::JobName(const std::string& document, const QString& view) {
+    QString title = ToQString(document).trimmed();
+    title.replace('/', '-');
+    if (title.isEmpty() || title == "." || title == "..")
+        title = "Untitled";
+    return title + " - " + view;
+}
 
 std::string CViewPrinter::PdfPath() const {
     std::string folder = m_host.AppData().GetDefFilePath();
     if (folder.empty())
         folder = fw::Paths::DataFolder();
     const QDir prints(ToQString(folder + "/Prints"));
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
-    QString name = m_name + " " + stamp + ".pdf";
-    // Two prints within one second keep both files.
+    QString name = m_name + ".pdf";
+    // A second print of the same view keeps the first file.
     for (int n = 2; QFileInfo::exists(prints.filePath(name)); ++n)
-        name = QString("%1 %2 (%3).pdf").arg(m_name, stamp).arg(n);
+        name = QString("%1 (%2).pdf").arg(m_name).arg(n);
     return FromQString(prints.filePath(name));
 }
 

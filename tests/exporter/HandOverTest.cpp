@@ -105,6 +105,16 @@ TEST_F(HandOver, TheMainProgramWaitsUntilTheExportProgramHasEnded) {
     EXPECT_TRUE(prompt.Calls().empty());
 }
 
+TEST_F(HandOver, TheExportNamesTheFileOnlyWhenTheProgramWroteIt) {
+    chooser.answer = Path("written.cmp");
+    EXPECT_EQ(CVolCompExport(FakeProgramFolder("echo map > '" + Path("written.cmp") + "'\n"))
+                  .OnFileExportVolcomp(*doc, chooser),
+              Path("written.cmp"));
+    // A program that ends without writing (the operator declined, or it failed) exported nothing.
+    chooser.answer = Path("untouched.cmp");
+    EXPECT_EQ(CVolCompExport(FakeProgramFolder("exit 0\n")).OnFileExportVolcomp(*doc, chooser), "");
+}
+
 TEST_F(HandOver, OnlyOneExportUsesTheHandOverFilesAtATime) {
     const std::string marker = Path("started");
     const std::string folder = FakeProgramFolder("touch '" + marker + "'\n");

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -66,6 +68,17 @@ TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
     EXPECT_EQ(Frame().StatusText(0), "beyond the panes");
     Frame().SetStatusText(0, ids::kStrDataCollectionFinished);
     EXPECT_EQ(Frame().StatusText(0), "Data collection finished");
+
+    // A toolbar hint that shows as a print ends must not hide what the print says.
+    Frame().show();
+    Frame().statusBar()->showMessage("Print the graph");
+    Frame().SetStatusText(0, "The graph was printed to /tmp/a.pdf");
+    EXPECT_TRUE(Frame().statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(Frame().findChild<QLabel*>("StatusPane0")->isVisible());
+    // A device pane leaves a hint alone.
+    Frame().statusBar()->showMessage("Print the graph");
+    Frame().SetStatusText(1, "Ready");
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Print the graph");
 }
 
 TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
@@ -77,6 +90,11 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     Frame().SetStatusText(1, "Moving...");
     Frame().OnStatusTimer();
     EXPECT_EQ(Frame().StatusText(1), "CMM:Moving...") << "the run's own texts stay";
+
+    // The run's end asks the devices at once: no pane keeps the run's last step.
+    Frame().Sink().Send(fw::msg::kRun1dAborted);
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Not Connected");
+    EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
 TEST_F(MainFrame, EachViewShowsItsToolbars) {

@@ -192,8 +192,8 @@ TEST_F(OrvaneApp, ControllerCommandsFollowTheConfiguredControllerAndTheDocument)
     ASSERT_TRUE(app.InitInstance({demo}));
     fw::qt::CommandRouter& commands = app.MainFrame()->Commands();
     // The simulated CMM of a first start keeps no controller files: nothing can be sent to it.
-    for (unsigned id : {cmd::kDownloadCompFile, cmd::kUploadCompFile, cmd::kDownloadConstants,
-                        cmd::kUploadConstants}) {
+    for (unsigned id :
+         {cmd::kDownloadCompFile, cmd::kUploadCompFile, cmd::kDownloadConstants, cmd::kUploadConstants}) {
         ASSERT_NE(commands.Action(id), nullptr) << id;
         EXPECT_FALSE(commands.Query(id).Enabled()) << id;
         EXPECT_FALSE(commands.Execute(id)) << id;
