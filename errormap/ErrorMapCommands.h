@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CErrorMap;
 class CFileChooser;
@@ -54,6 +55,16 @@ public:
     // "The VolComp file could not be exported.". The file written, else empty.
     std::string OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
     std::string OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
+
+    // The components of the map (each data type of X, Y and Z) that no run measures for it, which
+    // the map takes as zero: "Y-axis Roll", ...
+    static std::vector<std::string> UnmeasuredComponents(const COrvaneDoc& doc);
+    // Before a map leaves the program: names the unmeasured components and asks whether to go on;
+    // true at once when every component is measured.
+    static bool ConfirmUnmeasured(const COrvaneDoc& doc);
+    static constexpr const char* kUnmeasuredQuestion =
+        "These components of the error map were not measured and are taken as zero:\n\n%s\n"
+        "Export the error map all the same?";
 
     // The folder the export dialogs open in: the document's file base name under the default data
     // folder, created when missing; the data folder itself when the base name is empty or not one

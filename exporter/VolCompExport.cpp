@@ -57,6 +57,8 @@ bool CVolCompExport::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
 
 std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const {
     Trace("Entered VolComp Export Function OnFileExportVolComp()");
+    if (!CErrorMapCommands::ConfirmUnmeasured(doc))
+        return {};
     const CAppData* settings = fw::Context().appData;
     const unsigned fileType = settings ? settings->GetVolCompFileType() : 0;
 
