@@ -154,8 +154,9 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
     ASSERT_NE(sheet, nullptr);
     const bool desktop = UnderWindowManager();
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() == "xcb") {
         ASSERT_TRUE(desktop) << "the display has no window manager";
+    }
     if (desktop) {
         // The sheet belongs to the main window: the window manager keeps it above it.
         ASSERT_TRUE(PumpUntil([&] { return x11_probe::IsManaged(sheet->winId()); }));
