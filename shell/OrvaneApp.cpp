@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -94,6 +95,8 @@ COrvaneApp::~COrvaneApp() {
 bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_comInitialized = fw::Succeeded(fw::ComInit());
     const CommandLine line = ParseCommandLine(args);
+    // Every window of the program (the About box, the dialogs, the main window) shows its icon.
+    QApplication::setWindowIcon(QIcon(":/orvane.svg"));
     // The splash's filter sees every event first, so the operator's first key or click closes it.
     m_splash.EnableSplashScreen(line.showSplash);
     QApplication::instance()->installEventFilter(&m_splash);

@@ -18,6 +18,7 @@
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -99,6 +100,7 @@ TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
         ASSERT_TRUE(app.InitInstance({}));
         ASSERT_NE(app.MainFrame(), nullptr);
         EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the About box and every dialog show the icon";
         EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
         EXPECT_NE(app.GetEquipmentMgr()->GetCMMCtrl(), nullptr) << "the offline CMM reconnects at start";
         app.MainFrame()->Sink().Send(fw::msg::kOptionsApply, 0, 0, 17);
