@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,6 +168,21 @@ TEST_F(FixCorrDialog, ARefusedSerialLeavesTheEntriesAsShown) {
     EXPECT_FALSE(Child<QLineEdit>(dialog, "serial")->isEnabled());
     Click(dialog, "ok");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(DocumentDialogs, SwitchUnitsStandsApartFromTheButtonsThatClose) {
+    CDlgFixCorrData edit;
+    CDlgImportFCD import{CFixCorrData(), CFixCorrData()};
+    for (QDialog* dialog : {static_cast<QDialog*>(&edit), static_cast<QDialog*>(&import)}) {
+        ShowWindow(*dialog);
+        QPushButton* switchUnits = dialog->findChild<QPushButton*>("switchUnits");
+        ASSERT_NE(switchUnits, nullptr);
+        EXPECT_EQ(qobject_cast<QDialogButtonBox*>(switchUnits->parentWidget()), nullptr)
+            << dialog->metaObject()->className();
+        const int okLeft = dialog->findChild<QPushButton*>("ok")->mapTo(dialog, QPoint(0, 0)).x();
+        const int ownRight = switchUnits->mapTo(dialog, QPoint(switchUnits->width(), 0)).x();
+        EXPECT_GE(okLeft - ownRight, switchUnits->height()) << "a gap, not the next button";
+    }
 }
 
 TEST_F(DocumentDialogs, FixtureImportShowsCurrentImportAndResult) {
