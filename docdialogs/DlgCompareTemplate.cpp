@@ -63,6 +63,7 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     m_verdict = new QLabel(this);
     m_verdict->setObjectName("verdict");
     m_verdict->setWordWrap(true);
+    m_verdict->setText(ToQString(m_comparison.Verdict()));
     right->addWidget(m_verdict);
     row->addLayout(right, 1);
     layout->addLayout(row, 1);

@@ -4,6 +4,12 @@
 
 #include "framework/qt/QtText.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeView>
+
+#include <algorithm>
+
 CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const QString& fileName,
                              unsigned flags, const QString& filter, QWidget* parent)
     : QFileDialog(parent) {
@@ -21,6 +27,14 @@ CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const Q
         setNameFilter(fw::qt::ToQString(FileFilter::ToDialogFilter(fw::qt::FromQString(filter))));
     if (!fileName.isEmpty())
         selectFile(fileName);
+    // The details (name, size, type, date) in full beside the places list, without widening first.
+    setViewMode(QFileDialog::Detail);
+    const QFontMetrics metrics(font());
+    resize(std::max(width(), 110 * metrics.averageCharWidth()), std::max(height(), 28 * metrics.height()));
+    if (auto* list = findChild<QTreeView*>("treeView"))
+        for (int c = 0; c < list->header()->count(); ++c)
+            list->header()->resizeSection(
+                c, std::max(list->header()->sectionSize(c), list->header()->sectionSizeHint(c)));
 }
 
 void CFileDialogEx::SetWindowTextButtonOK(const QString& text) {

@@ -3,6 +3,7 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/DlgAdvancedParameters.h"
 #include "docdialogs/DlgCompareTemplate.h"
+#include "docdialogs/TemplateComparison.h"
 #include "docdialogs/DlgOpticalOffsets.h"
 #include "docdialogs/DlgStdDeflectionPars.h"
 #include "docdialogs/MSFlexGrid.h"
@@ -297,6 +298,7 @@ TEST(CDlgCompareTemplate, ComparesTheChosenTemplate) {
     ASSERT_EQ(files->count(), 2);
     EXPECT_EQ(files->item(0)->text(), "bad.cct");
     EXPECT_EQ(files->item(1)->text(), "good.cct");
+    EXPECT_EQ(dialog.Verdict()->text(), CTemplateComparison::kChooseFirst) << "says what to do first";
 
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
     QTreeWidget* rows = dialog.Properties();

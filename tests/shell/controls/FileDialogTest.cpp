@@ -1,8 +1,11 @@
 #include "shell/FileDialogEx.h"
 #include "shell/FileFilter.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -38,4 +41,19 @@ TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
     EXPECT_EQ(accept, QStringList{"Import"});
     ASSERT_EQ(reject.size(), 1);
     EXPECT_FALSE(reject[0].isEmpty());
+
+    // Opened as it comes, every column of the file list is in view.
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QHeaderView* header = list->header();
+    int columns = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        columns += header->sectionSize(c);
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "column " << c << " is cut";
+    }
+    EXPECT_LE(columns, list->viewport()->width());
 }
