@@ -78,8 +78,13 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_files, &QListWidget::currentTextChanged, this,
-            [this](const QString& entry) { Choose(FromQString(entry)); });
+    // A choice of the operator's (a click, the arrow keys): the focus alone makes the first entry
+    // current without choosing it, and the verdict goes on saying what to choose.
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_files->selectedItems();
+        if (!chosen.isEmpty())
+            Choose(FromQString(chosen.front()->text()));
+    });
 }
 
 void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,
