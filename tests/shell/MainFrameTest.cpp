@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
@@ -166,6 +167,28 @@ TEST_F(MainFrame, AViewIsMadeOnceAndOnlyWhenItIsRegistered) {
     Frame().OnChooseView(cmd::kViewReport);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, "Problem creating a view in CMainFrame::SwitchToView()");
+}
+
+TEST_F(MainFrame, TheViewKeysSwitchViewsAsTheMenuShowsThem) {
+    const struct {
+        unsigned view;
+        Qt::Key key;
+    } keys[] = {{cmd::kViewLaser6D, Qt::Key_F2}, {cmd::kViewLaser1D, Qt::Key_F3},
+                {cmd::kViewGraph, Qt::Key_F4},   {cmd::kViewGraphErrorMap, Qt::Key_F5},
+                {cmd::kViewTable, Qt::Key_F6},   {cmd::kViewReport, Qt::Key_F7}};
+    for (const auto& k : keys)
+        EXPECT_EQ(Frame().Commands().Action(k.view)->shortcut(), QKeySequence(k.key)) << k.view;
+    for (unsigned view : {cmd::kViewGraph, cmd::kViewGraphErrorMap, cmd::kViewTable, cmd::kViewReport})
+        RegisterRecordingView(view);
+    Frame().show();
+    QApplication::setActiveWindow(&Frame());
+    for (const auto& k : keys) {
+        if (k.view == cmd::kViewLaser6D || k.view == cmd::kViewLaser1D)
+            continue; // they need a CMM
+        Frame().Commands().UpdateAll();
+        QTest::keyClick(&Frame(), k.key);
+        EXPECT_EQ(Frame().CurrentViewId(), k.view) << k.view;
+    }
 }
 
 TEST_F(MainFrame, ToolbarTogglesFlipTheirSwitchAndAreSaved) {
