@@ -16,6 +16,7 @@ TEST(FileFilter, PairsBecomeDialogFilters) {
     } cases[] = {
         {"Orvane Documents (*.ovd)|*.ovd|All Files (*.*)|*.*||", "Orvane Documents (*.ovd);;All Files (*)"},
         {"Data|*.dat;*.txt||", "Data (*.dat *.txt)"},
+        {"Fixture Correction Data Files (*.fcd) | *.fcd||", "Fixture Correction Data Files (*.fcd)"},
         {"", ""},
     };
     for (const auto& c : cases)
