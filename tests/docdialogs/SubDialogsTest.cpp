@@ -3,10 +3,10 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/DlgAdvancedParameters.h"
 #include "docdialogs/DlgCompareTemplate.h"
-#include "docdialogs/TemplateComparison.h"
 #include "docdialogs/DlgOpticalOffsets.h"
 #include "docdialogs/DlgStdDeflectionPars.h"
 #include "docdialogs/MSFlexGrid.h"
+#include "docdialogs/TemplateComparison.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/RecordFile.h"
 #include "framework/core/FileIO.h"
@@ -68,6 +68,26 @@ TEST(CDlgOpticalOffsets, ExportOfAnEmptyRecord) {
     std::shared_ptr<COpticalOffsetData> read;
     ASSERT_TRUE(doc::ReadRecordFile(path, read));
     EXPECT_EQ(read->GetAdapterDescription(), "A");
+}
+
+TEST(CDlgOpticalOffsets, AnImportKeepsTheDialogsSizeAndItsButtons) {
+    PromptScope prompts;
+    COpticalOffsetData wide;
+    wide.SetAdapterDescription("Long arm adapter");
+    for (int i = 0; i < 48; ++i)
+        wide.SetOffsetData(-1234.567, i);
+    const std::string path = testing_support::MakeTempFolder("ofs") + "/wide.ofs";
+    ASSERT_TRUE(doc::WriteRecordFile(path, wide));
+    CDlgOpticalOffsets dialog;
+    dialog.SetFileChooser(Answer(path));
+    Show(&dialog);
+    const QSize size = dialog.size();
+    const QPoint ok = Find<QPushButton>(&dialog, "ok")->pos();
+    Click(Find<QPushButton>(&dialog, "import"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Grid()->TextMatrix(kHorStrRow, 6), "-1234.567");
+    EXPECT_EQ(dialog.size(), size);
+    EXPECT_EQ(Find<QPushButton>(&dialog, "ok")->pos(), ok);
 }
 
 TEST(CDlgOpticalOffsets, OnlyEditedCellsAreStored) {
