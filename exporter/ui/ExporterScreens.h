@@ -1,0 +1,6 @@
+#pragma once
+
+#include "shell/screens/ScreenCatalog.h"
+
+// The export program's window for the screen-shot tool.
+ScreenCatalog ExporterScreens();

@@ -1,0 +1,34 @@
+#include "shell/MenuScreens.h"
+
+#include "framework/qt/CommandRouter.h"
+#include "shell/MainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+ScreenCatalog MenuScreens() {
+    CMainFrame* frame = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = dynamic_cast<CMainFrame*>(w))
+            frame = found;
+    if (!frame)
+        return {};
+    ScreenCatalog menus;
+    for (QAction* item : frame->MainMenu()->actions()) {
+        QMenu* menu = item->menu();
+        if (!menu)
+            continue;
+        const QString title = QString(item->text()).remove('&');
+        menus.push_back({"Menu_" + QString(title).remove(' ').toStdString(), [frame, menu] {
+                             // The frame's own actions in a menu of the shot's own, with the states
+                             // the frame gives them before a menu opens.
+                             frame->Commands().UpdateAll();
+                             auto* shown = new QMenu;
+                             shown->addActions(menu->actions());
+                             return static_cast<QWidget*>(shown);
+                         }});
+    }
+    return menus;
+}
