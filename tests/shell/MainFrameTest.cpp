@@ -87,7 +87,9 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     for (int pane = 1; pane <= 4; ++pane)
         EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not Connected")) << pane;
 
+    Frame().SetStatusText(0, "Data collection finished: X - Axis saved in /d/a.ovd");
     Frame().Sink().Send(fw::msg::kRun1dStart);
+    EXPECT_EQ(Frame().StatusText(0), "Data collection running...") << "the last run's end is gone";
     Frame().SetStatusText(1, "Moving...");
     Frame().OnStatusTimer();
     EXPECT_EQ(Frame().StatusText(1), "CMM:Moving...") << "the run's own texts stay";
