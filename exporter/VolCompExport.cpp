@@ -107,8 +107,10 @@ std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& c
     const auto before = WrittenAt(target);
     const std::string program = ProgramPath();
     Trace("Before EXE Open" + program);
-    // The operator waits for the export program; what it did it has shown itself.
-    const fw::Process::Result run = fw::Process::Run({program}, {}, fw::Process::kInfinite);
+    // The operator waits for the export program (the windows still paint); what it did it has shown
+    // itself.
+    const fw::Process::Result run =
+        fw::Process::Run({program}, {}, fw::Process::kInfinite, fw::Context().keepWindowsPainted);
     if (!run.started) {
         fw::MessageBox(kNotFoundMessage, fw::MB_ICONHAND);
         return {};

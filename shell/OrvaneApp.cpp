@@ -78,6 +78,7 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     context.prompt = &m_prompt;
     context.clock = &m_clock;
     context.appData = &m_appData;
+    context.keepWindowsPainted = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); };
     m_scope = std::make_unique<fw::ScopedContext>(context);
 
     eventLog.Trace(kStartTrace);

@@ -33,6 +33,9 @@ struct AppContext {
     // Set once a connection through the bridge to the CMM measuring software has succeeded in this
     // program run: later connections re-apply the bridge's settings without asking the operator.
     bool bridgeConnected = false;
+    // Lets the windows paint (no input) while the user-interface thread waits for an outside
+    // program; unset in a process without windows.
+    std::function<void()> keepWindowsPainted;
 };
 
 // The context in force. Before anything was installed it holds headless defaults: in-memory

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,17 +14,19 @@ public:
     static constexpr int kInfinite = -1;
 
     struct Result {
-        bool started = false;   // the program was found and started
-        bool finished = false;  // it ended within the wait
-        int exitCode = -1;      // when finished: its exit status (128 + signal when killed)
-        int error = 0;          // the system's error number when it could not be started
-        std::string errorText;  // the system's text for that error
+        bool started = false;  // the program was found and started
+        bool finished = false; // it ended within the wait
+        int exitCode = -1;     // when finished: its exit status (128 + signal when killed)
+        int error = 0;         // the system's error number when it could not be started
+        std::string errorText; // the system's text for that error
     };
 
     // argv[0] is the program: a path, or a name looked up in PATH. waitMs: kNoWait returns at once,
     // kInfinite waits until the program ends, otherwise at most that many milliseconds.
+    // whileWaiting, when given, is called every few milliseconds of a wait (the windows keep
+    // painting while an outside program runs).
     static Result Run(const std::vector<std::string>& argv, const std::string& workDir = {},
-                      int waitMs = kNoWait);
+                      int waitMs = kNoWait, const std::function<void()>& whileWaiting = {});
 
     // Looks a program name up in PATH; empty when not found.
     static std::string FindInPath(const std::string& name);

@@ -100,9 +100,15 @@ TEST_F(HandOver, TheMainProgramWaitsUntilTheExportProgramHasEnded) {
         FakeProgramFolder("sleep 0.3\ncat '" + CHandOverFiles::NamePath() + "' > '" + marker +
                           ".part' && mv '" + marker + ".part' '" + marker + "'\n");
     chooser.answer = Path("out.cmp");
+    // The windows keep painting while it runs.
+    int painted = 0;
+    fw::AppContext& context = fw::Context();
+    context.keepWindowsPainted = [&] { ++painted; };
     CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    context.keepWindowsPainted = {};
     EXPECT_EQ(ReadFileText(marker), Path("out.cmp"));
     EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_GT(painted, 2);
 }
 
 TEST_F(HandOver, TheExportNamesTheFileOnlyWhenTheProgramWroteIt) {

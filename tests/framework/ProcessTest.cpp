@@ -1,5 +1,5 @@
-#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
+#include "framework/core/Paths.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -47,8 +47,8 @@ bool HasZombieChild() {
 TEST(Process, AnArgumentReachesTheChildAsOneArgumentAndNoShellRuns) {
     const std::string dir = testing_support::MakeTempFolder("proc");
     const std::string out = dir + "/args";
-    auto r = Process::Run({"/bin/sh", "-c", "printf '%s\\n' \"$@\" > args", "sh", "a; touch x", "$(touch y)"}, dir,
-                          Process::kInfinite);
+    auto r = Process::Run({"/bin/sh", "-c", "printf '%s\\n' \"$@\" > args", "sh", "a; touch x", "$(touch y)"},
+                          dir, Process::kInfinite);
     ASSERT_TRUE(r.started);
     ASSERT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 0);
@@ -83,6 +83,16 @@ TEST(Process, ExitCodeAndBoundedWait) {
     auto r = Process::Run({"/bin/sh", "-c", "exit 3"}, {}, 5000);
     EXPECT_TRUE(r.finished);
     EXPECT_EQ(r.exitCode, 3);
+}
+
+TEST(Process, AWaitWithoutEndCallsBackUntilTheProgramEnds) {
+    int calls = 0;
+    const auto r =
+        Process::Run({"/bin/sh", "-c", "sleep 0.2; exit 4"}, {}, Process::kInfinite, [&] { ++calls; });
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_GT(calls, 2) << "the windows are given time while the program runs";
+    EXPECT_FALSE(HasZombieChild());
 }
 
 TEST(Process, DescriptorsOfTheProgramAreNotInherited) {
