@@ -4,8 +4,10 @@
 
 #include "framework/qt/QtText.h"
 
+#include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QLocale>
 #include <QTreeView>
 
 #include <algorithm>
@@ -30,11 +32,21 @@ CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const Q
     // The details (name, size, type, date) in full beside the places list, without widening first.
     setViewMode(QFileDialog::Detail);
     const QFontMetrics metrics(font());
-    resize(std::max(width(), 110 * metrics.averageCharWidth()), std::max(height(), 28 * metrics.height()));
-    if (auto* list = findChild<QTreeView*>("treeView"))
-        for (int c = 0; c < list->header()->count(); ++c)
-            list->header()->resizeSection(
-                c, std::max(list->header()->sectionSize(c), list->header()->sectionSizeHint(c)));
+    resize(std::max(width(), 130 * metrics.averageCharWidth()), std::max(height(), 28 * metrics.height()));
+    if (auto* list = findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = list->header();
+        for (int c = 0; c < header->count(); ++c)
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+        // The last column shows a date and time in full.
+        const int last = header->count() - 1;
+        header->resizeSection(last, std::max(header->sectionSize(last), DateColumnWidth(metrics)));
+    }
+}
+
+int CFileDialogEx::DateColumnWidth(const QFontMetrics& metrics) {
+    const QString sample =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(18, 58, 58)), QLocale::ShortFormat);
+    return metrics.horizontalAdvance(sample) + 3 * metrics.averageCharWidth();
 }
 
 void CFileDialogEx::SetWindowTextButtonOK(const QString& text) {

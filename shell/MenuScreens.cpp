@@ -1,12 +1,17 @@
 #include "shell/MenuScreens.h"
 
 #include "framework/qt/CommandRouter.h"
+#include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "views/OrvaneViewGraph.h"
+#include "views/TreeViewAxisErrors.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <utility>
 
 ScreenCatalog MenuScreens() {
     CMainFrame* frame = nullptr;
@@ -28,6 +33,15 @@ ScreenCatalog MenuScreens() {
                              auto* shown = new QMenu;
                              shown->addActions(menu->actions());
                              return static_cast<QWidget*>(shown);
+                         }});
+    }
+    // The measured-data graph's context menus, on the frame's own commands and their states.
+    for (const auto& [name, kind] : {std::pair{"CtxGraphRun", CAxisTreeModel::Menu::kGraphRun},
+                                     std::pair{"CtxGraphError", CAxisTreeModel::Menu::kGraphError}}) {
+        menus.push_back({name, [frame, kind = kind]() -> QWidget* {
+                             frame->OnChooseView(cmd::kViewGraph);
+                             auto* graph = dynamic_cast<COrvaneViewGraph*>(frame->CurrentView());
+                             return graph ? graph->Tree()->CreateMenu(kind, nullptr) : nullptr;
                          }});
     }
     return menus;

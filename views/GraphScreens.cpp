@@ -4,10 +4,8 @@
 #include "shell/screens/DemoDocument.h"
 #include "views/OrvaneViewGraph.h"
 #include "views/StandaloneViewHost.h"
-#include "views/TreeViewAxisErrors.h"
 
 #include <QHBoxLayout>
-#include <QMenu>
 
 #include <cmath>
 #include <memory>
@@ -54,7 +52,6 @@ public:
     }
     // The view goes first: it hands its tree width to the host as it leaves.
     ~DemoGraphWindow() override { delete m_view; }
-    COrvaneViewGraph* View() const { return m_view; }
 
 private:
     std::unique_ptr<COrvaneDoc> m_document;
@@ -62,19 +59,9 @@ private:
     COrvaneViewGraph* m_view = nullptr;
 };
 
-// The tree's context menu as a right click opens it; the graph it belongs to lives as long.
-QWidget* ContextMenu(CAxisTreeModel::Menu kind) {
-    auto* window = new DemoGraphWindow(DT_LINEAR);
-    QMenu* menu = window->View()->Tree()->CreateMenu(kind, nullptr);
-    QObject::connect(menu, &QObject::destroyed, [window] { delete window; });
-    return menu;
-}
-
 } // namespace
 
 ScreenCatalog GraphScreens() {
     return {{"COrvaneViewGraph", [] { return new DemoGraphWindow(DT_LINEAR); }},
-            {"COrvaneViewGraph_Environment", [] { return new DemoGraphWindow(6); }},
-            {"CtxGraphRun", [] { return ContextMenu(CAxisTreeModel::Menu::kGraphRun); }},
-            {"CtxGraphError", [] { return ContextMenu(CAxisTreeModel::Menu::kGraphError); }}};
+            {"COrvaneViewGraph_Environment", [] { return new DemoGraphWindow(6); }}};
 }

@@ -57,4 +57,6 @@ TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
         EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "column " << c << " is cut";
     }
     EXPECT_LE(columns, list->viewport()->width());
+    EXPECT_GE(header->sectionSize(header->count() - 1), CFileDialogEx::DateColumnWidth(dialog.fontMetrics()))
+        << "the date and time whole";
 }
