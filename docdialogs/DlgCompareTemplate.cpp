@@ -63,6 +63,7 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     m_verdict = new QLabel(this);
     m_verdict->setObjectName("verdict");
     m_verdict->setWordWrap(true);
+    m_verdict->setText(ToQString(m_comparison.Verdict()));
     right->addWidget(m_verdict);
     row->addLayout(right, 1);
     layout->addLayout(row, 1);
@@ -77,8 +78,13 @@ CDlgCompareTemplate::CDlgCompareTemplate(QWidget* parent) : QDialog(parent) {
     layout->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_files, &QListWidget::currentTextChanged, this,
-            [this](const QString& entry) { Choose(fw::qt::FromQPath(entry)); });
+    // A choice of the operator's (a click, the arrow keys): the focus alone makes the first entry
+    // current without choosing it, and the verdict goes on saying what to choose.
+    connect(m_files, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> chosen = m_files->selectedItems();
+        if (!chosen.isEmpty())
+            Choose(fw::qt::FromQPath(chosen.front()->text()));
+    });
 }
 
 void CDlgCompareTemplate::SetCmm(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,

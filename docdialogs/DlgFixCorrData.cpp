@@ -10,6 +10,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,13 +60,19 @@ CDlgFixCorrData::CDlgFixCorrData(QWidget* parent) : QDialog(parent) {
     grid->addWidget(m_serial, kValues, 1);
     layout->addLayout(grid);
 
-    auto* buttons = new QDialogButtonBox(this);
-    auto* switchUnits = buttons->addButton("Switch Units", QDialogButtonBox::ActionRole);
+    // The unit switch acts on the table, so it stands apart from the buttons that close the dialog.
+    auto* switchUnits = new QPushButton("Switch Units", this);
     switchUnits->setObjectName("switchUnits");
+    switchUnits->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(this);
     auto* ok = buttons->addButton(QDialogButtonBox::Ok);
     ok->setObjectName("ok");
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("cancel");
-    layout->addWidget(buttons);
+    auto* row = new QHBoxLayout;
+    row->addWidget(switchUnits);
+    row->addStretch(1);
+    row->addWidget(buttons);
+    layout->addLayout(row);
     connect(switchUnits, &QPushButton::clicked, this, &CDlgFixCorrData::OnSwitchUnits);
     connect(buttons, &QDialogButtonBox::accepted, this, &CDlgFixCorrData::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CDlgFixCorrData::reject);

@@ -46,9 +46,13 @@ CDlgImportFCD::CDlgImportFCD(const CFixCorrData& current, const CFixCorrData& im
     row->addWidget(m_replace);
     row->addWidget(m_add);
     row->addStretch();
-    auto* buttons = new QDialogButtonBox(this);
-    auto* switchUnits = buttons->addButton("Switch Units", QDialogButtonBox::ActionRole);
+    // The unit switch acts on the grid, so it stands apart from the buttons that close the dialog.
+    auto* switchUnits = new QPushButton("Switch Units", this);
     switchUnits->setObjectName("switchUnits");
+    switchUnits->setAutoDefault(false);
+    row->addWidget(switchUnits);
+    row->addSpacing(4 * switchUnits->fontMetrics().averageCharWidth());
+    auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QDialogButtonBox::Ok)->setObjectName("ok");
     buttons->addButton(QDialogButtonBox::Cancel)->setObjectName("cancel");
     row->addWidget(buttons);

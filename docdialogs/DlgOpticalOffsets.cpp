@@ -5,11 +5,14 @@
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,10 @@ CDlgOpticalOffsets::CDlgOpticalOffsets(QWidget* parent)
     m_grid->SetFixedCols(1);
     m_grid->SetColWidth(-1, 700);
     m_grid->SetColWidth(0, 1700);
+    // Room for any offset an imported file brings, so an import never widens the dialog.
+    const int valueWidth = QFontMetrics(m_grid->font()).horizontalAdvance("-00000.000") + 10;
+    for (int c = 1; c < kCols; ++c)
+        m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), valueWidth));
     SetHeader(0, 0, "Error", true, false);
     SetHeader(1, 0, "Direction", true, false);
     const char* axes[] = {"X - Axis", "Y - Axis", "Z - Axis", "D - Axis"};

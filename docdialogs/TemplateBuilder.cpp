@@ -91,14 +91,16 @@ std::string MissingData(const CTemplateFields& fields, const CTemplateTable& tab
     if (table.Count() == 0)
         lines += "   -> Axis Data\n";
     for (const T::Row& row : table.Rows()) {
-        bool empty = Blank(row[T::kSmooth]);
-        for (int column = T::kIncrement; column <= T::kPreAvg; ++column)
-            empty = empty || Blank(row[column]);
-        for (int column = T::kPosLimit; column <= T::kAccel; ++column)
-            empty = empty || Blank(row[column]);
-        if (!empty)
+        // The operator is told which cells are empty, by the captions of their columns.
+        std::string empty;
+        for (int column = T::kIncrement; column <= T::kAccel; ++column) {
+            const bool checked = column <= T::kSmooth || column >= T::kPosLimit;
+            if (checked && Blank(row[size_t(column)]))
+                empty += std::string(empty.empty() ? "" : ", ") + T::Headings()[size_t(column)].text;
+        }
+        if (empty.empty())
             continue;
-        lines += "   -> " + row[T::kName] + " data\n";
+        lines += "   -> " + row[T::kName] + " data: " + empty + "\n";
         if (row[T::kSmooth] == "Yes" && (Blank(row[T::kW0]) || Blank(row[T::kW1]) || Blank(row[T::kW2])))
             lines += "     -> " + row[T::kName] + " weight factors\n";
     }

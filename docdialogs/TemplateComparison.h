@@ -19,6 +19,10 @@ public:
     };
     static const std::array<Heading, kProperties>& Headings();
 
+    // What the verdict says before a template is chosen.
+    static constexpr const char* kChooseFirst =
+        "Choose a template in the list on the left to compare it with the connected CMM.";
+
     CTemplateComparison() = default;
     CTemplateComparison(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel,
                         int tempComp)
@@ -41,5 +45,5 @@ private:
     int m_tempComp = 0;
     std::array<std::string, kProperties> m_template;
     std::array<std::string, kProperties> m_cmm;
-    std::string m_verdict;
+    std::string m_verdict = kChooseFirst;
 };

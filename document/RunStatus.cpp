@@ -147,3 +147,12 @@ void CRunStatus::DeleteRun(int run) {
         }
     }
 }
+
+bool CRunStatus::IsMeasured(int type) const {
+    if (!ValidType(type))
+        return false;
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
+        if (m_completedSteps[run][type] > 0)
+            return true;
+    return false;
+}

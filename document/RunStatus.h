@@ -39,6 +39,11 @@ public:
     bool IsRunUsedInEM(int run) const;
     // The mask bits of the data types whose status is complete.
     unsigned GetDataTypeComplete(int run) const;
+    // Whether any run holds measured steps of the data type.
+    bool IsMeasured(int type) const;
+    // What the table and the report show in place of a value that was never measured, so that it
+    // stands apart from a measured zero.
+    static constexpr const char* kNotMeasured = "---";
 
     void Reset();
     // Later runs move down one place; the required steps stay with their run numbers.

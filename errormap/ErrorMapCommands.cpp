@@ -9,6 +9,7 @@
 #include "errormap/VolCompTNK.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
@@ -198,15 +199,48 @@ std::string CErrorMapCommands::ExportFolder(const COrvaneDoc& doc) {
     return folder;
 }
 
-void CErrorMapCommands::OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const {
-    ExportWithDialog(doc, chooser, 1);
+std::string CErrorMapCommands::OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const {
+    return ExportWithDialog(doc, chooser, 1);
 }
 
-void CErrorMapCommands::OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const {
-    ExportWithDialog(doc, chooser, 2);
+std::string CErrorMapCommands::OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const {
+    return ExportWithDialog(doc, chooser, 2);
 }
 
-void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const {
+std::vector<std::string> CErrorMapCommands::UnmeasuredComponents(const COrvaneDoc& doc) {
+    static const char* const kTypes[kNoOfDataTypes] = {
+        "Linear", "Horizontal Straightness", "Vertical Straightness", "Roll", "Pitch", "Yaw"};
+    std::vector<std::string> names;
+    for (enAxis slot : {AXIS_X, AXIS_Y, AXIS_Z}) {
+        const CAxisData axis = doc.GetAxis(slot);
+        const CRunStatus status = axis.GetRunStatus();
+        const bool none = axis.IsEmpty(0, RUN_OUTWARD);
+        for (int type = 0; type < kNoOfDataTypes; ++type) {
+            bool used = false;
+            for (int run = 0; run < CRunStatus::GetMaxRuns() && !none; ++run)
+                used = used || status.IsUsedInEM(run, type);
+            if (!used)
+                names.push_back(std::string(CErrorMap::SlotLabel(slot)) + " " + kTypes[type]);
+        }
+    }
+    return names;
+}
+
+bool CErrorMapCommands::ConfirmUnmeasured(const COrvaneDoc& doc) {
+    const std::vector<std::string> names = UnmeasuredComponents(doc);
+    if (names.empty())
+        return true;
+    std::string list;
+    for (const std::string& name : names)
+        list += "   " + name + "\n";
+    return fw::MessageBox(fw::Format(kUnmeasuredQuestion, list.c_str()),
+                          fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
+}
+
+std::string CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
+                                                int filterIndex) const {
+    if (!ConfirmUnmeasured(doc))
+        return {};
     CFileChooser::Request request;
     request.title = fw::LoadString(ids::kStrExportVolCompTitle);
     request.okButtonText = fw::LoadString(ids::kStrExportButton);
@@ -218,7 +252,10 @@ void CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
     request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
     std::string path;
     if (!chooser.ChooseFile(request, path) || path.empty())
-        return;
-    if (!CreateCompFile2(doc, path))
+        return {};
+    if (!CreateCompFile2(doc, path)) {
         fw::MessageBox(ids::kStrVolCompNotExported, fw::MB_ICONHAND);
+        return {};
+    }
+    return path;
 }

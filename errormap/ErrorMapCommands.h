@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CErrorMap;
 class CFileChooser;
@@ -51,9 +52,19 @@ public:
     // The export commands are enabled when the document has a map object and no 6-D wizard is open.
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
     // The export dialog, proposing ".cmp" (or ".dat"), then CreateCompFile2; a failure ends with
-    // "The VolComp file could not be exported.".
-    void OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
-    void OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
+    // "The VolComp file could not be exported.". The file written, else empty.
+    std::string OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
+    std::string OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
+
+    // The components of the map (each data type of X, Y and Z) that no run measures for it, which
+    // the map takes as zero: "Y-axis Roll", ...
+    static std::vector<std::string> UnmeasuredComponents(const COrvaneDoc& doc);
+    // Before a map leaves the program: names the unmeasured components and asks whether to go on;
+    // true at once when every component is measured.
+    static bool ConfirmUnmeasured(const COrvaneDoc& doc);
+    static constexpr const char* kUnmeasuredQuestion =
+        "These components of the error map were not measured and are taken as zero:\n\n%s\n"
+        "Export the error map all the same?";
 
     // The folder the export dialogs open in: the document's file base name under the default data
     // folder, created when missing; the data folder itself when the base name is empty or not one
@@ -65,7 +76,7 @@ public:
     static void SetDocumentInputs(CErrorMap& map, const COrvaneDoc& doc);
 
 private:
-    void ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const;
+    std::string ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser, int filterIndex) const;
 
     Options m_options;
 };

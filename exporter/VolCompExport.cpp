@@ -16,6 +16,9 @@
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
 
+#include <filesystem>
+#include <optional>
+
 namespace {
 
 void Trace(const std::string& text) {
@@ -27,6 +30,15 @@ void ReportHandOverFailure(const std::string& path, const std::string& error) {
     fw::MessageBox(fw::Format("The file %s for the export program could not be written.\n\nCause: %s",
                               path.c_str(), error.c_str()),
                    fw::MB_ICONHAND);
+}
+
+// When the file was last written; none when it is not there.
+std::optional<std::filesystem::file_time_type> WrittenAt(const std::string& path) {
+    std::error_code error;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error)
+        return std::nullopt;
+    return time;
 }
 
 } // namespace
@@ -43,8 +55,10 @@ bool CVolCompExport::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
     return CErrorMapCommands::OnUpdateFileExportVolcomp(doc);
 }
 
-void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const {
+std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const {
     Trace("Entered VolComp Export Function OnFileExportVolComp()");
+    if (!CErrorMapCommands::ConfirmUnmeasured(doc))
+        return {};
     const CAppData* settings = fw::Context().appData;
     const unsigned fileType = settings ? settings->GetVolCompFileType() : 0;
 
@@ -61,19 +75,19 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
     Trace("OnFileExportVolComp() - Before CFileDialogEx doModal");
     std::string target;
     if (!chooser.ChooseFile(request, target) || target.empty())
-        return;
+        return {};
     Trace("OnFileExportVolComp() - Do Modal IDOK" + target);
 
     // The export program reads the target up to the first line feed: a path holding one would be
     // written somewhere else.
     if (target.find('\n') != std::string::npos) {
         fw::MessageBox("The file name must not contain a line break.", fw::MB_ICONHAND);
-        return;
+        return {};
     }
     if (fw::Paths::PrivateFolder().empty()) {
         fw::MessageBox("The private folder for the export program's files could not be created.",
                        fw::MB_ICONHAND);
-        return;
+        return {};
     }
     CHandOverLock lock;
     if (!lock.TryAcquire()) {
@@ -81,23 +95,30 @@ void CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser)
             fw::MessageBox(lock.Problem(), fw::MB_ICONHAND);
         else
             fw::MessageBox(kExportRunningMessage, fw::MB_ICONEXCLAMATION);
-        return;
+        return {};
     }
     std::string error;
     if (!CHandOverFiles::WriteImage(doc, error)) {
         ReportHandOverFailure(CHandOverFiles::ImagePath(), error);
-        return;
+        return {};
     }
     if (!CHandOverFiles::WriteName(target, error)) {
         ReportHandOverFailure(CHandOverFiles::NamePath(), error);
-        return;
+        return {};
     }
 
+    const auto before = WrittenAt(target);
     const std::string program = ProgramPath();
     Trace("Before EXE Open" + program);
-    // The operator waits for the export program; what it did it has shown itself.
-    const fw::Process::Result run = fw::Process::Run({program}, {}, fw::Process::kInfinite);
-    if (!run.started)
+    // The operator waits for the export program (the windows still paint); what it did it has shown
+    // itself.
+    const fw::Process::Result run =
+        fw::Process::Run({program}, {}, fw::Process::kInfinite, fw::Context().keepWindowsPainted);
+    if (!run.started) {
         fw::MessageBox(fw::Format(kNotFoundFormat, m_programFolder.c_str(), run.errorText.c_str()),
                        fw::MB_ICONHAND);
+        return {};
+    }
+    const auto after = WrittenAt(target);
+    return after && after != before ? target : std::string();
 }

@@ -25,7 +25,8 @@ public:
     explicit CVolCompExport(std::string programFolder);
 
     // The command; enabled as the in-process export commands are.
-    void OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const;
+    // The file the export program wrote (it was made or changed while it ran), else empty.
+    std::string OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const;
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
 
     std::string ProgramPath() const;

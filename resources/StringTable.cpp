@@ -15,7 +15,7 @@ const StringEntry kStrings[] = {
     {61500, "Defaults"},
 
     // --- message box ---
-    {9001, "&Ok"},
+    {9001, "&OK"},
     {9002, "&Cancel"},
     {9003, "&Abort"},
     {9004, "&Retry"},

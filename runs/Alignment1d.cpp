@@ -10,13 +10,13 @@
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
+#include "equipment/EquipmentMgr.h"
+#include "runs/RunEquipment.h"
 
 #include <cmath>
 
 namespace {
 
-constexpr const char* kNoLevel = "This measurement requires the use of a LEVEL\nCurrently there is no Level "
-                                 "connected\nGo to the Equipment Manager and connect the Level";
 constexpr const char* kNoResponse =
     "Cmm failed to respond to the move command\nCheck that the commanded position "
     "is inside the machine s/w limits\nYou may be able to use the Offsets button "
@@ -303,7 +303,7 @@ void CAlignment1d::Reset() {
         if (CLevelCtrl* level = m_equipment ? m_equipment->GetLevelCtrl() : nullptr)
             level->Reset();
         else
-            fw::MessageBox(kNoLevel, fw::MB_ICONEXCLAMATION);
+            fw::MessageBox(CRunEquipment::kNoLevelConnected, fw::MB_ICONEXCLAMATION);
         m_action = kMoveEnd;
         return;
     }

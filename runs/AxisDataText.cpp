@@ -74,6 +74,13 @@ bool CAxisDataText::IsAngle(const CAxisData& axis, int kind) {
     return kind == DT_PITCH || kind == DT_YAW;
 }
 
+std::string CAxisDataText::ValueCaption(const CAxisData& axis, int kind, bool outRun) {
+    const std::string name = outRun ? "Out-Run" : "In-Run";
+    if (kind < 0 || kind >= kNoOfDataTypes)
+        return name;
+    return name + (IsAngle(axis, kind) ? " [rad]" : " [mm]");
+}
+
 const char* CAxisDataText::ValueFormat(const CAxisData& axis, int kind) {
     return IsAngle(axis, kind) ? "%.8f\r\n" : "%.5f\r\n";
 }

@@ -24,6 +24,9 @@ public:
     static const char* ValueFormat(const CAxisData& axis, int kind);
     // Whether the values of the kind are angles.
     static bool IsAngle(const CAxisData& axis, int kind);
+    // The caption of the out-run or in-run column with the unit the values are kept in
+    // ("Out-Run [mm]", "In-Run [rad]"); without a kind chosen, no unit.
+    static std::string ValueCaption(const CAxisData& axis, int kind, bool outRun);
     // The runs whose status for the kind is complete; none for a kind outside 0..5.
     static std::array<bool, 8> RunsEnabled(const CAxisData& axis, int kind);
     // The texts of run 0..7 and kind 0..5; only the sensor numbers without a selection.

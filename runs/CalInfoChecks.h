@@ -19,6 +19,14 @@ public:
     static constexpr const char* kTemplateExtension = ".cct";
     static constexpr const char* kMultipleTemplates = "    <Multiple Templates possible, please select>";
     static constexpr const char* kNoTemplate = "No template for current CMM found...";
+    static constexpr const char* kNoTemplateHelp =
+        "None of the calibration templates fits the connected CMM (its travel, speeds and temperature "
+        "compensation). Make one for this CMM with the template editor: the button below opens it with "
+        "the CMM's model filled in, and the template you save is chosen here.";
+    static constexpr const char* kCreateTemplate = "&Create a Template for this CMM...";
+    static constexpr const char* kMadeNotCompatible =
+        "The template \"%s\" was saved, but it does not fit the connected CMM and cannot be chosen.\n"
+        "Compare its axis limits, speeds and temperature compensation with the CMM's.";
     static constexpr const char* kProceed = "Please proceed by clicking the \"Next >\" button.";
     static constexpr const char* kNotCompatible = "\n! NOT COMPATIBLE WITH CURRENT CMM !";
     static constexpr const char* kUnsafeSerial = "The serial number names the calibration's folder and file: "

@@ -49,7 +49,6 @@ const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be ab
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
 const char kCmmReconnect[] = "Cmm failed to reconnect ";
-const char kNoLevel[] = "Level has a NULL pointer";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
 const char kPrepareFailed[] = "PrepareDataCollection failed";
 const char kPositionChanged[] =
@@ -187,7 +186,7 @@ bool CDataColl1D::Worker::Execute() {
     if (!TakeDrivers())
         return false;
     if ((m_bits & DTB_ROLL_LEVEL) && !m_level)
-        return Stop(kNoLevel);
+        return Stop(CRunEquipment::kNoLevelConnected);
     if (!ChooseKind())
         return Stop(kNotOneKind);
     if (!m_levelRun && !m_laser)

@@ -20,6 +20,7 @@
 #include "resources/StringIds.h"
 #include "runs/EquipmentSlots.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <ctime>
@@ -215,6 +216,8 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
 
 void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
                                       int minutes, enRunDir dir) {
+    // A run measured beyond the required number is the last so far, never "Run 2 of 1".
+    runs = std::max(runs, run);
     std::string text;
     if (dir == RUN_OUTWARD && minutes == 0)
         text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, k, steps);

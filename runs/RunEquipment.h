@@ -10,6 +10,11 @@ class CLevelCtrl;
 // owner creates, connects and deletes them.
 class CRunEquipment {
 public:
+    // What the operator reads when a measurement needs the level and none is connected.
+    static constexpr const char* kNoLevelConnected =
+        "This measurement requires the use of a LEVEL\nCurrently there is no Level "
+        "connected\nGo to the Equipment Manager and connect the Level";
+
     virtual ~CRunEquipment() = default;
     virtual CCMMCtrl* GetCMMCtrl() = 0;
     virtual CLaser1D* GetLaser1D() = 0;

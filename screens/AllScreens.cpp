@@ -9,8 +9,10 @@
 #include "screens/DocumentViewScreens.h"
 #include "screens/EquipmentScreens.h"
 #include "screens/ErrorMapScreens.h"
+#include "screens/ExporterScreens.h"
 #include "screens/GraphScreens.h"
 #include "screens/Laser1DScreens.h"
+#include "screens/MenuScreens.h"
 #include "screens/MessageBoxScreens.h"
 #include "screens/OptionsScreens.h"
 #include "screens/TemplateScreens.h"
@@ -23,7 +25,7 @@ ScreenCatalog AllScreens() {
          {MessageBoxScreens(), ControlScreens(), GraphScreens(), Laser1DScreens(), EquipmentScreens(),
           OptionsScreens(), ToolsScreens(), TemplateScreens(), DocumentDialogScreens(), ErrorMapScreens(),
           BridgeScreens(), ErrorMapViewScreens(), TableViewScreens(), ReportViewScreens(), AxisMeasScreens(),
-          DataCollScreens(), WizardScreens(), Calibration6dScreens()})
+          DataCollScreens(), WizardScreens(), Calibration6dScreens(), ExporterScreens(), MenuScreens()})
         all.insert(all.end(), part.begin(), part.end());
     return all;
 }

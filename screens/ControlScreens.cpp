@@ -110,5 +110,13 @@ ScreenCatalog ControlScreens() {
              dialog->SetWindowTextButtonOK("Import");
              return static_cast<QWidget*>(dialog);
          }},
+        {"CFileDialogEx_Save",
+         [] {
+             auto* dialog =
+                 new CFileDialogEx(false, "cmp", "SN123.cmp", CFileDialogEx::kOverwritePrompt,
+                                   "T&K VolComp File (*.cmp) |*.cmp|QMX VolComp File (*.dat) |*.dat||");
+             dialog->SetWindowTextButtonOK("Export");
+             return static_cast<QWidget*>(dialog);
+         }},
     };
 }

@@ -8,6 +8,8 @@
 #include "views/StandaloneViewHost.h"
 
 #include <QHBoxLayout>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 #include <functional>
 #include <memory>
@@ -50,6 +52,28 @@ private:
     QWidget* m_view = nullptr;
 };
 
+// The printer comes first: the preview is made on it.
+struct PrinterHolder {
+    QPrinter m_printer{QPrinter::ScreenResolution};
+};
+
+// The print preview of the report, with the view and the printer it draws with.
+class ReportPreview : private PrinterHolder, public QPrintPreviewDialog {
+public:
+    ReportPreview() : QPrintPreviewDialog(&m_printer), m_document(CDemoDocument::Make()) {
+        m_view = new COrvaneView(*m_document, m_host);
+        connect(this, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* p) { m_view->RenderPages(*p); });
+        resize(900, 900);
+    }
+    ~ReportPreview() override { delete m_view; }
+
+private:
+    std::unique_ptr<COrvaneDoc> m_document;
+    CStandaloneViewHost m_host;
+    COrvaneView* m_view = nullptr;
+};
+
 QWidget* MakeErrorMap(COrvaneDoc& d, CViewHost& h, QWidget* p) {
     return new COrvaneViewGraphErrorMap(d, h, p);
 }
@@ -67,6 +91,16 @@ ScreenCatalog ErrorMapViewScreens() {
              [] {
                  return new DemoViewWindow("COrvaneViewGraphErrorMap", MakeErrorMap,
                                            [](COrvaneDoc& d) { Show(d, AXIS_X, DT_LINEAR, false); },
+                                           {1100, 680});
+             }},
+            {"COrvaneViewGraphErrorMap_NotCalculated",
+             [] {
+                 // A map object that F9 has not computed yet, as after opening a document.
+                 return new DemoViewWindow("COrvaneViewGraphErrorMap", MakeErrorMap,
+                                           [](COrvaneDoc& d) {
+                                               d.InitializeErrorMap(0);
+                                               Show(d, AXIS_X, DT_LINEAR, false);
+                                           },
                                            {1100, 680});
              }},
             {"COrvaneViewGraphErrorMap_Offsets", [] {
@@ -91,10 +125,12 @@ ScreenCatalog TableViewScreens() {
 }
 
 ScreenCatalog ReportViewScreens() {
-    return {{"COrvaneView", [] {
+    return {{"COrvaneView",
+             [] {
                  return new DemoViewWindow(
                      "COrvaneView",
                      [](COrvaneDoc& d, CViewHost& h, QWidget* p) { return new COrvaneView(d, h, p); }, {},
                      {1000, 1000});
-             }}};
+             }},
+            {"QPrintPreviewDialog", [] { return static_cast<QWidget*>(new ReportPreview); }}};
 }

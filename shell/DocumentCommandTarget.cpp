@@ -8,6 +8,7 @@
 #include "framework/qt/BusyWork.h"
 #include "app/CommandIds.h"
 #include "shell/MainFrame.h"
+#include "shell/StatusReports.h"
 
 #include <optional>
 
@@ -88,16 +89,17 @@ bool CDocumentCommandTarget::OnCommand(unsigned id) {
         busy.emplace(m_frame ? &m_frame->Progress() : nullptr);
     switch (id) {
     case cmd::kCalculateErrorMap:
-        CErrorMapCommands::OnCalibrationCalculateVolcomp(m_doc);
+        if (CErrorMapCommands::OnCalibrationCalculateVolcomp(m_doc))
+            Report(CStatusReports::MapCalculated());
         return true;
     case cmd::kExportVolCompCmp:
-        m_errorMaps.OnFileExportVolcompCmp(m_doc, m_chooser);
+        ReportExport(m_errorMaps.OnFileExportVolcompCmp(m_doc, m_chooser));
         return true;
     case cmd::kExportVolCompDat:
-        m_errorMaps.OnFileExportVolcompDat(m_doc, m_chooser);
+        ReportExport(m_errorMaps.OnFileExportVolcompDat(m_doc, m_chooser));
         return true;
     case cmd::kFileExportVolComp:
-        m_volComp.OnFileExportVolcomp(m_doc, m_chooser);
+        ReportExport(m_volComp.OnFileExportVolcomp(m_doc, m_chooser));
         return true;
     case cmd::kFileImportOrvaneV1:
         // An empty document of the first file version, then the application's Open.
@@ -110,4 +112,14 @@ bool CDocumentCommandTarget::OnCommand(unsigned id) {
     default:
         return m_commands.OnCommand(id);
     }
+}
+
+void CDocumentCommandTarget::Report(const std::string& text) const {
+    if (m_frame)
+        m_frame->SetStatusText(0, text);
+}
+
+void CDocumentCommandTarget::ReportExport(const std::string& path) const {
+    if (!path.empty())
+        Report(CStatusReports::Exported(path));
 }

@@ -28,6 +28,9 @@ public:
 
 private:
     bool UpdateOwn(unsigned id, CommandState& state) const;
+    // The message pane says what the command made.
+    void Report(const std::string& text) const;
+    void ReportExport(const std::string& path) const;
 
     COrvaneDoc& m_doc;
     CFileChooser& m_chooser;

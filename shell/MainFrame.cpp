@@ -299,6 +299,9 @@ intptr_t CMainFrame::ToView(const fw::Message& message) const {
 void CMainFrame::SetStatusText(int pane, const std::string& text) {
     QLabel* label = pane >= 1 && pane < CStatusPanes::kPaneCount ? m_panes[size_t(pane)] : m_panes[0];
     label->setText(ToQString(CStatusPanes::PaneText(pane, text)));
+    // A toolbar or menu hint still showing would hide the new message until the mouse moves on.
+    if (label == m_panes[0])
+        statusBar()->clearMessage();
 }
 
 void CMainFrame::SetStatusText(int pane, unsigned stringId) {

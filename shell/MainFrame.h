@@ -135,7 +135,8 @@ private:
     // To the one receiver when it is open and subscribes; false when it did not take the message.
     bool DeliverTo(Receiver which, const fw::Message& message, intptr_t* answer = nullptr) const;
     void RunStarted(unsigned viewId, const fw::Message& message);
-    void RunEnded(unsigned viewId, unsigned statusId);
+    // finished: the run's end message carries the measured axis, which its receivers have stored.
+    void RunEnded(unsigned viewId, const fw::Message& message, bool finished);
     bool OnJogKey(const fw::Message& message);
     // The view menu's rule: views enabled, and the monitors need their devices.
     bool ViewAllowed(unsigned viewId) const;

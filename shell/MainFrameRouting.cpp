@@ -17,6 +17,7 @@
 #include "runs/StepUpdate.h"
 #include "app/AppData.h"
 #include "app/CommandIds.h"
+#include "shell/StatusReports.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -101,19 +102,30 @@ void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
     m_progress->Begin(axis ? RunStepsPlanned(*axis) : 0);
     if (axis)
         m_progress->Step(RunStepsStored(*axis));
+    // The end of the run before must not read as the state of this one.
+    SetStatusText(0, CStatusReports::RunStarted());
     OnChooseView(viewId);
     Deliver(message);
     UseDataCollectionMenu(true);
     m_commands->UpdateAll();
 }
 
-void CMainFrame::RunEnded(unsigned viewId, unsigned statusId) {
+void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool finished) {
     m_progress->End();
     OnChooseView(viewId);
-    SetStatusText(0, statusId);
+    if (finished) {
+        const CAxisData* axis = fw::msg::Get<fw::msg::kRun1dFinished>(message);
+        const bool saved = !m_document.GetPathName().empty() && !m_document.IsModified();
+        SetStatusText(0, CStatusReports::RunFinished(axis ? axis->GetAxisName() : std::string(),
+                                                     saved ? m_document.GetPathName() : std::string()));
+    } else {
+        SetStatusText(0, CStatusReports::RunAborted());
+    }
     UseDataCollectionMenu(false);
     m_viewsEnabled = 1;
     m_collecting = 0;
+    // The device panes still show the run's last step until the devices are asked again.
+    OnStatusTimer();
     m_commands->UpdateAll();
 }
 
@@ -168,13 +180,13 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         OnChooseView(cmd::kViewGraph);
         // The page ends the collection as aborted when the operator's Abort came first.
         if (Deliver(message))
-            RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
+            RunEnded(cmd::kViewLaser6D, message, false);
         else
-            RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
+            RunEnded(cmd::kViewGraph, message, true);
         return 0;
     case msg::kRun6dAborted:
         Deliver(message);
-        RunEnded(cmd::kViewLaser6D, ids::kStrAbortDataCollection);
+        RunEnded(cmd::kViewLaser6D, message, false);
         return 0;
     case msg::kRunStatusText:
     case msg::kRun1dStepStatusText: {
@@ -192,10 +204,8 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     case msg::kRun1dAborted: {
         // The owner that ran it (wizard page or single-axis dialog) may end it as aborted.
         const bool endedAsAborted = Deliver(message);
-        if (message.id == msg::kRun1dFinished && !endedAsAborted)
-            RunEnded(cmd::kViewGraph, ids::kStrDataCollectionFinished);
-        else
-            RunEnded(cmd::kViewLaser1D, ids::kStrAbortDataCollection);
+        const bool finished = message.id == msg::kRun1dFinished && !endedAsAborted;
+        RunEnded(finished ? cmd::kViewGraph : cmd::kViewLaser1D, message, finished);
         return 0;
     }
     case msg::kRunTimeStamp: {

@@ -30,11 +30,13 @@
 #include "shell/ShippedComponents.h"
 #include "widgets/AboutDlg.h"
 #include "widgets/DlgMessageBox.h"
+#include "shell/StatusReports.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QIcon>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QTimer>
@@ -86,6 +88,7 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     context.clock = &m_clock;
     context.appData = &m_appData;
     context.sendNotice = fw::Notifier::SendNotice;
+    context.keepWindowsPainted = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); };
     m_scope = std::make_unique<fw::ScopedContext>(context);
 
     eventLog.Trace(kStartTrace);
@@ -103,6 +106,8 @@ COrvaneApp::~COrvaneApp() {
 bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_comInitialized = fw::Succeeded(fw::ComInit());
     const CommandLine line = ParseCommandLine(args);
+    // Every window of the program (the About box, the dialogs, the main window) shows its icon.
+    QApplication::setWindowIcon(QIcon(":/orvane.svg"));
     // The splash's filter sees every event first, so the operator's first key or click closes it.
     m_splash.EnableSplashScreen(line.showSplash);
     QApplication::instance()->installEventFilter(&m_splash);
@@ -349,11 +354,9 @@ bool COrvaneApp::OnCommand(unsigned id) {
         OnFileOpen();
         return true;
     case cmd::kFileSave:
-        m_document.OnFileSave();
-        RememberDocument();
-        return true;
     case cmd::kFileSaveAs:
-        m_document.OnFileSaveAs();
+        if ((id == cmd::kFileSave ? m_document.OnFileSave() : m_document.OnFileSaveAs()) && m_frame)
+            m_frame->SetStatusText(0, CStatusReports::Saved(m_document.GetPathName()));
         RememberDocument();
         return true;
     case cmd::kFilePrintSetup:

@@ -23,6 +23,9 @@ std::string CDataTable::CellText(int row, int column) const {
     if (column == 0)
         return fw::Format("%+6.3f", step.GetNominal());
     const int type = (column - 1) / 2;
+    // A type the run was to measure and has no data of would otherwise read as a measured zero.
+    if (m_axis.GetRunStatus().GetStatus(0, type) == RUN_NO_DATA)
+        return CRunStatus::kNotMeasured;
     const double value = step.GetData(type);
     if (value == kNoValue)
         return {};

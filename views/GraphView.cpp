@@ -1,6 +1,7 @@
 #include "views/GraphView.h"
 
 #include "app/CommandIds.h"
+#include "document/OrvaneDoc.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
@@ -250,7 +251,7 @@ bool CGraphView::OnCommand(unsigned id) {
 }
 
 std::string CGraphView::PdfPath() const {
-    return CViewPrinter(m_host, objectName(), "graph").PdfPath();
+    return CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph").PdfPath();
 }
 
 bool CGraphView::RenderPage(QPrinter& printer) {
@@ -267,13 +268,13 @@ bool CGraphView::RenderPage(QPrinter& printer) {
 
 std::string CGraphView::PrintDirect() {
     m_host.SetPaperOrientation(2);
-    return CViewPrinter(m_host, objectName(), "graph")
+    return CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph")
         .Print([this](QPrinter& printer) { return RenderPage(printer); }, false, this,
                QPageLayout::Landscape);
 }
 
 void CGraphView::PrintPreview() {
     m_host.SetPaperOrientation(2);
-    CViewPrinter(m_host, objectName(), "graph")
+    CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph")
         .Preview([this](QPrinter& printer) { return RenderPage(printer); }, this, QPageLayout::Landscape);
 }

@@ -45,6 +45,8 @@ protected:
     // The base drawing: layout, then axes. A derived plot sets its range and texts first and
     // draws its data after.
     virtual void OnDraw(QPainter& painter);
+    // The view's name in the name of its prints.
+    virtual QString PrintedName() const { return "Graph"; }
     void RecalcRects(QPainter& painter);
     void DrawAxes(QPainter& painter);
     void DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor colour, int width);

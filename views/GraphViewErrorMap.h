@@ -35,6 +35,7 @@ public:
 
 protected:
     void OnDraw(QPainter& painter) override;
+    QString PrintedName() const override { return "Error Map"; }
     void paintEvent(QPaintEvent* event) override;
 
 private:

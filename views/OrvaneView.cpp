@@ -134,12 +134,12 @@ bool COrvaneView::OnCommand(unsigned id) {
 }
 
 std::string COrvaneView::PrintDirect(std::optional<QPageLayout::Orientation> orientation) {
-    CViewPrinter printer(m_host, "COrvaneView", "report");
+    CViewPrinter printer(m_host, m_document.GetTitle(), "Report", "report");
     return printer.Print([this](QPrinter& p) { return RenderPages(p); }, false, this, orientation);
 }
 
 void COrvaneView::PrintPreview() {
-    CViewPrinter printer(m_host, "COrvaneView", "report");
+    CViewPrinter printer(m_host, m_document.GetTitle(), "Report", "report");
     printer.Preview([this](QPrinter& p) { return RenderPages(p); }, this);
 }
 

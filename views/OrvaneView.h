@@ -39,6 +39,9 @@ public:
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
 
+    // Draws the report on the printer's pages; false when the printer took no page.
+    bool RenderPages(QPrinter& printer);
+
 protected:
     // The drawing steps: left, right and top of the drawing area in report units.
     struct Area {
@@ -60,7 +63,6 @@ protected:
 
 private:
     void UpdateScrollBars();
-    bool RenderPages(QPrinter& printer);
     // A font whose height is given in report units, at the device's resolution.
     QFont UnitFont(const QFont& base, int heightUnits, const CLowEnglish& map) const;
     // Text with its top-left corner at a point in report units; the tab moves to tabX (units).

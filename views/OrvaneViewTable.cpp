@@ -203,7 +203,7 @@ void COrvaneViewTable::DrawAddress(QPainter& painter, const CTableLayout& layout
 }
 
 std::string COrvaneViewTable::Print(bool withDialog) {
-    CViewPrinter printer(m_host, "COrvaneViewTable", "data table");
+    CViewPrinter printer(m_host, m_document.GetTitle(), "Table", "data table");
     return printer.Print([this](QPrinter& p) { return RenderPages(p); }, withDialog, this,
                          QPageLayout::Portrait);
 }

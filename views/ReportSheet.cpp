@@ -40,6 +40,11 @@ CReportSheet::Block CReportSheet::MakeBlock(const CAxisData& axis, const COrvane
         double largest = 0.0;
         int run = 0;
         axis.GetHysteresis(t, mean, largest, run);
+        // Without a measurement every figure would read as a measured zero.
+        if (!axis.GetRunStatus().IsMeasured(t)) {
+            b.stats[size_t(t)].fill(CRunStatus::kNotMeasured);
+            continue;
+        }
         b.stats[size_t(t)] = {fw::Format("%4.2f", axis.GetAvgAirTemperature(t)),
                               fw::Format("%4.2f", axis.GetAvgMatTemperature(t)),
                               fw::Format("%+2.2f", mean),

@@ -9,7 +9,6 @@
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
 
-#include <QDateTime>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -17,8 +16,17 @@
 
 #include <unistd.h>
 
-CViewPrinter::CViewPrinter(CViewHost& host, QString name, std::string what)
-    : m_host(host), m_name(std::move(name)), m_what(std::move(what)) {}
+CViewPrinter::CViewPrinter(CViewHost& host, const std::string& document, const QString& view,
+                           std::string what)
+    : m_host(host), m_name(JobName(document, view)), m_what(std::move(what)) {}
+
+QString CViewPrinter::JobName(const std::string& document, const QString& view) {
+    QString title = fw::qt::ToQPath(document).trimmed();
+    title.replace('/', '-');
+    if (title.isEmpty() || title == "." || title == "..")
+        title = "Untitled";
+    return title + " - " + view;
+}
 
 std::string CViewPrinter::PrintsFolder() const {
     std::string folder = m_host.AppData().GetDefFilePath();
@@ -28,10 +36,8 @@ std::string CViewPrinter::PrintsFolder() const {
 }
 
 std::string CViewPrinter::PdfName(const std::string& folder, int n) const {
-    const QString stamp = QDateTime::currentDateTime().toString("yyyy-MM-dd hh-mm-ss");
-    // Two prints within one second keep both files.
-    const QString name = n <= 1 ? QString("%1 %2.pdf").arg(m_name, stamp)
-                                : QString("%1 %2 (%3).pdf").arg(m_name, stamp).arg(n);
+    // A second print of the same view keeps the first file.
+    const QString name = n <= 1 ? m_name + ".pdf" : QString("%1 (%2).pdf").arg(m_name).arg(n);
     return fw::Paths::Join(folder, fw::qt::FromQPath(name));
 }
 

@@ -20,8 +20,13 @@ public:
     // Draws every page on the printer; false when the printer took no page.
     using Render = std::function<bool(QPrinter& printer)>;
 
-    // name: the file name's start and the print job's name ("COrvaneView").
-    CViewPrinter(CViewHost& host, QString name, std::string what);
+    // document: the document's title; view: the view as the operator knows it ("Report"). Together
+    // they name the print job and the PDF file ("Bridge 400 - Report.pdf").
+    CViewPrinter(CViewHost& host, const std::string& document, const QString& view, std::string what);
+
+    // "<document> - <view>", with what may not stand in a file name replaced; an untitled
+    // document is "Untitled".
+    static QString JobName(const std::string& document, const QString& view);
 
     // Prints with the application's page layout, in the orientation given (else the layout's);
     // with a printer the print dialog comes first when asked for. The PDF file's path when there

@@ -4,6 +4,14 @@
 
 #include "framework/qt/QtText.h"
 
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTreeView>
+
+#include <algorithm>
+
 CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const QString& fileName,
                              unsigned flags, const QString& filter, QWidget* parent)
     : QFileDialog(parent) {
@@ -21,6 +29,24 @@ CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const Q
         setNameFilter(fw::qt::ToQString(FileFilter::ToDialogFilter(fw::qt::FromQString(filter))));
     if (!fileName.isEmpty())
         selectFile(fileName);
+    // The details (name, size, type, date) in full beside the places list, without widening first.
+    setViewMode(QFileDialog::Detail);
+    const QFontMetrics metrics(font());
+    resize(std::max(width(), 130 * metrics.averageCharWidth()), std::max(height(), 28 * metrics.height()));
+    if (auto* list = findChild<QTreeView*>("treeView")) {
+        QHeaderView* header = list->header();
+        for (int c = 0; c < header->count(); ++c)
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
+        // The last column shows a date and time in full.
+        const int last = header->count() - 1;
+        header->resizeSection(last, std::max(header->sectionSize(last), DateColumnWidth(metrics)));
+    }
+}
+
+int CFileDialogEx::DateColumnWidth(const QFontMetrics& metrics) {
+    const QString sample =
+        QLocale().toString(QDateTime(QDate(2026, 12, 28), QTime(18, 58, 58)), QLocale::ShortFormat);
+    return metrics.horizontalAdvance(sample) + 3 * metrics.averageCharWidth();
 }
 
 void CFileDialogEx::SetWindowTextButtonOK(const QString& text) {

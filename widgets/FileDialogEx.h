@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 
+class QFontMetrics;
+
 // The program's file dialog: Qt's own dialog (the same on every desktop), whose OK button can
 // carry a text of its own ("Import", "Export" ...).
 class CFileDialogEx : public QFileDialog {
@@ -21,4 +23,6 @@ public:
 
     // An empty text keeps the dialog's own.
     void SetWindowTextButtonOK(const QString& text);
+    // What the file list's date column needs to show a date and time whole.
+    static int DateColumnWidth(const QFontMetrics& metrics);
 };

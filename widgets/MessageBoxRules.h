@@ -50,7 +50,7 @@ public:
     static void StoreAnswer(fw::SettingsStore& settings, const std::string& text, unsigned helpId,
                             int answer);
 
-    // A button's text while a countdown runs: "&Ok = 2".
+    // A button's text while a countdown runs: "&OK = 2".
     static std::string CountdownText(const std::string& text, unsigned seconds);
     // One second of a countdown: seconds goes down by one; at 0 a box with disabled buttons is
     // enabled and waits, any other ends with its default button.

@@ -7,7 +7,9 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,6 +36,18 @@ CPsOptions::CPsOptions(CAppData& app, QWidget* parent) : QDialog(parent), m_app(
     const COptionsRules::Values values = COptionsRules::Load(app);
     m_files->Show(values);
     m_notifications->Show(values.destination);
+
+    // Apply has something to do only once the operator has changed a setting.
+    m_apply = buttons->button(QDialogButtonBox::Apply);
+    m_apply->setEnabled(false);
+    const auto changed = [this] { m_apply->setEnabled(true); };
+    for (QLineEdit* edit : tabs->findChildren<QLineEdit*>())
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    for (QAbstractButton* button : tabs->findChildren<QAbstractButton*>())
+        if (button->isCheckable())
+            connect(button, &QAbstractButton::toggled, this, changed);
+    for (QComboBox* combo : tabs->findChildren<QComboBox*>())
+        connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
 }
 
 void CPsOptions::OnOk() {
@@ -48,4 +62,5 @@ void CPsOptions::OnApply() {
     // The tree width travels in tens of pixels; the fraction keeps its units digit.
     if (fw::MessageSink* frame = fw::Context().mainWindow)
         frame->Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, double(m_app.GetGraphTreeWidth()) / 10.0));
+    m_apply->setEnabled(false);
 }

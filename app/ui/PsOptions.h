@@ -7,6 +7,7 @@
 class CAppData;
 class CPpFileLocations;
 class CPpNotifications;
+class QPushButton;
 
 // The Options sheet of the Tools menu: file settings and notifications. OK copies the pages back
 // into the settings; Apply only tells the main window to lay out its graph tree again.
@@ -21,4 +22,5 @@ private:
     CAppData& m_app;
     CPpFileLocations* m_files;
     CPpNotifications* m_notifications;
+    QPushButton* m_apply;
 };

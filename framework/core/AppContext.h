@@ -38,6 +38,9 @@ struct AppContext {
     // the reason when it could not. Unset (headless programs, tests) sends nothing.
     std::function<bool(const std::string& destination, const std::string& text, std::string& error)>
         sendNotice;
+    // Lets the windows paint (no input) while the user-interface thread waits for an outside
+    // program; unset in a process without windows.
+    std::function<void()> keepWindowsPainted;
 };
 
 // The context in force. Before anything was installed it holds headless defaults: in-memory

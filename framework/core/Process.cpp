@@ -115,17 +115,18 @@ std::string Process::FindInPath(const std::string& name) {
     return {};
 }
 
-Process::Result Process::Run(const std::vector<std::string>& args, const std::string& workDir, int waitMs) {
-    return Start(args, workDir, waitMs, nullptr);
+Process::Result Process::Run(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
+                             const std::function<void()>& whileWaiting) {
+    return Start(args, workDir, waitMs, nullptr, whileWaiting);
 }
 
 Process::Result Process::RunWithInput(const std::vector<std::string>& args, const std::string& input,
                                       int waitMs) {
-    return Start(args, {}, waitMs, &input);
+    return Start(args, {}, waitMs, &input, {});
 }
 
 Process::Result Process::Start(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
-                               const std::string* input) {
+                               const std::string* input, const std::function<void()>& whileWaiting) {
     Result result;
     if (args.empty() || args[0].empty()) {
         result.error = ENOENT;
@@ -214,6 +215,19 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
     }
     result.started = true;
     int status = 0;
+    if (waitMs < 0 && whileWaiting) {
+        for (;;) {
+            const pid_t r = WaitPid(pid, &status, WNOHANG);
+            if (r == pid) {
+                result.finished = true;
+                result.exitCode = WaitStatusToCode(status);
+            }
+            if (r != 0)
+                return result;
+            whileWaiting();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     if (waitMs < 0) {
         if (WaitPid(pid, &status, 0) == pid) {
             result.finished = true;
@@ -231,6 +245,8 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
         }
         if (r < 0 || std::chrono::steady_clock::now() >= deadline)
             break;
+        if (whileWaiting)
+            whileWaiting();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     // Still running after the wait: reap it whenever it ends.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +23,10 @@ public:
 
     // argv[0] is the program: a path, or a name looked up in PATH. waitMs: kNoWait returns at once,
     // kInfinite waits until the program ends, otherwise at most that many milliseconds.
+    // whileWaiting, when given, is called every few milliseconds of a wait (the windows keep
+    // painting while an outside program runs).
     static Result Run(const std::vector<std::string>& argv, const std::string& workDir = {},
-                      int waitMs = kNoWait);
+                      int waitMs = kNoWait, const std::function<void()>& whileWaiting = {});
     // As Run, with input as the program's standard input (closed after it; a program that ends
     // without reading it all is no error of ours).
     static Result RunWithInput(const std::vector<std::string>& argv, const std::string& input,
@@ -34,7 +37,7 @@ public:
 
 private:
     static Result Start(const std::vector<std::string>& argv, const std::string& workDir, int waitMs,
-                        const std::string* input);
+                        const std::string* input, const std::function<void()>& whileWaiting);
 };
 
 } // namespace fw

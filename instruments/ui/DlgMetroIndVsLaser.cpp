@@ -89,7 +89,7 @@ void CDlgMetroIndVsLaser::Build() {
     m_count->setText(QString::number(kDefaultCount));
     auto* zero = Button("&Zero", "zero");
     zero->setEnabled(m_laser != nullptr);
-    auto* record = Button("&Record", "record");
+    auto* record = m_record = Button("&Record", "record");
     m_rows = new QTreeWidget;
     m_rows->setObjectName("rows");
     m_rows->setRootIsDecorated(false);
@@ -100,8 +100,8 @@ void CDlgMetroIndVsLaser::Build() {
     m_rows->viewport()->installEventFilter(this);
     m_deleteLine = Button("Delete &Line", "deleteLine");
     m_deleteLine->setEnabled(false);
-    auto* deleteAll = Button("Delete &All", "deleteAll");
-    auto* save = Button("&Save...", "save");
+    auto* deleteAll = m_deleteAll = Button("Delete &All", "deleteAll");
+    auto* save = m_save = Button("&Save...", "save");
     auto* close = Button("Close", "close");
 
     auto* portRow = new QHBoxLayout;
@@ -153,6 +153,14 @@ void CDlgMetroIndVsLaser::Build() {
         m_recorder.DeleteAll();
         ShowRows();
     });
+    UpdateButtons();
+}
+
+void CDlgMetroIndVsLaser::UpdateButtons() {
+    // Nothing to record from without the amplifier, nothing to delete or save without a row.
+    m_record->setEnabled(m_connected);
+    m_deleteAll->setEnabled(!m_recorder.Rows().empty());
+    m_save->setEnabled(!m_recorder.Rows().empty());
 }
 
 void CDlgMetroIndVsLaser::OnConnect() {
@@ -186,6 +194,7 @@ void CDlgMetroIndVsLaser::OnConnect() {
     m_port->setEnabled(false);
     m_indicatorGauge->SetIntensity(100);
     m_timer->start();
+    UpdateButtons();
 }
 
 void CDlgMetroIndVsLaser::ShowDisconnected() {
@@ -197,6 +206,7 @@ void CDlgMetroIndVsLaser::ShowDisconnected() {
         gauge->SetReading(0.0);
     }
     m_timer->stop();
+    UpdateButtons();
 }
 
 void CDlgMetroIndVsLaser::OnTimer() {
@@ -227,6 +237,7 @@ void CDlgMetroIndVsLaser::ShowRows() {
         m_rows->addTopLevelItem(item);
     }
     m_deleteLine->setEnabled(false);
+    UpdateButtons();
 }
 
 std::string CDlgMetroIndVsLaser::ChooseSaveFile() {

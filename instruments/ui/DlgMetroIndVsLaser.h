@@ -48,6 +48,7 @@ protected:
 private:
     void Build();
     void ShowRows();
+    void UpdateButtons();
     void ShowDisconnected();
     std::string ChooseSaveFile();
 
@@ -63,5 +64,8 @@ private:
     CNumEdit* m_count = nullptr;
     QTreeWidget* m_rows = nullptr;
     QPushButton* m_deleteLine = nullptr;
+    QPushButton* m_record = nullptr;
+    QPushButton* m_deleteAll = nullptr;
+    QPushButton* m_save = nullptr;
     QTimer* m_timer = nullptr;
 };

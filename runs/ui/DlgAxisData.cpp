@@ -113,13 +113,15 @@ void CDlgAxisData::BuildControls() {
     m_sensors = ValueText(this, true);
     m_sensors->setMinimumWidth(50);
     m_temps = ValueText(this, false);
-    const std::pair<const char*, QPlainTextEdit*> columns[] = {{"Nominal [mm]", m_nominal},
-                                                               {"Out-Run", m_out},
-                                                               {"In-Run", m_in},
-                                                               {"Sensor", m_sensors},
-                                                               {"Temperature", m_temps}};
+    m_outCaption = new QLabel(this);
+    m_inCaption = new QLabel(this);
+    const std::pair<QLabel*, QPlainTextEdit*> columns[] = {{new QLabel("Nominal [mm]", this), m_nominal},
+                                                           {m_outCaption, m_out},
+                                                           {m_inCaption, m_in},
+                                                           {new QLabel("Sensor", this), m_sensors},
+                                                           {new QLabel("Temperature [°C]", this), m_temps}};
     for (int c = 0; c < 5; ++c) {
-        values->addWidget(new QLabel(columns[c].first, this), 0, c);
+        values->addWidget(columns[c].first, 0, c);
         values->addWidget(columns[c].second, 1, c);
     }
     auto* right = new QVBoxLayout;
@@ -186,6 +188,8 @@ void CDlgAxisData::WriteAxisData() {
     for (int r = 0; r < kMaxNoOfRuns; ++r)
         m_runs->button(r)->setEnabled(enabled[size_t(r)]);
     const CAxisDataText::Texts texts = CAxisDataText::Write(m_axis, m_run, m_kind);
+    m_outCaption->setText(fw::qt::ToQString(CAxisDataText::ValueCaption(m_axis, m_kind, true)));
+    m_inCaption->setText(fw::qt::ToQString(CAxisDataText::ValueCaption(m_axis, m_kind, false)));
     m_nominal->setPlainText(Shown(texts.nominal));
     m_out->setPlainText(Shown(texts.outRun));
     m_in->setPlainText(Shown(texts.inRun));

@@ -48,6 +48,8 @@ public:
     QPushButton* ImportButton() const { return m_import; }
     QPushButton* OkButton() const { return m_ok; }
     QLabel* AxisLabel() const { return m_label; }
+    QLabel* OutCaption() const { return m_outCaption; }
+    QLabel* InCaption() const { return m_inCaption; }
 
     void setVisible(bool visible) override;
     void accept() override;
@@ -79,6 +81,8 @@ private:
     QPlainTextEdit* m_sensors = nullptr;
     std::array<QLineEdit*, 3> m_start{};
     QLabel* m_label = nullptr;
+    QLabel* m_outCaption = nullptr;
+    QLabel* m_inCaption = nullptr;
     QPushButton* m_invert = nullptr;
     QPushButton* m_import = nullptr;
     QPushButton* m_ok = nullptr;

@@ -2,12 +2,15 @@
 
 #include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
+#include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/qt/BuddyLabel.h"
 #include "framework/qt/QtText.h"
 #include "runs/ui/CheckMarker.h"
 #include "runs/ui/WizardSheet.h"
@@ -16,8 +19,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSlider>
 
+#include <filesystem>
+
+using fw::qt::BuddyLabel;
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 using Checks = CCalInfoChecks;
@@ -35,6 +42,16 @@ public:
     }
 };
 
+std::string RunTemplateEditor(const CCmmCalibrationTemplate& start, const std::string& folder,
+                              QWidget* parent) {
+    CDlgCmmCalibrationTemplate editor(parent);
+    editor.SetTemplateFolder(folder);
+    editor.SetTemplate(start);
+    if (!start.GetCreator().empty())
+        editor.SetCreatorList({start.GetCreator()});
+    return editor.exec() == QDialog::Accepted ? editor.GetWrittenPath() : std::string();
+}
+
 int Ask(const std::string& text, const char* caption, unsigned style) {
     return fw::Context().prompt->Ask(text, caption, style, 0);
 }
@@ -43,7 +60,8 @@ int Ask(const std::string& text, const char* caption, unsigned style) {
 
 CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment, OpenDocument open,
                                        QWidget* parent)
-    : CWizardPage(kCaption, parent), m_doc(doc), m_equipment(equipment), m_open(std::move(open)) {
+    : CWizardPage(kCaption, parent), m_doc(doc), m_equipment(equipment), m_open(std::move(open)),
+      m_makeTemplate(RunTemplateEditor) {
     m_date = new QLabel;
     m_serialEdit = new QLineEdit;
     m_personelCombo = new QComboBox;
@@ -70,6 +88,11 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     m_unreadable->hide();
     m_proceed = new QLabel;
     m_proceed->setWordWrap(true);
+    m_noTemplate = new QLabel(Checks::kNoTemplateHelp);
+    m_noTemplate->setWordWrap(true);
+    m_noTemplate->hide();
+    m_createTemplate = new QPushButton(Checks::kCreateTemplate);
+    m_createTemplate->hide();
     m_serialMark = new CCheckMarker;
     m_personelMark = new CCheckMarker;
     m_templateMark = new CCheckMarker;
@@ -79,22 +102,24 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     int row = 0;
     grid->addWidget(new QLabel("Calibration date:"), row, 0);
     grid->addWidget(m_date, row++, 1);
-    grid->addWidget(new QLabel("CMM &serial number:"), row, 0);
+    grid->addWidget(BuddyLabel("CMM &serial number:", m_serialEdit), row, 0);
     grid->addWidget(m_serialEdit, row, 1);
     grid->addWidget(m_serialMark, row++, 2);
-    grid->addWidget(new QLabel("Calibration &personnel:"), row, 0);
+    grid->addWidget(BuddyLabel("Calibration &personnel:", m_personelCombo), row, 0);
     grid->addWidget(m_personelCombo, row, 1);
     grid->addWidget(m_personelMark, row++, 2);
-    grid->addWidget(new QLabel("Calibration &template:"), row, 0);
+    grid->addWidget(BuddyLabel("Calibration &template:", m_templateCombo), row, 0);
     grid->addWidget(m_templateCombo, row, 1);
     grid->addWidget(m_templateMark, row++, 2);
     grid->addWidget(m_unreadable, row++, 1);
+    grid->addWidget(m_noTemplate, row++, 1);
+    grid->addWidget(m_createTemplate, row++, 1, Qt::AlignLeft);
     grid->addWidget(new QLabel("Description:"), row, 0, Qt::AlignTop);
     grid->addWidget(m_description, row++, 1);
     auto* humidity = new QHBoxLayout;
     humidity->addWidget(m_humiditySlider, 1);
     humidity->addWidget(m_humidityValue);
-    grid->addWidget(new QLabel("Relative &humidity:"), row, 0);
+    grid->addWidget(BuddyLabel("Relative &humidity:", m_humiditySlider), row, 0);
     grid->addLayout(humidity, row, 1);
     grid->addWidget(m_humidityMark, row++, 2);
     grid->addWidget(m_humidityRemark, row++, 1);
@@ -113,6 +138,7 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
         UpdatePsButtons();
     });
     connect(m_templateCombo, qOverload<int>(&QComboBox::activated), this, [this] { OnTemplateChosen(); });
+    connect(m_createTemplate, &QPushButton::clicked, this, [this] { OnCreateTemplate(); });
     connect(m_humiditySlider, &QSlider::valueChanged, this, [this] {
         ShowHumidity();
         VerifyHumidity();
@@ -181,6 +207,8 @@ void CPpCalibrationInfo::OnInitDialog() {
 void CPpCalibrationInfo::FillTemplates() {
     m_templateCombo->clear();
     m_unreadable->hide();
+    m_noTemplate->hide();
+    m_createTemplate->hide();
     if (!m_template.GetAxisList().empty()) {
         m_templateCombo->addItem(ToQString(m_start.templateName));
         m_templateCombo->setCurrentIndex(0);
@@ -201,6 +229,8 @@ void CPpCalibrationInfo::FillTemplates() {
         m_templateCombo->addItem(Checks::kNoTemplate);
         m_templateCombo->setCurrentIndex(0);
         Mark(m_templateMark, m_templateValid, false);
+        m_noTemplate->show();
+        m_createTemplate->show();
     } else if (list.compatible.size() == 1) {
         m_templateCombo->setCurrentIndex(0);
         VerifyTemplate();
@@ -209,6 +239,28 @@ void CPpCalibrationInfo::FillTemplates() {
         m_templateCombo->setCurrentIndex(0);
         Mark(m_templateMark, m_templateValid, false);
     }
+}
+
+void CPpCalibrationInfo::OnCreateTemplate() {
+    // The editor starts from the machine it is for: its model names the template's family.
+    CCmmCalibrationTemplate start;
+    CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    start.SetGeneralInfo("", "", "", cmm ? cmm->GetCmmType() : std::string(),
+                         FromQString(m_personelCombo->currentText()));
+    const std::string written = m_makeTemplate(start, TemplateFolder(), this);
+    if (written.empty())
+        return;
+    FillTemplates();
+    const QString name = ToQString(std::filesystem::path(written).filename().string());
+    const int index = m_templateCombo->findText(name);
+    if (index >= 0) {
+        m_templateCombo->setCurrentIndex(index);
+        OnTemplateChosen();
+    } else {
+        Ask(fw::Format(Checks::kMadeNotCompatible, FromQString(name).c_str()), Checks::kCaptionWarning,
+            fw::MB_ICONEXCLAMATION);
+    }
+    UpdatePsButtons();
 }
 
 bool CPpCalibrationInfo::OnSetActive() {

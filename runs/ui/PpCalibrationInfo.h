@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/CmmCalibrationTemplate.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/ui/WizardPage.h"
 
@@ -13,6 +14,7 @@ class COrvaneDoc;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QSlider;
 
 // Page 1 of the calibration wizards: who calibrates which machine, at what humidity, with which
@@ -42,6 +44,11 @@ public:
                        QWidget* parent = nullptr);
 
     void SetStart(const Start& start) { m_start = start; }
+    // Opens the template editor on a template to start from, writing into the folder; the path it
+    // wrote, empty when cancelled. By default the program's template editor.
+    using TemplateMaker = std::function<std::string(const CCmmCalibrationTemplate& start,
+                                                    const std::string& folder, QWidget* parent)>;
+    void SetTemplateMaker(TemplateMaker maker) { m_makeTemplate = std::move(maker); }
     // The laser measures humidity itself: the slider shows its reading and cannot be moved.
     void SetHumidityAutomatic(int percent);
     // Reads the CMM, fills the lists and runs every check; once, before the sheet is shown.
@@ -67,6 +74,10 @@ public:
     QLabel* ProceedText() const { return m_proceed; }
     QLabel* HumidityRemark() const { return m_humidityRemark; }
     QLabel* UnreadableText() const { return m_unreadable; }
+    QLabel* NoTemplateText() const { return m_noTemplate; }
+    QPushButton* CreateTemplateButton() const { return m_createTemplate; }
+    // The template editor for the connected CMM, as its button does.
+    void OnCreateTemplate();
     const CCmmCalibrationTemplate& Template() const { return m_template; }
     const std::vector<std::string>& PersonelList() const { return m_personelList; }
     int SerialValid() const { return m_serialValid; }
@@ -109,6 +120,9 @@ private:
     QLabel* m_humidityRemark;
     QLabel* m_unreadable;
     QLabel* m_proceed;
+    QLabel* m_noTemplate;
+    QPushButton* m_createTemplate;
+    TemplateMaker m_makeTemplate;
     CCheckMarker* m_serialMark;
     CCheckMarker* m_personelMark;
     CCheckMarker* m_templateMark;

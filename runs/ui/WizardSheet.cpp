@@ -15,8 +15,10 @@ CWizardSheet::CWizardSheet(const std::string& caption, QWidget* parent) : QDialo
     setWindowTitle(fw::qt::ToQString(caption));
     setModal(false);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    // A dialog of the main window: the window manager keeps it above that window (a plain window
+    // would be buried by a click on the main window).
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     m_caption = new QLabel;
     QFont bold = m_caption->font();
@@ -88,11 +90,13 @@ void CWizardSheet::SetWizardButtons(unsigned buttons) {
 }
 
 void CWizardSheet::Minimise() {
-    showMinimized();
+    // Out of the way of the run's view. Iconifying is no choice: a window manager iconifies a
+    // dialog together with the main window it belongs to.
+    hide();
 }
 
 void CWizardSheet::Restore() {
-    showNormal();
+    show();
     raise();
     activateWindow();
 }

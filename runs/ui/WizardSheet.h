@@ -31,7 +31,7 @@ public:
     void SetWizardButtons(unsigned buttons);
     unsigned WizardButtons() const { return m_buttons; }
 
-    // The placement the data pages keep the sheet in around a run.
+    // Around a run: out of the way while it goes on, then back above the main window with the focus.
     void Minimise();
     void Restore();
 

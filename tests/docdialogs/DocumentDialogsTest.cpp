@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,6 +201,21 @@ TEST_F(DocumentDialogs, TheDocumentsFixtureSerialOfAnyLengthIsShownWholeAndOkTak
     EXPECT_TRUE(Texts().empty()) << Texts()[0];
     EXPECT_EQ(values.GetSkewX(), 9.0);
     EXPECT_EQ(values.GetSerialNo(), "SN6400-B");
+}
+
+TEST_F(DocumentDialogs, SwitchUnitsStandsApartFromTheButtonsThatClose) {
+    CDlgFixCorrData edit;
+    CDlgImportFCD import{CFixCorrData(), CFixCorrData()};
+    for (QDialog* dialog : {static_cast<QDialog*>(&edit), static_cast<QDialog*>(&import)}) {
+        ShowWindow(*dialog);
+        QPushButton* switchUnits = dialog->findChild<QPushButton*>("switchUnits");
+        ASSERT_NE(switchUnits, nullptr);
+        EXPECT_EQ(qobject_cast<QDialogButtonBox*>(switchUnits->parentWidget()), nullptr)
+            << dialog->metaObject()->className();
+        const int okLeft = dialog->findChild<QPushButton*>("ok")->mapTo(dialog, QPoint(0, 0)).x();
+        const int ownRight = switchUnits->mapTo(dialog, QPoint(switchUnits->width(), 0)).x();
+        EXPECT_GE(okLeft - ownRight, switchUnits->height()) << "a gap, not the next button";
+    }
 }
 
 TEST_F(DocumentDialogs, FixtureImportShowsCurrentImportAndResult) {

@@ -6,6 +6,7 @@
 #include "docdialogs/DlgOpticalOffsets.h"
 #include "docdialogs/DlgStdDeflectionPars.h"
 #include "docdialogs/MSFlexGrid.h"
+#include "docdialogs/TemplateComparison.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/RecordFile.h"
 #include "framework/core/FileIO.h"
@@ -67,6 +68,26 @@ TEST(CDlgOpticalOffsets, ExportOfAnEmptyRecord) {
     std::shared_ptr<COpticalOffsetData> read;
     ASSERT_TRUE(doc::ReadRecordFile(path, read));
     EXPECT_EQ(read->GetAdapterDescription(), "A");
+}
+
+TEST(CDlgOpticalOffsets, AnImportKeepsTheDialogsSizeAndItsButtons) {
+    PromptScope prompts;
+    COpticalOffsetData wide;
+    wide.SetAdapterDescription("Long arm adapter");
+    for (int i = 0; i < 48; ++i)
+        wide.SetOffsetData(-1234.567, i);
+    const std::string path = testing_support::MakeTempFolder("ofs") + "/wide.ofs";
+    ASSERT_TRUE(doc::WriteRecordFile(path, wide));
+    CDlgOpticalOffsets dialog;
+    dialog.SetFileChooser(Answer(path));
+    Show(&dialog);
+    const QSize size = dialog.size();
+    const QPoint ok = Find<QPushButton>(&dialog, "ok")->pos();
+    Click(Find<QPushButton>(&dialog, "import"));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog.Grid()->TextMatrix(kHorStrRow, 6), "-1234.567");
+    EXPECT_EQ(dialog.size(), size);
+    EXPECT_EQ(Find<QPushButton>(&dialog, "ok")->pos(), ok);
 }
 
 TEST(CDlgOpticalOffsets, OnlyEditedCellsAreStored) {
@@ -297,6 +318,7 @@ TEST(CDlgCompareTemplate, ComparesTheChosenTemplate) {
     ASSERT_EQ(files->count(), 2);
     EXPECT_EQ(files->item(0)->text(), "bad.cct");
     EXPECT_EQ(files->item(1)->text(), "good.cct");
+    EXPECT_EQ(dialog.Verdict()->text(), CTemplateComparison::kChooseFirst) << "says what to do first";
 
     QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, files->visualItemRect(files->item(1)).center());
     QTreeWidget* rows = dialog.Properties();

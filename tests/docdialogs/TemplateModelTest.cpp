@@ -203,13 +203,15 @@ TEST(TemplateBuilder, CompletenessLines) {
         t.fields.vmax = "";
         t.fields.filter = "";
         t.table.Rows()[1][T::kRoll] = "";
+        t.table.Rows()[1][T::kIncrement] = " ";
         t.table.Rows()[2][T::kSmooth] = "Yes";
         t.table.Rows()[2][T::kW1] = "";
         t.table.Rows()[2][T::kAccel] = "";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
-        EXPECT_EQ(t.message, head + "   -> Select a TempComp Model\n   -> CMM Constants\n"
-                                    "   -> High speed data collection parameters\n   -> Z - Axis data\n"
-                                    "   -> X - Axis data\n     -> X - Axis weight factors\n");
+        EXPECT_EQ(t.message,
+                  head + "   -> Select a TempComp Model\n   -> CMM Constants\n"
+                         "   -> High speed data collection parameters\n   -> Z - Axis data: Incr., Roll\n"
+                         "   -> X - Axis data: % Accel.\n     -> X - Axis weight factors\n");
     }
     {
         CTemplateFields fields;

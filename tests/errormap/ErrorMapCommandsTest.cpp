@@ -373,6 +373,44 @@ TEST_F(ErrorMapCommandsTest, ExportCommandsAskWithTheirOwnDialogInTheDocumentsFo
     EXPECT_EQ(chooser.requests.back().initialName, "");
 }
 
+TEST_F(ErrorMapCommandsTest, AnExportFromUnmeasuredComponentsSaysWhichAndAsks) {
+    // X measured for every kind but roll and yaw; in a second document Y and Z never measured.
+    CAxisData x = Rigid(MeasuredAxis(AOM_X));
+    for (int type : {DT_ROLL, DT_YAW})
+        x.SetUsageInEM(0, type, 0);
+    const std::vector<std::string> onlyX = CErrorMapCommands::UnmeasuredComponents(*MakeDocument(0, {x}));
+    ASSERT_EQ(onlyX.size(), 14u);
+    EXPECT_EQ(onlyX[2], "Y-axis Linear");
+    EXPECT_EQ(onlyX.back(), "Z-axis Yaw");
+    EXPECT_TRUE(CErrorMapCommands::UnmeasuredComponents(*ZeroFixture()).empty());
+    std::unique_ptr<COrvaneDoc> doc =
+        MakeDocument(0, {x, Rigid(MeasuredAxis(AOM_Y)), Rigid(MeasuredAxis(AOM_Z))});
+    EXPECT_EQ(CErrorMapCommands::UnmeasuredComponents(*doc),
+              (std::vector<std::string>{"X-axis Roll", "X-axis Yaw"}));
+
+    const CErrorMapCommands commands;
+    ScriptedExportChooser chooser;
+    chooser.answer = Path("partial.cmp");
+    prompt.QueueAnswer(fw::IDNO);
+    EXPECT_EQ(commands.OnFileExportVolcompCmp(*doc, chooser), "");
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find("not measured and are taken as zero:\n\n   X-axis Roll\n"),
+              std::string::npos)
+        << prompt.Calls()[0].text;
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_TYPEMASK, unsigned(fw::MB_YESNO));
+    EXPECT_TRUE(chooser.requests.empty()) << "No asks before the file dialog";
+    EXPECT_EQ(ReadFileText(Path("partial.cmp")), "<missing>");
+
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_EQ(commands.OnFileExportVolcompCmp(*doc, chooser), Path("partial.cmp"));
+    EXPECT_NE(ReadFileText(Path("partial.cmp")), "<missing>");
+    // A map measured whole goes without the question.
+    prompt.Clear();
+    chooser.answer = Path("whole.cmp");
+    EXPECT_EQ(commands.OnFileExportVolcompCmp(*ZeroFixture(), chooser), Path("whole.cmp"));
+    EXPECT_TRUE(prompt.Calls().empty());
+}
+
 TEST_F(ErrorMapCommandsTest, ExportIsEnabledWithAMapAndNoOpenSixDWizard) {
     std::unique_ptr<COrvaneDoc> doc = ZeroFixture();
     EXPECT_TRUE(CErrorMapCommands::OnUpdateFileExportVolcomp(*doc));

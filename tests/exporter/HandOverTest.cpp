@@ -107,9 +107,25 @@ TEST_F(HandOver, TheMainProgramWaitsUntilTheExportProgramHasEnded) {
         FakeProgramFolder("sleep 0.3\ncat '" + CHandOverFiles::NamePath() + "' > '" + marker +
                           ".part' && mv '" + marker + ".part' '" + marker + "'\n");
     chooser.answer = Path("out.cmp");
+    // The windows keep painting while it runs.
+    int painted = 0;
+    fw::AppContext& context = fw::Context();
+    context.keepWindowsPainted = [&] { ++painted; };
     CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    context.keepWindowsPainted = {};
     EXPECT_EQ(ReadFileText(marker), Path("out.cmp"));
     EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_GT(painted, 2);
+}
+
+TEST_F(HandOver, TheExportNamesTheFileOnlyWhenTheProgramWroteIt) {
+    chooser.answer = Path("written.cmp");
+    EXPECT_EQ(CVolCompExport(FakeProgramFolder("echo map > '" + Path("written.cmp") + "'\n"))
+                  .OnFileExportVolcomp(*doc, chooser),
+              Path("written.cmp"));
+    // A program that ends without writing (the operator declined, or it failed) exported nothing.
+    chooser.answer = Path("untouched.cmp");
+    EXPECT_EQ(CVolCompExport(FakeProgramFolder("exit 0\n")).OnFileExportVolcomp(*doc, chooser), "");
 }
 
 TEST_F(HandOver, OnlyOneExportUsesTheHandOverFilesAtATime) {
@@ -193,10 +209,11 @@ TEST_F(HandOver, AnImageTooBigForMemoryFailsWithAMessageAndKeepsTheDocument) {
     big.SetModifiedFlag(true);
     chooser.answer = Path("out.cmp");
     CVolCompExport(FakeProgramFolder("touch '" + Path("started") + "'\n")).OnFileExportVolcomp(big, chooser);
-    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"The file " + CHandOverFiles::ImagePath() +
-                                                       " for the export program could not be written.\n\n"
-                                                       "Cause: There is not enough memory to write the "
-                                                       "document."}));
+    // After the question about the components the empty document does not measure.
+    ASSERT_FALSE(PromptTexts().empty());
+    EXPECT_EQ(PromptTexts().back(), "The file " + CHandOverFiles::ImagePath() +
+                                        " for the export program could not be written.\n\n"
+                                        "Cause: There is not enough memory to write the document.");
     EXPECT_TRUE(big.IsModified());
     EXPECT_FALSE(fw::Paths::Exists(Path("started")));
     EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));

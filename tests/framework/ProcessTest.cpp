@@ -85,6 +85,16 @@ TEST(Process, ExitCodeAndBoundedWait) {
     EXPECT_EQ(r.exitCode, 3);
 }
 
+TEST(Process, AWaitWithoutEndCallsBackUntilTheProgramEnds) {
+    int calls = 0;
+    const auto r =
+        Process::Run({"/bin/sh", "-c", "sleep 0.2; exit 4"}, {}, Process::kInfinite, [&] { ++calls; });
+    EXPECT_TRUE(r.finished);
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_GT(calls, 2) << "the windows are given time while the program runs";
+    EXPECT_FALSE(HasZombieChild());
+}
+
 TEST(Process, DescriptorsOfTheProgramAreNotInherited) {
     const std::string dir = testing_support::MakeTempFolder("fd");
     FILE* held = fopen((dir + "/held").c_str(), "w"); // opened without close-on-exec

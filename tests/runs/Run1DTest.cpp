@@ -568,7 +568,9 @@ TEST_F(Run1D, ALevelRollRunNeedsNoLaser) {
     CRunDeviceSet noLevel(&cmm, &laser, nullptr, nullptr);
     CAxisData other = MakeLine(AOM_X, -250, -130, 30);
     EXPECT_EQ(Run(other, noLevel, DTB_ROLL_LEVEL), 2u);
-    EXPECT_EQ(PromptTexts().back(), "Level has a NULL pointer");
+    EXPECT_EQ(PromptTexts().back(),
+              "This measurement requires the use of a LEVEL\nCurrently there is no Level "
+              "connected\nGo to the Equipment Manager and connect the Level");
 }
 
 } // namespace

@@ -79,6 +79,7 @@ TEST_F(FrameDocumentCommands, F9ComputesTheMapAndTheErrorMapViewHearsOfIt) {
     ASSERT_TRUE(Run(cmd::kCalculateErrorMap));
     EXPECT_EQ(view->hints.back(), hint::kErrorMapComputed);
     EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(frame.StatusText(0), "The error map was calculated");
     EXPECT_NE(frame.Commands().Action(cmd::kCalculateErrorMap)->shortcut().toString(), "");
 
     // Without a map object neither the calculation nor the exports are offered.
@@ -98,6 +99,13 @@ TEST_F(FrameDocumentCommands, CmpExportFromTheMenuWritesWhatOrvBugWrites) {
     EXPECT_NE(written, "<missing>");
     EXPECT_EQ(written, OrvBugFile());
     EXPECT_TRUE(PromptTexts().empty());
+    EXPECT_EQ(frame.StatusText(0), "The error map was exported to " + Path("menu.cmp"));
+
+    // A cancelled dialog exported nothing and says nothing.
+    frame.SetStatusText(0, "Ready");
+    chooser.answer.reset();
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
+    EXPECT_EQ(frame.StatusText(0), "Ready");
 }
 
 TEST_F(FrameDocumentCommands, OrvportExportFromTheMenuWritesTheSameFile) {
@@ -105,6 +113,7 @@ TEST_F(FrameDocumentCommands, OrvportExportFromTheMenuWritesTheSameFile) {
     chooser.answer = Path("orvport.cmp");
     ASSERT_TRUE(Run(cmd::kFileExportVolComp));
     EXPECT_EQ(ReadFileText(Path("orvport.cmp")), OrvBugFile());
+    EXPECT_EQ(frame.StatusText(0), "The error map was exported to " + Path("orvport.cmp"));
 }
 
 TEST_F(FrameDocumentCommands, GraphAidsFollowTheFrameViewRule) {

@@ -84,7 +84,8 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_GT(during.pane1.size(), 4u) << "the step status is shown";
 
     EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewGraph);
-    EXPECT_EQ(Frame().StatusText(0), fw::LoadString(ids::kStrDataCollectionFinished));
+    EXPECT_EQ(Frame().StatusText(0), "Data collection finished: X - Axis saved in " + path);
+    EXPECT_NE(Frame().StatusText(1), during.pane1) << "the run's last step status is gone";
     EXPECT_TRUE(Enabled(cmd::kViewGraph));
     EXPECT_FALSE(Frame().ShowsDataCollectionMenu());
     EXPECT_EQ(Frame().IsCollectingData(), 0);

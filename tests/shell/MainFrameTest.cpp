@@ -6,18 +6,21 @@
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
-#include "runs/StepUpdate.h"
-#include "app/CommandIds.h"
 #include "runs/Align6dRequest.h"
+#include "runs/StepUpdate.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PpDataColl6d.h"
+#include "shell/StatusReports.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QKeySequence>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 
@@ -72,6 +75,17 @@ TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
     EXPECT_EQ(Frame().StatusText(0), "beyond the panes");
     Frame().SetStatusText(0, ids::kStrDataCollectionFinished);
     EXPECT_EQ(Frame().StatusText(0), "Data collection finished");
+
+    // A toolbar hint that shows as a print ends must not hide what the print says.
+    Frame().show();
+    Frame().statusBar()->showMessage("Print the graph");
+    Frame().SetStatusText(0, "The graph was printed to /tmp/a.pdf");
+    EXPECT_TRUE(Frame().statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(Frame().findChild<QLabel*>("StatusPane0")->isVisible());
+    // A device pane leaves a hint alone.
+    Frame().statusBar()->showMessage("Print the graph");
+    Frame().SetStatusText(1, "Ready");
+    EXPECT_EQ(Frame().statusBar()->currentMessage(), "Print the graph");
 }
 
 TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
@@ -79,10 +93,17 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     for (int pane = 1; pane <= 4; ++pane)
         EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not Connected")) << pane;
 
+    Frame().SetStatusText(0, "Data collection finished: X - Axis saved in /d/a.ovd");
     Frame().Sink().Send(fw::msg::kRun1dStart);
+    EXPECT_EQ(Frame().StatusText(0), "Data collection running...") << "the last run's end is gone";
     Frame().SetStatusText(1, "Moving...");
     Frame().OnStatusTimer();
     EXPECT_EQ(Frame().StatusText(1), "CMM:Moving...") << "the run's own texts stay";
+
+    // The run's end asks the devices at once: no pane keeps the run's last step.
+    Frame().Sink().Send(fw::msg::kRun1dAborted);
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Not Connected");
+    EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
 TEST_F(MainFrame, EachViewShowsItsToolbars) {
@@ -154,6 +175,28 @@ TEST_F(MainFrame, AViewIsMadeOnceAndOnlyWhenItIsRegistered) {
     Frame().OnChooseView(cmd::kViewReport);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, "Problem creating a view in CMainFrame::SwitchToView()");
+}
+
+TEST_F(MainFrame, TheViewKeysSwitchViewsAsTheMenuShowsThem) {
+    const struct {
+        unsigned view;
+        Qt::Key key;
+    } keys[] = {{cmd::kViewLaser6D, Qt::Key_F2}, {cmd::kViewLaser1D, Qt::Key_F3},
+                {cmd::kViewGraph, Qt::Key_F4},   {cmd::kViewGraphErrorMap, Qt::Key_F5},
+                {cmd::kViewTable, Qt::Key_F6},   {cmd::kViewReport, Qt::Key_F7}};
+    for (const auto& k : keys)
+        EXPECT_EQ(Frame().Commands().Action(k.view)->shortcut(), QKeySequence(k.key)) << k.view;
+    for (unsigned view : {cmd::kViewGraph, cmd::kViewGraphErrorMap, cmd::kViewTable, cmd::kViewReport})
+        RegisterRecordingView(view);
+    Frame().show();
+    QApplication::setActiveWindow(&Frame());
+    for (const auto& k : keys) {
+        if (k.view == cmd::kViewLaser6D || k.view == cmd::kViewLaser1D)
+            continue; // they need a CMM
+        Frame().Commands().UpdateAll();
+        QTest::keyClick(&Frame(), k.key);
+        EXPECT_EQ(Frame().CurrentViewId(), k.view) << k.view;
+    }
 }
 
 TEST_F(MainFrame, ToolbarTogglesFlipTheirSwitchAndAreSaved) {
@@ -297,13 +340,13 @@ TEST_F(MainFrame, AFinishItsOwnerEndsAsAnAbortEndsTheRunAsAborted) {
         bool sixD;
         intptr_t answer;
         unsigned view;
-        unsigned status;
+        std::string status;
     };
     const Case cases[] = {
-        {false, 0, cmd::kViewGraph, ids::kStrDataCollectionFinished},
-        {false, fw::msg::kRunEndedAsAborted, cmd::kViewLaser1D, ids::kStrAbortDataCollection},
-        {true, 0, cmd::kViewGraph, ids::kStrDataCollectionFinished},
-        {true, fw::msg::kRunEndedAsAborted, cmd::kViewLaser6D, ids::kStrAbortDataCollection},
+        {false, 0, cmd::kViewGraph, CStatusReports::RunFinished("", "")},
+        {false, fw::msg::kRunEndedAsAborted, cmd::kViewLaser1D, CStatusReports::RunAborted()},
+        {true, 0, cmd::kViewGraph, CStatusReports::RunFinished("", "")},
+        {true, fw::msg::kRunEndedAsAborted, cmd::kViewLaser6D, CStatusReports::RunAborted()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.sixD ? "6-D " : "1-D ") << c.answer);
@@ -312,7 +355,7 @@ TEST_F(MainFrame, AFinishItsOwnerEndsAsAnAbortEndsTheRunAsAborted) {
         ASSERT_TRUE(Frame().ShowsDataCollectionMenu());
         Frame().Sink().Send(c.sixD ? fw::msg::kRun6dFinished : fw::msg::kRun1dFinished);
         EXPECT_EQ(Frame().CurrentViewId(), c.view);
-        EXPECT_EQ(Frame().StatusText(0), fw::LoadString(c.status));
+        EXPECT_EQ(Frame().StatusText(0), c.status);
         EXPECT_FALSE(Frame().ShowsDataCollectionMenu());
         EXPECT_EQ(Frame().IsCollectingData(), 0);
     }

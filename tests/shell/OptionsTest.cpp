@@ -155,7 +155,12 @@ TEST_F(OptionsSheet, ApplyTellsTheFrameTheTreeWidthWithItsUnitsDigit) {
     context.mainWindow = &frame;
     appData.SetGraphTreeWidth(125);
     CPsOptions sheet(appData);
-    QTest::mouseClick(sheet.findChild<QPushButton*>("applyButton"), Qt::LeftButton);
+    QPushButton* apply = sheet.findChild<QPushButton*>("applyButton");
+    EXPECT_FALSE(apply->isEnabled()) << "nothing changed yet";
+    sheet.findChild<QLineEdit*>("configFile")->setText("/L/other.cnf");
+    ASSERT_TRUE(apply->isEnabled());
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_FALSE(apply->isEnabled()) << "applied";
     const auto records = frame.Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].message.id, fw::msg::kOptionsApply);

@@ -20,6 +20,7 @@
 #include "widgets/DlgMessageBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -102,6 +103,7 @@ TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
         ASSERT_TRUE(app.InitInstance({}));
         ASSERT_NE(app.MainFrame(), nullptr);
         EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the About box and every dialog show the icon";
         EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
         EXPECT_NE(app.GetEquipmentMgr()->GetCMMCtrl(), nullptr) << "the offline CMM reconnects at start";
         app.MainFrame()->Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 17.0));

@@ -42,7 +42,7 @@ TEST(GraphInFrame, AnOpenedDocumentShowsTheGraphWhoseCommandsGoThroughTheFrame) 
 
     ASSERT_TRUE(frame.Commands().Execute(cmd::kPrintGraphDirect));
     const std::string status = frame.StatusText(0);
-    const std::string prefix = "The graph was printed to " + folder + "/Prints/CGraphViewAxisData ";
+    const std::string prefix = "The graph was printed to " + folder + "/Prints/Demo - Graph.pdf";
     EXPECT_EQ(status.rfind(prefix, 0), 0u) << status;
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(status.substr(status.find(folder)))));
     EXPECT_EQ(app.GetPaperOrientation(), 2);

@@ -242,14 +242,9 @@ TEST_F(GraphFrame, APrintIntoAFolderBeyondAsciiNeverFollowsALinkAtItsName) {
     const std::string prints = folder + "/Prints";
     ASSERT_EQ(QDir().mkpath(QString::fromUtf8(prints.c_str())), true);
     host.AppData().SetDefFilePath(folder);
-    // Dangling links at the names a print of this second or the next would take.
+    // A dangling link at the name the print would take.
     const std::string outside = testing_support::MakeTempFolder("elsewhere") + "/written-through-link.pdf";
-    const QDateTime now = QDateTime::currentDateTime();
-    for (int s = 0; s <= 1; ++s) {
-        const std::string name = prints + "/CGraphViewAxisData " +
-                                 now.addSecs(s).toString("yyyy-MM-dd hh-mm-ss").toStdString() + ".pdf";
-        ASSERT_EQ(symlink(outside.c_str(), name.c_str()), 0);
-    }
+    ASSERT_EQ(symlink(outside.c_str(), (prints + "/Untitled Calibration Document - Graph.pdf").c_str()), 0);
     ASSERT_TRUE(view->OnCommand(cmd::kPrintGraphDirect));
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(outside)));
     QStringList pdfs;

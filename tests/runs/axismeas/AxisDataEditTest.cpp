@@ -55,6 +55,27 @@ TEST(AxisDataText, ShowsEachKindInItsFormat) {
     EXPECT_FALSE(runs[1]);
 }
 
+TEST(AxisDataText, ColumnCaptionsCarryTheUnitOfTheValues) {
+    const CAxisData byLevel = StepsAt({0.0});
+    const CAxisData fromStraightness = StepsAt({0.0}, RM_FROM_STRAIGHTNESS);
+    const struct {
+        const CAxisData* axis;
+        int kind;
+        bool outRun;
+        const char* caption;
+    } cases[] = {
+        {&byLevel, DT_LINEAR, true, "Out-Run [mm]"},
+        {&byLevel, DT_HOR_STRAIGHTNESS, false, "In-Run [mm]"},
+        {&byLevel, DT_PITCH, true, "Out-Run [rad]"},
+        {&byLevel, DT_YAW, false, "In-Run [rad]"},
+        {&byLevel, DT_ROLL, true, "Out-Run [rad]"},
+        {&fromStraightness, DT_ROLL, true, "Out-Run [mm]"},
+        {&byLevel, -1, true, "Out-Run"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAxisDataText::ValueCaption(*c.axis, c.kind, c.outRun), c.caption) << "kind " << c.kind;
+}
+
 TEST(AxisDataText, EditedTextsGoBackAndABadLineChangesNothing) {
     CAxisData axis = StepsAt({0.0, 100.0, 200.0});
     CAxisDataText::Texts texts = CAxisDataText::Write(axis, 0, DT_LINEAR);

@@ -84,6 +84,7 @@ TEST_F(AxisDialogs, EditorSwitchingStoresTheShownSelectionFirst) {
     dialog.show();
     EXPECT_EQ(dialog.AxisLabel()->text(), "X-Axis (Id = 7)");
     EXPECT_TRUE(dialog.KindRadio(DT_PITCH)->isChecked());
+    EXPECT_EQ(dialog.OutCaption()->text(), "Out-Run [rad]");
     EXPECT_TRUE(dialog.OutRunText()->toPlainText().isEmpty()) << "no run chosen yet";
     EXPECT_FALSE(dialog.ImportButton()->isEnabled());
     EXPECT_TRUE(dialog.RunRadio(1)->isEnabled());
@@ -97,6 +98,7 @@ TEST_F(AxisDialogs, EditorSwitchingStoresTheShownSelectionFirst) {
     dialog.OutRunText()->setPlainText("0.5\n0.25\n");
     dialog.KindRadio(DT_LINEAR)->click();
     EXPECT_EQ(dialog.OutRunText()->toPlainText(), "0.00400\n0.00400\n0.00400\n0.00400\n") << "linear: %.5f";
+    EXPECT_EQ(dialog.InCaption()->text(), "In-Run [mm]") << "the captions follow the kind";
     EXPECT_EQ(Value(dialog.GetAxisData(), 1, RUN_OUTWARD, 0, DT_PITCH), 0.5) << "stored before switching";
     EXPECT_EQ(Value(dialog.GetAxisData(), 1, RUN_OUTWARD, 2, DT_PITCH), 0.004);
 

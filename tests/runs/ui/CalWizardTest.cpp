@@ -200,6 +200,38 @@ TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
     EXPECT_EQ(sheet->ActiveIndex(), 1) << "a short axis only warns";
 }
 
+TEST_F(CalWizard, WithoutAFittingTemplateThePageOffersTheEditorAndChoosesWhatItSaved) {
+    std::remove((templateFolder + "/Plan.cct").c_str());
+    Open(doc);
+    EXPECT_EQ(Info().TemplateCombo()->currentText(), Checks::kNoTemplate);
+    EXPECT_TRUE(Info().NoTemplateText()->isVisibleTo(&Info()));
+    ASSERT_TRUE(Info().CreateTemplateButton()->isVisibleTo(&Info()));
+
+    // The operator cancels the editor: nothing changes.
+    std::vector<CCmmCalibrationTemplate> starts;
+    std::string written;
+    Info().SetTemplateMaker([&](const CCmmCalibrationTemplate& start, const std::string& folder, QWidget*) {
+        starts.push_back(start);
+        if (!written.empty())
+            WriteTemplate(folder + "/" + written, OfflineTemplate());
+        return written.empty() ? std::string() : folder + "/" + written;
+    });
+    Info().CreateTemplateButton()->click();
+    EXPECT_EQ(Info().TemplateCombo()->currentText(), Checks::kNoTemplate);
+    EXPECT_FALSE(Info().TemplateValid());
+
+    // Saved: the list holds it, chosen, and the offer is gone.
+    written = "Offline bridge.cct";
+    Info().CreateTemplateButton()->click();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[0].GetFamily(), equipment->GetCMMCtrl()->GetCmmType())
+        << "the editor starts with the CMM";
+    EXPECT_EQ(Info().TemplateCombo()->currentText(), "Offline bridge.cct");
+    EXPECT_TRUE(Info().TemplateValid());
+    EXPECT_FALSE(Info().CreateTemplateButton()->isVisibleTo(&Info()));
+    EXPECT_FALSE(Info().NoTemplateText()->isVisibleTo(&Info()));
+}
+
 TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpensAndTheLastChoiceCounts) {
     CCmmCalibrationTemplate second = OfflineTemplate();
     second.SetGeneralInfo("The second plan", "", "", "", "");

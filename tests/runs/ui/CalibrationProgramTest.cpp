@@ -16,6 +16,7 @@
 #include "runs/ui/PsCalWiz1d.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
+#include "tests/common/X11Probe.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/WizardFixture.h"
 #include "views/OrvaneViewLaser1D.h"
@@ -23,6 +24,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,7 +40,20 @@ using wizard_test::PumpUntil;
 
 namespace {
 
-// The operator at the message boxes: the default button of each, and what they said.
+// Whether a window manager stacks, minimises and focuses the windows (the run on a real display).
+bool UnderWindowManager() {
+    return QGuiApplication::platformName() == "xcb" && x11_probe::WindowManagerRunning();
+}
+
+// Whether the window stands above the other: both managed and the first higher in the stacking.
+bool Above(const QWidget& upper, const QWidget& lower) {
+    const int up = x11_probe::StackIndex(upper.winId());
+    return up >= 0 && up > x11_probe::StackIndex(lower.winId());
+}
+
+// The operator at the message boxes: the default button of each, and what they said. Under a
+// window manager the operator answers a box only once it stands above every other window of the
+// program with the focus, as the operator sees it; what was wrong with a box is kept.
 class BoxAnswerer {
 public:
     BoxAnswerer() {
@@ -45,6 +61,8 @@ public:
             for (QWidget* w : QApplication::topLevelWidgets()) {
                 auto* box = dynamic_cast<CDlgMessageBox*>(w);
                 if (!box || !box->isVisible() || box->property("answered").toBool())
+                    continue;
+                if (UnderWindowManager() && !Settled(*box))
                     continue;
                 box->setProperty("answered", true);
                 texts.push_back(box->GetMessage());
@@ -54,8 +72,35 @@ public:
         m_timer.start(10);
     }
     std::vector<std::string> texts;
+    std::vector<std::string> faults;
 
 private:
+    // Waits up to 3 s for the window manager to show the box as it should be.
+    bool Settled(CDlgMessageBox& box) {
+        if (!box.property("seenAt").isValid())
+            box.setProperty("seenAt", QDateTime::currentMSecsSinceEpoch());
+        std::string fault;
+        const unsigned long id = box.winId();
+        if (!x11_probe::IsManaged(id))
+            fault = "not taken in by the window manager";
+        else if (x11_probe::TransientFor(id) == 0)
+            fault = "belongs to no window";
+        else if (QApplication::activeWindow() != &box)
+            fault = "has no focus";
+        else
+            for (QWidget* other : QApplication::topLevelWidgets())
+                if (other != &box && other->isVisible() && Above(*other, box))
+                    fault = "stands below " + other->windowTitle().toStdString();
+        if (x11_probe::AsksForMinMaxButtons(id))
+            fault = "has a minimise or maximise button";
+        if (fault.empty())
+            return true;
+        if (QDateTime::currentMSecsSinceEpoch() - box.property("seenAt").toLongLong() < 3000)
+            return false;
+        faults.push_back("\"" + box.GetMessage() + "\" " + fault);
+        return true;
+    }
+
     QTimer m_timer;
 };
 
@@ -90,6 +135,16 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     ASSERT_TRUE(
         wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(2, 50.0)));
     CMainFrame& frame = *app.MainFrame();
+    // The operator's first click takes the start-up picture away (and does nothing else).
+    const auto splash = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("CWndSplash"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
+    QTest::mouseClick(splash(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
 
     // Calibration > Calibration Wizard, as the menu offers it.
     frame.Commands().UpdateAll();
@@ -98,6 +153,18 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     start->trigger();
     CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
     ASSERT_NE(sheet, nullptr);
+    const bool desktop = UnderWindowManager();
+    if (QGuiApplication::platformName() == "xcb") {
+        ASSERT_TRUE(desktop) << "the display has no window manager";
+    }
+    if (desktop) {
+        // The sheet belongs to the main window: the window manager keeps it above it.
+        ASSERT_TRUE(PumpUntil([&] { return x11_probe::IsManaged(sheet->winId()); }));
+        EXPECT_EQ(x11_probe::TransientFor(sheet->winId()), frame.winId());
+        EXPECT_TRUE(PumpUntil([&] { return Above(*sheet, frame); }));
+        EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == sheet; }))
+            << "and takes the focus";
+    }
     EXPECT_EQ(app.Document().GetWizard1d(), sheet);
     EXPECT_EQ(frame.CurrentViewId(), cmd::kViewLaser1D);
     frame.Commands().UpdateAll();
@@ -130,8 +197,20 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     page.RunButton()->click();
     ASSERT_TRUE(page.IsCollectingData());
     ASSERT_TRUE(PumpUntil([&] { return frame.ShowsDataCollectionMenu(); }));
+    if (desktop) {
+        EXPECT_TRUE(PumpUntil([&] { return !x11_probe::IsShown(sheet->winId()); }))
+            << "the sheet makes way for the run's view";
+        // The operator clicks the main window while the run goes on.
+        frame.activateWindow();
+    }
     frame.Commands().Execute(cmd::kDataCollAbort);
     ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    if (desktop) {
+        // Clicking the main window during the run must not have buried the sheet for good.
+        EXPECT_TRUE(PumpUntil([&] { return x11_probe::IsShown(sheet->winId()) && Above(*sheet, frame); }))
+            << "the sheet comes back above the main window";
+        EXPECT_EQ(QApplication::activeWindow(), sheet);
+    }
     EXPECT_EQ(NumberedCopies(folder), 1);
     EXPECT_EQ(app.Document().GetAxis(0).GetNoOfRunsComplete(), 0);
 
@@ -165,6 +244,12 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     }
     EXPECT_TRUE(sheet->FinishButton()->isVisible());
     EXPECT_FALSE(frame.ShowsDataCollectionMenu());
+    if (desktop) {
+        EXPECT_TRUE(PumpUntil([&] { return x11_probe::IsShown(sheet->winId()) && Above(*sheet, frame); }))
+            << "after the last run the sheet is above the main window";
+    }
+    for (const std::string& fault : boxes.faults)
+        ADD_FAILURE() << "message box " << fault;
 
     // F9 from the menu on the saved calibration, and its compensation file.
     frame.Commands().UpdateAll();

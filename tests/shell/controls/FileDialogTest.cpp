@@ -1,8 +1,11 @@
 #include "widgets/FileDialogEx.h"
 #include "widgets/FileFilter.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@ TEST(FileFilter, PairsBecomeDialogFilters) {
     } cases[] = {
         {"Orvane Documents (*.ovd)|*.ovd|All Files (*.*)|*.*||", "Orvane Documents (*.ovd);;All Files (*)"},
         {"Data|*.dat;*.txt||", "Data (*.dat *.txt)"},
+        {"Fixture Correction Data Files (*.fcd) | *.fcd||", "Fixture Correction Data Files (*.fcd)"},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -38,4 +42,21 @@ TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
     EXPECT_EQ(accept, QStringList{"Import"});
     ASSERT_EQ(reject.size(), 1);
     EXPECT_FALSE(reject[0].isEmpty());
+
+    // Opened as it comes, every column of the file list is in view.
+    dialog.show();
+    QApplication::processEvents();
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    ASSERT_NE(list, nullptr);
+    QHeaderView* header = list->header();
+    int columns = 0;
+    for (int c = 0; c < header->count(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        columns += header->sectionSize(c);
+        EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c)) << "column " << c << " is cut";
+    }
+    EXPECT_LE(columns, list->viewport()->width());
+    EXPECT_GE(header->sectionSize(header->count() - 1), CFileDialogEx::DateColumnWidth(dialog.fontMetrics()))
+        << "the date and time whole";
 }

@@ -209,7 +209,7 @@ TEST_F(MessageBoxTest, CountdownShowsTheSecondsAndPressesTheDefault) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(box.DoModal(), IDOK);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2800));
-    EXPECT_EQ(texts, (std::vector<std::string>{"&Ok", "&Ok = 2", "&Ok = 1"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"&OK", "&OK = 2", "&OK = 1"}));
 }
 
 TEST_F(MessageBoxTest, CountdownWithDisabledButtonsThenWaitsForTheOperator) {
@@ -230,7 +230,7 @@ TEST_F(MessageBoxTest, CountdownWithDisabledButtonsThenWaitsForTheOperator) {
     });
     QTimer::singleShot(4000, &box, [&] {
         openAfter = box.isVisible() && box.Button(IDCANCEL)->isEnabled() && box.CheckBox()->isEnabled();
-        EXPECT_EQ(box.Button(IDOK)->text().toStdString(), "&Ok");
+        EXPECT_EQ(box.Button(IDOK)->text().toStdString(), "&OK");
         box.Button(IDCANCEL)->click();
     });
     EXPECT_EQ(box.DoModal(), IDCANCEL);

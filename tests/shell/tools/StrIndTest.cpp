@@ -236,7 +236,12 @@ TEST_F(StrIndDialog, PortTextsAreCheckedBeforeTheAmplifierIsTried) {
 }
 
 TEST_F(StrIndDialog, RecordsTheAmplifierOnItsPortAgainstTheLaserAndSaves) {
+    // Nothing to act on yet: no amplifier to record from, no row to delete or save.
+    for (const char* name : {"record", "deleteAll", "save"})
+        EXPECT_FALSE(Child<QPushButton>(name)->isEnabled()) << name;
     Connect("COM3");
+    EXPECT_TRUE(Child<QPushButton>("record")->isEnabled());
+    EXPECT_FALSE(Child<QPushButton>("save")->isEnabled());
     ASSERT_TRUE(dialog->IsConnected()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Child<QPushButton>("connect")->text(), "Dis&connect");
     EXPECT_FALSE(Child<CPortComboBox>("port")->isEnabled());
@@ -247,6 +252,8 @@ TEST_F(StrIndDialog, RecordsTheAmplifierOnItsPortAgainstTheLaserAndSaves) {
     QTreeWidget* rows = Child<QTreeWidget>("rows");
     ASSERT_EQ(rows->topLevelItemCount(), 1);
     EXPECT_EQ(rows->topLevelItem(0)->text(2), "1.5000");
+    EXPECT_TRUE(Child<QPushButton>("deleteAll")->isEnabled());
+    EXPECT_TRUE(Child<QPushButton>("save")->isEnabled());
 
     const std::string path = testing_support::MakeTempFolder() + "/indicator.dat";
     dialog->SetSaveChooser([path] { return path; });
@@ -264,9 +271,11 @@ TEST_F(StrIndDialog, RecordsTheAmplifierOnItsPortAgainstTheLaserAndSaves) {
     rows->setCurrentItem(rows->topLevelItem(0));
     Child<QPushButton>("deleteLine")->click();
     EXPECT_EQ(rows->topLevelItemCount(), 0);
+    EXPECT_FALSE(Child<QPushButton>("deleteAll")->isEnabled());
 
     Child<QPushButton>("connect")->click();
     EXPECT_FALSE(dialog->IsConnected());
+    EXPECT_FALSE(Child<QPushButton>("record")->isEnabled());
     EXPECT_TRUE(Child<CPortComboBox>("port")->isEnabled());
 }
 

@@ -64,7 +64,7 @@ TEST(DocumentViewsInFrame, TheViewCommandsOpenTheViewsWhoseCommandsGoThroughTheF
     ASSERT_TRUE(commands.Execute(cmd::kPrintReportDirect)) << frame.StatusText(0);
     EXPECT_EQ(app.GetPaperOrientation(), 1);
     const std::string status = frame.StatusText(0);
-    const std::string prefix = "The report was printed to " + folder + "/Prints/COrvaneView ";
+    const std::string prefix = "The report was printed to " + folder + "/Prints/Demo - Report.pdf";
     ASSERT_EQ(status.rfind(prefix, 0), 0u) << status;
     const std::string text = pdf_probe::Text(status.substr(std::string("The report was printed to ").size()));
     EXPECT_EQ(pdf_probe::Pages(text), 1);

@@ -96,6 +96,18 @@ TEST(ReportSheet, AxisBlockStatisticsAndSetup) {
     EXPECT_EQ(b.values[3], ": "); // direction sense unset
     EXPECT_EQ(b.labels[2], "Step Increment");
     EXPECT_EQ(b.setup[2].rfind("Velocity\t: ", 0), 0u);
+
+    // A kind no run measured shows no figures that would pass for a measured zero.
+    CAxisData linearOnly(AT_RIGID, "Y - Axis");
+    linearOnly.SetAOM(AOM_Y);
+    linearOnly.SetRequiredSteps(0, 5);
+    CStepData step(AOM_Y, 0.0, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData());
+    step.SetData(DT_LINEAR, 0.0, 1);
+    linearOnly.AddTail(0, step, RUN_OUTWARD, DTB_LINEAR);
+    const CReportSheet::Block partial = CReportSheet::MakeBlock(linearOnly, document);
+    EXPECT_EQ(partial.stats[DT_LINEAR][2], "+0.00");
+    for (const std::string& cell : partial.stats[DT_PITCH])
+        EXPECT_EQ(cell, "---");
 }
 
 TEST(ReportSheet, BlocksFollowTheHeaderAndMoveToFurtherPages) {

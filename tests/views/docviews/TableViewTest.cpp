@@ -71,6 +71,19 @@ TEST(DataTable, CellsShowMicrometresAndMicroradiansWithTheirSigns) {
     }
 }
 
+TEST(DataTable, AKindTheRunDidNotMeasureStandsApartFromAMeasuredZero) {
+    CAxisData axis(AT_RIGID, "X - Axis");
+    axis.SetAOM(AOM_X);
+    axis.SetRequiredSteps(0, 2);
+    axis.AddTail(0, Step(0.0, DT_LINEAR, 0.0), RUN_OUTWARD, DTB_LINEAR);
+    axis.AddTail(0, Step(0.0, DT_LINEAR, 0.0), RUN_RETURN, DTB_LINEAR);
+    CDataTable table;
+    table.SetAxisData(axis);
+    EXPECT_EQ(table.CellText(0, 1), "+0.0000") << "linear: measured, zero";
+    EXPECT_EQ(table.CellText(0, 9), "---") << "pitch: not measured";
+    EXPECT_EQ(table.CellText(0, 12), "---") << "yaw: not measured";
+}
+
 TEST(DataTable, AnOutwardRunWithoutItsReturnLeavesTheNominalAndInColumnsEmpty) {
     CDataTable table;
     table.SetAxisData(AxisWith({Step(0, DT_LINEAR, 0.001), Step(100, DT_LINEAR, 0.002)}, {}));

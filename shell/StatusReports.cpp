@@ -1,0 +1,28 @@
+#include "shell/StatusReports.h"
+
+std::string CStatusReports::RunFinished(const std::string& axis, const std::string& savedTo) {
+    std::string text = "Data collection finished";
+    if (!axis.empty())
+        text += ": " + axis;
+    return text + (savedTo.empty() ? " (the document is not saved yet)" : " saved in " + savedTo);
+}
+
+std::string CStatusReports::RunAborted() {
+    return "Data collection aborted: the run was not completed";
+}
+
+std::string CStatusReports::RunStarted() {
+    return "Data collection running...";
+}
+
+std::string CStatusReports::Saved(const std::string& path) {
+    return "The document was saved in " + path;
+}
+
+std::string CStatusReports::MapCalculated() {
+    return "The error map was calculated";
+}
+
+std::string CStatusReports::Exported(const std::string& path) {
+    return "The error map was exported to " + path;
+}

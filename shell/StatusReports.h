@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+// What the main window's message pane says when a piece of work has ended: a run, a save, a
+// calculation or an export, naming the file it went to, so the operator sees that it happened.
+class CStatusReports {
+public:
+    // axis: the measured axis's name, empty when the run did not say; savedTo: the document file
+    // when the run's end was saved, else empty.
+    static std::string RunFinished(const std::string& axis, const std::string& savedTo);
+    static std::string RunAborted();
+    static std::string RunStarted();
+    static std::string Saved(const std::string& path);
+    static std::string MapCalculated();
+    static std::string Exported(const std::string& path);
+};
