@@ -4,6 +4,7 @@
 #include "bridge/VentrixWindow.h"
 #include "cmm/ventrix/BridgeInterface.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/DispatchCall.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
@@ -146,6 +147,16 @@ double Driver::Percentage(const std::string& name, bool zeroAllowed) {
     throw AutomationError("Type mismatch: the setting \"" + name +
                           "\" is not a percentage; it was replaced by "
                           "its default 100");
+}
+
+int32_t Driver::WholeSetting(const std::string& name, int low, int high, int def) {
+    int whole = def;
+    if (fw::ToWholeInRange(Setting(name, def), low, high, whole))
+        return whole;
+    BridgeSettings(m_host.HostSettings()).SetNumber(name, def);
+    throw AutomationError("Type mismatch: the setting \"" + name + "\" is not a whole number from " +
+                          std::to_string(low) + " to " + std::to_string(high) +
+                          "; it was replaced by its default " + std::to_string(def));
 }
 
 void Driver::AddMembers() {
@@ -411,7 +422,8 @@ bool Driver::FindCommands() {
 }
 
 void Driver::ReadConnectSettings() {
-    m_tempComp = int32_t(Setting("TempComp", 0));
+    // The kinds of temperature compensation: 0 none, 1 linear, 2 parametric.
+    m_tempComp = WholeSetting("TempComp", 0, 2, 0);
     m_perMaxVel = Percentage("PerMaxVel", true);
     m_maxAccel = Setting("MaxAccel", 1000);
     m_volcomp = BridgeSettings(m_host.HostSettings()).Flag("Volcomp", true);

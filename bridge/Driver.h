@@ -60,6 +60,8 @@ private:
     // A speed or acceleration percentage setting (default 100); one outside 0 to 100 (an
     // acceleration also at 0) raises once and is replaced by the default.
     double Percentage(const std::string& name, bool zeroAllowed);
+    // A whole-number setting from low to high; one outside them raises once and is replaced by def.
+    int32_t WholeSetting(const std::string& name, int low, int high, int def);
 
     int32_t ReadPosition(double& x, double& y, double& z) override;
     int32_t ReadLimits(std::array<double, 6>& limits) override;

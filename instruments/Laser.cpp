@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/DeviceReading.h"
 #include "instruments/ResultCodes.h"
 
 CLaser::CLaser() : m_lastCaptureTick(fw::Context().clock->TickMs()) {}
@@ -24,4 +25,11 @@ int CLaser::CopyEnvData(int& humidity, double& airTemperature, double& materialT
     materialTemperature3 = m_env.materialTemperature[2];
     airPressure = m_env.airPressure;
     return instr::kSuccess;
+}
+
+int CLaser::CheckExpCoeff(double coefficient) {
+    if (fw::AllFinite({coefficient}))
+        return instr::kSuccess;
+    m_errorCause = "The expansion coefficient is not a number.";
+    return instr::kErrExpCoeff;
 }

@@ -50,6 +50,10 @@ protected:
     // the last one, then takes the current tick as the time of this capture.
     void WaitForCaptureInterval();
 
+    // 1 when the coefficient is a finite number; otherwise -110 with the cause set, so a driver
+    // never compensates its later readings with a coefficient that is not a number.
+    int CheckExpCoeff(double coefficient);
+
     // The environment a laser keeps from its last capture (or from manual entry).
     struct EnvReading {
         int humidity = 0;

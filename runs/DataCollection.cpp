@@ -367,23 +367,26 @@ bool CDataCollection::PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmm
     return true;
 }
 
+tagCMMAXES CDataCollection::FillMissingAxes(tagCMMAXES percent) {
+    if (percent.x < 0)
+        percent.x = percent.y > 0 ? percent.y : percent.z;
+    if (percent.y < 0)
+        percent.y = percent.x > 0 ? percent.x : percent.z;
+    if (percent.z < 0)
+        percent.z = percent.x > 0 ? percent.x : percent.y;
+    return percent;
+}
+
 bool CDataCollection::PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan,
-                                    bool fillMissingAccel) {
-    if (cmm->SetupPerMaxVel(plan.GetPerMaxVel()) != CMM_READY) {
+                                    bool fillMissingAxes) {
+    auto fill = [fillMissingAxes](const tagCMMAXES& percent) {
+        return fillMissingAxes ? FillMissingAxes(percent) : percent;
+    };
+    if (cmm->SetupPerMaxVel(fill(plan.GetPerMaxVel())) != CMM_READY) {
         ShowError(fw::LoadString(ids::kStrVelocitySetupError) + cmm->GetLastError());
         return false;
     }
-    tagCMMAXES accel = plan.GetPerMaxAccel();
-    if (fillMissingAccel) {
-        // An axis the template does not measure (-1) takes the acceleration of another one.
-        if (accel.x < 0)
-            accel.x = accel.y > 0 ? accel.y : accel.z;
-        if (accel.y < 0)
-            accel.y = accel.x > 0 ? accel.x : accel.z;
-        if (accel.z < 0)
-            accel.z = accel.x > 0 ? accel.x : accel.y;
-    }
-    if (cmm->SetupPerMaxAccel(accel) != CMM_READY) {
+    if (cmm->SetupPerMaxAccel(fill(plan.GetPerMaxAccel())) != CMM_READY) {
         ShowError(fw::LoadString(ids::kStrAccelSetupError) + cmm->GetLastError());
         return false;
     }

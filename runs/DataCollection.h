@@ -126,7 +126,11 @@ protected:
     // under the given kinds), speeds and accelerations, the advanced controller parameters.
     static bool PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmmCalibrationTemplate& plan, int r0,
                                 const std::vector<int>& kinds, int singleAxis);
-    static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAccel);
+    // Speed or acceleration percentages with an axis the template does not measure (-1) taking
+    // the percentage of another one, so a controller that sets one value for all axes never
+    // receives -1.
+    static tagCMMAXES FillMissingAxes(tagCMMAXES percent);
+    static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAxes);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination when one is set, then in a box.
     static void ShowEndOfAxisNotice(const std::string& text);

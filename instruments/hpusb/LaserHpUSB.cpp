@@ -265,6 +265,8 @@ int CLaserHpUSB::SetExpCoeff(double coefficient) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
     ClearErrorCause();
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     m_expCoeff = coefficient;
     int32_t number = 0;
     if (m_api.CompTCN(m_boards.compBox, m_boards.comp, float(coefficient * 1e-06), 1, &number) != 0)

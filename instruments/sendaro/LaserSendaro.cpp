@@ -250,10 +250,8 @@ int CLaserSendaro::SetExpCoeff(double coefficient) {
     if (!m_connected)
         return instr::kErrNotConnected;
     // The module compensates every later reading with it.
-    if (!std::isfinite(coefficient)) {
-        m_errorCause = "The expansion coefficient is not a number.";
-        return instr::kErrExpCoeff;
-    }
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     m_expCoeff = coefficient;
     if (m_fn.setParameter(kParamExpCoeff, coefficient) == 0) {
         m_errorCause = "Error when setting expansion coefficient";

@@ -247,6 +247,28 @@ TEST_F(Bridge, AStoredSpeedOrAccelerationThatCannotBeRightLocksNothingOut) {
     }
 }
 
+TEST_F(Bridge, AStoredTemperatureCompensationKindThatCannotBeRightLocksNothingOut) {
+    for (const char* text : {"nan", "inf", "-1", "3", "1e30", "-9223372036854775808", "abc"}) {
+        SCOPED_TRACE(text);
+        Set("TempComp", text);
+        fw::Variant result;
+        EXPECT_EQ(bridge.Invoke(DISPID_RECONNECT, fw::InvokeKind::Method, {}, &result),
+                  fw::ComResult::Exception);
+        EXPECT_NE(bridge.LastErrorText().find("\"TempComp\""), std::string::npos);
+        EXPECT_NE(bridge.LastErrorText().find("replaced by its default 0"), std::string::npos);
+        EXPECT_EQ(Setting("TempComp"), "0");
+        EXPECT_EQ(Call(DISPID_RECONNECT), kSuccess) << LastError();
+        int32_t kind = -1;
+        EXPECT_EQ(Call(DISPID_GETTEMPCOMP, {Variant::Ref(kind)}), kSuccess);
+        EXPECT_EQ(kind, 0);
+    }
+    Set("TempComp", "2");
+    EXPECT_EQ(Call(DISPID_RECONNECT), kSuccess) << LastError();
+    int32_t kind = -1;
+    EXPECT_EQ(Call(DISPID_GETTEMPCOMP, {Variant::Ref(kind)}), kSuccess);
+    EXPECT_EQ(kind, 2);
+}
+
 TEST_F(Bridge, SpeedPercentagesThatCannotBeRightAreRefusedBeforeAnythingIsSentOrStored) {
     Reconnect();
     Set("PerMaxVel", "40");

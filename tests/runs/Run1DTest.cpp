@@ -125,19 +125,27 @@ TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
     EXPECT_EQ(std::any_cast<std::string>(stamps[0].data), "X-Axis, Run 0 (Linear): 00:00:03\r\n");
 }
 
-TEST_F(Run1D, TemplateAccelerationsFillTheAxesItDoesNotMeasure) {
+// A controller that sets one speed for all axes (Ventrix takes X's) refuses -1, so a template
+// without an X axis would never run there.
+TEST_F(Run1D, TemplateSpeedsAndAccelerationsFillTheAxesItDoesNotMeasure) {
     struct Case {
         float x, y, z;
         float expected[3];
     };
-    const Case cases[] = {{-1, 50, -1, {50, 50, 50}}, {-1, -1, 30, {30, 30, 30}}, {20, -1, -1, {20, 20, 20}}};
+    const Case cases[] = {{-1, 50, -1, {50, 50, 50}},
+                          {-1, -1, 30, {30, 30, 30}},
+                          {20, -1, -1, {20, 20, 20}},
+                          {-1, 40, 60, {40, 40, 60}},
+                          {10, -1, 70, {10, 10, 70}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
         CCmmCalibrationTemplate t;
         const float percents[3] = {c.x, c.y, c.z};
         for (int a = AOM_X; a <= AOM_Z; ++a)
             if (percents[a] > 0) {
                 CAxisData line = MakeLine(enAxisOfMeasurement(a), -250, 150, 30);
                 line.SetPerAccel(uint32_t(percents[a]));
+                line.SetPerVel(uint32_t(percents[a]) + 5);
                 t.GetAxisList().push_back(line);
             }
         RunCmm machine;
@@ -151,6 +159,10 @@ TEST_F(Run1D, TemplateAccelerationsFillTheAxesItDoesNotMeasure) {
         EXPECT_EQ(machine.accelerations[0].x, c.expected[0]);
         EXPECT_EQ(machine.accelerations[0].y, c.expected[1]);
         EXPECT_EQ(machine.accelerations[0].z, c.expected[2]);
+        ASSERT_EQ(machine.velocities.size(), 1u);
+        EXPECT_EQ(machine.velocities[0].x, c.expected[0] + 5);
+        EXPECT_EQ(machine.velocities[0].y, c.expected[1] + 5);
+        EXPECT_EQ(machine.velocities[0].z, c.expected[2] + 5);
     }
 }
 

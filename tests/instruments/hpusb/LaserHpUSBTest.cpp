@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -347,6 +348,18 @@ TEST_F(HpUsbTest, ExpansionCoefficientGoesToTheCompensationBoardAndItsNumberToTh
     box.Script("A55292CompTCN 0\nA55292PcalSetTCN 1");
     EXPECT_EQ(laser.SetExpCoeff(9.0), instr::kErrExpCoeff);
     EXPECT_EQ(laser.GetErrorCause(), "Error when Sending TCN to Pcal Board");
+
+    // A coefficient that is not a number never reaches the boards and leaves the stored one.
+    box.TakeLog();
+    for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                       -std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(laser.SetExpCoeff(bad), instr::kErrExpCoeff);
+        EXPECT_EQ(laser.GetErrorCause(), "The expansion coefficient is not a number.");
+        EXPECT_EQ(box.TakeLog(), "");
+        EXPECT_EQ(laser.GetExpCoeff(coefficient), 1);
+        EXPECT_EQ(coefficient, 9.0);
+    }
 }
 
 TEST_F(HpUsbTest, PresetResetAndUnitsReachThePcalBoard) {
