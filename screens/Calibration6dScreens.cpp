@@ -4,6 +4,7 @@
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/ComponentRegistry.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
@@ -112,10 +113,28 @@ CAxisData ScreenAxis() {
     return axis;
 }
 
-// The monitor on a document of its own; aligning shows the wizard at its first step.
+// Runs the wizard's step on a clock of its own, so the CMM moves and settling waits of the step
+// pass at once instead of the half minute they take at the machine.
+void RunWizardStep(CAlignWiz6d& wizard) {
+    fw::AppContext& c = fw::Context();
+    fw::FakeClock clock;
+    fw::Clock* real = c.clock;
+    c.clock = &clock;
+    wizard.SetNextWizardStep();
+    for (int tick = 0; tick < 1000 && wizard.Steps().Running() != CAlignment6d::Action::kNone; ++tick) {
+        clock.Advance(CAlignment6d::kPollMs);
+        wizard.Steps().Tick();
+    }
+    c.clock = real;
+}
+
+// What the monitor's information area shows in a picture.
+enum class Info6d { kSystem, kLevelSensors, kCommLog };
+
+// The monitor on a document of its own; from step 0 on it shows the wizard at that step.
 class Laser6DShot : public QWidget {
 public:
-    explicit Laser6DShot(bool aligning) {
+    explicit Laser6DShot(int step, Info6d info = Info6d::kSystem) {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         m_view = new COrvaneViewLaser6D(m_document, fw::Context().equipment, nullptr, this);
@@ -123,14 +142,20 @@ public:
         resize(1200, 760);
         CLaser6D* laser = fw::Context().equipment ? fw::Context().equipment->GetLaser6D() : nullptr;
         // Without the laser the alignment would stop at its first question.
-        if (aligning && laser && laser->IsInitialized()) {
+        if (step >= 0 && laser && laser->IsInitialized()) {
             CAlign6dRequest request;
             request.axis = ScreenAxis();
             request.calTemplate.SetAlignTolerance(5, 50);
             m_view->OnFrameMessage(fw::Message{fw::msg::kAlign6dStart, 0, 0, request});
-            m_view->Wizard()->SetNextWizardStep();
+            for (int s = 0; s < step; ++s)
+                RunWizardStep(*m_view->Wizard());
         }
+        if (info == Info6d::kLevelSensors)
+            m_view->Presenter().OnShowLevelSensors();
+        else if (info == Info6d::kCommLog)
+            m_view->Presenter().OnToggleCommLog();
         m_view->Presenter().OnTimer(CLaser6DPresenter::kTimerCapture);
+        m_view->Presenter().OnTimer(CLaser6DPresenter::kTimerLog);
     }
 
 private:
@@ -179,8 +204,14 @@ private:
 
 ScreenCatalog Calibration6dScreens() {
     return {
-        {"COrvaneViewLaser6D", [] { return new Laser6DShot(false); }},
-        {"CAlignWiz6d", [] { return new Laser6DShot(true); }},
+        {"COrvaneViewLaser6D", [] { return new Laser6DShot(-1); }},
+        {"COrvaneViewLaser6D_LevelSensors", [] { return new Laser6DShot(-1, Info6d::kLevelSensors); }},
+        {"COrvaneViewLaser6D_CommLog", [] { return new Laser6DShot(-1, Info6d::kCommLog); }},
+        {"CAlignWiz6d_Step0", [] { return new Laser6DShot(0); }},
+        {"CAlignWiz6d", [] { return new Laser6DShot(1); }},
+        {"CAlignWiz6d_Step2", [] { return new Laser6DShot(2); }},
+        {"CAlignWiz6d_Step3", [] { return new Laser6DShot(3); }},
+        {"CAlignWiz6d_Step4", [] { return new Laser6DShot(4); }},
         {"CPpDataColl6d", [] { return new DataPage6dShot; }},
     };
 }

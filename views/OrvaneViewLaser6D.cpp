@@ -62,7 +62,9 @@ void COrvaneViewLaser6D::CreateControls() {
 }
 
 void COrvaneViewLaser6D::ShowSystemInfo() {
-    m_info[0]->setText("System Info:");
+    // The label belongs to the panel's mode: the level area shares the panel under its own label.
+    if (m_presenter.Mode() == P::kInfoSystem)
+        m_info[0]->setText("System Info:");
     CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr;
     m_info[1]->setText(laser ? ToQString(laser->GetSystemInfo()) : QString());
 }

@@ -1,5 +1,7 @@
 #include "exporter/ui/OrvportDlg.h"
 
+#include "exporter/ui/OrvportMessageBox.h"
+
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +18,11 @@ constexpr int kHeightUnits = 70;
 } // namespace
 
 COrvportDlg::COrvportDlg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_text(new QLabel(kText, this)),
+    : QDialog(parent, COrvportMessageBox::WindowFlags()), m_text(new QLabel(kText, this)),
       m_ok(new QPushButton("OK", this)) {
     setObjectName("COrvportDlg");
+    // Under a window manager a window without frame cannot be moved and says nothing of whose it is.
+    setWindowTitle(COrvportMessageBox::kTitle);
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 

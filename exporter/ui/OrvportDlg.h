@@ -5,7 +5,7 @@
 class QLabel;
 class QPushButton;
 
-// The export program's only window: a small pop-up without caption that tells the operator the
+// The export program's only window: a small dialog titled with the program's name that tells the operator the
 // VolComp file will now be generated; OK goes on, Escape cancels the export.
 class COrvportDlg : public QDialog {
     Q_OBJECT

@@ -74,8 +74,9 @@ private:
 } // namespace
 
 int COrvportMessageBox::Ask(const std::string& text, const std::string& title, unsigned style, unsigned) {
-    QMessageBox box(IconOf(style), fw::qt::ToQString(title.empty() ? std::string("Orvport") : title),
+    QMessageBox box(IconOf(style), fw::qt::ToQString(title.empty() ? std::string(kTitle) : title),
                     fw::qt::ToQString(text));
+    box.setWindowFlags(WindowFlags());
     std::map<QAbstractButton*, int> ids;
     for (int id : fw::MessageBoxButtons(style)) {
         QPushButton* button = box.addButton(ButtonText(id), QMessageBox::ActionRole);
@@ -97,8 +98,8 @@ int COrvportMessageBox::Ask(const std::string& text, const std::string& title, u
 
 bool COrvportMessageBox::Input(const std::string& prompt, std::string& value) {
     bool ok = false;
-    const QString text = QInputDialog::getText(nullptr, "Orvport", fw::qt::ToQString(prompt),
-                                               QLineEdit::Normal, fw::qt::ToQString(value), &ok);
+    const QString text = QInputDialog::getText(nullptr, kTitle, fw::qt::ToQString(prompt), QLineEdit::Normal,
+                                               fw::qt::ToQString(value), &ok);
     if (ok)
         value = fw::qt::FromQString(text);
     return ok;

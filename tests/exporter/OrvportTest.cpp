@@ -29,6 +29,19 @@ const std::string kReadOnlyText =
     "The file could not be saved because there\nis an existing read-only file with "
     "the same name.\nPlease select a different file name.";
 
+// A window manager draws a dialog frame with the title and a close button, and no minimise or
+// maximise button (without the customise hint it would add those).
+void ExpectDialogFrame(QWidget* window) {
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_EQ(flags & Qt::WindowType_Mask, Qt::Dialog);
+    EXPECT_FALSE(flags & Qt::FramelessWindowHint);
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window->windowTitle(), "Orvport");
+}
+
 // Presses a key in the modal dialog as soon as it is up, after letting inspect look at it.
 void PressInModalDialog(int key, std::function<void(QWidget*)> inspect = {}) {
     auto* timer = new QTimer;
@@ -134,9 +147,9 @@ TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {
     EXPECT_EQ(ReadFileText(Path("out.cmp")), "<missing>");
 }
 
-TEST_F(Orvport, TheDialogIsACaptionlessPopUpThatOkConfirmsAndEscapeCancels) {
+TEST_F(Orvport, TheDialogIsATitledDialogThatOkConfirmsAndEscapeCancels) {
     COrvportDlg dialog;
-    EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    ExpectDialogFrame(&dialog);
     EXPECT_EQ(dialog.TextLabel()->text(), "The VolCompFile will now be generated.");
     EXPECT_TRUE(dialog.OkButton()->isDefault());
     EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
@@ -195,6 +208,7 @@ TEST_F(Orvport, MessageBoxesAreTheStandardBoxOfTheStyle) {
         PressInModalDialog(c.key, [&](QWidget* widget) {
             auto* shown = qobject_cast<QMessageBox*>(widget);
             ASSERT_NE(shown, nullptr);
+            ExpectDialogFrame(shown);
             icon = shown->icon();
             title = shown->windowTitle();
             text = shown->text();

@@ -82,6 +82,10 @@ TEST_F(ViewLaser6D, TheGaugesAndTimersOfTheMonitor) {
     EXPECT_EQ(view.InfoLabel(), "Level Alignment:");
     EXPECT_TRUE(view.GaugeCtrl(P::kMeasAngle)->isVisible());
     EXPECT_TRUE(view.GaugeCtrl(P::kRefAngle)->isVisible());
+    // Shown again (restored, or its window activated), the level area keeps its label.
+    view.hide();
+    view.show();
+    EXPECT_EQ(view.InfoLabel(), "Level Alignment:");
 }
 
 TEST_F(ViewLaser6D, DriftCommandsFollowTheLaser) {
