@@ -32,6 +32,6 @@ void CTemplateFields::SetModelDefaults() {
     filter = "350";
     alignVel = "100";
     alignAccel = "100";
-    alignTolTrans = "6";
-    alignTolAng = "2";
+    alignTolTrans = std::string("6");
+    alignTolAng = std::string("2");
 }

@@ -39,8 +39,8 @@ CCmmCalibrationTemplate DemoTemplate() {
         row[CTemplateTable::kRoll] = i == 0 ? "Auxiliary" : "Levels";
         row[CTemplateTable::kSmooth] = "No";
         row[CTemplateTable::kW0] = "100";
-        row[CTemplateTable::kW1] = "0";
-        row[CTemplateTable::kW2] = "0";
+        row[CTemplateTable::kW1] = std::string("0");
+        row[CTemplateTable::kW2] = std::string("0");
         row[CTemplateTable::kPosLimit] = limits[i][0];
         row[CTemplateTable::kNegLimit] = limits[i][1];
     }

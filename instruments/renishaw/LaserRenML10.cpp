@@ -22,7 +22,7 @@ CLaserRenML10::CLaserRenML10(CardDriver* cardDriver)
     : m_card(PC10Host{cardDriver, fw::Context().clock, fw::Context().prompt}) {
     m_hwInterface = kInterface;
     m_name = "ML10 LASER";
-    m_serialNumber = "0";
+    m_serialNumber = std::string("0");
     m_systemStatus = "Renishaw LASER not alive.";
     m_minCaptureIntervalMs = 5;
     auto text = [this](auto member) {

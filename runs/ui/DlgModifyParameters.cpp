@@ -26,7 +26,7 @@ CDlgModifyParameters::CDlgModifyParameters(const CAxisData& axis, QWidget* paren
     m_linear = new QLineEdit(ToQString(fw::Format("%f", axis.GetStabilityLinear())));
     m_speed = new QLineEdit(ToQString(fw::Format("%i", int(axis.GetPerVel()))));
     m_increment = new QLineEdit(
-        ToQString((axis.GetADS() == ADS_NEGATIVE ? "-" : "") + fw::Format("%f", axis.GetNominalIncrement())));
+        ToQString(fw::Format(axis.GetADS() == ADS_NEGATIVE ? "-%f" : "%f", axis.GetNominalIncrement())));
     m_shownIncrement = m_increment->text();
     m_samples = new QComboBox;
     for (int n = 1; n <= 20; ++n)
