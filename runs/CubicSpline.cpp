@@ -31,7 +31,7 @@ bool CCubicSpline::Calculate(std::vector<std::pair<double, double>> points) {
         c[i] = h1 / diag;
         d[i] = (rhs - h0 * d[i - 1]) / diag;
     }
-    for (size_t i = n - 2; i >= 1; --i)
+    for (size_t i = n - 1; i-- > 1;)
         m_m[i] = d[i] - c[i] * m_m[i + 1];
     return true;
 }

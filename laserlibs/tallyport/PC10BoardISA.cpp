@@ -446,7 +446,7 @@ int PC10BoardISA::SetExpanCoef(float coefficient) {
     if (coefficient > 0)
         text[0] = '+';
     else
-        text.insert(0, "+");
+        text = std::string(1, '+') + text;
     if (int r = WriteByte(kCmdExpanCoef))
         return r;
     for (size_t i = 0; i < 12; ++i)

@@ -39,7 +39,7 @@ public:
     // floats with 6, pointers as "null" or "out".
     template <class... T> static std::string Args(const T&... values) {
         std::string out;
-        ((out += (out.empty() ? "" : " ") + Text(values)), ...);
+        ((out += out.empty() ? "" : " ", out += Text(values)), ...);
         return out;
     }
 
