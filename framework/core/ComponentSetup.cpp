@@ -3,6 +3,8 @@
 #include "framework/core/ComponentStore.h"
 #include "framework/core/Paths.h"
 
+#include <strings.h>
+
 #include <algorithm>
 #include <set>
 
@@ -10,7 +12,9 @@ namespace fw {
 
 namespace {
 
-const char kServerSuffix[] = "\\InprocServer32";
+const std::string kClassPrefix = "CLSID\\";
+const std::string kServerSuffix = "\\InprocServer32";
+const std::string kClassSuffix = "\\CLSID";
 
 std::string BaseName(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -18,19 +22,26 @@ std::string BaseName(const std::string& path) {
 }
 
 bool SameText(const std::string& a, const std::string& b) {
-    return !ComponentStore::NoCase()(a, b) && !ComponentStore::NoCase()(b, a);
+    return strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+// Store keys compare without regard to case.
+bool EndsWith(const std::string& text, const std::string& suffix) {
+    return text.size() > suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
 // Every library a class entry names, with the class ids that name it.
 std::vector<std::pair<std::string, std::string>> ServerLibraries(const ComponentStore::Keys& keys) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const auto& [key, values] : keys) {
-        if (key.size() <= 6 + sizeof(kServerSuffix) - 1 || key.compare(0, 6, "CLSID\\") != 0 ||
-            key.compare(key.size() - (sizeof(kServerSuffix) - 1), std::string::npos, kServerSuffix) != 0)
+        if (!EndsWith(key, kServerSuffix) || key.size() <= kClassPrefix.size() + kServerSuffix.size() ||
+            !SameText(key.substr(0, kClassPrefix.size()), kClassPrefix))
             continue;
         auto library = values.find("");
         if (library != values.end())
-            out.emplace_back(key.substr(6, key.size() - 6 - (sizeof(kServerSuffix) - 1)), library->second);
+            out.emplace_back(
+                key.substr(kClassPrefix.size(), key.size() - kClassPrefix.size() - kServerSuffix.size()),
+                library->second);
     }
     return out;
 }
@@ -44,23 +55,23 @@ std::vector<std::string> Drop(ComponentStore::Keys& keys, const std::string& lib
             classIds.insert(classId);
     std::vector<std::string> names;
     for (const std::string& classId : classIds) {
-        auto progId = ComponentStore::Find(keys, "CLSID\\" + classId + "\\ProgID", "");
+        auto progId = ComponentStore::Find(keys, kClassPrefix + classId + "\\ProgID", "");
         names.push_back((progId ? *progId : classId) + " (" + library + ")");
     }
     std::vector<std::string> doomed;
     for (const auto& [key, values] : keys) {
         for (const auto& [name, value] : values) {
-            const bool leadsToClass = name.empty() && key.size() > 6 &&
-                                      key.compare(key.size() - 6, std::string::npos, "\\CLSID") == 0 &&
-                                      classIds.count(value) > 0;
+            // A ProgID's "<progid>\\CLSID" key goes with the whole ProgID.
+            const bool leadsToClass =
+                name.empty() && EndsWith(key, kClassSuffix) && classIds.count(value) > 0;
             if (value == library || leadsToClass) {
-                doomed.push_back(key.size() > 6 && leadsToClass ? key.substr(0, key.size() - 6) : key);
+                doomed.push_back(leadsToClass ? key.substr(0, key.size() - kClassSuffix.size()) : key);
                 break;
             }
         }
     }
     for (const std::string& classId : classIds)
-        doomed.push_back("CLSID\\" + classId);
+        doomed.push_back(kClassPrefix + classId);
     for (const std::string& key : doomed) {
         // A type library's path lies deep below its id: drop the whole library.
         std::string top = key;
@@ -73,20 +84,17 @@ std::vector<std::string> Drop(ComponentStore::Keys& keys, const std::string& lib
     return names;
 }
 
-} // namespace
-
 // The library the entry of a shipped server leads to, empty when there is none.
 std::string RegisteredLibrary(const ComponentStore::Keys& keys, const ComponentSetup::Shipped& server) {
     const auto value = ComponentStore::Find(keys, server.key, server.name);
     if (!value)
         return {};
-    const std::string suffix = "\\CLSID";
-    const bool isClass = server.name.empty() && server.key.size() > suffix.size() &&
-                         SameText(server.key.substr(server.key.size() - suffix.size()), suffix);
-    if (!isClass)
+    if (!server.name.empty() || !EndsWith(server.key, kClassSuffix))
         return *value;
-    return ComponentStore::Find(keys, "CLSID\\" + *value + kServerSuffix, "").value_or("");
+    return ComponentStore::Find(keys, kClassPrefix + *value + kServerSuffix, "").value_or("");
 }
+
+} // namespace
 
 ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, const std::string& folder,
                                                const std::vector<Shipped>& servers) {
