@@ -195,7 +195,7 @@ CAxisData::StepList* CAxisData::List(int run, int dir) {
 }
 
 bool CAxisData::Locate(const StepList* list, const Position& pos) const {
-    return list && pos.m_list == list && pos.m_it != list->end();
+    return list && pos.m_list == list && pos.m_index < list->size();
 }
 
 int CAxisData::TotalSteps(int run) const {
@@ -214,23 +214,23 @@ int CAxisData::GetCount(int run, int dir) const {
 
 CAxisData::Position CAxisData::GetHeadPosition(int run, int dir) const {
     const StepList* list = List(run, dir);
-    return list && !list->empty() ? Position(list, list->begin()) : Position();
+    return list && !list->empty() ? Position(list, 0) : Position();
 }
 
 CAxisData::Position CAxisData::GetTailPosition(int run, int dir) const {
     const StepList* list = List(run, dir);
-    return list && !list->empty() ? Position(list, std::prev(list->end())) : Position();
+    return list && !list->empty() ? Position(list, list->size() - 1) : Position();
 }
 
 CAxisData::Position CAxisData::FindIndex(int run, int index, int dir) const {
     const StepList* list = List(run, dir);
     if (!list || index < 0 || size_t(index) >= list->size())
         return Position();
-    return Position(list, std::next(list->begin(), index));
+    return Position(list, size_t(index));
 }
 
 CStepData CAxisData::GetAt(int run, Position pos, int dir) const {
-    return Locate(List(run, dir), pos) ? *pos.m_it : CStepData();
+    return Locate(List(run, dir), pos) ? (*pos.m_list)[pos.m_index] : CStepData();
 }
 
 CStepData CAxisData::GetHead(int run, int dir) const {
@@ -245,13 +245,12 @@ CStepData CAxisData::GetNext(int run, Position& pos, int dir) const {
     const StepList* list = List(run, dir);
     if (!Locate(list, pos))
         return CStepData();
-    CStepData step = *pos.m_it;
-    auto next = std::next(pos.m_it);
-    pos = next == list->end() ? Position() : Position(list, next);
+    CStepData step = (*list)[pos.m_index];
+    pos = pos.m_index + 1 == list->size() ? Position() : Position(list, pos.m_index + 1);
     return step;
 }
 
-const std::list<CStepData>& CAxisData::GetSteps(int run, int dir) const {
+const CAxisData::StepList& CAxisData::GetSteps(int run, int dir) const {
     static const StepList kNoSteps;
     const StepList* list = List(run, dir);
     return list ? *list : kNoSteps;
@@ -261,12 +260,12 @@ CStepData CAxisData::GetPrev(int run, Position& pos, int dir) const {
     const StepList* list = List(run, dir);
     if (!Locate(list, pos))
         return CStepData();
-    CStepData step = *pos.m_it;
-    pos = pos.m_it == list->begin() ? Position() : Position(list, std::prev(pos.m_it));
+    CStepData step = (*list)[pos.m_index];
+    pos = pos.m_index == 0 ? Position() : Position(list, pos.m_index - 1);
     return step;
 }
 
-int CAxisData::Store(int run, int dir, unsigned mask, StepList::const_iterator where, const CStepData& step) {
+int CAxisData::Store(int run, int dir, unsigned mask, size_t where, const CStepData& step) {
     StepList* list = List(run, dir);
     try {
         list->insert(where, step);
@@ -280,20 +279,20 @@ int CAxisData::Store(int run, int dir, unsigned mask, StepList::const_iterator w
 
 int CAxisData::AddHead(int run, const CStepData& step, int dir, unsigned mask) {
     const StepList* list = List(run, dir);
-    return list ? Store(run, dir, mask, list->begin(), step) : 0;
+    return list ? Store(run, dir, mask, 0, step) : 0;
 }
 
 int CAxisData::AddTail(int run, const CStepData& step, int dir, unsigned mask) {
     const StepList* list = List(run, dir);
-    return list ? Store(run, dir, mask, list->end(), step) : 0;
+    return list ? Store(run, dir, mask, list->size(), step) : 0;
 }
 
 int CAxisData::InsertAfter(int run, Position pos, const CStepData& step, int dir) {
-    return Locate(List(run, dir), pos) ? Store(run, dir, DTB_ALL, std::next(pos.m_it), step) : 0;
+    return Locate(List(run, dir), pos) ? Store(run, dir, DTB_ALL, pos.m_index + 1, step) : 0;
 }
 
 int CAxisData::InsertBefore(int run, Position pos, const CStepData& step, int dir) {
-    return Locate(List(run, dir), pos) ? Store(run, dir, DTB_ALL, pos.m_it, step) : 0;
+    return Locate(List(run, dir), pos) ? Store(run, dir, DTB_ALL, pos.m_index, step) : 0;
 }
 
 void CAxisData::SetAt(int run, Position pos, const CStepData& step, int dir, unsigned totalMask,
@@ -301,7 +300,7 @@ void CAxisData::SetAt(int run, Position pos, const CStepData& step, int dir, uns
     StepList* list = List(run, dir);
     if (!Locate(list, pos))
         return;
-    *list->erase(pos.m_it, pos.m_it) = step; // the empty erase turns the position into a writable place
+    (*list)[pos.m_index] = step;
     m_runStatus.SetCompletedSteps(run, explicitCount, explicitMask);
     m_runStatus.SetCompletedSteps(run, uint32_t(TotalSteps(run)), totalMask);
     UpdateStatistics(1);
@@ -660,15 +659,18 @@ void CAxisData::Write(fw::ArchiveWriter& ar) const {
                 ar.WriteDouble(v);
 }
 
-// Steps are read straight into their list nodes, which stay put until the reader is done (a
-// later back-reference copies them): lists move with their nodes, and so must an axis.
+// Steps are read straight into their list's block, which stays put until the reader is done (a
+// later back-reference copies them): the block is reserved whole before the first step, and it
+// moves with its vector, and so must an axis.
 static_assert(std::is_nothrow_move_constructible_v<CAxisData>);
 
 void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
     const uint32_t count = ar.ReadCount();
+    list.reserve(count);
+    static const CStepData kFresh;
     for (uint32_t i = 0; i < count; ++i) {
-        list.emplace_back();
-        if (!ar.ReadObjectInto(list.back()))
+        list.push_back(kFresh);
+        if (!ar.ReadObjectInto(list.back(), true))
             list.pop_back();
     }
 }
@@ -676,6 +678,7 @@ void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
 void CAxisData::ReadRunListInline(fw::ArchiveReader& ar, StepList& list) {
     const uint16_t count = ar.ReadUInt16();
     ar.CheckCount(count, kUntaggedStepBytes);
+    list.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         CStepData step;
         step.Read(ar, fw::kUntaggedSchema);

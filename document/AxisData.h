@@ -4,10 +4,10 @@
 #include "document/RecordTypes.h"
 #include "document/RunStatus.h"
 #include "document/StepData.h"
+#include "document/StepList.h"
 #include "framework/core/Serializable.h"
 
 #include <cstdint>
-#include <list>
 #include <span>
 #include <string>
 
@@ -16,13 +16,13 @@
 // outward and a return list of steps, what each run holds, the temperatures per run, and the
 // statistics derived from the runs. Templates hold axis records without runs as the plan.
 class CAxisData : public fw::Serializable {
-    using StepList = std::list<CStepData>;
-
 public:
+    using StepList = CStepList;
     static constexpr int kNoOfTempSensors = 32;
 
-    // A place in one step list (one run and direction); a default one is the null position. A
-    // position handed to another list than the one it came from counts as null.
+    // A place in one step list (one run and direction), by its index; a default one is the null
+    // position. A position handed to another list than the one it came from, or past its end,
+    // counts as null.
     class Position {
     public:
         Position() = default;
@@ -30,9 +30,9 @@ public:
 
     private:
         friend class CAxisData;
-        Position(const StepList* list, StepList::const_iterator it) : m_list(list), m_it(it) {}
+        Position(const StepList* list, size_t index) : m_list(list), m_index(index) {}
         const StepList* m_list = nullptr;
-        StepList::const_iterator m_it;
+        size_t m_index = 0;
     };
 
     CAxisData();
@@ -153,7 +153,7 @@ public:
     CStepData GetPrev(int run, Position& pos, int dir) const;
     // One list read in place, for computations over every step that need no copies; an empty list
     // for a run or direction out of range.
-    const std::list<CStepData>& GetSteps(int run, int dir) const;
+    const StepList& GetSteps(int run, int dir) const;
 
     // Each store sets the completed count of the types in the mask to the run's total number of
     // steps and returns the new length of that list (0 when nothing was stored).
@@ -198,10 +198,11 @@ private:
     static bool ValidType(int type) { return type >= 0 && type < kNoOfDataTypes; }
     const StepList* List(int run, int dir) const;
     StepList* List(int run, int dir);
-    // The list iterator of a position that belongs to that list; false for a null or foreign one.
+    // Whether a position belongs to that list and names one of its steps; false for a null or
+    // foreign one.
     bool Locate(const StepList* list, const Position& pos) const;
     int TotalSteps(int run) const;
-    int Store(int run, int dir, unsigned mask, StepList::const_iterator where, const CStepData& step);
+    int Store(int run, int dir, unsigned mask, size_t where, const CStepData& step);
     // Runs that take part in the statistics and hold equally long, non-empty lists.
     bool PairedRun(int run) const;
     void Fresh(Statistic which) const;

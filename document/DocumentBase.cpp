@@ -92,7 +92,7 @@ bool CDocumentBase::OnNewDocument() {
 }
 
 bool CDocumentBase::OnOpenDocument(const std::string& path) {
-    std::vector<uint8_t> bytes;
+    fw::ByteBuffer bytes;
     std::string error;
     if (!fw::ReadFileBytes(path, bytes, &error)) {
         ReportFileFailure("Failed to open document.", path, error);

@@ -246,6 +246,11 @@ CAxisData COrvaneDoc::GetAxis(int index) const {
     return index >= 0 && size_t(index) < m_axes.size() ? m_axes[size_t(index)] : CAxisData();
 }
 
+const CAxisData* COrvaneDoc::FindDisplayAxis() const {
+    const size_t index = size_t(m_displayAxisIndex);
+    return m_displayAxisIndex >= 0 && index < m_axes.size() ? &m_axes[index] : nullptr;
+}
+
 CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
     const size_t index = size_t(m_displayAxisIndex);
     return m_displayAxisIndex >= 0 && index < m_axes.size() ? m_axes[index].GetRunStatus() : CRunStatus();

@@ -56,6 +56,9 @@ public:
     // The axis at that list position, or an empty axis.
     CAxisData GetAxis(int index) const;
     CAxisData GetDisplayAxis() const { return GetAxis(int(m_displayAxisIndex)); }
+    // The displayed axis where the document holds it, or null; it stays valid and unchanged only
+    // as long as AxesRevision() does.
+    const CAxisData* FindDisplayAxis() const;
     // What the runs of the displayed axis hold, read in place: the command update pass asks it
     // many times a second, so it must not copy the axis with its steps.
     CRunStatus GetDisplayRunStatus() const;

@@ -7,24 +7,6 @@
 #include <iterator>
 #include <string>
 
-namespace {
-
-// The machine-frame component that holds data type t of a step along X, Y or Z: the straightnesses
-// of Y and Z lie across the axis, and pitch and yaw turn about the axes that cross it.
-constexpr int kComponent[3][kNoOfDataTypes] = {
-    {SC_TX, SC_TY, SC_TZ, SC_RX, SC_RY, SC_RZ}, // X
-    {SC_TY, SC_TX, SC_TZ, SC_RY, SC_RX, SC_RZ}, // Y
-    {SC_TZ, SC_TX, SC_TY, SC_RZ, SC_RX, SC_RY}, // Z
-};
-
-int ComponentOf(enAxisOfMeasurement axis, int type) {
-    if (axis < AOM_X || axis > AOM_Z || type < 0 || type >= kNoOfDataTypes)
-        return -1;
-    return kComponent[axis][type];
-}
-
-} // namespace
-
 CStepData::CStepData(enAxisOfMeasurement axis, double nomX, double nomY, double nomZ, double tx, double ty,
                      double tz, double rx, double ry, double rz, const CWeatherData& weather)
     : m_axis(axis), m_nominal{nomX, nomY, nomZ}, m_error{tx, ty, tz, rx, ry, rz}, m_weather(weather) {}
@@ -67,15 +49,6 @@ void CStepData::SetData(int type, double value, int rangeFlag) {
     const int c = ComponentOf(m_axis, type);
     if (c >= 0)
         m_error[c] = value;
-}
-
-double CStepData::GetData(int type) const {
-    const int c = ComponentOf(m_axis, type);
-    return c >= 0 ? m_error[c] : 0.0;
-}
-
-double CStepData::GetNominal() const {
-    return m_axis >= AOM_X && m_axis <= AOM_Z ? m_nominal[m_axis] : 0.0;
 }
 
 bool CStepData::IsRangeValid(unsigned mask) const {

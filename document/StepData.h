@@ -28,9 +28,13 @@ public:
     // Data type 0..5 of the step's axis, mapped onto its machine-frame component; with axis none
     // only the range flag is stored, and GetData gives 0.0.
     void SetData(int type, double value, int rangeFlag);
-    double GetData(int type) const;
+    // Inline, as the graphs and the error map read them for every step.
+    double GetData(int type) const {
+        const int c = ComponentOf(m_axis, type);
+        return c >= 0 ? m_error[c] : 0.0;
+    }
     // The nominal coordinate along the step's own axis; 0.0 for axis none.
-    double GetNominal() const;
+    double GetNominal() const { return m_axis >= AOM_X && m_axis <= AOM_Z ? m_nominal[m_axis] : 0.0; }
     // True when the mask selects at least one data type and every selected one is in range.
     bool IsRangeValid(unsigned mask) const;
 
@@ -69,6 +73,20 @@ public:
     CStepData operator/(double factor) const;
 
 protected:
+    // The machine-frame component that holds data type t of a step along X, Y or Z: the
+    // straightnesses of Y and Z lie across the axis, and pitch and yaw turn about the axes that
+    // cross it. -1 for axis none or a type outside 0..5.
+    static int ComponentOf(enAxisOfMeasurement axis, int type) {
+        constexpr int kComponent[3][kNoOfDataTypes] = {
+            {SC_TX, SC_TY, SC_TZ, SC_RX, SC_RY, SC_RZ}, // X
+            {SC_TY, SC_TX, SC_TZ, SC_RY, SC_RX, SC_RZ}, // Y
+            {SC_TZ, SC_TX, SC_TY, SC_RZ, SC_RX, SC_RY}, // Z
+        };
+        if (axis < AOM_X || axis > AOM_Z || type < 0 || type >= kNoOfDataTypes)
+            return -1;
+        return kComponent[axis][type];
+    }
+
     CStepData& Accumulate(const CStepData& other, double sign);
     template <class Op> CStepData Derived(enAxisOfMeasurement axis, Op op) const;
 

@@ -29,7 +29,7 @@ public:
         axis.SetStabilityLinear(2.0);
         axis.SetStabilityAngle(4.0);
         m_view->OnFrameMessage(fw::Message{start, 0, intptr_t(bits), axis});
-        const std::list<CStepData>& steps = axis.GetSteps(0, RUN_OUTWARD);
+        const CAxisData::StepList& steps = axis.GetSteps(0, RUN_OUTWARD);
         for (const CStepData& step : steps)
             m_view->OnFrameMessage(fw::Message{update, 0, 0, tagSTEPUPDATE{step, axis}});
     }

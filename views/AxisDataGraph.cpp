@@ -13,7 +13,7 @@ namespace {
 const double kLimitMargin = double(0.1f);
 
 std::vector<CStepData> StepsOf(const CAxisData& axis, int run, int dir) {
-    const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+    const CAxisData::StepList& steps = axis.GetSteps(run, dir);
     return std::vector<CStepData>(steps.begin(), steps.end());
 }
 
@@ -138,6 +138,12 @@ void CAxisDataGraph::SetAxisData(CAxisData axis, const std::string& serialLabel)
     m_serial = serialLabel;
 }
 
+void CAxisDataGraph::ShowAxis(const CAxisData& axis, const std::string& serialLabel) {
+    m_axis = std::shared_ptr<const CAxisData>(std::shared_ptr<const CAxisData>(), &axis);
+    m_cache = {};
+    m_serial = serialLabel;
+}
+
 double CAxisDataGraph::UnitFactor(int type, enRollMethod rollMethod) {
     switch (type) {
     case DT_LINEAR:
@@ -219,7 +225,7 @@ std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& ax
         if (!Used(axis, run, type))
             continue;
         for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            const std::list<CStepData>& steps = axis.GetSteps(run, dir);
+            const CAxisData::StepList& steps = axis.GetSteps(run, dir);
             Series s;
             s.run = run;
             s.dir = dir;
@@ -347,7 +353,7 @@ int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<C
             // The steps of the first used run carry the average.
             for (int run = 0; run < kMaxNoOfRuns && out.empty(); ++run)
                 if (Used(axis, run, type)) {
-                    const std::list<CStepData>& first = axis.GetSteps(run, RUN_OUTWARD);
+                    const CAxisData::StepList& first = axis.GetSteps(run, RUN_OUTWARD);
                     out.assign(first.begin(), first.end());
                 }
         }

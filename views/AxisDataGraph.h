@@ -46,6 +46,9 @@ public:
     static constexpr Rgb kOffsetColour = Rgb{210, 210, 210};
 
     void SetAxisData(CAxisData axis, const std::string& serialLabel);
+    // Shows an axis the caller holds, without a copy: the caller keeps it alive and unchanged for
+    // as long as the graph shows it.
+    void ShowAxis(const CAxisData& axis, const std::string& serialLabel);
     void SetDataType(int type) { m_type = type; }
     const CAxisData& Axis() const { return *m_axis; }
     int DataType() const { return m_type; }

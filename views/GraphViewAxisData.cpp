@@ -33,10 +33,13 @@ void CGraphViewAxisData::SetDataType(int type) {
 void CGraphViewAxisData::LoadFromDocument(bool repaint) {
     const Loaded now{m_document.AxesRevision(), m_document.GetDisplayAxisIndex(),
                      m_document.GetCalInfo().GetCmmSerialNo()};
-    // The frame reloads before every paint; copying an axis of many thousand steps each time
-    // would cost more than the paint itself.
+    // The frame reloads before every paint; the graph shows the document's own axis, without a
+    // copy of its many thousand steps, and takes it again whenever the document's axes change.
     if (!m_loaded || !(*m_loaded == now)) {
-        m_graph.SetAxisData(m_document.GetDisplayAxis(), now.serial);
+        if (const CAxisData* axis = m_document.FindDisplayAxis())
+            m_graph.ShowAxis(*axis, now.serial);
+        else
+            m_graph.SetAxisData(CAxisData(), now.serial);
         m_loaded = now;
     }
     m_graph.SetDataType(m_document.GetDisplayDataType());
@@ -71,7 +74,13 @@ void CGraphViewAxisData::OnUpdate(CDocumentView* sender, int hint) {
     CGraphView::OnUpdate(sender, hint);
 }
 
+void CGraphViewAxisData::KeepCurrent() {
+    if (m_loaded && m_loaded->revision != m_document.AxesRevision())
+        LoadFromDocument(false);
+}
+
 bool CGraphViewAxisData::OnUpdateCommand(fw::qt::CommandUi& ui) {
+    KeepCurrent();
     const CAxisData& axis = m_graph.Axis();
     switch (ui.Id()) {
     case cmd::kRemoveSlope:
@@ -100,6 +109,7 @@ void CGraphViewAxisData::paintEvent(QPaintEvent* event) {
 }
 
 void CGraphViewAxisData::OnDraw(QPainter& painter) {
+    KeepCurrent();
     const AxisDataGraphFlags flags = Flags();
     const CAxisDataGraph::Plot plot = m_graph.Prepare(flags, Layout());
     if (plot.status != m_lastStatus) {

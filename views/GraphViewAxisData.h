@@ -20,7 +20,10 @@ public:
     void LoadFromDocument(bool repaint = true);
     // Run before each paint; the graph frame refreshes the shown axis from the document there.
     void SetBeforePaint(std::function<void()> hook) { m_beforePaint = std::move(hook); }
-    const CAxisDataGraph& Graph() const { return m_graph; }
+    const CAxisDataGraph& Graph() {
+        KeepCurrent();
+        return m_graph;
+    }
     AxisDataGraphFlags Flags() const;
 
     // One curve as the graph draws it.
@@ -34,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A graph that shows the document's axis takes it again once the document's axes changed: the
+    // one it shows may be gone.
+    void KeepCurrent();
     void DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves);
     void DrawEnvLegend(QPainter& painter);
 

@@ -166,7 +166,8 @@ int main(int argc, char** argv) {
     double worstBoth = 0.0;
     double worstOpen = 0.0;
     for (int scale : kScales) {
-        const std::string arg = "/" + std::to_string(scale);
+        std::string arg = "/";
+        arg += std::to_string(scale); // joined in two steps: GCC 12 warns wrongly on "/" + string
         const double save = t["BM_DocumentSave" + arg], open = t["BM_DocumentOpen" + arg];
         const double write = t["BM_PlainWriteBothSynced" + arg], read = t["BM_PlainRead" + arg];
         if (!save || !open || !write || !read)

@@ -20,6 +20,8 @@ constexpr int kMaxDepth = 64;         // records nest a few levels; deeper is a 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry)
     : m_data(data), m_registry(registry),
       m_expansionLimit(std::max<uint64_t>(kMaxExpansion * data.size(), kMinExpansionLimit)) {
+    // About two entries for each step of a document, which takes 128 bytes or more.
+    m_load.reserve(data.size() / 64 + 1);
     m_load.emplace_back(); // index 0: the null object
 }
 
@@ -48,21 +50,14 @@ float ArchiveReader::ReadFloat() {
     return v;
 }
 
-void ArchiveReader::ReadDoubles(double* out, size_t n) {
-    if (n > Remaining() / 8)
-        ThrowEndOfFile();
+void ArchiveReader::ReadDoublesSwapped(double* out, size_t n) const {
     const uint8_t* p = m_data.data() + m_pos;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(out, p, n * 8);
-    } else {
-        for (size_t i = 0; i < n; ++i) {
-            uint64_t bits = 0;
-            for (int b = 0; b < 8; ++b)
-                bits |= uint64_t(p[8 * i + b]) << (8 * b);
-            std::memcpy(&out[i], &bits, 8);
-        }
+    for (size_t i = 0; i < n; ++i) {
+        uint64_t bits = 0;
+        for (int b = 0; b < 8; ++b)
+            bits |= uint64_t(p[8 * i + b]) << (8 * b);
+        std::memcpy(&out[i], &bits, 8);
     }
-    m_pos += n * 8;
 }
 
 std::string ArchiveReader::ReadString() {
@@ -88,11 +83,36 @@ uint32_t ArchiveReader::ReadCount() {
     return n;
 }
 
-uint32_t ArchiveReader::AddEntry(LoadEntry entry) {
+uint32_t ArchiveReader::AddEntry(const void* what, uint32_t value, uint32_t kind) {
     if (m_load.size() >= 0x3FFFFFFE)
         throw ArchiveException(ArchiveException::BadIndex, "too many objects");
-    m_load.push_back(std::move(entry));
+    LoadEntry& entry = m_load.emplace_back();
+    entry.what = what;
+    entry.value = value;
+    entry.kind = kind;
     return uint32_t(m_load.size() - 1);
+}
+
+uint32_t ArchiveReader::Owned(std::shared_ptr<Serializable> object) {
+    m_owned.push_back(std::move(object));
+    return uint32_t(m_owned.size());
+}
+
+void ArchiveReader::NoteInPlaceClass(const Tag& tag, const char* name) {
+    // The tag a later object of the class carries: the class's own index, which the first object
+    // of the class gave it when it brought the class (its entry is the last one so far).
+    const uint16_t raw = uint16_t(m_data[tag.start] | (m_data[tag.start + 1] << 8));
+    uint32_t index;
+    if (raw == kNewClassTag)
+        index = uint32_t(m_load.size() - 1);
+    else if (raw & kClassTag)
+        index = raw & ~kClassTag;
+    else
+        return;
+    if (index == 0 || index >= kBigObjectTag)
+        return;
+    m_inPlace[m_inPlaceNext] = {uint16_t(kClassTag | index), name, tag.cls, tag.schema};
+    m_inPlaceNext = (m_inPlaceNext + 1) % std::size(m_inPlace);
 }
 
 ArchiveReader::Tag ArchiveReader::ReadTag() {
@@ -109,7 +129,7 @@ ArchiveReader::Tag ArchiveReader::ReadTag() {
         // A reference to an object read before (index 0 is the null object).
         if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].Object()))
             throw ArchiveException(ArchiveException::BadIndex, "reference to index " + std::to_string(obTag));
-        m_expanded += m_load[obTag].size;
+        m_expanded += m_load[obTag].value;
         if (m_expanded > m_expansionLimit)
             throw ArchiveException(ArchiveException::BadFormat,
                                    "objects referred to again would expand far beyond the size of the file");
@@ -129,25 +149,22 @@ ArchiveReader::Tag ArchiveReader::ReadTag() {
             throw ArchiveException(ArchiveException::BadClass, name);
         if (!m_registry.Accepts(*cls, schema))
             throw ArchiveException(ArchiveException::BadSchema, name + " schema " + std::to_string(schema));
-        LoadEntry entry;
-        entry.cls = cls;
-        entry.schema = schema;
-        AddEntry(std::move(entry));
+        AddEntry(cls, schema, LoadEntry::kClass);
         t.cls = cls;
         t.schema = schema;
     } else {
         const uint32_t classIndex = obTag & ~kBigClassTag;
-        if (classIndex == 0 || classIndex >= m_load.size() || !m_load[classIndex].cls)
+        if (classIndex == 0 || classIndex >= m_load.size() || !m_load[classIndex].IsClass())
             throw ArchiveException(ArchiveException::BadIndex, "class index " + std::to_string(classIndex));
-        t.cls = m_load[classIndex].cls;
-        t.schema = m_load[classIndex].schema;
+        t.cls = m_load[classIndex].Class();
+        t.schema = m_load[classIndex].value;
     }
     return t;
 }
 
-void ArchiveReader::ReadBody(const Tag& tag, LoadEntry entry, Serializable& object) {
+void ArchiveReader::ReadBody(const Tag& tag, uint32_t kind, Serializable& object) {
     // The object owns its index before its data are read, so objects inside it follow it.
-    const uint32_t index = AddEntry(std::move(entry));
+    const uint32_t index = AddEntry(&object, 0, kind);
     const uint64_t expandedBefore = m_expanded;
     if (++m_depth > kMaxDepth) {
         m_depth = 0;
@@ -162,15 +179,15 @@ void ArchiveReader::ReadBody(const Tag& tag, LoadEntry entry, Serializable& obje
     --m_depth;
     // Entries may have moved while the object's contents were read.
     const uint64_t size = (m_pos - tag.start) + (m_expanded - expandedBefore);
-    m_load[index].size = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
+    m_load[index].value = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
 }
 
 std::shared_ptr<Serializable> ArchiveReader::Referenced(uint32_t index) const {
     const LoadEntry& entry = m_load[index];
-    if (entry.object)
-        return entry.object;
+    if (entry.kind)
+        return m_owned[entry.kind - 1];
     // An object read in place belongs to its holder: the caller copies it at once.
-    return std::shared_ptr<Serializable>(std::shared_ptr<Serializable>(), entry.inPlace);
+    return std::shared_ptr<Serializable>(std::shared_ptr<Serializable>(), entry.Object());
 }
 
 std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
@@ -178,33 +195,47 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
     if (!tag.cls)
         return tag.reference ? Referenced(tag.reference) : nullptr;
     std::shared_ptr<Serializable> object(tag.cls->factory());
-    LoadEntry entry;
-    entry.object = object;
-    ReadBody(tag, std::move(entry), *object);
+    const uint32_t kind = Owned(object);
+    ReadBody(tag, kind, *object);
     return object;
 }
 
 const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, bool& inPlace) {
     inPlace = false;
-    const Tag tag = ReadTag();
-    if (!tag.cls) {
-        if (!tag.reference)
-            return nullptr;
-        const LoadEntry& entry = m_load[tag.reference];
-        return entry.object ? entry.object.get() : entry.inPlace;
+    const char* name = target.ClassName();
+    Tag tag;
+    const InPlaceClass* known = nullptr;
+    // The common case: another object of a class lately read in place, under the same tag.
+    if (Remaining() >= 2) {
+        const uint16_t raw = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+        for (const InPlaceClass& c : m_inPlace)
+            if (c.tag == raw && c.tag != 0 && c.name == name)
+                known = &c;
     }
-    if (tag.cls->name != target.ClassName()) {
-        // Another class (one derived from the target's, or a wrong one): read as a record of its
-        // own, for the caller to copy or refuse.
-        std::shared_ptr<Serializable> object(tag.cls->factory());
-        LoadEntry entry;
-        entry.object = object;
-        ReadBody(tag, std::move(entry), *object);
-        return object.get();
+    if (known) {
+        tag.start = m_pos;
+        tag.cls = known->cls;
+        tag.schema = known->schema;
+        m_pos += 2;
+    } else {
+        tag = ReadTag();
+        if (!tag.cls) {
+            if (!tag.reference)
+                return nullptr;
+            return m_load[tag.reference].Object();
+        }
+        if (tag.cls->name != name) {
+            // Another class (one derived from the target's, or a wrong one): read as a record of
+            // its own, for the caller to copy or refuse.
+            std::shared_ptr<Serializable> object(tag.cls->factory());
+            const uint32_t kind = Owned(object);
+            ReadBody(tag, kind, *object);
+            return object.get();
+        }
     }
-    LoadEntry entry;
-    entry.inPlace = &target;
-    ReadBody(tag, std::move(entry), target);
+    if (!known)
+        NoteInPlaceClass(tag, name);
+    ReadBody(tag, 0, target);
     inPlace = true;
     return &target;
 }

@@ -4,6 +4,7 @@
 #include "framework/core/ClassRegistry.h"
 #include "framework/core/Serializable.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,7 +41,15 @@ public:
         return v;
     }
     // n doubles in a row, as the records store their value tables.
-    void ReadDoubles(double* out, size_t n);
+    void ReadDoubles(double* out, size_t n) {
+        if (n > Remaining() / 8)
+            ThrowEndOfFile();
+        if constexpr (std::endian::native == std::endian::little)
+            std::memcpy(out, m_data.data() + m_pos, n * 8);
+        else
+            ReadDoublesSwapped(out, n);
+        m_pos += n * 8;
+    }
     std::string ReadString();
     // Element count of an object list; fails when the archive cannot hold that many objects.
     uint32_t ReadCount();
@@ -65,14 +74,18 @@ public:
     // A tagged T read straight into target, without a record of its own, as ReadObjectAs reads
     // it; false (target untouched) for the null object. A later back-reference copies the target,
     // so it must stay where it is (a list node, or inside a record the reader holds) until the
-    // reader is gone.
-    template <class T> bool ReadObjectInto(T& target) {
+    // reader is gone. A target that is new already (targetIsNew) is not made new again.
+    template <class T> bool ReadObjectInto(T& target, bool targetIsNew = false) {
         if (PeekIsNull()) {
             m_pos += 2;
             return false;
         }
-        // A record read in place starts as a new one would.
-        target = T();
+        // A record read in place starts as a new one would; copied from one kept for it, which is
+        // cheaper than a temporary built on the stack each time.
+        if (!targetIsNew) {
+            static const T kFresh{};
+            target = kFresh;
+        }
         bool inPlace = false;
         const Serializable* read = ReadObjectIn(target, inPlace);
         if (!read)
@@ -94,16 +107,28 @@ public:
     bool AtEnd() const { return m_pos == m_data.size(); }
 
 private:
+    // One per class and object read, in the writer's numbering. Plain and small: a document adds
+    // two for each of its steps.
     struct LoadEntry {
-        const ClassRegistry::Entry* cls = nullptr; // set for a class entry
-        uint32_t schema = 0;
-        // Bytes the object stands for, its own and those of its back-references; beside the schema
-        // an entry stays as small as it was, and it saturates far beyond any expansion limit.
-        uint32_t size = 0;
-        std::shared_ptr<Serializable> object; // set for an object entry the reader holds
-        Serializable* inPlace = nullptr;      // or for one read into its holder's storage
-        const Serializable* Object() const { return object ? object.get() : inPlace; }
+        static constexpr uint32_t kClass = UINT32_MAX;
+        // The class (kind kClass) or the object.
+        const void* what = nullptr;
+        // The schema of a class; for an object the bytes it stands for, its own and those of its
+        // back-references (it saturates far beyond any expansion limit).
+        uint32_t value = 0;
+        // kClass; 1 + its place in m_owned for an object the reader holds; 0 for one read into its
+        // holder's storage, or the null object.
+        uint32_t kind = 0;
+        bool IsClass() const { return kind == kClass; }
+        const ClassRegistry::Entry* Class() const {
+            return IsClass() ? static_cast<const ClassRegistry::Entry*>(what) : nullptr;
+        }
+        Serializable* Object() const {
+            return IsClass() ? nullptr : static_cast<Serializable*>(const_cast<void*>(what));
+        }
     };
+    static_assert(sizeof(LoadEntry) == 16);
+
     // What a tag announces: a back-reference (index, 0 for the null object) or a new object of
     // a class.
     struct Tag {
@@ -114,7 +139,8 @@ private:
     };
 
     Tag ReadTag();
-    void ReadBody(const Tag& tag, LoadEntry entry, Serializable& object);
+    // Enters the object (of the entry kind given) and reads its contents.
+    void ReadBody(const Tag& tag, uint32_t kind, Serializable& object);
     std::shared_ptr<Serializable> Referenced(uint32_t index) const;
     // The object read: target itself (inPlace set), an earlier object, or one of another class.
     const Serializable* ReadObjectIn(Serializable& target, bool& inPlace);
@@ -134,12 +160,30 @@ private:
         m_pos += n;
         return v;
     }
-    uint32_t AddEntry(LoadEntry entry);
+    void ReadDoublesSwapped(double* out, size_t n) const;
+    // Takes the fields one by one: an entry built on the stack and copied whole stalls the copy.
+    uint32_t AddEntry(const void* what, uint32_t value, uint32_t kind);
+    // Holds an object the reader creates; the kind of its entry.
+    uint32_t Owned(std::shared_ptr<Serializable> object);
 
     std::span<const uint8_t> m_data;
     size_t m_pos = 0;
     const ClassRegistry& m_registry;
     std::vector<LoadEntry> m_load; // index 0 is the null object
+    std::vector<std::shared_ptr<Serializable>> m_owned;
+    // Classes lately found to be the ones of targets read in place, by the tag that refers to
+    // each and its name's address: the steps of a document and their environments follow each
+    // other under two such tags.
+    struct InPlaceClass {
+        uint16_t tag = 0; // 0: unused
+        const char* name = nullptr;
+        const ClassRegistry::Entry* cls = nullptr;
+        unsigned schema = 0;
+    };
+    InPlaceClass m_inPlace[4];
+    unsigned m_inPlaceNext = 0;
+    // Remembers the class of an object just read in place under the tag at start.
+    void NoteInPlaceClass(const Tag& tag, const char* name);
     int m_depth = 0;
     uint64_t m_expanded = 0; // bytes added by back-references so far
     uint64_t m_expansionLimit;

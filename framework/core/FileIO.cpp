@@ -2,6 +2,7 @@
 
 #include "framework/core/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,8 +26,12 @@ bool Fail(std::string* error, int err) {
 }
 } // namespace
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
-                   uint64_t maxBytes) {
+namespace {
+
+// Reads the file straight into bytes, sized to the file first: a document is read in one pass
+// without a second copy.
+template <class Bytes>
+bool ReadWhole(const std::string& path, Bytes& bytes, std::string* error, uint64_t maxBytes) {
     // Opened without blocking, so a FIFO without writer or a device does not hang the open.
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -53,26 +58,45 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     };
     if (uint64_t(st.st_size) > maxBytes)
         return tooLarge();
-    bytes.reserve(size_t(st.st_size));
-    uint8_t buf[65536];
+    // One byte more than the file holds, so its end is seen in the same read.
+    size_t got = 0;
+    bytes.resize(size_t(st.st_size) + 1);
     for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
+        if (got == bytes.size()) {
+            // A file that grows while it is read is held to the same limit.
+            if (bytes.size() > maxBytes)
+                return tooLarge();
+            bytes.resize(std::min<size_t>(bytes.size() * 2, size_t(maxBytes) + 1));
+        }
+        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            int err = errno;
+            const int err = errno;
             close(fd);
+            bytes.clear();
             return Fail(error, err);
         }
         if (n == 0)
             break;
-        // A file that grows while it is read is held to the same limit.
-        if (bytes.size() + size_t(n) > maxBytes)
-            return tooLarge();
-        bytes.insert(bytes.end(), buf, buf + n);
+        got += size_t(n);
     }
     close(fd);
+    if (got > maxBytes)
+        return tooLarge();
+    bytes.resize(got);
     return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
+                   uint64_t maxBytes) {
+    return ReadWhole(path, bytes, error, maxBytes);
+}
+
+bool ReadFileBytes(const std::string& path, ByteBuffer& bytes, std::string* error, uint64_t maxBytes) {
+    return ReadWhole(path, bytes, error, maxBytes);
 }
 
 std::FILE* OpenForAppend(const std::string& path) {

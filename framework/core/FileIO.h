@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/ByteBuffer.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <sys/types.h>
@@ -18,6 +20,9 @@ constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 // it cannot. A FIFO or a device is refused without waiting on it, a larger file before its first byte
 // is read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error = nullptr,
+                   uint64_t maxBytes = kMaxReadBytes);
+// The same into a buffer whose bytes are not zeroed before the file fills them: for documents.
+bool ReadFileBytes(const std::string& path, ByteBuffer& bytes, std::string* error = nullptr,
                    uint64_t maxBytes = kMaxReadBytes);
 
 // Opens a log file for appending without following a link at its name; the file is created when

@@ -502,3 +502,43 @@ TEST_F(AxisStatistics, DegenerateLinesGiveZeroInsteadOfInfinity) {
     EXPECT_EQ(empty.GetSlope(DT_LINEAR), 0.0);
     EXPECT_EQ(empty.GetDrift(DT_LINEAR), 0.0);
 }
+
+// Long runs built as the runs arrive (a return run from its far end, at its head), with inserts
+// among them: every step keeps its place, through the block's growth at either end, a copy and a
+// move, and the steps a copy holds are its own.
+TEST(AxisData, LongRunsGrowAtEitherEndAndKeepTheirOrder) {
+    CAxisData a;
+    a.SetAOM(AOM_X);
+    std::vector<double> outward, back;
+    for (int i = 0; i < 1000; ++i) {
+        a.AddTail(0, XStep(i, i), RUN_OUTWARD, DTB_LINEAR);
+        outward.push_back(i);
+        a.AddHead(0, XStep(i, -i), RUN_RETURN, DTB_LINEAR);
+        back.insert(back.begin(), -i);
+        if (i % 97 == 50) {
+            // Inside both lists, before and after the step at i / 2.
+            a.InsertBefore(0, a.FindIndex(0, i / 2, RUN_OUTWARD), XStep(0, 0.5), RUN_OUTWARD);
+            outward.insert(outward.begin() + i / 2, 0.5);
+            a.InsertAfter(0, a.FindIndex(0, i / 2, RUN_RETURN), XStep(0, -0.5), RUN_RETURN);
+            back.insert(back.begin() + i / 2 + 1, -0.5);
+        }
+    }
+    EXPECT_EQ(Linear(a, 0, RUN_OUTWARD), outward);
+    EXPECT_EQ(Linear(a, 0, RUN_RETURN), back);
+    EXPECT_EQ(a.GetTail(0, RUN_RETURN).GetData(DT_LINEAR), 0.0);
+
+    CAxisData copy = a;
+    a.RemoveAll(0);
+    EXPECT_EQ(Linear(copy, 0, RUN_RETURN), back);
+    copy.AddHead(0, XStep(0, 7), RUN_RETURN, DTB_LINEAR);
+    back.insert(back.begin(), 7);
+    const CAxisData moved = std::move(copy);
+    EXPECT_EQ(Linear(moved, 0, RUN_RETURN), back);
+    EXPECT_EQ(Linear(moved, 0, RUN_OUTWARD), outward);
+    // A position past the end of a list that shrank is null.
+    CAxisData shorter = moved;
+    const CAxisData::Position last = shorter.GetTailPosition(0, RUN_OUTWARD);
+    shorter.RemoveAll(0);
+    EXPECT_TRUE(shorter.GetAt(0, last, RUN_OUTWARD) == CStepData());
+    EXPECT_EQ(shorter.InsertAfter(0, last, XStep(0, 1), RUN_OUTWARD), 0);
+}

@@ -350,3 +350,23 @@ TEST_F(GraphFrame, EachPaintShowsTheDisplayAxisAsTheDocumentHasItNow) {
     document.DeleteContents();
     EXPECT_TRUE(shown().IsEmpty(0, RUN_OUTWARD));
 }
+
+// The graph shows the document's own axis without a copy; once the axes move (a new one at the
+// head makes the list grow), a command update or a paint must not read the one that is gone.
+TEST_F(GraphFrame, TheShownAxisIsTakenAgainWhenTheDocumentsAxesMove) {
+    CGraphViewAxisData& plot = *view->Plot();
+    plot.LoadFromDocument(false);
+    for (int i = 0; i < 20; ++i) {
+        const CAxisData head = Record(AOM_X, AT_RIGID, "head " + std::to_string(i));
+        document.AddHeadAxisData(&head, false);
+        document.SetDisplayAxisIndex(0);
+        EXPECT_EQ(plot.Graph().Axis().GetAxisName(), "head " + std::to_string(i));
+    }
+    const CAxisData head = Record(AOM_X, AT_RIGID, "painted");
+    document.AddHeadAxisData(&head, false);
+    QImage image(400, 300, QImage::Format_RGB32);
+    QPainter painter(&image);
+    plot.Render(painter, image.rect(), 96, 96);
+    painter.end();
+    EXPECT_EQ(plot.Graph().Axis().GetAxisName(), "painted");
+}

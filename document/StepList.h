@@ -1,0 +1,77 @@
+#pragma once
+
+#include "document/StepData.h"
+
+#include <cstddef>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// The steps of one run and direction in order, in one block. A return run grows at its head (its
+// steps arrive from the far end), an outward run at its tail: both are cheap, as a block with
+// free room before its first step and after its last one.
+class CStepList {
+public:
+    using value_type = CStepData;
+    using iterator = CStepData*;
+    using const_iterator = const CStepData*;
+
+    CStepList() = default;
+    // A copy holds the steps only, not the free room.
+    CStepList(const CStepList& other) : m_store(other.begin(), other.end()) {}
+    CStepList& operator=(const CStepList& other) {
+        if (this != &other) {
+            m_store.assign(other.begin(), other.end());
+            m_head = 0;
+        }
+        return *this;
+    }
+    CStepList(CStepList&& other) noexcept
+        : m_store(std::move(other.m_store)), m_head(std::exchange(other.m_head, 0)) {}
+    CStepList& operator=(CStepList&& other) noexcept {
+        m_store = std::move(other.m_store);
+        m_head = std::exchange(other.m_head, 0);
+        return *this;
+    }
+
+    size_t size() const { return m_store.size() - m_head; }
+    bool empty() const { return size() == 0; }
+    iterator begin() { return m_store.data() + m_head; }
+    iterator end() { return m_store.data() + m_store.size(); }
+    const_iterator begin() const { return m_store.data() + m_head; }
+    const_iterator end() const { return m_store.data() + m_store.size(); }
+    CStepData& operator[](size_t i) { return begin()[i]; }
+    const CStepData& operator[](size_t i) const { return begin()[i]; }
+    const CStepData& front() const { return *begin(); }
+    const CStepData& back() const { return end()[-1]; }
+    CStepData& back() { return end()[-1]; }
+
+    // Room for n more steps at the tail: the steps added up to it stay where they are.
+    void reserve(size_t n) { m_store.reserve(m_store.size() + n); }
+    CStepData& emplace_back() { return m_store.emplace_back(); }
+    void push_back(const CStepData& step) { m_store.push_back(step); }
+    void pop_back() { m_store.pop_back(); }
+    void push_front(const CStepData& step);
+    // Before step i (size() for the tail).
+    void insert(size_t i, const CStepData& step);
+    void clear() {
+        m_store.clear();
+        m_head = 0;
+    }
+    void swap(CStepList& other) noexcept {
+        m_store.swap(other.m_store);
+        std::swap(m_head, other.m_head);
+    }
+
+private:
+    // The block holds steps exactly, never a derived class: each is ended without a virtual call,
+    // so letting go of a large document does not walk every step.
+    struct Allocator : std::allocator<CStepData> {
+        template <class U> struct rebind { using other = std::allocator<U>; };
+        Allocator() = default;
+        template <class U> Allocator(const std::allocator<U>&) noexcept {}
+        template <class U> void destroy(U* p) noexcept { p->U::~U(); }
+    };
+    std::vector<CStepData, Allocator> m_store; // free room, then the steps
+    size_t m_head = 0;                         // the first step's place in m_store
+};
