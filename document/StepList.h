@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,9 @@ private:
     // The block holds steps exactly, never a derived class: each is ended without a virtual call,
     // so letting go of a large document does not walk every step.
     struct Allocator : std::allocator<CStepData> {
-        template <class U> struct rebind { using other = std::allocator<U>; };
+        template <class U> struct rebind {
+            using other = std::conditional_t<std::is_same_v<U, CStepData>, Allocator, std::allocator<U>>;
+        };
         Allocator() = default;
         template <class U> Allocator(const std::allocator<U>&) noexcept {}
         template <class U> void destroy(U* p) noexcept { p->U::~U(); }
