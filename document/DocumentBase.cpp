@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <new>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -92,25 +93,29 @@ bool CDocumentBase::OnNewDocument() {
 }
 
 bool CDocumentBase::OnOpenDocument(const std::string& path) {
-    fw::ByteBuffer bytes;
     std::string error;
-    if (!fw::ReadFileBytes(path, bytes, &error)) {
+    uint64_t size = 0;
+    const int fd = fw::OpenRegularFile(path, size, &error);
+    if (fd < 0) {
         ReportFileFailure("Failed to open document.", path, error);
         return false;
     }
     DeleteContents();
     m_contentsLost = true;
+    // Parsed as it is read: a document of hundreds of megabytes is never held whole in memory.
     try {
-        fw::ArchiveReader ar(bytes, DocumentClasses());
+        fw::ArchiveReader ar(fd, size, DocumentClasses());
         Serialize(ar);
     } catch (const std::exception& e) {
+        close(fd);
         DeleteContents();
         SetModifiedFlag(false);
         ReportFileFailure("Failed to open document.", path, e.what());
         return false;
     }
+    close(fd);
     m_contentsLost = false;
-    m_imageSize = bytes.size();
+    m_imageSize = size_t(size);
     SetModifiedFlag(false);
     return true;
 }

@@ -1,9 +1,14 @@
 #include "framework/core/ArchiveReader.h"
 
+#include "framework/core/FileIO.h"
+
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace fw {
 
@@ -18,15 +23,64 @@ constexpr int kMaxDepth = 64;         // records nest a few levels; deeper is a 
 } // namespace
 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry)
-    : m_data(data), m_registry(registry),
+    : m_window(data.data()), m_windowLen(data.size()), m_size(data.size()), m_registry(registry),
       m_expansionLimit(std::max<uint64_t>(kMaxExpansion * data.size(), kMinExpansionLimit)) {
     // About two entries for each step of a document, which takes 128 bytes or more.
     m_load.reserve(data.size() / 64 + 1);
     m_load.emplace_back(); // index 0: the null object
 }
 
+ArchiveReader::ArchiveReader(int fd, uint64_t size, const ClassRegistry& registry, size_t window)
+    : m_size(size), m_fd(fd), m_capacity(std::max<size_t>(window, 16)), m_registry(registry),
+      m_expansionLimit(std::max<uint64_t>(kMaxExpansion * size, kMinExpansionLimit)) {
+    m_buffer.reset(new uint8_t[m_capacity]);
+    m_window = m_buffer.get();
+    m_load.reserve(size_t(std::min<uint64_t>(size, kMaxReadBytes)) / 64 + 1);
+    m_load.emplace_back(); // index 0: the null object
+}
+
 void ArchiveReader::ThrowEndOfFile() {
     throw ArchiveException(ArchiveException::EndOfFile);
+}
+
+void ArchiveReader::Fill(size_t n) {
+    if (n > Remaining())
+        ThrowEndOfFile();
+    if (m_fd < 0 || n > m_capacity)
+        throw std::logic_error("archive window too small for the read");
+    // The bytes not read yet move to the front, and the window fills up behind them.
+    const size_t kept = m_windowLen - m_pos;
+    std::memmove(m_buffer.get(), m_buffer.get() + m_pos, kept);
+    m_base += m_pos;
+    m_pos = 0;
+    m_windowLen = kept;
+    const size_t wanted = std::min(m_capacity, Remaining());
+    while (m_windowLen < wanted) {
+        const ssize_t got = read(m_fd, m_buffer.get() + m_windowLen, wanted - m_windowLen);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            throw std::runtime_error(SystemErrorText(errno));
+        }
+        if (got == 0) // shorter than it was when opened
+            throw ArchiveException(ArchiveException::EndOfFile, "the file ended while it was read");
+        m_windowLen += size_t(got);
+    }
+}
+
+void ArchiveReader::CopyOut(void* out, size_t size) {
+    if (size > Remaining())
+        ThrowEndOfFile();
+    auto* to = static_cast<uint8_t*>(out);
+    while (size) {
+        if (m_pos == m_windowLen)
+            Fill(1);
+        const size_t n = std::min(size, m_windowLen - m_pos);
+        std::memcpy(to, m_window + m_pos, n);
+        m_pos += n;
+        to += n;
+        size -= n;
+    }
 }
 
 void ArchiveReader::CheckCount(uint64_t count, size_t minBytesEach) const {
@@ -37,10 +91,7 @@ void ArchiveReader::CheckCount(uint64_t count, size_t minBytesEach) const {
 }
 
 void ArchiveReader::ReadRaw(void* data, size_t size) {
-    Need(size);
-    if (size)
-        std::memcpy(data, m_data.data() + m_pos, size);
-    m_pos += size;
+    CopyOut(data, size);
 }
 
 float ArchiveReader::ReadFloat() {
@@ -50,13 +101,16 @@ float ArchiveReader::ReadFloat() {
     return v;
 }
 
-void ArchiveReader::ReadDoublesSwapped(double* out, size_t n) const {
-    const uint8_t* p = m_data.data() + m_pos;
-    for (size_t i = 0; i < n; ++i) {
-        uint64_t bits = 0;
-        for (int b = 0; b < 8; ++b)
-            bits |= uint64_t(p[8 * i + b]) << (8 * b);
-        std::memcpy(&out[i], &bits, 8);
+void ArchiveReader::ReadDoublesSlow(double* out, size_t n) {
+    CopyOut(out, n * 8);
+    if constexpr (std::endian::native != std::endian::little) {
+        auto* p = reinterpret_cast<uint8_t*>(out);
+        for (size_t i = 0; i < n; ++i) {
+            uint64_t bits = 0;
+            for (int b = 0; b < 8; ++b)
+                bits |= uint64_t(p[8 * i + b]) << (8 * b);
+            std::memcpy(&out[i], &bits, 8);
+        }
     }
 }
 
@@ -69,9 +123,10 @@ std::string ArchiveReader::ReadString() {
         if (n == 0xFFFF)
             n = ReadUInt32();
     }
-    Need(n);
-    std::string s(reinterpret_cast<const char*>(m_data.data() + m_pos), n);
-    m_pos += n;
+    if (n > Remaining())
+        ThrowEndOfFile();
+    std::string s(n, '\0');
+    CopyOut(s.data(), n);
     return s;
 }
 
@@ -83,16 +138,6 @@ uint32_t ArchiveReader::ReadCount() {
     return n;
 }
 
-uint32_t ArchiveReader::AddEntry(const void* what, uint32_t value, uint32_t kind) {
-    if (m_load.size() >= 0x3FFFFFFE)
-        throw ArchiveException(ArchiveException::BadIndex, "too many objects");
-    LoadEntry& entry = m_load.emplace_back();
-    entry.what = what;
-    entry.value = value;
-    entry.kind = kind;
-    return uint32_t(m_load.size() - 1);
-}
-
 uint32_t ArchiveReader::Owned(std::shared_ptr<Serializable> object) {
     m_owned.push_back(std::move(object));
     return uint32_t(m_owned.size());
@@ -101,7 +146,7 @@ uint32_t ArchiveReader::Owned(std::shared_ptr<Serializable> object) {
 void ArchiveReader::NoteInPlaceClass(const Tag& tag, const char* name) {
     // The tag a later object of the class carries: the class's own index, which the first object
     // of the class gave it when it brought the class (its entry is the last one so far).
-    const uint16_t raw = uint16_t(m_data[tag.start] | (m_data[tag.start + 1] << 8));
+    const uint16_t raw = tag.raw;
     uint32_t index;
     if (raw == kNewClassTag)
         index = uint32_t(m_load.size() - 1);
@@ -117,8 +162,9 @@ void ArchiveReader::NoteInPlaceClass(const Tag& tag, const char* name) {
 
 ArchiveReader::Tag ArchiveReader::ReadTag() {
     Tag t;
-    t.start = m_pos;
+    t.start = Position();
     const uint16_t tag = ReadUInt16();
+    t.raw = tag;
     uint32_t obTag;
     if (tag == kBigObjectTag)
         obTag = ReadUInt32();
@@ -178,7 +224,7 @@ void ArchiveReader::ReadBody(const Tag& tag, uint32_t kind, Serializable& object
     }
     --m_depth;
     // Entries may have moved while the object's contents were read.
-    const uint64_t size = (m_pos - tag.start) + (m_expanded - expandedBefore);
+    const uint64_t size = (Position() - tag.start) + (m_expanded - expandedBefore);
     m_load[index].value = uint32_t(std::min<uint64_t>(size, UINT32_MAX));
 }
 
@@ -207,13 +253,15 @@ const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, bool& inPl
     const InPlaceClass* known = nullptr;
     // The common case: another object of a class lately read in place, under the same tag.
     if (Remaining() >= 2) {
-        const uint16_t raw = uint16_t(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+        Need(2);
+        const uint16_t raw = uint16_t(m_window[m_pos] | (m_window[m_pos + 1] << 8));
         for (const InPlaceClass& c : m_inPlace)
             if (c.tag == raw && c.tag != 0 && c.name == name)
                 known = &c;
     }
     if (known) {
-        tag.start = m_pos;
+        tag.start = Position();
+        tag.raw = known->tag;
         tag.cls = known->cls;
         tag.schema = known->schema;
         m_pos += 2;

@@ -14,19 +14,27 @@
 
 namespace fw {
 
-// Reads what ArchiveWriter writes. Every length and count is checked against the bytes left,
-// and only registered classes are ever created; any fault raises ArchiveException.
+// Reads what ArchiveWriter writes, from bytes in memory or straight from an open file. Every
+// length and count is checked against the bytes left, and only registered classes are ever
+// created; any fault raises ArchiveException (a file that cannot be read, std::runtime_error).
 class ArchiveReader {
 public:
     static constexpr uint64_t kMaxExpansion = 16;
     static constexpr uint64_t kMinExpansionLimit = 1u << 20;
+    static constexpr size_t kFileWindow = 128 << 10;
 
     ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry);
+    // The size bytes of the file open at fd from where it stands, read through a window of the
+    // given size (at least 16 bytes): a large document is parsed while its bytes are still in
+    // the cache, and never held whole. The caller keeps fd open while the reader reads.
+    ArchiveReader(int fd, uint64_t size, const ClassRegistry& registry, size_t window = kFileWindow);
+    ArchiveReader(const ArchiveReader&) = delete;
+    ArchiveReader& operator=(const ArchiveReader&) = delete;
 
     // The primitives are inline: a document reads millions of them.
     uint8_t ReadByte() {
         Need(1);
-        return m_data[m_pos++];
+        return m_window[m_pos++];
     }
     int16_t ReadInt16() { return int16_t(ReadUInt16()); }
     uint16_t ReadUInt16() { return uint16_t(ReadLittle(2)); }
@@ -44,11 +52,12 @@ public:
     void ReadDoubles(double* out, size_t n) {
         if (n > Remaining() / 8)
             ThrowEndOfFile();
-        if constexpr (std::endian::native == std::endian::little)
-            std::memcpy(out, m_data.data() + m_pos, n * 8);
-        else
-            ReadDoublesSwapped(out, n);
-        m_pos += n * 8;
+        if (std::endian::native == std::endian::little && n * 8 <= m_windowLen - m_pos) {
+            std::memcpy(out, m_window + m_pos, n * 8);
+            m_pos += n * 8;
+        } else {
+            ReadDoublesSlow(out, n);
+        }
     }
     std::string ReadString();
     // Element count of an object list; fails when the archive cannot hold that many objects.
@@ -77,7 +86,7 @@ public:
     // reader is gone. A target that is new already (targetIsNew) is not made new again.
     template <class T> bool ReadObjectInto(T& target, bool targetIsNew = false) {
         if (PeekIsNull()) {
-            m_pos += 2;
+            m_pos += 2; // PeekIsNull made both bytes available
             return false;
         }
         // A record read in place starts as a new one would; copied from one kept for it, which is
@@ -102,9 +111,9 @@ public:
     // Fails unless count elements of at least minBytesEach bytes can still follow.
     void CheckCount(uint64_t count, size_t minBytesEach) const;
 
-    size_t Remaining() const { return m_data.size() - m_pos; }
-    size_t Position() const { return m_pos; }
-    bool AtEnd() const { return m_pos == m_data.size(); }
+    size_t Remaining() const { return size_t(m_size - (m_base + m_pos)); }
+    size_t Position() const { return size_t(m_base + m_pos); }
+    bool AtEnd() const { return m_base + m_pos == m_size; }
 
 private:
     // One per class and object read, in the writer's numbering. Plain and small: a document adds
@@ -132,7 +141,8 @@ private:
     // What a tag announces: a back-reference (index, 0 for the null object) or a new object of
     // a class.
     struct Tag {
-        size_t start = 0;
+        size_t start = 0; // where the tag begins in the archive
+        uint16_t raw = 0; // its first 16 bits
         uint32_t reference = 0;
         const ClassRegistry::Entry* cls = nullptr;
         unsigned schema = 0;
@@ -144,30 +154,54 @@ private:
     std::shared_ptr<Serializable> Referenced(uint32_t index) const;
     // The object read: target itself (inPlace set), an earlier object, or one of another class.
     const Serializable* ReadObjectIn(Serializable& target, bool& inPlace);
-    bool PeekIsNull() const { return Remaining() >= 2 && m_data[m_pos] == 0 && m_data[m_pos + 1] == 0; }
-
-    void Need(size_t n) const {
-        if (n > Remaining())
-            ThrowEndOfFile();
+    bool PeekIsNull() {
+        if (Remaining() < 2)
+            return false;
+        Need(2);
+        return m_window[m_pos] == 0 && m_window[m_pos + 1] == 0;
     }
+
+    // Makes n bytes (at most 16) available in the window; fails at the end of the archive.
+    void Need(size_t n) {
+        if (n > m_windowLen - m_pos)
+            Fill(n);
+    }
+    void Fill(size_t n);
+    // size bytes to out, across as many windows as they take.
+    void CopyOut(void* out, size_t size);
     [[noreturn]] static void ThrowEndOfFile();
     // n bytes (at most 8) as a little-endian number.
     uint64_t ReadLittle(size_t n) {
         Need(n);
         uint64_t v = 0;
         for (size_t i = 0; i < n; ++i)
-            v |= uint64_t(m_data[m_pos + i]) << (8 * i);
+            v |= uint64_t(m_window[m_pos + i]) << (8 * i);
         m_pos += n;
         return v;
     }
-    void ReadDoublesSwapped(double* out, size_t n) const;
+    void ReadDoublesSlow(double* out, size_t n);
     // Takes the fields one by one: an entry built on the stack and copied whole stalls the copy.
-    uint32_t AddEntry(const void* what, uint32_t value, uint32_t kind);
+    uint32_t AddEntry(const void* what, uint32_t value, uint32_t kind) {
+        if (m_load.size() >= 0x3FFFFFFE)
+            throw ArchiveException(ArchiveException::BadIndex, "too many objects");
+        LoadEntry& entry = m_load.emplace_back();
+        entry.what = what;
+        entry.value = value;
+        entry.kind = kind;
+        return uint32_t(m_load.size() - 1);
+    }
     // Holds an object the reader creates; the kind of its entry.
     uint32_t Owned(std::shared_ptr<Serializable> object);
 
-    std::span<const uint8_t> m_data;
-    size_t m_pos = 0;
+    // The bytes at hand: the whole archive in memory, or a window on the file from m_base on.
+    const uint8_t* m_window = nullptr;
+    size_t m_windowLen = 0;
+    size_t m_pos = 0;    // in the window
+    uint64_t m_base = 0; // the window's place in the archive
+    uint64_t m_size = 0; // of the whole archive
+    int m_fd = -1;
+    std::unique_ptr<uint8_t[]> m_buffer;
+    size_t m_capacity = 0;
     const ClassRegistry& m_registry;
     std::vector<LoadEntry> m_load; // index 0 is the null object
     std::vector<std::shared_ptr<Serializable>> m_owned;

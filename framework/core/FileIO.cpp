@@ -24,43 +24,59 @@ bool Fail(std::string* error, int err) {
         *error = SystemErrorText(err);
     return false;
 }
+
+std::string TooLargeText(uint64_t maxBytes) {
+    return Format("The file is larger than %llu MB.", (unsigned long long)(maxBytes >> 20));
+}
 } // namespace
 
-namespace {
-
-// Reads the file straight into bytes, sized to the file first: a document is read in one pass
-// without a second copy.
-template <class Bytes>
-bool ReadWhole(const std::string& path, Bytes& bytes, std::string* error, uint64_t maxBytes) {
+int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error, uint64_t maxBytes) {
     // Opened without blocking, so a FIFO without writer or a device does not hang the open.
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return Fail(error, errno);
-    bytes.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        Fail(error, errno);
+        return -1;
+    }
     struct stat st;
     if (fstat(fd, &st) != 0) {
         const int err = errno;
         close(fd);
-        return Fail(error, err);
+        Fail(error, err);
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         close(fd);
         if (error)
             *error = "It is not a regular file.";
-        return false;
+        return -1;
     }
+    if (uint64_t(st.st_size) > maxBytes) {
+        close(fd);
+        if (error)
+            *error = TooLargeText(maxBytes);
+        return -1;
+    }
+    size = uint64_t(st.st_size);
+    return fd;
+}
+
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
+                   uint64_t maxBytes) {
+    bytes.clear();
+    uint64_t size = 0;
+    const int fd = OpenRegularFile(path, size, error, maxBytes);
+    if (fd < 0)
+        return false;
     const auto tooLarge = [&] {
         close(fd);
         if (error)
-            *error = Format("The file is larger than %llu MB.", (unsigned long long)(maxBytes >> 20));
+            *error = TooLargeText(maxBytes);
         bytes.clear();
         return false;
     };
-    if (uint64_t(st.st_size) > maxBytes)
-        return tooLarge();
-    // One byte more than the file holds, so its end is seen in the same read.
+    // Straight into bytes, one byte beyond the file's size so its end is seen in the same read.
     size_t got = 0;
-    bytes.resize(size_t(st.st_size) + 1);
+    bytes.resize(size_t(size) + 1);
     for (;;) {
         if (got == bytes.size()) {
             // A file that grows while it is read is held to the same limit.
@@ -86,17 +102,6 @@ bool ReadWhole(const std::string& path, Bytes& bytes, std::string* error, uint64
         return tooLarge();
     bytes.resize(got);
     return true;
-}
-
-} // namespace
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
-                   uint64_t maxBytes) {
-    return ReadWhole(path, bytes, error, maxBytes);
-}
-
-bool ReadFileBytes(const std::string& path, ByteBuffer& bytes, std::string* error, uint64_t maxBytes) {
-    return ReadWhole(path, bytes, error, maxBytes);
 }
 
 std::FILE* OpenForAppend(const std::string& path) {

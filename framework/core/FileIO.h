@@ -1,7 +1,5 @@
 #pragma once
 
-#include "framework/core/ByteBuffer.h"
-
 #include <cstdint>
 #include <cstdio>
 #include <sys/types.h>
@@ -21,9 +19,10 @@ constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 // is read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error = nullptr,
                    uint64_t maxBytes = kMaxReadBytes);
-// The same into a buffer whose bytes are not zeroed before the file fills them: for documents.
-bool ReadFileBytes(const std::string& path, ByteBuffer& bytes, std::string* error = nullptr,
-                   uint64_t maxBytes = kMaxReadBytes);
+// Opens a regular file of at most maxBytes for reading, refused as ReadFileBytes refuses it: the
+// descriptor and the file's size, or -1 with the text in error.
+int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error = nullptr,
+                    uint64_t maxBytes = kMaxReadBytes);
 
 // Opens a log file for appending without following a link at its name; the file is created when
 // missing and taken only when it is a regular file of this user. Null with errno set otherwise.

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <list>
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using fw::ArchiveException;
 using fw::ArchiveReader;
@@ -449,5 +454,68 @@ TEST(Archive, ARecordReadInPlaceServesLaterBackReferences) {
         ADD_FAILURE() << "a list is no CTestRec";
     } catch (const ArchiveException& e) {
         EXPECT_EQ(e.GetCause(), ArchiveException::BadClass);
+    }
+}
+
+namespace {
+
+// The bytes in a temporary file, its descriptor at the start; the file goes with the FILE.
+std::unique_ptr<FILE, int (*)(FILE*)> FileWith(const Bytes& bytes) {
+    std::unique_ptr<FILE, int (*)(FILE*)> f(tmpfile(), fclose);
+    EXPECT_TRUE(f && (bytes.empty() || fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size()));
+    fflush(f.get());
+    lseek(fileno(f.get()), 0, SEEK_SET);
+    return f;
+}
+
+// Everything a reader gives for an archive of records, lists, back-references, a record read in
+// place and strings longer than a small window.
+std::vector<std::string> ReadAll(ArchiveReader& r) {
+    std::vector<std::string> seen;
+    while (!r.AtEnd()) {
+        CTestRec rec;
+        if (r.ReadObjectInto(rec))
+            seen.push_back(std::to_string(rec.value) + ":" + rec.text);
+        else
+            seen.push_back("null");
+        if (auto list = r.ReadObjectAs<CTestList>())
+            seen.push_back("list of " + std::to_string(list->items.size()));
+        seen.push_back(std::to_string(r.ReadDouble()) + "@" + std::to_string(r.Position()));
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST(Archive, AFileReadThroughAWindowGivesWhatItsBytesGive) {
+    ArchiveWriter w;
+    std::vector<std::shared_ptr<CTestRec>> recs;
+    for (int i = 0; i < 50; ++i) {
+        auto rec = std::make_shared<CTestRec>();
+        rec->value = i;
+        rec->text = std::string(size_t(i * 7 % 61), char('a' + i % 26));
+        recs.push_back(rec);
+    }
+    for (int i = 0; i < 50; ++i) {
+        w.WriteObject(i % 9 == 4 ? nullptr : recs[size_t(i)].get());
+        CTestList list;
+        list.items = {recs[size_t(i / 2)], recs[size_t(i)]}; // back-references to earlier records
+        w.WriteObject(i % 3 ? &list : nullptr);
+        w.WriteDouble(i + 0.25);
+    }
+    const Bytes& bytes = w.Bytes();
+    ArchiveReader inMemory(bytes, Registry());
+    const std::vector<std::string> expected = ReadAll(inMemory);
+    for (size_t window : {size_t(16), size_t(17), size_t(100), size_t(4096)}) {
+        auto f = FileWith(bytes);
+        ArchiveReader fromFile(fileno(f.get()), bytes.size(), Registry(), window);
+        EXPECT_EQ(ReadAll(fromFile), expected) << "window " << window;
+    }
+
+    // A file that is shorter than it was said to be, or cut anywhere, is an archive fault.
+    for (size_t cut = 0; cut < bytes.size(); cut += 37) {
+        auto f = FileWith(Bytes(bytes.begin(), bytes.begin() + long(cut)));
+        ArchiveReader r(fileno(f.get()), bytes.size(), Registry(), 16);
+        EXPECT_THROW(ReadAll(r), ArchiveException) << "cut at " << cut;
     }
 }
