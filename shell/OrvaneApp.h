@@ -6,8 +6,8 @@
 #include "framework/core/Clock.h"
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
-#include "framework/qt/FontWarmUp.h"
 #include "framework/qt/QtPrompt.h"
+#include "framework/qt/StartupWarmUp.h"
 #include "shell/ControllerCommandTarget.h"
 #include "shell/EquipmentCommands.h"
 #include "shell/RecentFileList.h"
@@ -110,8 +110,8 @@ private:
     void RememberDocument();
 
     fw::SettingsStore& m_settings;
-    // First, so the fonts are read while the rest of the start goes on.
-    fw::qt::FontWarmUp m_fontWarmUp;
+    // First, so that its work goes on beside the rest of the start.
+    fw::qt::StartupWarmUp m_warmUp;
     fw::RealClock m_clock;
     int m_paperOrientation = 0;
     CAppData m_appData;

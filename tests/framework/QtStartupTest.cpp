@@ -1,9 +1,10 @@
 // What the program's start leans on: work put off until the main window is painted, icons read
-// when first drawn, and the font list read beside the user-interface thread.
+// when first drawn, and the font list and image readers loaded beside the user-interface thread.
 #include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/FileIcon.h"
-#include "framework/qt/FontWarmUp.h"
+#include "framework/qt/StartupWarmUp.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QCoreApplication>
 #include <QDir>
@@ -147,16 +148,25 @@ TEST(FileIcon, APictureDrawnAheadStandsInAtItsSizeInEveryMode) {
     EXPECT_EQ(marked.pixmap(QSize(32, 32)).toImage(), direct.pixmap(QSize(32, 32)).toImage());
 }
 
-TEST(FontWarmUp, TextMeasuresTheSameWhileTheListIsRead) {
+TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     QFont font("DejaVu Sans");
     font.setPixelSize(17);
+    QImage picture(3, 2, QImage::Format_ARGB32);
+    picture.fill(QColor(10, 200, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(picture.save(&buffer, "PNG"));
     int during = 0;
+    QImage read;
     {
-        const fw::qt::FontWarmUp warmUp;
+        const fw::qt::StartupWarmUp warmUp;
         during = QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm");
+        read = QImage::fromData(png, "PNG");
     }
     EXPECT_GT(during, 0);
     EXPECT_EQ(during, QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm"));
+    EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), picture);
 }
 
 } // namespace
