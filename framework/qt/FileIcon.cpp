@@ -24,25 +24,25 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const bool plain = !painter->device() || painter->device()->devicePixelRatio() == 1.0;
-        if (plain && !Ready(rect.size(), state).isNull())
+        if (plain && Ready(rect.size(), state))
             painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
         else
             Icon().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        const QPixmap& ready = Ready(size, state);
-        return ready.isNull() ? Icon().actualSize(size, mode, state) : ready.size();
+        const QPixmap* ready = Ready(size, state);
+        return ready ? ready->size() : Icon().actualSize(size, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        const QPixmap& ready = Ready(size, state);
-        if (ready.isNull())
+        const QPixmap* ready = Ready(size, state);
+        if (!ready)
             return Icon().pixmap(size, 1.0, mode, state);
         if (mode == QIcon::Normal)
-            return ready;
+            return *ready;
         // Greyed or highlighted by the style, as the icon of the drawing would be.
         QStyleOption option(0);
         option.palette = QGuiApplication::palette();
-        return QApplication::style()->generatedIconPixmap(mode, ready, &option);
+        return QApplication::style()->generatedIconPixmap(mode, *ready, &option);
     }
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override {
         if (scale == 1.0)
@@ -70,18 +70,17 @@ private:
             m_icon = QIcon(m_fileName);
         return *m_icon;
     }
-    // The picture drawn ahead for that size, or a null one; looked for once per size.
-    const QPixmap& Ready(QSize size, QIcon::State state) {
-        static const QPixmap kNone;
+    // The picture drawn ahead for that size, if there is one; looked for once per size.
+    const QPixmap* Ready(QSize size, QIcon::State state) {
         if (state != QIcon::Off)
-            return kNone;
+            return nullptr;
         auto [it, added] = m_ready.try_emplace({size.width(), size.height()});
         if (added) {
             const QString name = ReadyPictureName(m_fileName, size);
             if (QFile::exists(name))
                 it->second.load(name);
         }
-        return it->second;
+        return it->second.isNull() ? nullptr : &it->second;
     }
 
     QString m_fileName;
