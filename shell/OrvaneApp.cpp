@@ -7,11 +7,12 @@
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
-#include "framework/core/Paths.h"
 #include "framework/core/Notifier.h"
+#include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"
 #include "resources/StringIds.h"
@@ -28,9 +29,9 @@
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "shell/ShippedComponents.h"
+#include "shell/StatusReports.h"
 #include "widgets/AboutDlg.h"
 #include "widgets/DlgMessageBox.h"
-#include "shell/StatusReports.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QIcon>
 #include <QPageSetupDialog>
 #include <QPrinter>
-#include <QTimer>
 
 COrvaneApp::CommandLine COrvaneApp::ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
@@ -194,12 +194,15 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     if (!components.empty())
         DoMessageBox(components, fw::MB_ICONINFORMATION, 0);
     m_equipment->Initialize();
-    m_appData.SaveRegistry(m_settings);
 
     m_frame->showMaximized();
     m_frame->setAcceptDrops(true);
-    // The splash follows on the next turn of the event loop, so the main window is up first.
-    QTimer::singleShot(0, m_frame.get(), [this] { m_splash.ShowSplashScreen(m_frame.get()); });
+    // The settings reach the disk and the splash comes up once the main window is on the screen,
+    // so the main window is up first.
+    fw::qt::AfterFirstPaint(*m_frame, [this] {
+        m_appData.SaveRegistry(m_settings);
+        m_splash.ShowSplashScreen(m_frame.get());
+    });
     return true;
 }
 

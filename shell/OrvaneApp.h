@@ -7,6 +7,7 @@
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
 #include "framework/qt/QtPrompt.h"
+#include "framework/qt/StartupWarmUp.h"
 #include "shell/ControllerCommandTarget.h"
 #include "shell/EquipmentCommands.h"
 #include "shell/RecentFileList.h"
@@ -109,6 +110,8 @@ private:
     void RememberDocument();
 
     fw::SettingsStore& m_settings;
+    // First, so that its work goes on beside the rest of the start.
+    fw::qt::StartupWarmUp m_warmUp;
     fw::RealClock m_clock;
     int m_paperOrientation = 0;
     CAppData m_appData;

@@ -56,13 +56,19 @@ CWndCmmComm::CWndCmmComm(QWidget* parent)
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
 
-    const int h = m_layout.LineHeight();
-    m_fonts[CCmmCommLayout::kSentFont] = m_fonts[CCmmCommLayout::kReceivedFont] = LogFont(h, false);
-    m_fonts[CCmmCommLayout::kLeftArrowFont] = m_fonts[CCmmCommLayout::kRightArrowFont] = LogFont(h, true);
-
     QAction* clear = m_menu->addAction(tr("Clear"));
     connect(clear, &QAction::triggered, this, [this] { MenuCommand(cmd::kClearCommLog); });
     UpdateScrollBars();
+}
+
+const QFont* CWndCmmComm::Fonts() const {
+    if (!m_fontsFitted) {
+        const int h = m_layout.LineHeight();
+        m_fonts[CCmmCommLayout::kSentFont] = m_fonts[CCmmCommLayout::kReceivedFont] = LogFont(h, false);
+        m_fonts[CCmmCommLayout::kLeftArrowFont] = m_fonts[CCmmCommLayout::kRightArrowFont] = LogFont(h, true);
+        m_fontsFitted = true;
+    }
+    return m_fonts;
 }
 
 void CWndCmmComm::AssociateList(CCommLog* log) {
@@ -72,13 +78,16 @@ void CWndCmmComm::AssociateList(CCommLog* log) {
 
 void CWndCmmComm::Update() {
     std::vector<std::string> lines = m_log ? m_log->ReadLines() : std::vector<std::string>{};
-    const QFontMetrics metrics[] = {QFontMetrics(m_fonts[0]), QFontMetrics(m_fonts[1]),
-                                    QFontMetrics(m_fonts[2]), QFontMetrics(m_fonts[3])};
     bool widened = false;
-    for (const std::string& line : lines) {
-        const int width =
-            metrics[CCmmCommLayout::StyleOf(line).font].horizontalAdvance(fw::qt::ToQString(line));
-        widened |= m_layout.NoteLineWidth(width + 4);
+    if (!lines.empty()) {
+        const QFont* fonts = Fonts();
+        const QFontMetrics metrics[] = {QFontMetrics(fonts[0]), QFontMetrics(fonts[1]),
+                                        QFontMetrics(fonts[2]), QFontMetrics(fonts[3])};
+        for (const std::string& line : lines) {
+            const int width =
+                metrics[CCmmCommLayout::StyleOf(line).font].horizontalAdvance(fw::qt::ToQString(line));
+            widened |= m_layout.NoteLineWidth(width + 4);
+        }
     }
     if (m_layout.SetLines(std::move(lines)) || widened)
         UpdateScrollBars();
@@ -131,10 +140,11 @@ void CWndCmmComm::paintEvent(QPaintEvent* event) {
     m_layout.VisibleLines(y + clip.top(), clip.height(), first, last);
     const int lineHeight = m_layout.LineHeight();
     const int width = std::max(m_layout.ContentWidth(), viewport()->width());
+    const QFont* fonts = last > first ? Fonts() : nullptr;
     for (int i = first; i < last; ++i) {
         const std::string& line = m_layout.Lines()[size_t(i)];
         const CCmmCommLayout::LineStyle style = CCmmCommLayout::StyleOf(line);
-        p.setFont(m_fonts[style.font]);
+        p.setFont(fonts[style.font]);
         p.setPen(ToQColor(style.colour));
         p.drawText(QRect(x + 2, i * lineHeight - y, width, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
                    fw::qt::ToQString(line));

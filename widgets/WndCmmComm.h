@@ -27,7 +27,7 @@ public:
 
     bool AutoScroll() const { return m_autoScroll; }
     const CCmmCommLayout& Layout() const { return m_layout; }
-    QFont LineFont(int font) const { return m_fonts[font]; }
+    QFont LineFont(int font) const { return Fonts()[font]; }
     QMenu* ContextMenu() const { return m_menu; }
 
 signals:
@@ -44,9 +44,13 @@ protected:
 private:
     void UpdateScrollBars();
     void MenuCommand(unsigned id);
+    // The line fonts, fitted to the row height when first asked for: fitting loads a font for each
+    // size it tries, which a log that stays hidden never needs.
+    const QFont* Fonts() const;
 
     CCmmCommLayout m_layout;
-    QFont m_fonts[4];
+    mutable QFont m_fonts[4];
+    mutable bool m_fontsFitted = false;
     CCommLog* m_log = nullptr;
     bool m_autoScroll = true;
     QMenu* m_menu;

@@ -1,5 +1,6 @@
 #include "framework/qt/CommandRouter.h"
 
+#include "framework/qt/FileIcon.h"
 #include "framework/qt/QtText.h"
 
 #include <QAction>
@@ -28,7 +29,7 @@ CommandRouter::CommandRouter(const std::vector<CommandDef>& table, Chain chain, 
         if (*def.shortcut)
             action->setShortcut(QKeySequence(ToQString(def.shortcut)));
         if (*def.icon)
-            action->setIcon(QIcon(ToQString(def.icon)));
+            action->setIcon(FileIcon(ToQString(def.icon)));
         if (*def.tip)
             action->setToolTip(ToQString(def.tip));
         if (*def.prompt)

@@ -151,6 +151,9 @@ void CAlignWiz6d::Changed() {
 }
 
 void CAlignWiz6d::FitTexts() {
+    // Each size tried loads a font; a hidden wizard is fitted when it is shown.
+    if (!isVisible())
+        return;
     FitTextToWidth(m_title, m_titleFont);
     for (QLabel* pane : m_panes)
         FitTextToWidth(pane, font());
@@ -300,6 +303,11 @@ void CAlignWiz6d::resizeEvent(QResizeEvent*) {
     m_panes[0]->setGeometry(0, y, 260, kStatusBarHeight);
     m_panes[1]->setGeometry(260, y, 100, kStatusBarHeight);
     m_panes[2]->setGeometry(360, y, std::max(0, w - 360), kStatusBarHeight);
+    FitTexts();
+}
+
+void CAlignWiz6d::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
     FitTexts();
 }
 

@@ -7,7 +7,11 @@
 #include "tests/common/Laser6DFixture.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 
@@ -114,6 +118,23 @@ TEST_F(AlignWizWindow, StopEndsAWaitForTheCmm) {
     EXPECT_FALSE(wizard.Steps().Busy());
     EXPECT_TRUE(wizard.NextButton()->isEnabled());
     EXPECT_TRUE(wizard.TestTimerRunning());
+}
+
+TEST_F(AlignWizWindow, AWizardShownNarrowFitsItsTitleAndStatusToTheirPanes) {
+    wizard.resize(420, 300);
+    wizard.show();
+    QCoreApplication::processEvents();
+    int checked = 0;
+    for (QLabel* label : wizard.findChildren<QLabel*>()) {
+        if (label->text().isEmpty() || label->isHidden())
+            continue;
+        const int room = label->contentsRect().width();
+        EXPECT_TRUE(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= room ||
+                    QFontInfo(label->font()).pixelSize() <= 7)
+            << label->text().toStdString();
+        ++checked;
+    }
+    EXPECT_GE(checked, 2) << "the title and the status panes";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/shell/controls/Pixels.h"
 
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -97,6 +98,21 @@ TEST(WndCmmComm, ClearCommandEmptiesTheWindowAndTheDriversLog) {
     EXPECT_EQ(log.Count(), 3u);
     EXPECT_TRUE(window.OnCommand(cmd::kClearCommLog));
     EXPECT_EQ(log.Count(), 0u);
+}
+
+TEST(WndCmmComm, EachLineFontFitsItsRowAndTheArrowsAreItalic) {
+    CWndCmmComm window;
+    const int row = window.Layout().LineHeight();
+    for (int font : {CCmmCommLayout::kSentFont, CCmmCommLayout::kReceivedFont, CCmmCommLayout::kLeftArrowFont,
+                     CCmmCommLayout::kRightArrowFont}) {
+        const QFont f = window.LineFont(font);
+        EXPECT_LE(QFontMetrics(f).height(), row) << font;
+        EXPECT_GE(f.pixelSize(), row / 2) << "shrunk no further than the row needs";
+        EXPECT_TRUE(f.bold()) << font;
+        EXPECT_EQ(f.italic(),
+                  font == CCmmCommLayout::kLeftArrowFont || font == CCmmCommLayout::kRightArrowFont)
+            << font;
+    }
 }
 
 TEST(WndCmmComm, FollowsTheEndUntilADoubleClickStopsIt) {
