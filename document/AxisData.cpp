@@ -667,12 +667,9 @@ static_assert(std::is_nothrow_move_constructible_v<CAxisData>);
 void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
     const uint32_t count = ar.ReadCount();
     list.reserve(count);
-    static const CStepData kFresh;
-    for (uint32_t i = 0; i < count; ++i) {
-        list.push_back(kFresh);
-        if (!ar.ReadObjectInto(list.back(), true))
+    for (uint32_t i = 0; i < count; ++i)
+        if (!ar.ReadObjectInto(list.AppendNew(), true))
             list.pop_back();
-    }
 }
 
 void CAxisData::ReadRunListInline(fw::ArchiveReader& ar, StepList& list) {

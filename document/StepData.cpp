@@ -45,7 +45,7 @@ void CStepData::Empty() {
 void CStepData::SetData(int type, double value, int rangeFlag) {
     if (type < 0 || type >= kNoOfDataTypes)
         return;
-    m_rangeFlag[type] = rangeFlag;
+    m_rangeFlag[type] = int16_t(rangeFlag);
     const int c = ComponentOf(m_axis, type);
     if (c >= 0)
         m_error[c] = value;

@@ -91,8 +91,10 @@ protected:
     template <class Op> CStepData Derived(enAxisOfMeasurement axis, Op op) const;
 
     enAxisOfMeasurement m_axis = AOM_NONE;
+    // Flags as the instruments give them (0 or 1), kept small beside the axis: a document holds
+    // hundreds of thousands of steps.
+    int16_t m_rangeFlag[kNoOfDataTypes] = {};
     double m_nominal[3] = {};
     double m_error[kNoOfStepComponents] = {};
     CWeatherData m_weather;
-    int32_t m_rangeFlag[kNoOfDataTypes] = {};
 };

@@ -3,6 +3,7 @@
 #include "document/StepData.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -50,6 +51,15 @@ public:
     // Room for n more steps at the tail: the steps added up to it stay where they are.
     void reserve(size_t n) { m_store.reserve(m_store.size() + n); }
     CStepData& emplace_back() { return m_store.emplace_back(); }
+    // A new step at the tail, as a reader fills them one after the other within the room it
+    // reserved: the block ahead is asked for early, as a large document is read faster so.
+    CStepData& AppendNew() {
+        static const CStepData kNew;
+        CStepData& step = m_store.emplace_back(kNew); // a copy is cheaper than zeroing in place
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
+        return step;
+    }
     void push_back(const CStepData& step) { m_store.push_back(step); }
     void pop_back() { m_store.pop_back(); }
     void push_front(const CStepData& step);

@@ -185,6 +185,8 @@ private:
         if (m_load.size() >= 0x3FFFFFFE)
             throw ArchiveException(ArchiveException::BadIndex, "too many objects");
         LoadEntry& entry = m_load.emplace_back();
+        // The table grows by two entries a step: the part ahead is asked for early.
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&entry) + 256), 1);
         entry.what = what;
         entry.value = value;
         entry.kind = kind;
