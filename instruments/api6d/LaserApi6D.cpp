@@ -418,6 +418,8 @@ int CLaserApi6D::GetExpCoeff(double& coefficient) {
 int CLaserApi6D::SetExpCoeff(double coefficient) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     tagWinnerEnvironment environment = m_environment;
     environment.expansionCoefficient = float(coefficient);
     return SendEnvironment(environment, instr::kErrExpCoeff);

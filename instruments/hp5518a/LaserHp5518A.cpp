@@ -220,6 +220,8 @@ int CLaserHp5518A::GetExpCoeff(double& coefficient) {
 int CLaserHp5518A::SetExpCoeff(double coefficient) {
     if (!m_connected)
         return instr::kErrNotConnected;
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     SendToLaser(fw::Format("%3.1fEC", coefficient));
     return instr::kSuccess;
 }

@@ -269,6 +269,8 @@ int CLaserRenDX10::GetExpCoeff(double& coefficient) {
 int CLaserRenDX10::SetExpCoeff(double coefficient) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     if (Call(kExpansionCoefficient, InvokeKind::PropertyPut, {Variant(coefficient)}) != ComResult::Ok) {
         m_errorCause = m_dx10.LastErrorText();
         return instr::kErrExpCoeff;

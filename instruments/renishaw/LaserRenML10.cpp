@@ -207,6 +207,8 @@ int CLaserRenML10::GetExpCoeff(double& coefficient) {
 int CLaserRenML10::SetExpCoeff(double coefficient) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     return FromCard(m_card.SetExpanCoef(float(coefficient)), instr::kErrExpCoeff);
 }
 

@@ -208,6 +208,8 @@ int CLaserRenPCM10::GetExpCoeff(double& coefficient) {
 int CLaserRenPCM10::SetExpCoeff(double coefficient) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
+    if (const int refused = CheckExpCoeff(coefficient); refused != instr::kSuccess)
+        return refused;
     const double old = m_library.GetExpansionCoefficient();
     m_library.SetExpansionCoefficient(coefficient);
     if (std::fabs(old - coefficient) > 0.01)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -307,6 +308,9 @@ TEST_F(Api6D, ARefusedSettingKeepsWhatTheDeviceHad) {
     EXPECT_EQ(laser.SetUnits(UNITS_INCH), instr::kErrUnits);
     EXPECT_EQ(laser.GetErrorCause(), "The laser does not answer.");
     EXPECT_EQ(laser.SetExpCoeff(11.5), instr::kErrExpCoeff);
+    // A coefficient that is not a number never reaches the device.
+    EXPECT_EQ(laser.SetExpCoeff(std::nan("")), instr::kErrExpCoeff);
+    EXPECT_EQ(laser.GetErrorCause(), "The expansion coefficient is not a number.");
     enUnits units = UNITS_INCH;
     EXPECT_EQ(laser.GetUnits(units), 1);
     EXPECT_EQ(units, UNITS_METRIC);

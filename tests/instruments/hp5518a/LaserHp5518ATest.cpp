@@ -191,6 +191,8 @@ TEST_F(Hp5518aTest, SettersSendTheirCommands) {
          "OA;03;C0\r\nOA;03;0.0EC\r\n"},
         {"automatic environment", [&] { return laser.SetEnvMode(ENV_MODE_AUTOMATIC); }, 1, "OA;03;C1\r\n"},
         {"expansion coefficient", [&] { return laser.SetExpCoeff(11.5); }, 1, "OA;03;11.5EC\r\n"},
+        {"coefficient not a number", [&] { return laser.SetExpCoeff(std::nan("")); }, instr::kErrExpCoeff,
+         ""},
         {"negative sense", [&] { return laser.SetDirSense(DIR_SENSE_NEGATIVE); }, 1, "OA;03;D2\r\n"},
         {"toggle to positive", [&] { return laser.SetDirSense(DIR_SENSE_TOGGLE); }, 1, "OA;03;D1\r\n"},
         {"toggle to negative", [&] { return laser.SetDirSense(DIR_SENSE_TOGGLE); }, 1, "OA;03;D2\r\n"},

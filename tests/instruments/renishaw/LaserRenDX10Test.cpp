@@ -191,6 +191,7 @@ TEST_F(RenDX10, ResetsAndCoefficient) {
     EXPECT_EQ(laser->GetExpCoeff(coefficient), instr::kSuccess);
     EXPECT_DOUBLE_EQ(coefficient, 9.5);
     EXPECT_EQ(laser->SetPresetIFM(3.0), instr::kSuccess);
+    EXPECT_EQ(laser->SetExpCoeff(std::nan("")), instr::kErrExpCoeff) << "not sent";
     EXPECT_EQ(box.NewCommands(), "ExpansionCoefficient=9.5\n");
 }
 

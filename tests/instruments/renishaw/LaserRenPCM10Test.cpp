@@ -191,6 +191,7 @@ TEST_F(RenPCM10, ChangedExpansionCoefficientTellsTheOperatorToWait) {
     EXPECT_EQ(laser.SetExpCoeff(11.505), instr::kSuccess);
     EXPECT_TRUE(prompt.Calls().empty());
     EXPECT_EQ(laser.SetExpCoeff(12.0), instr::kSuccess);
+    EXPECT_EQ(laser.SetExpCoeff(std::numeric_limits<double>::infinity()), instr::kErrExpCoeff);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text.substr(0, 58),
               "A change in the laser expansion coefficient has occurred.\n");
