@@ -1,12 +1,15 @@
 // The view switches of the main window, each timed until the new view has painted, with the
 // 12.4 MB calibration document open (three axes, eight runs of 2,000 steps) and with an empty
-// document: the difference is what the document's size costs a switch.
+// document: the difference is what the document's size costs a switch. Then F9 on the large
+// document through the main window, against the error map's own computation of the same document.
+#include "app/CommandIds.h"
 #include "bench/common/BenchDocument.h"
 #include "bench/common/BenchHome.h"
+#include "errormap/ErrorMapCommands.h"
+#include "errormap/ErrorMapModels.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/Process.h"
 #include "framework/qt/QtSettingsStore.h"
-#include "app/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 
@@ -18,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,20 @@ double SwitchMs(CMainFrame& frame, unsigned viewId) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The large document of a moving-table machine, its error map computed from the runs alone (no
+// standard deflection file is installed in the benchmark's home).
+std::unique_ptr<COrvaneDoc> LargeDocument() {
+    std::unique_ptr<COrvaneDoc> doc = bench::MakeDocument(kLargeSteps);
+    CCmmCalibrationTemplate plan = doc->GetCalTemplate();
+    plan.SetCompModels(0, plan.GetTempCompModel());
+    plan.UseStdDeflection(0);
+    doc->SetCalTemplate(plan);
+    // The program's own models, as the application gives its document.
+    doc->SetErrorMapHook(ErrorMapModels());
+    doc->InitializeErrorMap(0);
+    return doc;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -65,6 +83,24 @@ std::map<unsigned, double> SwitchTimes(CMainFrame& frame) {
     return medians;
 }
 
+// F9 as the key gives it, until the shown view has painted again.
+double CalculateMs(CMainFrame& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    frame.Commands().Execute(cmd::kCalculateErrorMap);
+    if (QWidget* view = frame.CurrentView())
+        view->repaint();
+    QApplication::processEvents();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The computation alone, on a document of the same size that no window shows.
+double ComputeMs(COrvaneDoc& doc) {
+    const auto start = std::chrono::steady_clock::now();
+    if (!CErrorMapCommands::OnCalibrationCalculateVolcomp(doc))
+        return -1.0;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -72,7 +108,7 @@ int main(int argc, char** argv) {
     if (home.empty())
         return 1;
     const std::string path = home + "/Large.ovd";
-    if (!bench::MakeDocument(kLargeSteps)->OnSaveDocument(path))
+    if (!LargeDocument()->OnSaveDocument(path))
         return 1;
 
     QApplication qapp(argc, argv);
@@ -89,6 +125,13 @@ int main(int argc, char** argv) {
         return 1;
     Settle(500);
     const std::map<unsigned, double> large = SwitchTimes(*app.MainFrame());
+    app.MainFrame()->OnChooseView(cmd::kViewGraphErrorMap);
+    std::vector<double> f9, own;
+    const std::unique_ptr<COrvaneDoc> alone = LargeDocument();
+    for (int round = 0; round < kRounds; ++round) {
+        f9.push_back(CalculateMs(*app.MainFrame()));
+        own.push_back(ComputeMs(*alone));
+    }
     app.ExitInstance();
 
     double worst = 0.0;
@@ -97,7 +140,14 @@ int main(int argc, char** argv) {
                     empty.at(id), large.at(id));
         worst = std::max(worst, large.at(id) - empty.at(id));
     }
-    std::printf("largest cost of the document to a switch / %.0f ms: %.2f (at most 1)\n", kBudgetMs,
+    if (Median(own) < 0.0) {
+        std::printf("the error map of the large document could not be computed\n");
+        return 1;
+    }
+    std::printf("F9 on the 12.4 MB document %7.2f ms, its computation alone %7.2f ms\n", Median(f9),
+                Median(own));
+    worst = std::max(worst, Median(f9) - Median(own));
+    std::printf("largest cost of the document to a switch or to F9 / %.0f ms: %.2f (at most 1)\n", kBudgetMs,
                 worst / kBudgetMs);
     std::fflush(stdout);
     fw::Process::Run({"rm", "-rf", home}, {}, fw::Process::kInfinite);
