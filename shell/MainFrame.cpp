@@ -16,6 +16,7 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/BusyCursor.h"
 #include "framework/qt/CommandMenus.h"
+#include "framework/qt/FileIcon.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
@@ -84,7 +85,7 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     setMinimumSize(770, 570);
     // The toolbars follow their switches only; the window's own toolbar menu would bypass them.
     setContextMenuPolicy(Qt::NoContextMenu);
-    setWindowIcon(QIcon(":/orvane.svg"));
+    setWindowIcon(fw::qt::FileIcon(":/orvane.svg"));
 
     m_switches = {settings.GetToolBarViews(),   settings.GetToolBarStandard(), settings.GetToolBarImpExp(),
                   settings.GetToolBarLaser6d(), settings.GetToolBarLaser1d(),  settings.GetToolBarGraph(),

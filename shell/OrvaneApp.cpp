@@ -14,6 +14,7 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/BusyCursor.h"
+#include "framework/qt/FileIcon.h"
 #include "framework/qt/QtText.h"
 #include "resources/StringIds.h"
 #include "runs/ui/CalWizardLauncher.h"
@@ -37,7 +38,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QIcon>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -106,8 +106,9 @@ COrvaneApp::~COrvaneApp() {
 bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_comInitialized = fw::Succeeded(fw::ComInit());
     const CommandLine line = ParseCommandLine(args);
-    // Every window of the program (the About box, the dialogs, the main window) shows its icon.
-    QApplication::setWindowIcon(QIcon(":/orvane.svg"));
+    // Every window of the program (the About box, the dialogs, the main window) shows its icon,
+    // drawn when the window system first asks for it.
+    QApplication::setWindowIcon(fw::qt::FileIcon(":/orvane.svg"));
     // The splash's filter sees every event first, so the operator's first key or click closes it.
     m_splash.EnableSplashScreen(line.showSplash);
     QApplication::instance()->installEventFilter(&m_splash);

@@ -47,7 +47,6 @@ COrvaneViewLaser6D::~COrvaneViewLaser6D() = default;
 void COrvaneViewLaser6D::CreateControls() {
     CreateInfoAndEnvironment({std::begin(kEnvLabels), std::end(kEnvLabels)});
     CreateCommWindow();
-    m_wizard = new CAlignWiz6d(m_equipment, m_document, m_wizardSink, this);
 
     for (int g = 0; g < P::kGaugeCount; ++g) {
         CSensorCtrl* gauge = CreateGauge(P::Gauge(g).controlId);
@@ -59,6 +58,17 @@ void COrvaneViewLaser6D::CreateControls() {
         });
         m_gauges[size_t(g)] = gauge;
     }
+}
+
+CAlignWiz6d* COrvaneViewLaser6D::Wizard() {
+    if (!m_wizard) {
+        m_wizard = new CAlignWiz6d(m_equipment, m_document, m_wizardSink, this);
+        // Where and as it would have been made with the view: under the gauges, in the info area.
+        m_wizard->stackUnder(m_gauges[0]);
+        m_wizard->setGeometry(PlaceInPercent(size(), kInfoArea));
+        m_wizard->setVisible(m_presenter.Mode() == P::kInfoAlignment);
+    }
+    return m_wizard;
 }
 
 void COrvaneViewLaser6D::ShowSystemInfo() {
@@ -75,7 +85,8 @@ void COrvaneViewLaser6D::resizeEvent(QResizeEvent*) {
     const QSize s = size();
     ResizeFonts(s);
     PlaceInfo(s, kInfoArea, {{{31, 42, 32, 5}, {31, 48, 32, 50}, {64, 42, 32, 5}, {64, 48, 32, 50}}});
-    m_wizard->setGeometry(PlaceInPercent(s, kInfoArea));
+    if (m_wizard)
+        m_wizard->setGeometry(PlaceInPercent(s, kInfoArea));
     m_comm->setGeometry(PlaceInPercent(s, kInfoArea));
     PlaceEnvironment(s);
     for (int g = 0; g < P::kGaugeCount; ++g)
@@ -144,7 +155,10 @@ void COrvaneViewLaser6D::InfoAreaChanged() {
         m_gauges[P::kMeasAngle]->raise();
         m_gauges[P::kRefAngle]->raise();
     }
-    m_wizard->setVisible(mode == P::kInfoAlignment);
+    if (mode == P::kInfoAlignment)
+        Wizard()->show();
+    else if (m_wizard)
+        m_wizard->hide();
     m_comm->setVisible(mode == P::kInfoCommLog);
 }
 
@@ -153,7 +167,7 @@ void COrvaneViewLaser6D::UpdateCommLog() {
 }
 
 void COrvaneViewLaser6D::SetMonitorTarget(int axis, int micrometres) {
-    CPosMonitorModel& monitor = m_wizard->GetStrMonitor()->Model();
+    CPosMonitorModel& monitor = Wizard()->GetStrMonitor()->Model();
     if (axis == 0)
         monitor.SetTargetPosX(micrometres, true);
     else
@@ -177,13 +191,13 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
     case msg::kAlign6dStart:
         if (const auto* request = msg::Get<msg::kAlign6dStart>(message)) {
             m_presenter.AlignmentStarted();
-            m_wizard->AlignAxis(request->calTemplate, request->axis);
+            Wizard()->AlignAxis(request->calTemplate, request->axis);
         }
         return 0;
     case msg::kAlign6dAborted:
         if (message.wParam == kAlign6dAbortByOwner) {
             // The data page goes: the wizard ends and reports its abort as usual.
-            m_wizard->OnAlignmentAbort();
+            Wizard()->OnAlignmentAbort();
             return 0;
         }
         [[fallthrough]];
@@ -194,7 +208,7 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
         return 0;
     case msg::kJogKeyDone:
         if (m_presenter.Aligning())
-            m_wizard->SetNextWizardStep();
+            Wizard()->SetNextWizardStep();
         return 0;
     default:
         return 0;
@@ -204,7 +218,7 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
 // ---- commands ----
 
 bool COrvaneViewLaser6D::OnUpdateCommand(fw::qt::CommandUi& ui) {
-    if (m_wizard->OnUpdateCommand(ui))
+    if (Wizard()->OnUpdateCommand(ui))
         return true;
     switch (ui.Id()) {
     case cmd::kSystemInfo:
@@ -234,7 +248,7 @@ bool COrvaneViewLaser6D::OnUpdateCommand(fw::qt::CommandUi& ui) {
 }
 
 bool COrvaneViewLaser6D::OnCommand(unsigned id) {
-    if (m_wizard->OnCommand(id))
+    if (Wizard()->OnCommand(id))
         return true;
     switch (id) {
     case cmd::kSystemInfo:

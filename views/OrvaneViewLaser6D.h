@@ -25,7 +25,9 @@ public:
 
     CLaser6DPresenter& Presenter() { return m_presenter; }
     CSensorCtrl* GaugeCtrl(int gauge) const { return m_gauges[size_t(gauge)]; }
-    CAlignWiz6d* Wizard() const { return m_wizard; }
+    // Made when first needed: the program starts on this view, and the wizard shows only when an
+    // alignment runs.
+    CAlignWiz6d* Wizard();
     QString InfoLabel() const;
 
     // CLaser6DDisplay

@@ -51,9 +51,11 @@ public:
         return Icon().pixmap(scale > 0 ? size / scale : size, scale, mode, state);
     }
     void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
+        m_onlyTheFile = false;
         Icon().addPixmap(pixmap, mode, state);
     }
     void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        m_onlyTheFile = false;
         Icon().addFile(fileName, size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
@@ -70,9 +72,10 @@ private:
             m_icon = QIcon(m_fileName);
         return *m_icon;
     }
-    // The picture drawn ahead for that size, if there is one; looked for once per size.
+    // The picture drawn ahead for that size, if there is one; looked for once per size. The file
+    // alone draws alike on and off (a checked toolbar button), what was added may not.
     const QPixmap* Ready(QSize size, QIcon::State state) {
-        if (state != QIcon::Off)
+        if (state != QIcon::Off && !m_onlyTheFile)
             return nullptr;
         auto [it, added] = m_ready.try_emplace({size.width(), size.height()});
         if (added) {
@@ -86,6 +89,7 @@ private:
     QString m_fileName;
     std::optional<QIcon> m_icon;
     std::map<std::pair<int, int>, QPixmap> m_ready;
+    bool m_onlyTheFile = true;
 };
 
 } // namespace

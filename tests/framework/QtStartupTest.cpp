@@ -130,11 +130,14 @@ TEST(FileIcon, APictureDrawnAheadStandsInAtItsSizeInEveryMode) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(ready).path()));
     ASSERT_TRUE(direct.pixmap(QSize(20, 20), 1.0).save(ready));
 
-    // The picture as the drawing's own icon would draw it, greyed and highlighted alike.
+    // The picture as the drawing's own icon would draw it, greyed and highlighted alike, on a
+    // checked button as on a plain one.
     const QIcon lazy = fw::qt::FileIcon(path);
     for (QIcon::Mode mode : kModes) {
-        EXPECT_EQ(lazy.pixmap(QSize(20, 20), mode).toImage(), direct.pixmap(QSize(20, 20), mode).toImage())
-            << mode;
+        for (QIcon::State state : {QIcon::Off, QIcon::On})
+            EXPECT_EQ(lazy.pixmap(QSize(20, 20), mode, state).toImage(),
+                      direct.pixmap(QSize(20, 20), mode, state).toImage())
+                << mode << " " << state;
         EXPECT_EQ(Drawn(lazy, mode), Drawn(direct, mode)) << mode;
     }
     EXPECT_EQ(lazy.actualSize(QSize(20, 20)), direct.actualSize(QSize(20, 20)));
@@ -143,9 +146,18 @@ TEST(FileIcon, APictureDrawnAheadStandsInAtItsSizeInEveryMode) {
     QPixmap red(20, 20);
     red.fill(Qt::red);
     ASSERT_TRUE(red.save(ready));
-    const QIcon marked = fw::qt::FileIcon(path);
+    QIcon marked = fw::qt::FileIcon(path);
     EXPECT_EQ(marked.pixmap(QSize(20, 20)).toImage().pixelColor(10, 5), QColor(Qt::red));
+    EXPECT_EQ(marked.pixmap(QSize(20, 20), QIcon::Normal, QIcon::On).toImage().pixelColor(10, 5),
+              QColor(Qt::red));
     EXPECT_EQ(marked.pixmap(QSize(32, 32)).toImage(), direct.pixmap(QSize(32, 32)).toImage());
+
+    // A picture of its own for the checked state is what a checked button shows.
+    QPixmap blue(20, 20);
+    blue.fill(Qt::blue);
+    marked.addPixmap(blue, QIcon::Normal, QIcon::On);
+    EXPECT_EQ(marked.pixmap(QSize(20, 20), QIcon::Normal, QIcon::On).toImage().pixelColor(10, 5),
+              QColor(Qt::blue));
 }
 
 TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {

@@ -21,6 +21,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
@@ -104,6 +106,11 @@ TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
         ASSERT_NE(app.MainFrame(), nullptr);
         EXPECT_TRUE(app.MainFrame()->isVisible());
         EXPECT_FALSE(QApplication::windowIcon().isNull()) << "the About box and every dialog show the icon";
+        // The program's drawing, at the sizes a window system asks for.
+        for (int size : {16, 32, 48})
+            EXPECT_EQ(app.MainFrame()->windowIcon().pixmap(QSize(size, size)).toImage(),
+                      QIcon(":/orvane.svg").pixmap(QSize(size, size)).toImage())
+                << size;
         EXPECT_EQ(app.MainFrame()->CurrentViewId(), cmd::kViewLaser6D);
         EXPECT_NE(app.GetEquipmentMgr()->GetCMMCtrl(), nullptr) << "the offline CMM reconnects at start";
         app.MainFrame()->Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 17.0));

@@ -108,6 +108,10 @@ TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame)
     EXPECT_TRUE(view.Presenter().Aligning());
     EXPECT_TRUE(view.Wizard()->isVisible());
     EXPECT_EQ(view.Wizard()->TitleText(), "Step 0 of 4");
+    // In the information area, as the communication log would be, and under the gauges.
+    EXPECT_EQ(view.Wizard()->geometry(), view.CommWindow()->geometry());
+    const QObjectList& order = view.children();
+    EXPECT_LT(order.indexOf(view.Wizard()), order.indexOf(view.GaugeCtrl(0)));
     // The wizard's commands come first.
     EXPECT_TRUE(Ui(cmd::kAlignAbort).Enabled());
 
