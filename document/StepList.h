@@ -1,10 +1,12 @@
 #pragma once
 
 #include "document/StepData.h"
+#include "framework/core/LargeBlocks.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -76,13 +78,14 @@ public:
 
 private:
     // The block holds steps exactly, never a derived class: each is ended without a virtual call,
-    // so letting go of a large document does not walk every step.
-    struct Allocator : std::allocator<CStepData> {
+    // so letting go of a large document does not walk every step. A long run's block is taken as
+    // a large block.
+    struct Allocator : fw::BlockAllocator<CStepData> {
         template <class U> struct rebind {
-            using other = std::conditional_t<std::is_same_v<U, CStepData>, Allocator, std::allocator<U>>;
+            using other = std::conditional_t<std::is_same_v<U, CStepData>, Allocator, fw::BlockAllocator<U>>;
         };
         Allocator() = default;
-        template <class U> Allocator(const std::allocator<U>&) noexcept {}
+        template <class U> Allocator(const fw::BlockAllocator<U>&) noexcept {}
         template <class U> void destroy(U* p) noexcept { p->U::~U(); }
     };
     std::vector<CStepData, Allocator> m_store; // free room, then the steps

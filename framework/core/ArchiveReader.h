@@ -2,6 +2,7 @@
 
 #include "framework/core/ArchiveException.h"
 #include "framework/core/ClassRegistry.h"
+#include "framework/core/LargeBlocks.h"
 #include "framework/core/Serializable.h"
 
 #include <bit>
@@ -205,7 +206,7 @@ private:
     std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_capacity = 0;
     const ClassRegistry& m_registry;
-    std::vector<LoadEntry> m_load; // index 0 is the null object
+    std::vector<LoadEntry, BlockAllocator<LoadEntry>> m_load; // index 0 is the null object
     std::vector<std::shared_ptr<Serializable>> m_owned;
     // Classes lately found to be the ones of targets read in place, by the tag that refers to
     // each and its name's address: the steps of a document and their environments follow each
