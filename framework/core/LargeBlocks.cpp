@@ -20,7 +20,7 @@ void* AllocateBlock(size_t bytes) {
 
 void FreeBlock(void* block, size_t bytes) noexcept {
     if (bytes < kLargeBlockBytes)
-        ::operator delete(block, bytes);
+        ::operator delete(block);
     else
         std::free(block);
 }
