@@ -2,19 +2,17 @@
 
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
 
 namespace fw {
 
 void* AllocateBlock(size_t bytes) {
     if (bytes < kLargeBlockBytes)
         return ::operator new(bytes);
+    // On its own and aligned to 2 MB, so that a system that backs such ranges with huge pages can.
     const size_t rounded = (bytes + kLargeBlockBytes - 1) / kLargeBlockBytes * kLargeBlockBytes;
     void* block = std::aligned_alloc(kLargeBlockBytes, rounded);
     if (!block)
         throw std::bad_alloc();
-    // Only a hint: where huge pages are off, the block is mapped page by page as any other.
-    madvise(block, rounded, MADV_HUGEPAGE);
     return block;
 }
 

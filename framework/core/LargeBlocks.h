@@ -5,9 +5,9 @@
 
 namespace fw {
 
-// Memory for blocks of megabytes (the steps of a long run): taken in whole huge pages where the
-// system offers them, so a large document is mapped in hundreds of page faults, not hundreds of
-// thousands. Smaller blocks come from the usual heap.
+// Memory for blocks of megabytes (the steps of a long run, a large reader's table): each taken
+// from the system on its own rather than from the shared heap, which reads a large document
+// markedly faster here. Smaller blocks come from the usual heap.
 constexpr size_t kLargeBlockBytes = size_t(2) << 20;
 
 // bytes of memory aligned for any type; throws std::bad_alloc.
