@@ -48,11 +48,9 @@ public:
     const CStepData& operator[](size_t i) const { return begin()[i]; }
     const CStepData& front() const { return *begin(); }
     const CStepData& back() const { return end()[-1]; }
-    CStepData& back() { return end()[-1]; }
 
     // Room for n more steps at the tail: the steps added up to it stay where they are.
     void reserve(size_t n) { m_store.reserve(m_store.size() + n); }
-    CStepData& emplace_back() { return m_store.emplace_back(); }
     // A new step at the tail, as a reader fills them one after the other within the room it
     // reserved: the block ahead is asked for early, as a large document is read faster so.
     CStepData& AppendNew() {

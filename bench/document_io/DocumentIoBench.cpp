@@ -2,6 +2,7 @@
 // 10x and 100x of 400 steps a run, saved as a real ".ovd" with its numbered copy, beside the floor
 // of the same I/O: reading the bytes, and writing and syncing both files.
 #include "bench/common/BenchDocument.h"
+#include "bench/common/RatioReporter.h"
 
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
@@ -130,18 +131,6 @@ void Register() {
             benchmark::RegisterBenchmark(name, fn)->Arg(scale)->Unit(benchmark::kMillisecond);
 }
 
-// Keeps the time of every run so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
     return remove(path);
 }
@@ -157,7 +146,7 @@ int main(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     Register();
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     nftw(g_folder.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);

@@ -2,7 +2,6 @@
 
 #include "framework/core/Format.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -74,33 +73,25 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
         bytes.clear();
         return false;
     };
-    // Straight into bytes, one byte beyond the file's size so its end is seen in the same read.
-    size_t got = 0;
-    bytes.resize(size_t(size) + 1);
+    bytes.reserve(size_t(size));
+    uint8_t buf[65536];
     for (;;) {
-        if (got == bytes.size()) {
-            // A file that grows while it is read is held to the same limit.
-            if (bytes.size() > maxBytes)
-                return tooLarge();
-            bytes.resize(std::min<size_t>(bytes.size() * 2, size_t(maxBytes) + 1));
-        }
-        const ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+        const ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             const int err = errno;
             close(fd);
-            bytes.clear();
             return Fail(error, err);
         }
         if (n == 0)
             break;
-        got += size_t(n);
+        // A file that grows while it is read is held to the same limit.
+        if (bytes.size() + size_t(n) > maxBytes)
+            return tooLarge();
+        bytes.insert(bytes.end(), buf, buf + n);
     }
     close(fd);
-    if (got > maxBytes)
-        return tooLarge();
-    bytes.resize(got);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // frame paints it (the axis reloaded from the document first), at the sizes calibrations reach:
 // eight runs of 400 and of 2,000 steps, and one run of 16,500 and of 100,000 steps; against the
 // 16 ms of one frame at 60 Hz and the floor of filling that image once.
+#include "bench/common/RatioReporter.h"
 #include "document/OrvaneDoc.h"
 #include "views/GraphViewAxisData.h"
 #include "views/StandaloneViewHost.h"
@@ -126,25 +127,13 @@ void BM_ImageFill(benchmark::State& state) {
 }
 BENCHMARK(BM_ImageFill)->Unit(benchmark::kMillisecond);
 
-// Keeps the time of every run so the ratios can be printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     auto& t = reporter.times;
