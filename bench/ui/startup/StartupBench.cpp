@@ -1,5 +1,6 @@
 // The time from starting Orvane to its main window being shown, on the offscreen platform, against
-// a bare Qt program that shows one empty main window; the ratio of the medians closes the run.
+// a bare Qt program that shows one empty main window; the ratio of the medians closes the run. The
+// bare window with one word of text is timed beside them: the floor of any window that shows text.
 #include "framework/core/Process.h"
 
 #include <benchmark/benchmark.h>
@@ -36,6 +37,9 @@ void BM_StartUntilShown(benchmark::State& state, const char* child) {
 BENCHMARK_CAPTURE(BM_StartUntilShown, bare_qt_main_window, "startup_bare_child")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartUntilShown, bare_qt_main_window_with_text, "startup_bare_text_child")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartUntilShown, orvane, "startup_orvane_child")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
@@ -70,11 +74,14 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
 
     // Alternating, so both see the same machine load.
-    std::vector<double> bare, orvane;
+    std::vector<double> bare, text, orvane;
     for (int i = 0; i < 15; ++i) {
         bare.push_back(StartSeconds("startup_bare_child"));
+        text.push_back(StartSeconds("startup_bare_text_child"));
         orvane.push_back(StartSeconds("startup_orvane_child"));
     }
+    std::printf("start to shown, median of 15: bare Qt with one word of text %.1f ms, ratio %.2f\n",
+                Median(text) * 1000, Median(text) / Median(bare));
     std::printf("start to shown, median of 15: bare Qt %.1f ms, Orvane %.1f ms, ratio %.2f\n",
                 Median(bare) * 1000, Median(orvane) * 1000, Median(orvane) / Median(bare));
     fw::Process::Run({"rm", "-rf", home}, {}, fw::Process::kInfinite);
