@@ -76,12 +76,23 @@ void CLevelSerial::UpdateErrorCause(int) {
     m_systemStatus = m_errorCause;
 }
 
+int CLevelSerial::ReadNumber(double& reading) {
+    if (const int result = ReadLevel(reading); result != instr::kSuccess)
+        return result;
+    // "nan" and "inf" parse as numbers; neither may reach a reading or the zero.
+    if (!std::isfinite(reading)) {
+        ReportError("The level gave a reading that is not a number.");
+        return kReadFailed;
+    }
+    return instr::kSuccess;
+}
+
 int CLevelSerial::Reset() {
     m_zero = 0.0;
     if (!m_initialized)
         return instr::kErrNotInitialized;
     double reading = 0.0;
-    if (const int result = ReadLevel(reading); result != instr::kSuccess)
+    if (const int result = ReadNumber(reading); result != instr::kSuccess)
         return result;
     // The zero is the level's own number, so that an unmoved level reads 0 in either unit.
     m_zero = reading;
@@ -96,14 +107,9 @@ int CLevelSerial::GetValueIFM(double& value) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
     double reading = 0.0;
-    if (const int result = ReadLevel(reading); result != instr::kSuccess) {
+    if (const int result = ReadNumber(reading); result != instr::kSuccess) {
         value = 0.0;
         return result;
-    }
-    if (!std::isfinite(reading)) {
-        ReportError("The level gave a reading that is not a number.");
-        value = 0.0;
-        return kReadFailed;
     }
     value = (reading - m_zero) * Sense();
     if (Units() == UNITS_INCH)

@@ -50,6 +50,9 @@ protected:
     static constexpr long kReplyTimeoutMs = 500;
 
 private:
+    // ReadLevel's reading, refused unless it is a finite number.
+    int ReadNumber(double& reading);
+
     // The level's own reading at the zero position.
     double m_zero = 0.0;
 };

@@ -292,6 +292,17 @@ TEST_F(FederalLevelTest, ReadingsThatAreNoNumberFail) {
     }
 }
 
+TEST_F(FederalLevelTest, AZeroThatIsNoNumberIsRefused) {
+    ConnectAndInitialize();
+    readings.Queue({"nan\r", "0.5\r"});
+    EXPECT_EQ(level.Reset(), 6);
+    EXPECT_EQ(level.GetErrorCause(), "The level gave a reading that is not a number.");
+    // The zero stays where it was, so the next reading is the level's own.
+    double value = -1;
+    EXPECT_EQ(level.GetValueIFM(value), 1);
+    EXPECT_DOUBLE_EQ(value, 0.5);
+}
+
 TEST_F(WylerLevelTest, ReadingsThatAreNoNumberFail) {
     ConnectAndInitialize();
     for (const char* reply : {"6 0 nan\r", "7 0 inf\r"}) {
