@@ -218,7 +218,8 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
 // ---- commands ----
 
 bool COrvaneViewLaser6D::OnUpdateCommand(fw::qt::CommandUi& ui) {
-    if (Wizard()->OnUpdateCommand(ui))
+    // The wizard's commands come from its own menu, so there are none to take before it is made.
+    if (m_wizard && m_wizard->OnUpdateCommand(ui))
         return true;
     switch (ui.Id()) {
     case cmd::kSystemInfo:
@@ -248,7 +249,7 @@ bool COrvaneViewLaser6D::OnUpdateCommand(fw::qt::CommandUi& ui) {
 }
 
 bool COrvaneViewLaser6D::OnCommand(unsigned id) {
-    if (Wizard()->OnCommand(id))
+    if (m_wizard && m_wizard->OnCommand(id))
         return true;
     switch (id) {
     case cmd::kSystemInfo:

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -104,6 +105,11 @@ TEST_F(ViewLaser6D, DriftCommandsFollowTheLaser) {
 }
 
 TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame) {
+    // The wizard is made for the first alignment: the view's own commands do not make it.
+    EXPECT_TRUE(Ui(cmd::kSystemInfo).Checked());
+    const QObjectList& made = view.children();
+    EXPECT_TRUE(
+        std::none_of(made.begin(), made.end(), [](QObject* c) { return dynamic_cast<CAlignWiz6d*>(c); }));
     StartAlignment();
     EXPECT_TRUE(view.Presenter().Aligning());
     EXPECT_TRUE(view.Wizard()->isVisible());
