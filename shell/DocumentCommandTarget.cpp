@@ -6,7 +6,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageSink.h"
 #include "framework/qt/BusyWork.h"
-#include "app/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/StatusReports.h"
 

@@ -15,8 +15,6 @@
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
 #include "runs/StepUpdate.h"
-#include "app/AppData.h"
-#include "app/CommandIds.h"
 #include "shell/StatusReports.h"
 
 #include <QApplication>

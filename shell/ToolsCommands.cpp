@@ -11,7 +11,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
-#include "equipment/EquipmentMgr.h"
 #include "instruments/ui/DlgMetroIndVsLaser.h"
 #include "shell/DirectComm.h"
 

@@ -400,9 +400,8 @@ CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CG
         if (plot.shown != m_axis) {
             plot.series = std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type));
         } else {
-            if (m_cache.axis != m_axis || m_cache.type != m_type)
-                m_cache = {m_axis, m_type,
-                           std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type))};
+            if (m_cache.type != m_type)
+                m_cache = {m_type, std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type))};
             plot.series = m_cache.series;
         }
     }

@@ -113,10 +113,9 @@ public:
 
 private:
     // The series of the graph's own record for one kind: repaints of an unchanged record (the
-    // window uncovered, a menu closed over it) need not walk its step lists again. The record is
-    // held, so no later record can take its address.
+    // window uncovered, a menu closed over it) need not walk its step lists again. SetAxisData and
+    // ShowAxis clear it, so it always belongs to the record shown.
     struct SeriesCache {
-        std::shared_ptr<const CAxisData> axis;
         int type = -1;
         std::shared_ptr<const std::vector<Series>> series;
     };

@@ -6,6 +6,7 @@
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
 #include "views/ViewPrinter.h"
+#include "widgets/QtRect.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -119,7 +120,7 @@ void CGraphView::DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor
         painter.drawLine(b.left, b.bottom, b.right, b.top);
         break;
     case MK_CIRCLE:
-        painter.drawEllipse(QRect(b.left, b.top, b.Width(), b.Height()));
+        painter.drawEllipse(ToQRect(b));
         break;
     case MK_TRIANGLE_DOWN: {
         const QPoint triangle[] = {{midX, b.bottom}, {b.left, b.top}, {b.right, b.top}};
@@ -131,7 +132,7 @@ void CGraphView::DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor
         painter.drawLine(b.left, midY, b.right, midY);
         break;
     case MK_SQUARE:
-        painter.drawRect(QRect(b.left, b.top, b.Width(), b.Height()));
+        painter.drawRect(ToQRect(b));
         break;
     case MK_DIAMOND: {
         const QPoint diamond[] = {{midX, b.top}, {b.right, midY}, {midX, b.bottom}, {b.left, midY}};
@@ -248,10 +249,6 @@ bool CGraphView::OnCommand(unsigned id) {
     default:
         return false;
     }
-}
-
-std::string CGraphView::PdfPath() const {
-    return CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph").PdfPath();
 }
 
 bool CGraphView::RenderPage(QPrinter& printer) {

@@ -34,8 +34,6 @@ public:
     // folder's "Prints" folder when there is no printer; the file's path, empty when printed.
     std::string PrintDirect();
     void PrintPreview();
-    // The folder and name a print without a printer goes to.
-    std::string PdfPath() const;
 
     void OnUpdate(CDocumentView* sender, int hint) override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;

@@ -9,6 +9,7 @@
 #include "framework/qt/QtText.h"
 #include "views/EnglishDate.h"
 #include "views/HeldNotice.h"
+#include "widgets/QtRect.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -139,15 +140,14 @@ void CGraphViewErrorMap::DrawCentred(QPainter& painter, const char* text) {
     painter.setFont(Font(GraphFont::kAxisTitle, 400));
     painter.setPen(Qt::black);
     const PixelRect& d = Layout().DrawingRect();
-    painter.drawText(QRect(d.left, d.top, d.Width(), d.Height()), Qt::AlignCenter | Qt::TextSingleLine,
-                     fw::qt::ToQString(text));
+    painter.drawText(ToQRect(d), Qt::AlignCenter | Qt::TextSingleLine, fw::qt::ToQString(text));
 }
 
 void CGraphViewErrorMap::OnDraw(QPainter& painter) {
     m_stateText.clear();
     RecalcRects(painter);
     const PixelRect& d = Layout().DrawingRect();
-    painter.fillRect(d.left, d.top, d.Width(), d.Height(), BackgroundColour());
+    painter.fillRect(ToQRect(d), BackgroundColour());
     painter.setBackgroundMode(Qt::TransparentMode);
     const CErrorMap* map = m_document.GetErrorMap();
     if (!map || m_axis == AXIS_NONE)

@@ -41,11 +41,6 @@ std::string CViewPrinter::PdfName(const std::string& folder, int n) const {
     return fw::Paths::Join(folder, fw::qt::FromQPath(name));
 }
 
-std::string CViewPrinter::PdfPath() const {
-    const std::string folder = PrintsFolder();
-    return PdfName(folder, 1);
-}
-
 std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf, int& pdfFd,
                                                     std::optional<QPageLayout::Orientation> orientation) {
     // Screen resolution keeps the views' geometry, pens and fonts at their screen size.

@@ -35,8 +35,6 @@ public:
                       std::optional<QPageLayout::Orientation> orientation = std::nullopt);
     void Preview(const Render& render, QWidget* parent,
                  std::optional<QPageLayout::Orientation> orientation = std::nullopt);
-    // The file a print without a printer goes to now, unless that name is taken by then.
-    std::string PdfPath() const;
 
 private:
     std::string PrintsFolder() const;

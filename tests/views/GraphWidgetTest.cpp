@@ -2,6 +2,7 @@
 #include "views/OrvaneViewGraph.h"
 #include "views/StandaloneViewHost.h"
 #include "views/TreeViewAxisErrors.h"
+#include "views/ViewPrinter.h"
 
 #include "app/CommandIds.h"
 #include "document/CalInfo.h"
@@ -233,7 +234,26 @@ TEST_F(GraphFrame, PrintWithoutPrinterWritesOneLandscapePdfPage) {
 
     // A second print beside the first keeps both.
     view->OnCommand(cmd::kFilePrint);
-    EXPECT_EQ(QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"}).size(), 2);
+    const QStringList both = QDir(QString::fromStdString(folder + "/Prints")).entryList({"*.pdf"});
+    EXPECT_EQ(both.size(), 2);
+    EXPECT_EQ(pdfs.front().toStdString(), "Untitled Calibration Document - Graph.pdf");
+    EXPECT_TRUE(both.contains("Untitled Calibration Document - Graph (2).pdf"))
+        << both.join(", ").toStdString();
+}
+
+TEST(ViewPrinter, PrintsAreNamedAfterTheDocumentAndTheView) {
+    const struct {
+        const char* document;
+        const char* view;
+        const char* name;
+    } cases[] = {
+        {"Bridge 400", "Report", "Bridge 400 - Report"},
+        {"", "Graph", "Untitled - Graph"},
+        {"a/b", "Table", "a-b - Table"},
+        {"..", "Error Map", "Untitled - Error Map"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CViewPrinter::JobName(c.document, c.view), c.name) << c.document;
 }
 
 TEST_F(GraphFrame, APrintIntoAFolderBeyondAsciiNeverFollowsALinkAtItsName) {
