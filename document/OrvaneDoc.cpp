@@ -252,8 +252,8 @@ const CAxisData* COrvaneDoc::FindDisplayAxis() const {
 }
 
 CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
-    const size_t index = size_t(m_displayAxisIndex);
-    return m_displayAxisIndex >= 0 && index < m_axes.size() ? m_axes[index].GetRunStatus() : CRunStatus();
+    const CAxisData* axis = FindDisplayAxis();
+    return axis ? axis->GetRunStatus() : CRunStatus();
 }
 
 bool COrvaneDoc::CreateFilePath() {
@@ -369,10 +369,6 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
     fw::Context().mainWindow->Post(cmd::kViewGraph);
     UpdateAllViews(hint::kDocumentLoaded);
     return true;
-}
-
-bool COrvaneDoc::OnSaveDocument(const std::string& path) {
-    return CDocumentBase::OnSaveDocument(path);
 }
 
 void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {

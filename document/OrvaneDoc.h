@@ -137,8 +137,6 @@ public:
     bool SaveModified() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
-    // Writes the file and, when that worked, its numbered copy.
-    bool OnSaveDocument(const std::string& path) override;
     void DeleteContents() override;
 
     // The save command; true when the document was written.
