@@ -127,8 +127,7 @@ void CDlgFixCorrData::accept() {
             fw::Context().prompt->Ask(error, "", fw::MB_ICONERROR, 0);
             return;
         }
-    }
-    if (m_serialRequired)
         m_serialNo = serial;
+    }
     QDialog::accept();
 }

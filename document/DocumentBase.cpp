@@ -120,24 +120,33 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
     return true;
 }
 
-bool CDocumentBase::OnSaveDocument(const std::string& path) {
-    m_lastSaveError.clear();
+bool CDocumentBase::WriteImage(const std::string& path, std::string& error) const {
     fw::ArchiveWriter ar;
-    // A document too big for memory fails like any save: the old file stays as it was.
+    return WriteImage(path, ar, error);
+}
+
+bool CDocumentBase::WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error) const {
+    // A document too big for memory fails like any write: the old file stays as it was.
     try {
         // About as large as the image last read or written; it grows from there when it must.
         ar.Reserve(m_imageSize + m_imageSize / 8);
         Serialize(ar);
     } catch (const std::bad_alloc&) {
-        m_lastSaveError = kNoMemoryText;
+        error = kNoMemoryText;
         return false;
     } catch (const std::length_error&) {
-        m_lastSaveError = kNoMemoryText;
+        error = kNoMemoryText;
         return false;
     }
-    m_imageSize = ar.Bytes().size();
-    if (!fw::WriteFileAtomic(path, ar.Bytes(), &m_lastSaveError))
+    return fw::WriteFileAtomic(path, ar.Bytes(), &error);
+}
+
+bool CDocumentBase::OnSaveDocument(const std::string& path) {
+    m_lastSaveError.clear();
+    fw::ArchiveWriter ar;
+    if (!WriteImage(path, ar, m_lastSaveError))
         return false;
+    m_imageSize = ar.Bytes().size();
     SetModifiedFlag(false);
     OnDocumentWritten(path, ar.Bytes());
     return true;

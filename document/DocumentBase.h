@@ -17,9 +17,6 @@ class CFileChooser;
 // through a temporary file, so a failed save never damages the file it replaces).
 class CDocumentBase {
 public:
-    // Why a save, or any image of the document, failed when it did not fit into memory.
-    static constexpr const char* kNoMemoryText = "There is not enough memory to write the document.";
-
     // The document type's texts: the untitled name, the file dialog filter and the extension.
     CDocumentBase(std::string untitledName, std::string filter, std::string extension);
     virtual ~CDocumentBase() = default;
@@ -62,6 +59,9 @@ public:
     bool DoSave(const std::string& path, bool replace = true);
     // Why the last save failed (the system's text).
     const std::string& GetLastSaveError() const { return m_lastSaveError; }
+    // The image written whole to the path, the file left as it was when that fails (false, with the
+    // reason in error). The document, its path and its modified flag stay as they are.
+    bool WriteImage(const std::string& path, std::string& error) const;
 
     // The document image: exactly what its file holds.
     virtual void Serialize(fw::ArchiveWriter& ar) const = 0;
@@ -72,6 +72,12 @@ protected:
     virtual void OnDocumentWritten(const std::string& /*path*/, const std::vector<uint8_t>& /*bytes*/) {}
 
 private:
+    // Why a save, or any image of the document, failed when it did not fit into memory.
+    static constexpr const char* kNoMemoryText = "There is not enough memory to write the document.";
+
+    // WriteImage through the caller's archive, which holds the image afterwards.
+    bool WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error) const;
+
     size_t m_imageSize = 0; // bytes of the file image last read or written
     std::string m_untitledName;
     std::string m_filter;

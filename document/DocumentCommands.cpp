@@ -22,16 +22,10 @@ bool InRange(unsigned id, unsigned first, unsigned last) {
     return id >= first && id <= last;
 }
 
-std::string DataFolder() {
-    const CAppData* settings = fw::Context().appData;
-    return settings && !settings->GetDefFilePath().empty() ? settings->GetDefFilePath()
-                                                           : fw::Paths::DataFolder();
-}
-
 // The file base name as the proposed file name, when it can name a file.
 std::string ProposedName(const COrvaneDoc& doc, const char* extension) {
-    const std::string base = doc.GetCalInfo().GetFileBaseName();
-    return fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) + extension : std::string();
+    const std::string name = fw::Paths::RecordName(doc.GetCalInfo().GetFileBaseName());
+    return name.empty() ? name : name + extension;
 }
 
 } // namespace
@@ -415,7 +409,7 @@ void CDocumentCommands::OnFileImportFCD() {
     request.defaultExt = "fcd";
     request.initialName = ProposedName(m_doc, ".fcd");
     request.title = fw::LoadString(ids::kStrBrowseFixCorrTitle);
-    request.initialFolder = DataFolder();
+    request.initialFolder = COrvaneDoc::DataRoot();
     request.okButtonText = fw::LoadString(ids::kStrImportButton);
     request.open = true;
     request.fileMustExist = true;
@@ -475,7 +469,7 @@ void CDocumentCommands::OnFileImportAscii() {
     request.defaultExt = "txt";
     request.title = fw::LoadString(ids::kStrBrowseAsciiTitle);
     request.okButtonText = fw::LoadString(ids::kStrImportButton);
-    request.initialFolder = DataFolder();
+    request.initialFolder = COrvaneDoc::DataRoot();
     request.open = true;
     request.fileMustExist = true;
     std::string path;
@@ -492,7 +486,7 @@ void CDocumentCommands::OnFileExportAscii() {
     request.initialName = ProposedName(m_doc, ".txt");
     request.title = fw::LoadString(ids::kStrBrowseAsciiTitle);
     request.okButtonText = fw::LoadString(ids::kStrExportButton);
-    request.initialFolder = DataFolder();
+    request.initialFolder = COrvaneDoc::DataRoot();
     std::string path;
     if (m_chooser->ChooseFile(request, path) && !path.empty())
         CTransAsciiOrvane::ExportDocument(m_doc, path);

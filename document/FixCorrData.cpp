@@ -3,12 +3,11 @@
 #include "document/RecordFile.h"
 #include "framework/core/ArchiveReader.h"
 #include "framework/core/ArchiveWriter.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
-
-#include <cmath>
 
 CFixCorrData::CFixCorrData(double skewX, double skewY, double skewZ, double squareYX, double squareYZ,
                            double squareXZ)
@@ -63,10 +62,7 @@ void CFixCorrData::Read(fw::ArchiveReader& ar, unsigned schema) {
 }
 
 bool CFixCorrData::IsFinite() const {
-    for (double v : {m_skewX, m_skewY, m_skewZ, m_squareYX, m_squareYZ, m_squareXZ})
-        if (!std::isfinite(v))
-            return false;
-    return true;
+    return fw::AllFinite({m_skewX, m_skewY, m_skewZ, m_squareYX, m_squareYZ, m_squareXZ});
 }
 
 bool CFixCorrData::Load(const std::string& path) {

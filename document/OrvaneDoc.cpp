@@ -252,28 +252,41 @@ const CAxisData* COrvaneDoc::FindDisplayAxis() const {
 }
 
 CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
-    const size_t index = size_t(m_displayAxisIndex);
-    return m_displayAxisIndex >= 0 && index < m_axes.size() ? m_axes[index].GetRunStatus() : CRunStatus();
+    const CAxisData* axis = FindDisplayAxis();
+    return axis ? axis->GetRunStatus() : CRunStatus();
 }
 
 bool COrvaneDoc::CreateFilePath() {
-    const std::string base = m_calInfo.GetFileBaseName();
-    if (base.empty() || m_promptForPath == 0)
+    if (m_promptForPath == 0)
         return false;
     // The name comes from the operator or the controller: it may only ever name one folder below
     // the data folder.
-    if (!fw::Paths::IsSafeComponent(base))
+    const std::string base = m_calInfo.GetFileBaseName();
+    const std::string root = DataRoot();
+    const std::string path = AutomaticPath(root, base);
+    if (path.empty())
         return false;
-    const CAppData* settings = fw::Context().appData;
-    std::string root = settings ? settings->GetDefFilePath() : std::string();
-    if (root.empty())
-        root = fw::Paths::DataFolder();
-    const std::string folder = fw::Paths::Join(root, base);
+    const std::string folder = AutomaticFolder(root, base);
     // A folder that cannot be made is named when the file is saved.
     fw::Paths::MakeFolders(folder);
     m_automaticFolder = folder;
-    SetPathName(fw::Paths::Join(folder, base + kExt), false);
+    SetPathName(path, false);
     return true;
+}
+
+std::string COrvaneDoc::DataRoot() {
+    const CAppData* settings = fw::Context().appData;
+    return settings && !settings->GetDefFilePath().empty() ? settings->GetDefFilePath()
+                                                           : fw::Paths::DataFolder();
+}
+
+std::string COrvaneDoc::AutomaticFolder(std::string_view root, std::string_view base) {
+    return fw::Paths::JoinRecordName(root, base);
+}
+
+std::string COrvaneDoc::AutomaticPath(std::string_view root, std::string_view base) {
+    const std::string folder = AutomaticFolder(root, base);
+    return folder.empty() ? folder : fw::Paths::Join(folder, fw::Paths::RecordName(base) + kExt);
 }
 
 void COrvaneDoc::InitializeErrorMap(int deleteOnly) {
@@ -356,10 +369,6 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
     fw::Context().mainWindow->Post(cmd::kViewGraph);
     UpdateAllViews(hint::kDocumentLoaded);
     return true;
-}
-
-bool COrvaneDoc::OnSaveDocument(const std::string& path) {
-    return CDocumentBase::OnSaveDocument(path);
 }
 
 void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {

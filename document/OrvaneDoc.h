@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CDlgAxisMeasSetup;
@@ -66,9 +67,15 @@ public:
     // Changes with every change of the axis list or of an axis in it, so a view can tell whether
     // the copy it shows is still the document's.
     uint64_t AxesRevision() const { return m_axesRevision; }
-    // <default data folder>/<base>/<base>.ovd becomes the path when the base name is safe and the
-    // next save is still to ask; false when no path was made.
+    // AutomaticPath(DataRoot(), base name) becomes the path when the base name is safe and the next
+    // save is still to ask; false when no path was made.
     bool CreateFilePath();
+    // The folder calibrations are kept in: the settings' default file path, else the data folder.
+    static std::string DataRoot();
+    // "<root>/<base>" and "<root>/<base>/<base>.ovd" of a calibration, the record's Latin-1 base
+    // name in the file system's UTF-8; empty when the base name is not one plain file-name part.
+    static std::string AutomaticFolder(std::string_view root, std::string_view base);
+    static std::string AutomaticPath(std::string_view root, std::string_view base);
 
     CCmmCalibrationTemplate GetCalTemplate() const { return m_template; }
     void SetCalTemplate(const CCmmCalibrationTemplate& calTemplate) { m_template = calTemplate; }
@@ -130,8 +137,6 @@ public:
     bool SaveModified() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;
-    // Writes the file and, when that worked, its numbered copy.
-    bool OnSaveDocument(const std::string& path) override;
     void DeleteContents() override;
 
     // The save command; true when the document was written.

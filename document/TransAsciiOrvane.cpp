@@ -651,21 +651,15 @@ void CTransAsciiOrvane::VisitRuns(const RunVisitor& visit) const {
         for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run) {
             if (axis.IsEmpty(run, RUN_OUTWARD))
                 continue;
-            Steps outward, back;
-            CAxisData::Position pos = axis.GetHeadPosition(run, RUN_OUTWARD);
-            while (!pos.IsNull())
-                outward.push_back(axis.GetNext(run, pos, RUN_OUTWARD));
-            pos = axis.GetTailPosition(run, RUN_RETURN);
-            while (!pos.IsNull())
-                back.push_back(axis.GetPrev(run, pos, RUN_RETURN));
-            visit(axis, run, outward, back);
+            visit(axis, run, axis.GetSteps(run, RUN_OUTWARD),
+                  std::views::reverse(axis.GetSteps(run, RUN_RETURN)));
         }
     }
 }
 
 std::string CTransAsciiOrvane::AsciiText() const {
     std::string text;
-    VisitRuns([&text](const CAxisData& axis, int run, const Steps& outward, const Steps& back) {
+    VisitRuns([&text](const CAxisData& axis, int run, const CStepList& outward, const ReturnSteps& back) {
         double positive, negative;
         axis.GetLimits(positive, negative);
         const double increment = axis.GetADS() == ADS_NEGATIVE ? -axis.GetIncrement() : axis.GetIncrement();
@@ -673,11 +667,14 @@ std::string CTransAsciiOrvane::AsciiText() const {
             fw::Format("%i\t%i\t%i\t%i\t%i\t%f\t%f\t%f\t%f\r\n", int(axis.GetAOM()), int(axis.GetAxisType()),
                        run, axis.GetCount(run, RUN_OUTWARD), axis.GetCount(run, RUN_RETURN), increment,
                        positive, negative, axis.GetScaleExpCoeff());
-        for (const Steps* steps : {&outward, &back})
-            for (const CStepData& s : *steps)
+        const auto lines = [&text](const auto& steps) {
+            for (const CStepData& s : steps)
                 text += fw::Format("%f\t%f\t%f\t%.7f\t%.7f\t%.7f\t%.10f\t%.10f\t%.10f\r\n", s.GetNominalX(),
                                    s.GetNominalY(), s.GetNominalZ(), s.GetData(0), s.GetData(1), s.GetData(2),
                                    s.GetData(3), s.GetData(4), s.GetData(5));
+        };
+        lines(outward);
+        lines(back);
     });
     return text;
 }
@@ -704,10 +701,9 @@ std::string CTransAsciiOrvane::CsvText() const {
         "Axis,Axis Type,Run,Direction,Nominal X (mm),Nominal Y (mm),Nominal Z (mm),Linear (mm),"
         "Horizontal Straightness (mm),Vertical Straightness (mm),Roll (rad or mm),Pitch (rad),"
         "Yaw (rad)\r\n";
-    VisitRuns([&text](const CAxisData& axis, int run, const Steps& outward, const Steps& back) {
-        for (const Steps* steps : {&outward, &back}) {
-            const char* direction = steps == &outward ? "Outward" : "Return";
-            for (const CStepData& s : *steps) {
+    VisitRuns([&text](const CAxisData& axis, int run, const CStepList& outward, const ReturnSteps& back) {
+        const auto rows = [&](const char* direction, const auto& steps) {
+            for (const CStepData& s : steps) {
                 text += fw::Format("%s,%i,%i,%s,%f,%f,%f", CsvField(axis.GetAxisName()).c_str(),
                                    int(axis.GetAxisType()), run + 1, direction, s.GetNominalX(),
                                    s.GetNominalY(), s.GetNominalZ());
@@ -719,7 +715,9 @@ std::string CTransAsciiOrvane::CsvText() const {
                 }
                 text += "\r\n";
             }
-        }
+        };
+        rows("Outward", outward);
+        rows("Return", back);
     });
     return text;
 }

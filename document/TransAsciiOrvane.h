@@ -3,11 +3,13 @@
 #include "cmm/CmmPos.h"
 #include "document/CalInfo.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/StepList.h"
 
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <ranges>
 #include <string>
 
 class COrvaneDoc;
@@ -71,10 +73,10 @@ private:
     std::string AsciiText() const;
     std::string CsvText() const;
     // Every run of every axis that has outward steps, with its outward steps in the order taken and
-    // its return steps from the far end back.
-    using Steps = std::vector<CStepData>;
+    // its return steps from the far end back, both read in place.
+    using ReturnSteps = std::ranges::reverse_view<std::ranges::ref_view<const CStepList>>;
     using RunVisitor =
-        std::function<void(const CAxisData&, int run, const Steps& outward, const Steps& back)>;
+        std::function<void(const CAxisData&, int run, const CStepList& outward, const ReturnSteps& back)>;
     void VisitRuns(const RunVisitor& visit) const;
 
     // The text primitives of the import; each reads from the open file.

@@ -1,6 +1,5 @@
 #include "errormap/ErrorMapCommands.h"
 
-#include "app/AppData.h"
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "document/UpdateHints.h"
@@ -186,13 +185,9 @@ bool CErrorMapCommands::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
 }
 
 std::string CErrorMapCommands::ExportFolder(const COrvaneDoc& doc) {
-    const CAppData* settings = fw::Context().appData;
-    std::string root = settings ? settings->GetDefFilePath() : std::string();
-    if (root.empty())
-        root = fw::Paths::DataFolder();
-    const std::string base = doc.GetCalInfo().GetFileBaseName();
+    const std::string root = COrvaneDoc::DataRoot();
     // The base name comes from the operator or the controller: it may only name one folder.
-    const std::string named = fw::Paths::JoinRecordName(root, base);
+    const std::string named = COrvaneDoc::AutomaticFolder(root, doc.GetCalInfo().GetFileBaseName());
     const std::string folder = named.empty() ? root : named;
     // A folder that cannot be made shows up when the file is written.
     fw::Paths::MakeFolders(folder);
@@ -248,8 +243,7 @@ std::string CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& c
     request.filterIndex = filterIndex;
     request.defaultExt = fw::LoadString(filterIndex == 2 ? ids::kStrDatExtension : ids::kStrCmpExtension);
     request.initialFolder = ExportFolder(doc);
-    const std::string base = doc.GetCalInfo().GetFileBaseName();
-    request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
+    request.initialName = fw::Paths::RecordName(doc.GetCalInfo().GetFileBaseName());
     std::string path;
     if (!chooser.ChooseFile(request, path) || path.empty())
         return {};

@@ -2,13 +2,12 @@
 
 #include "errormap/CompensationMapCheck.h"
 #include "errormap/ErrorMap.h"
+#include "framework/core/DeviceReading.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 
-#include <cmath>
-#include <initializer_list>
 #include <string_view>
 
 namespace {
@@ -24,13 +23,6 @@ const char* const kSerialLineBreakMessage =
     "The VolComp file could not be written because the CMM serial\nnumber contains a line break.";
 const char* const kIncompleteMapMessage =
     "The VolComp file could not be written because the error map\nis incomplete.";
-
-bool AllFinite(std::initializer_list<double> values) {
-    for (double v : values)
-        if (!std::isfinite(v))
-            return false;
-    return true;
-}
 
 void Line(std::string& text, const std::string& line) {
     text += line;
@@ -106,8 +98,8 @@ int CVolCompTNK::Compose(CErrorMap& map, std::string& text) {
         extra[1][0] = map.GetStartPosition(AXIS_Y1, AOM_X);
         extra[1][1] = map.GetStartPosition(AXIS_Y2, AOM_X);
     }
-    if (!AllFinite({start[0], start[1], start[2], start[3], increment[0], increment[1], increment[2],
-                    increment[3], extra[0][0], extra[0][1], extra[1][0], extra[1][1]}))
+    if (!fw::AllFinite({start[0], start[1], start[2], start[3], increment[0], increment[1], increment[2],
+                        increment[3], extra[0][0], extra[0][1], extra[1][0], extra[1][1]}))
         return Refuse(kNotFiniteMessage);
     std::string refusal;
     if (!CCompensationMapCheck::Check(map, refusal)) {

@@ -1,13 +1,10 @@
 #include "exporter/HandOverFiles.h"
 
 #include "document/OrvaneDoc.h"
-#include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Paths.h"
 
 #include <cerrno>
-#include <new>
-#include <stdexcept>
 #include <vector>
 
 std::string CHandOverFiles::InPrivateFolder(const char* name) {
@@ -30,18 +27,7 @@ bool CHandOverFiles::WriteImage(const COrvaneDoc& doc, std::string& error) {
         return false;
     }
     // The same archive a save writes; the document's own file, path and modified flag stay.
-    fw::ArchiveWriter ar;
-    // An image too big for memory fails like a write that fails; the document stays as it is.
-    try {
-        doc.Serialize(ar);
-    } catch (const std::bad_alloc&) {
-        error = COrvaneDoc::kNoMemoryText;
-        return false;
-    } catch (const std::length_error&) {
-        error = COrvaneDoc::kNoMemoryText;
-        return false;
-    }
-    return fw::WriteFileAtomic(path, ar.Bytes(), &error);
+    return doc.WriteImage(path, error);
 }
 
 bool CHandOverFiles::WriteName(const std::string& targetPath, std::string& error) {

@@ -69,8 +69,7 @@ std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& c
     request.okButtonText = fw::LoadString(ids::kStrExportButton);
     request.filterIndex = int(fileType) + 1;
     request.initialFolder = CErrorMapCommands::ExportFolder(doc);
-    const std::string base = doc.GetCalInfo().GetFileBaseName();
-    request.initialName = fw::Paths::IsSafeComponent(base) ? fw::Paths::FromLatin1(base) : std::string();
+    request.initialName = fw::Paths::RecordName(doc.GetCalInfo().GetFileBaseName());
     Trace("OnFileExportVolComp() - Before CFileDialogEx dialog creation");
     Trace("OnFileExportVolComp() - Before CFileDialogEx doModal");
     std::string target;

@@ -10,7 +10,6 @@
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
-#include "equipment/EquipmentMgr.h"
 #include "runs/RunEquipment.h"
 
 #include <cmath>

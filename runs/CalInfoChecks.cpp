@@ -1,6 +1,7 @@
 #include "runs/CalInfoChecks.h"
 
 #include "cmm/CMMCtrl.h"
+#include "document/OrvaneDoc.h"
 #include "document/RecordFile.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
@@ -127,6 +128,5 @@ CCalInfo CCalInfoChecks::MakeCalInfo(const std::string& personel, const std::str
 }
 
 std::string CCalInfoChecks::DocumentPath(const std::string& dataFolder, const std::string& serial) {
-    return fw::Paths::Join(fw::Paths::JoinRecordName(dataFolder, serial),
-                           fw::Paths::FromLatin1(serial) + ".ovd");
+    return COrvaneDoc::AutomaticPath(dataFolder, serial);
 }

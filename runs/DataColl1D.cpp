@@ -107,10 +107,6 @@ double Coordinate(const tagCMMAXES& p, int axis) {
     return axis == AOM_X ? p.x : axis == AOM_Y ? p.y : p.z;
 }
 
-const char* AxisLetter(enAxisOfMeasurement axis) {
-    return axis == AOM_X ? "X" : axis == AOM_Y ? "Y" : axis == AOM_Z ? "Z" : "";
-}
-
 bool IsLaserStraightness(unsigned bits) {
     return bits == DTB_HOR_STRAIGHTNESS || bits == DTB_VER_STRAIGHTNESS || bits == DTB_ROLL;
 }

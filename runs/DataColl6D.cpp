@@ -173,7 +173,6 @@ private:
     CLaser6D* m_laser = nullptr;
     const char* m_name = "";
     int m_r0 = 0;
-    bool m_raised = false;
     int m_n = 0;
     tagCMMAXES m_base;
     CRunTimeEstimate m_estimate{0, 0, 0};
@@ -196,8 +195,7 @@ bool CDataColl6D::Worker::Execute() {
     const uint32_t planned = m_axis.GetReqNoOfRuns();
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
         return Stop(std::string());
-    m_raised = m_axis.GetReqNoOfRuns() > planned;
-    m_p.bPlanRaised = m_raised ? 1 : 0;
+    m_p.bPlanRaised = m_axis.GetReqNoOfRuns() > planned ? 1 : 0;
     if (m_cmm->GetPosition(m_base) != CMM_READY)
         return StopAfterReset(m_r0, PositionErrorText(m_cmm));
     if (!SetUpLaser())
@@ -228,7 +226,7 @@ bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
 }
 
 bool CDataColl6D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
-    ResetAxisData(m_axis, run, m_raised);
+    ResetAxisData(m_axis, run, m_p.bPlanRaised != 0);
     return Stop(message, code);
 }
 

@@ -324,6 +324,11 @@ std::string CDataCollection::DurationText(std::chrono::seconds duration) {
     return fw::Format("%02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
 }
 
+const char* CDataCollection::AxisLetter(int aom) {
+    static const char* const kNames[3] = {"X", "Y", "Z"};
+    return aom >= 0 && aom < 3 ? kNames[aom] : "?";
+}
+
 std::chrono::seconds CDataCollection::SecondsBetween(std::chrono::system_clock::time_point from,
                                                      std::chrono::system_clock::time_point to) {
     return std::chrono::seconds(WholeSeconds(to) - WholeSeconds(from));

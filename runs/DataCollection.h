@@ -75,6 +75,10 @@ public:
     // While the CMM is in emergency stop, asks the operator to put it in machine start; false when
     // the operator cancels.
     static bool CheckEstop(CCMMCtrl* cmm);
+    // "%H:%M:%S" of a duration; a negative one as "00:00:00".
+    static std::string DurationText(std::chrono::seconds duration);
+    // "X", "Y" or "Z" for an axis of measurement, "?" for none.
+    static const char* AxisLetter(int aom);
 
 protected:
     using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
@@ -113,8 +117,6 @@ protected:
     // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale
     // factor while its volumetric compensation is off, else 1.
     static double AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis);
-    // "%H:%M:%S" of a duration.
-    static std::string DurationText(std::chrono::seconds duration);
     static std::chrono::seconds SecondsBetween(std::chrono::system_clock::time_point from,
                                                std::chrono::system_clock::time_point to);
     // The highest of runs 0..7 whose status for the kind is complete; -1 when none is.
@@ -132,7 +134,8 @@ protected:
     static tagCMMAXES FillMissingAxes(tagCMMAXES percent);
     static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAxes);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
-    // The end-of-axis notice: to the notification destination when one is set, then in a box.
+    // The end-of-axis notice: to the notification destination, or to the desktop when none is set,
+    // then in a box.
     static void ShowEndOfAxisNotice(const std::string& text);
     static void ShowError(const std::string& text);
 

@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "runs/DataCollection.h"
 
 #include <array>
 
@@ -32,10 +33,9 @@ std::optional<CDataPageRules::Refusal> CDataPageRules::CheckCmm(CCMMCtrl& cmm, f
 }
 
 std::string CDataPageRules::ElapsedText(long long seconds) {
-    return fw::Format("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return CDataCollection::DurationText(std::chrono::seconds(seconds));
 }
 
 const char* CDataPageRules::AxisLetter(int aom) {
-    static const char* const kNames[3] = {"X", "Y", "Z"};
-    return aom >= 0 && aom < 3 ? kNames[aom] : "?";
+    return CDataCollection::AxisLetter(aom);
 }

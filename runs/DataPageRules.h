@@ -43,8 +43,7 @@ public:
     // into maxVel and maxAccel), volumetric compensation off, every sensor sound.
     static std::optional<Refusal> CheckCmm(CCMMCtrl& cmm, float maxVel[3], float maxAccel[3]);
 
-    // "hh:mm:ss" of a data collection's length.
+    // The page's names for CDataCollection::DurationText and CDataCollection::AxisLetter.
     static std::string ElapsedText(long long seconds);
-    // "X", "Y" or "Z" for an axis of measurement, "?" for none.
     static const char* AxisLetter(int aom);
 };

@@ -242,9 +242,12 @@ std::string ToLatin1(std::string_view utf8) {
 }
 
 std::string JoinRecordName(std::string_view folder, std::string_view latin1Name) {
-    if (!IsSafeComponent(latin1Name))
-        return {};
-    return Join(folder, FromLatin1(latin1Name));
+    const std::string name = RecordName(latin1Name);
+    return name.empty() ? name : Join(folder, name);
+}
+
+std::string RecordName(std::string_view latin1Name) {
+    return IsSafeComponent(latin1Name) ? FromLatin1(latin1Name) : std::string();
 }
 
 } // namespace fw::Paths

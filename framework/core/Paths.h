@@ -51,6 +51,8 @@ bool IsSafeComponent(std::string_view name);
 // text becomes a file name through this one call: the name inside the folder, or empty when the
 // text is not one plain file-name part.
 std::string JoinRecordName(std::string_view folder, std::string_view latin1Name);
+// The file-name part alone: the text's UTF-8 bytes, or empty when it is not one plain file-name part.
+std::string RecordName(std::string_view latin1Name);
 // The UTF-8 bytes of a Latin-1 text, and back (a character beyond Latin-1, or bytes that are not
 // UTF-8, come back as "?" each).
 std::string FromLatin1(std::string_view latin1);

@@ -371,6 +371,17 @@ TEST_F(ErrorMapCommandsTest, ExportCommandsAskWithTheirOwnDialogInTheDocumentsFo
     commands.OnFileExportVolcompCmp(*odd, chooser);
     EXPECT_EQ(chooser.requests.back().initialFolder, m_dataFolder);
     EXPECT_EQ(chooser.requests.back().initialName, "");
+
+    // The folder the document is saved in, whatever the letters of its base name.
+    const std::string umlaut = "\xC3\x84"
+                               "123"; // the record's Latin-1 "\xC4" "123"
+    std::unique_ptr<COrvaneDoc> named = MakeDocument(0, AllAxes(),
+                                                     "\xC4"
+                                                     "123");
+    commands.OnFileExportVolcompCmp(*named, chooser);
+    EXPECT_EQ(chooser.requests.back().initialFolder, m_dataFolder + "/" + umlaut);
+    EXPECT_EQ(chooser.requests.back().initialName, umlaut);
+    EXPECT_EQ(named->GetPathName(), m_dataFolder + "/" + umlaut + "/" + umlaut + ".ovd");
 }
 
 TEST_F(ErrorMapCommandsTest, AnExportFromUnmeasuredComponentsSaysWhichAndAsks) {

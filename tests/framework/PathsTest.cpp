@@ -189,6 +189,8 @@ TEST(Paths, RecordTextsBecomeUtf8PathsAndBack) {
     EXPECT_EQ(Paths::JoinRecordName("/home/j\xc3\xb6s\xc3\xa9", "Fam\xe9-1.cct"),
               "/home/j\xc3\xb6s\xc3\xa9/Fam\xc3\xa9-1.cct");
     EXPECT_EQ(Paths::JoinRecordName("/t", "../x.cct"), "");
+    EXPECT_EQ(Paths::RecordName("Fam\xe9-1"), "Fam\xc3\xa9-1");
+    EXPECT_EQ(Paths::RecordName("a/b"), "");
 }
 
 TEST(Paths, CanonicalIsAbsoluteAndResolvesLinks) {

@@ -549,4 +549,18 @@ TEST_F(WizardStart, TheCommandTurnsTheDocumentIntoACalibrationAndHandsOn) {
     EXPECT_TRUE(doc.IsModified());
 }
 
+// The information page offers to load a calibration's file where the document saves it, whatever
+// the serial number's letters.
+TEST_F(WizardStart, TheDocumentSavesWhereTheInformationPageLooksForIt) {
+    const std::string folder = testing_support::MakeTempFolder("data");
+    appData.SetDefFilePath(folder);
+    for (const char* serial : {"SN123", "\xC4"
+                                        "123"}) { // Latin-1 A-umlaut
+        doc.SetPathName("", false);
+        doc.SetPromptForPath(1);
+        doc.ModifyCalInfo(Checks::MakeCalInfo("J Smith", serial, "", 10));
+        EXPECT_EQ(doc.GetPathName(), Checks::DocumentPath(folder, serial)) << serial;
+    }
+}
+
 } // namespace
