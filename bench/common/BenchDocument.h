@@ -6,6 +6,8 @@
 #include "document/OrvaneDoc.h"
 
 #include <memory>
+#include <string>
+#include <sys/stat.h>
 #include <utility>
 
 namespace bench {
@@ -60,6 +62,14 @@ inline std::unique_ptr<COrvaneDoc> MakeDocument(int steps) {
         doc->SetAxisData(&measured, false);
     }
     return doc;
+}
+
+// Saves the document as the program does; the size of the file written, 0 when the save failed.
+inline size_t SaveDocument(COrvaneDoc& doc, const std::string& path) {
+    struct stat st {};
+    if (!doc.OnSaveDocument(path) || stat(path.c_str(), &st) != 0)
+        return 0;
+    return size_t(st.st_size);
 }
 
 } // namespace bench

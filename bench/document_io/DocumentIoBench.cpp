@@ -26,26 +26,39 @@ const int kScales[] = {1, 10, 100};
 
 std::string g_folder;
 
-// The document of one size, made once: the runs arrive as the wizard hands them over.
-COrvaneDoc& BenchDocument(int scale) {
-    static int made = 0;
-    static std::unique_ptr<COrvaneDoc> doc;
-    // One size in memory at a time: the 100x document alone takes hundreds of megabytes.
-    if (made != scale) {
-        doc.reset();
-        doc = bench::MakeDocument(kSteps * scale);
-        made = scale;
-    }
-    return *doc;
-}
-
-std::vector<uint8_t> DocumentBytes(int scale) {
-    fw::ArchiveWriter ar;
-    BenchDocument(scale).Serialize(ar);
-    return ar.TakeBytes();
-}
-
+// The byte size of each document size made so far, for the lines after the table.
 std::map<int, size_t> g_sizes;
+
+// The document of one size and its bytes as a save writes them, made once: the runs arrive as
+// the wizard hands them over.
+struct Made {
+    int scale = 0;
+    std::unique_ptr<COrvaneDoc> doc;
+    std::vector<uint8_t> bytes;
+};
+
+const Made& BenchMade(int scale) {
+    static Made made;
+    // One size in memory at a time: the 100x document alone takes hundreds of megabytes.
+    if (made.scale != scale) {
+        made.doc.reset();
+        made.doc = bench::MakeDocument(kSteps * scale);
+        fw::ArchiveWriter ar;
+        made.doc->Serialize(ar);
+        made.bytes = ar.TakeBytes();
+        made.scale = scale;
+        g_sizes[scale] = made.bytes.size();
+    }
+    return made;
+}
+
+COrvaneDoc& BenchDocument(int scale) {
+    return *BenchMade(scale).doc;
+}
+
+const std::vector<uint8_t>& DocumentBytes(int scale) {
+    return BenchMade(scale).bytes;
+}
 
 std::string DocumentPath(int scale) {
     return g_folder + "/SN" + std::to_string(scale) + ".ovd";
@@ -61,7 +74,6 @@ std::string PlainPath(int n) {
 void BM_DocumentSave(benchmark::State& state) {
     const int scale = int(state.range(0));
     COrvaneDoc& doc = BenchDocument(scale);
-    g_sizes[scale] = DocumentBytes(scale).size();
     for (auto _ : state) {
         if (!doc.OnSaveDocument(DocumentPath(scale)) || access(CopyPath(scale).c_str(), F_OK) != 0)
             state.SkipWithError("save failed");
@@ -95,7 +107,7 @@ bool WriteSynced(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 // The floor of a save: the same bytes written in one piece to both files, each made durable.
 void BM_PlainWriteBothSynced(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = DocumentBytes(int(state.range(0)));
+    const std::vector<uint8_t>& bytes = DocumentBytes(int(state.range(0)));
     for (auto _ : state)
         if (!WriteSynced(PlainPath(1), bytes) || !WriteSynced(PlainPath(2), bytes))
             state.SkipWithError("write failed");
@@ -103,7 +115,7 @@ void BM_PlainWriteBothSynced(benchmark::State& state) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    const std::vector<uint8_t> bytes = DocumentBytes(int(state.range(0)));
+    const std::vector<uint8_t>& bytes = DocumentBytes(int(state.range(0)));
     if (!fw::WriteFileAtomic(PlainPath(1), bytes))
         state.SkipWithError("write failed");
     std::vector<uint8_t> buffer(bytes.size());

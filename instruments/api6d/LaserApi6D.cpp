@@ -35,11 +35,11 @@ constexpr int kLaserMode = 1;
 // The options bit that makes the typed humidity the one the laser uses.
 constexpr int kManualHumidityBit = 0x8;
 
-// Where each sensor's value, signal and range are in a reading; a signal index of -1 is always 100.
 // The places of the reading that hold measured values rather than states.
 constexpr size_t kFirstMeasuredPlace = 1;
 constexpr size_t kLastMeasuredPlace = 13;
 
+// Where each sensor's value, signal and range are in a reading; a signal index of -1 is always 100.
 struct SensorPlace {
     int value;
     double divisor;

@@ -1,6 +1,5 @@
 #include "standins/cmmcontroller/BrenmoorController.h"
 
-#include <chrono>
 #include <unistd.h>
 
 namespace cmm_standin {
@@ -92,13 +91,7 @@ size_t CBrenmoorController::Count(const std::string& command) const {
 }
 
 bool CBrenmoorController::WaitForCount(const std::string& command, size_t n, int timeoutMs) const {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (Count(command) < n) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        usleep(1000);
-    }
-    return true;
+    return WaitUntil([&] { return Count(command) >= n; }, timeoutMs);
 }
 
 void CBrenmoorController::HangUp() {

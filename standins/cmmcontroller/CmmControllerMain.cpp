@@ -21,7 +21,8 @@ using cmm_standin::StandinOptions;
 
 namespace {
 
-// Only a link of ours (or nothing) may stand at the link's place.
+// Puts a symbolic link at the link's place, replacing any symbolic link there; anything else at that
+// place is left alone and refused.
 bool PlaceLink(const std::string& link, const std::string& target) {
     struct stat st;
     if (lstat(link.c_str(), &st) == 0) {

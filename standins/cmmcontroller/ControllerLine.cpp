@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <stdexcept>
 #include <stdlib.h>
+#include <thread>
 #include <unistd.h>
 
 namespace cmm_standin {
@@ -89,6 +90,16 @@ bool CControllerLine::PeerClosed() const {
 
 bool CControllerLine::LineSettings(termios& settings) const {
     return m_master >= 0 && tcgetattr(m_master, &settings) == 0;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 } // namespace cmm_standin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <string>
 #include <termios.h>
 
@@ -36,5 +37,8 @@ private:
     std::atomic<int> m_master{-1};
     std::string m_slavePath;
 };
+
+// Polls the condition every millisecond for at most timeoutMs; true once it holds.
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
 
 } // namespace cmm_standin

@@ -2,8 +2,7 @@
 
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
-
-#include <thread>
+#include "standins/cmmcontroller/ControllerLine.h"
 
 namespace cmm_standin {
 
@@ -106,17 +105,12 @@ void CKavorControllerModel::ClearLog() {
 }
 
 bool CKavorControllerModel::WaitForCommands(size_t n, int timeoutMs) const {
-    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    for (;;) {
-        {
+    return WaitUntil(
+        [&] {
             std::lock_guard lock(m_mutex);
-            if (m_log.size() >= n)
-                return true;
-        }
-        if (Clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+            return m_log.size() >= n;
+        },
+        timeoutMs);
 }
 
 void CKavorControllerModel::NoteRaw(char c) {

@@ -225,8 +225,8 @@ TEST_F(Bridge, ASettingThatIsNoNumberRaisesOnceAndItsDefaultStandsIn) {
     EXPECT_EQ(d[0], 0.0);
 }
 
-// What an earlier version could leave in the settings: every later connection worked again
-// after the first one said what was replaced.
+// Settings edited by hand or damaged can hold a speed or acceleration no machine has: the first
+// connection says which one it replaced by its default, and every later connection works.
 TEST_F(Bridge, AStoredSpeedOrAccelerationThatCannotBeRightLocksNothingOut) {
     const std::pair<const char*, const char*> stored[] = {
         {"PerMaxVel", "nan"},     {"PerMaxVel", "abc"},  {"PerMaxVel", "1e30"},

@@ -2,6 +2,7 @@
 
 #include "tests/common/TestHome.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -48,6 +49,11 @@ std::string FakeProgramPath::Args(const std::string& name) const {
 
 std::string FakeProgramPath::Input(const std::string& name) const {
     return ReadAll(m_folder + "/" + name + ".stdin");
+}
+
+void FakeProgramPath::Forget(const std::string& name) const {
+    std::remove((m_folder + "/" + name + ".args").c_str());
+    std::remove((m_folder + "/" + name + ".stdin").c_str());
 }
 
 } // namespace testing_support

@@ -20,6 +20,8 @@ public:
     // What the program received; empty when it never ran.
     std::string Args(const std::string& name) const;
     std::string Input(const std::string& name) const;
+    // Drops what the program received so far, so the next Args and Input tell of the next run only.
+    void Forget(const std::string& name) const;
     const std::string& Folder() const { return m_folder; }
 
 private:

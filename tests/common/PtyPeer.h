@@ -2,7 +2,6 @@
 
 #include "standins/cmmcontroller/ControllerLine.h"
 
-#include <functional>
 #include <string>
 
 namespace serial_test {
@@ -25,7 +24,6 @@ private:
     cmm_standin::CControllerLine m_line;
 };
 
-// Polls the condition every millisecond for at most timeoutMs.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs);
+using cmm_standin::WaitUntil;
 
 } // namespace serial_test

@@ -1,7 +1,11 @@
 #include "tests/common/TestHome.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ftw.h>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -13,7 +17,9 @@ namespace {
 
 std::string g_home;
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return remove(path);
+}
 
 void RemoveHome() {
     if (!g_home.empty())
@@ -55,13 +61,30 @@ void UseFreshHome() {
     std::atexit(RemoveHome);
 }
 
-std::string FreshHome() { return g_home; }
+std::string FreshHome() {
+    return g_home;
+}
 
 std::string MakeTempFolder(const std::string& prefix) {
     std::string path = g_home + "/" + prefix + "-XXXXXX";
     if (!mkdtemp(path.data()))
         throw std::runtime_error("cannot create a temporary folder");
     return path;
+}
+
+ScopedWorkingFolder::ScopedWorkingFolder(const std::string& folder) {
+    char* before = getcwd(nullptr, 0);
+    if (!before)
+        throw std::runtime_error(std::string("cannot read the working folder: ") + std::strerror(errno));
+    m_previous = before;
+    free(before);
+    if (chdir(folder.c_str()) != 0)
+        throw std::runtime_error("cannot enter " + folder + ": " + std::strerror(errno));
+}
+
+ScopedWorkingFolder::~ScopedWorkingFolder() {
+    if (chdir(m_previous.c_str()) != 0)
+        ADD_FAILURE() << "cannot go back to " << m_previous << ": " << std::strerror(errno);
 }
 
 } // namespace testing_support

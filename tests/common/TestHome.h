@@ -12,4 +12,17 @@ std::string FreshHome();
 // A new empty folder below the test home.
 std::string MakeTempFolder(const std::string& prefix = "t");
 
+// Makes the folder the working folder while the object lives, for tests of relative paths; the
+// test stops when the folder cannot be entered, and fails when the one before cannot be restored.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const std::string& folder);
+    ~ScopedWorkingFolder();
+    ScopedWorkingFolder(const ScopedWorkingFolder&) = delete;
+    ScopedWorkingFolder& operator=(const ScopedWorkingFolder&) = delete;
+
+private:
+    std::string m_previous;
+};
+
 } // namespace testing_support

@@ -18,7 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -282,12 +281,9 @@ TEST_F(DocumentFile, OpeningKeepsTheAbsolutePathAndATitleOnOneLine) {
     const std::string folder = fw::Paths::Canonical(m_dataFolder);
     const std::string odd = folder + "/two\nlines.ovd";
     ASSERT_TRUE(doc.OnSaveDocument(odd));
-    char* before = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    testing_support::ScopedWorkingFolder here(folder);
     COrvaneDoc other;
     EXPECT_TRUE(other.OpenDocument("two\nlines.ovd"));
-    EXPECT_EQ(chdir(before), 0);
-    free(before);
     EXPECT_EQ(other.GetPathName(), odd);
     EXPECT_EQ(other.GetTitle(), "two?lines");
 }

@@ -3,6 +3,7 @@
 #include "exporter/VolCompExport.h"
 
 #include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -109,10 +110,12 @@ TEST_F(HandOver, TheMainProgramWaitsUntilTheExportProgramHasEnded) {
     chooser.answer = Path("out.cmp");
     // The windows keep painting while it runs.
     int painted = 0;
-    fw::AppContext& context = fw::Context();
-    context.keepWindowsPainted = [&] { ++painted; };
-    CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
-    context.keepWindowsPainted = {};
+    fw::AppContext painting = fw::Context();
+    painting.keepWindowsPainted = [&] { ++painted; };
+    {
+        fw::ScopedContext scope(painting);
+        CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+    }
     EXPECT_EQ(ReadFileText(marker), Path("out.cmp"));
     EXPECT_TRUE(prompt.Calls().empty());
     EXPECT_GT(painted, 2);

@@ -4,8 +4,6 @@
 
 #include <gmock/gmock.h>
 
-#include <unistd.h>
-
 using fw::Notifier;
 using testing::HasSubstr;
 
@@ -69,7 +67,7 @@ TEST(Notifier, FailuresComeBackWithTheirReason) {
     path.Install(Notifier::kDesktopProgram, testing_support::FakeProgramPath::kIgnoresInput, 1);
     EXPECT_EQ(Notifier::Send("", "text").error, "notify-send ended with exit code 1.");
 
-    if (access("/usr/sbin/sendmail", X_OK) == 0 || access("/usr/lib/sendmail", X_OK) == 0)
+    if (Notifier::MailProgram() != Notifier::kMailProgram)
         GTEST_SKIP() << "this system has a sendmail";
     const Notifier::Result missing = Notifier::Send("lab@plant.example", "text");
     EXPECT_FALSE(missing.sent);

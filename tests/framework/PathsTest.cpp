@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,13 +196,10 @@ TEST(Paths, CanonicalIsAbsoluteAndResolvesLinks) {
     const std::string dir = Paths::Canonical(testing_support::MakeTempFolder("canon"));
     ASSERT_TRUE(WriteFileAtomic(dir + "/good.ovd", std::string("x")));
     ASSERT_EQ(symlink((dir + "/good.ovd").c_str(), (dir + "/alias.ovd").c_str()), 0);
-    char* before = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    testing_support::ScopedWorkingFolder here(dir);
     EXPECT_EQ(Paths::Canonical("good.ovd"), dir + "/good.ovd");
     EXPECT_EQ(Paths::Canonical("alias.ovd"), dir + "/good.ovd");
     EXPECT_EQ(Paths::Canonical("missing.ovd"), dir + "/missing.ovd");
-    EXPECT_EQ(chdir(before), 0);
-    free(before);
 }
 
 TEST(Paths, DisplayTextKeepsToOneShortLine) {

@@ -6,34 +6,33 @@
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/TestHome.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
 #include <QCursor>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
-#include <stdexcept>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace fw;
 
 namespace {
 
-// Runs the user-interface thread's event loop until done() holds or 10 s passed.
-template <class F> bool PumpUntil(F done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
+// Runs the user-interface thread's event loop until done() holds or 10 s passed, then once more for
+// what the last event put on the queue.
+bool PumpUntil(const std::function<bool()>& done) {
+    if (!testing_support::PumpUntil(done, 10000))
+        return false;
     QCoreApplication::processEvents();
     return true;
 }

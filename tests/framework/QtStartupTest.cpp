@@ -3,6 +3,7 @@
 #include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/FileIcon.h"
 #include "framework/qt/StartupWarmUp.h"
+#include "tests/common/PumpUntil.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -23,16 +24,7 @@
 
 namespace {
 
-template <class F> bool PumpUntil(F done, int ms = 10000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!done()) {
-        if (waited.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testing_support::PumpUntil;
 
 class PaintCounter : public QWidget {
 public:

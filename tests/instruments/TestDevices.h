@@ -27,6 +27,20 @@ public:
     int positionReads = 0;
 };
 
+// What a laser gives back now: the value and the environment of its last good capture.
+struct LaserReadBack {
+    double value = 0;
+    int humidity = 0;
+    double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
+};
+
+inline LaserReadBack ReadBack(CLaser& laser) {
+    LaserReadBack r;
+    laser.GetValueIFM(r.value);
+    laser.GetEnvData(r.humidity, r.air, r.m1, r.m2, r.m3, r.pressure);
+    return r;
+}
+
 // Every operation of a laser answered without a device; the scripted lasers replace the few a
 // test looks at.
 template <class Base> class StubLaser : public Base {

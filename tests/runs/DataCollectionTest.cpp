@@ -4,7 +4,6 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Notifier.h"
-#include "equipment/EquipmentMgr.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
@@ -97,7 +96,6 @@ protected:
     }
     static CAxisData Line() { return MakeLine(AOM_X, -250, -130, 30); }
     static uint32_t Finished(bool sixD) { return sixD ? fw::msg::kRun6dFinished : fw::msg::kRun1dFinished; }
-    static uint32_t Aborted(bool sixD) { return sixD ? fw::msg::kRun6dAborted : fw::msg::kRun1dAborted; }
     // Ends the collection as its owner does on the end message; true when it ended as finished.
     static bool End(CDataCollection& run, uint32_t message, bool sixD) {
         if (message == Finished(sixD))
@@ -325,10 +323,8 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
              "address"},
     };
     for (const Case& c : cases) {
-        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram}) {
-            std::remove((path.Folder() + "/" + program + ".args").c_str());
-            std::remove((path.Folder() + "/" + program + ".stdin").c_str());
-        }
+        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram})
+            path.Forget(program);
         appData.SetNotifyDestination(c.destination);
         std::unique_ptr<CDataCollection> run;
         if (c.sixD)

@@ -13,11 +13,11 @@
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/FrameClient.h"
 #include "shell/MainFrame.h"
+#include "tests/common/PumpUntil.h"
 
 #include <QApplication>
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,13 +28,7 @@ namespace shell_test {
 
 // Runs the event loop until done() holds or 20 s passed.
 inline bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testing_support::PumpUntil(done, 20000);
 }
 
 // Every message the frame passes on to some window.

@@ -3,7 +3,6 @@
 #include "app/ui/PsOptions.h"
 
 #include "tests/common/FakeProgram.h"
-#include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
 #include "framework/core/MemorySettingsStore.h"
@@ -22,19 +21,9 @@
 #include <QTest>
 #include <QTimer>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 using shell_test::PumpUntil;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 TEST(OptionsRules, OnlyTheCnfSuffixIsRemovedOnce) {
     for (auto [chosen, stored] :
@@ -83,10 +72,8 @@ TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
          "An error occured during the test,"},
     };
     for (const auto& c : cases) {
-        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram}) {
-            std::remove((path.Folder() + "/" + program + ".args").c_str());
-            std::remove((path.Folder() + "/" + program + ".stdin").c_str());
-        }
+        for (const char* program : {fw::Notifier::kMailProgram, fw::Notifier::kDesktopProgram})
+            path.Forget(program);
         prompt.Clear();
         PressTest(c.destination);
         EXPECT_EQ(delivery, c.delivery) << c.destination;
@@ -98,7 +85,7 @@ TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
 }
 
 TEST_F(Notifications, AMissingSendmailIsReportedWithTheSystemsText) {
-    if (access("/usr/sbin/sendmail", X_OK) == 0 || access("/usr/lib/sendmail", X_OK) == 0)
+    if (fw::Notifier::MailProgram() != fw::Notifier::kMailProgram)
         GTEST_SKIP() << "this system has a sendmail";
     PressTest("lab@plant.example");
     ASSERT_EQ(prompt.Calls().size(), 1u);

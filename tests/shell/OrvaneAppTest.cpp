@@ -317,23 +317,21 @@ TEST(RecentFileList, StoresEachFileOnceUnderItsCanonicalPath) {
     const std::string good = folder + "/good.ovd";
     std::ofstream(good) << "x";
     ASSERT_EQ(symlink(good.c_str(), (folder + "/alias.ovd").c_str()), 0);
-    char* before = getcwd(nullptr, 0);
-    ASSERT_EQ(chdir(folder.c_str()), 0);
+    testing_support::ScopedWorkingFolder here(folder);
     CRecentFileList list;
     for (const char* path : {"good.ovd", "./alias.ovd", "alias.ovd"})
         list.Add(path);
     EXPECT_EQ(list.Count(), 1u);
     EXPECT_EQ(list.Get(0), good);
 
-    // Entries an earlier version stored relative, or twice, are mended when read.
+    // The settings are the user's to edit: an entry written relative, or naming a listed file
+    // again, is mended when read.
     fw::MemorySettingsStore store;
     store.SetText(CRecentFileList::kSection, "File1", "good.ovd");
     store.SetText(CRecentFileList::kSection, "File2", good);
     store.SetText(CRecentFileList::kSection, "File3", "other.ovd");
     CRecentFileList loaded;
     loaded.Load(store);
-    EXPECT_EQ(chdir(before), 0);
-    free(before);
     EXPECT_EQ(loaded.Count(), 2u);
     EXPECT_EQ(loaded.Get(0), good);
     EXPECT_EQ(loaded.Get(1), folder + "/other.ovd");

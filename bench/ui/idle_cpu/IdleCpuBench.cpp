@@ -3,8 +3,10 @@
 // Qt main window standing as long in the same process.
 #include "bench/common/BenchDocument.h"
 #include "bench/common/BenchHome.h"
+#include "bench/ui/common/Settle.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/Process.h"
+#include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
@@ -17,7 +19,6 @@
 #include <cstdio>
 #include <string>
 #include <sys/resource.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -40,12 +41,6 @@ double IdleCpu(int ms) {
     return CpuSeconds() - before;
 }
 
-void Settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,17 +48,11 @@ int main(int argc, char** argv) {
     if (home.empty())
         return 1;
     const std::string path = home + "/Large.ovd";
-    size_t bytes = 0;
-    {
-        auto doc = bench::MakeDocument(kLargeSteps);
-        if (!doc->OnSaveDocument(path))
-            return 1;
-        struct stat st {};
-        stat(path.c_str(), &st);
-        bytes = size_t(st.st_size);
-    }
+    const size_t bytes = bench::SaveDocument(*bench::MakeDocument(kLargeSteps), path);
+    if (bytes == 0)
+        return 1;
 
-    QApplication qapp(argc, argv);
+    fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
 
@@ -71,7 +60,7 @@ int main(int argc, char** argv) {
     {
         QMainWindow window;
         window.showMaximized();
-        Settle(1000);
+        bench::Settle(1000);
         bare = IdleCpu(kIdleMs);
     }
 
@@ -81,7 +70,7 @@ int main(int argc, char** argv) {
     if (!app.InitInstance({path}))
         return 1;
     // Past the splash's five seconds: what is measured is the program standing still.
-    Settle(6000);
+    bench::Settle(6000);
     const double orvane = IdleCpu(kIdleMs);
     app.ExitInstance();
 

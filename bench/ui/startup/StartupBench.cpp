@@ -1,16 +1,16 @@
 // The time from starting Orvane to its main window being shown, on the offscreen platform, against
 // a bare Qt program that shows one empty main window; the ratio of the medians closes the run. The
 // bare window with one word of text is timed beside them: the floor of any window that shows text.
+#include "bench/common/BenchHome.h"
+#include "bench/common/Median.h"
 #include "framework/core/Process.h"
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,11 +44,6 @@ BENCHMARK_CAPTURE(BM_StartUntilShown, orvane, "startup_orvane_child")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -58,17 +53,11 @@ int main(int argc, char** argv) {
     std::string dir = n > 0 ? std::string(self, size_t(n)) : std::string(argv[0]);
     dir = dir.substr(0, dir.rfind('/'));
     g_children = dir.substr(0, dir.rfind('/')) + "/children";
-    char home[] = "/tmp/orvane-startup-XXXXXX";
-    if (!mkdtemp(home))
+    const std::string home = bench::MakeBenchHome();
+    if (home.empty())
         return 1;
-    setenv("HOME", home, 1);
-    setenv("XDG_CONFIG_HOME", (std::string(home) + "/.config").c_str(), 1);
-    setenv("XDG_DATA_HOME", (std::string(home) + "/.local/share").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (std::string(home) + "/.cache").c_str(), 1);
+    // Every child on the offscreen platform, whatever the caller's environment chose.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    const std::string runtime = std::string(home) + "/run";
-    mkdir(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -81,9 +70,10 @@ int main(int argc, char** argv) {
         orvane.push_back(StartSeconds("startup_orvane_child"));
     }
     std::printf("start to shown, median of 15: bare Qt with one word of text %.1f ms, ratio %.2f\n",
-                Median(text) * 1000, Median(text) / Median(bare));
+                bench::Median(text) * 1000, bench::Median(text) / bench::Median(bare));
     std::printf("start to shown, median of 15: bare Qt %.1f ms, Orvane %.1f ms, ratio %.2f\n",
-                Median(bare) * 1000, Median(orvane) * 1000, Median(orvane) / Median(bare));
+                bench::Median(bare) * 1000, bench::Median(orvane) * 1000,
+                bench::Median(orvane) / bench::Median(bare));
     fw::Process::Run({"rm", "-rf", home}, {}, fw::Process::kInfinite);
     return 0;
 }

@@ -5,17 +5,18 @@
 #include "app/CommandIds.h"
 #include "bench/common/BenchDocument.h"
 #include "bench/common/BenchHome.h"
+#include "bench/common/Median.h"
+#include "bench/ui/common/Settle.h"
 #include "errormap/ErrorMapCommands.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/Process.h"
+#include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 
 #include <QApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -35,12 +36,6 @@ const std::pair<unsigned, const char*> kViews[] = {{cmd::kViewTable, "table"},
                                                    {cmd::kViewReport, "report"},
                                                    {cmd::kViewGraphErrorMap, "error-map graph"},
                                                    {cmd::kViewGraph, "measured-data graph"}};
-
-void Settle(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // One switch as the view command makes it, until the new view has painted once.
 double SwitchMs(CMainFrame& frame, unsigned viewId) {
@@ -66,11 +61,6 @@ std::unique_ptr<COrvaneDoc> LargeDocument() {
     return doc;
 }
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The median time of each switch over several rounds through all views.
 std::map<unsigned, double> SwitchTimes(CMainFrame& frame) {
     std::map<unsigned, std::vector<double>> times;
@@ -79,7 +69,7 @@ std::map<unsigned, double> SwitchTimes(CMainFrame& frame) {
             times[id].push_back(SwitchMs(frame, id));
     std::map<unsigned, double> medians;
     for (auto& [id, t] : times)
-        medians[id] = Median(t);
+        medians[id] = bench::Median(t);
     return medians;
 }
 
@@ -108,10 +98,11 @@ int main(int argc, char** argv) {
     if (home.empty())
         return 1;
     const std::string path = home + "/Large.ovd";
-    if (!LargeDocument()->OnSaveDocument(path))
+    const size_t bytes = bench::SaveDocument(*LargeDocument(), path);
+    if (bytes == 0)
         return 1;
 
-    QApplication qapp(argc, argv);
+    fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
     fw::qt::QtSettingsStore settings;
@@ -119,11 +110,11 @@ int main(int argc, char** argv) {
     COrvaneApp app(settings, eventLog);
     if (!app.InitInstance({}))
         return 1;
-    Settle(500);
+    bench::Settle(500);
     const std::map<unsigned, double> empty = SwitchTimes(*app.MainFrame());
     if (!app.OpenDocumentFile(path))
         return 1;
-    Settle(500);
+    bench::Settle(500);
     const std::map<unsigned, double> large = SwitchTimes(*app.MainFrame());
     app.MainFrame()->OnChooseView(cmd::kViewGraphErrorMap);
     std::vector<double> f9, own;
@@ -136,17 +127,17 @@ int main(int argc, char** argv) {
 
     double worst = 0.0;
     for (auto [id, name] : kViews) {
-        std::printf("switch to the %-20s empty document %7.2f ms, 12.4 MB document %7.2f ms\n", name,
-                    empty.at(id), large.at(id));
+        std::printf("switch to the %-20s empty document %7.2f ms, %zu-byte document %7.2f ms\n", name,
+                    empty.at(id), bytes, large.at(id));
         worst = std::max(worst, large.at(id) - empty.at(id));
     }
-    if (Median(own) < 0.0) {
+    if (bench::Median(own) < 0.0) {
         std::printf("the error map of the large document could not be computed\n");
         return 1;
     }
-    std::printf("F9 on the 12.4 MB document %7.2f ms, its computation alone %7.2f ms\n", Median(f9),
-                Median(own));
-    worst = std::max(worst, Median(f9) - Median(own));
+    std::printf("F9 on the %zu-byte document %7.2f ms, its computation alone %7.2f ms\n", bytes,
+                bench::Median(f9), bench::Median(own));
+    worst = std::max(worst, bench::Median(f9) - bench::Median(own));
     std::printf("largest cost of the document to a switch or to F9 / %.0f ms: %.2f (at most 1)\n", kBudgetMs,
                 worst / kBudgetMs);
     std::fflush(stdout);

@@ -9,6 +9,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "instruments/ResultCodes.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 
 #include <gmock/gmock.h>
@@ -536,7 +537,7 @@ TEST_F(Api6D, ReadingsThatCannotBeRightAreFailedReadsThatKeepTheLastOne) {
 // first use in the stand-ins' folder and found again afterwards.
 TEST_F(Api6D, ALaserWithoutAConfigurationFileUsesTheStandinsOwn) {
     const std::string folder = standin.Folder() + "/own";
-    setenv("ORVANE_STANDIN_DIR", folder.c_str(), 1);
+    testing_support::ScopedEnvVar standinDir("ORVANE_STANDIN_DIR", folder);
     for (int start = 0; start < 2; ++start) {
         CLaserApi6D laser;
         laser.SetConfigFile(standin.Folder() + "/Laser Config Files/xxxx");
@@ -544,7 +545,6 @@ TEST_F(Api6D, ALaserWithoutAConfigurationFileUsesTheStandinsOwn) {
         EXPECT_EQ(laser.Initialize(), instr::kSuccess) << laser.GetErrorCause();
         laser.Disconnect();
     }
-    unsetenv("ORVANE_STANDIN_DIR");
     std::ifstream in(folder + "/WinnerLMS/SIM6D-0001.cnf");
     std::stringstream text;
     text << in.rdbuf();

@@ -1,6 +1,7 @@
 #include "instruments/hpusb/LaserHpUSB.h"
 
 #include "tests/common/DeviceStandinLibrary.h"
+#include "tests/instruments/TestDevices.h"
 
 #include "cmm/offline/ProtocolOffline.h"
 #include "framework/core/AppContext.h"
@@ -456,15 +457,13 @@ TEST_F(HpUsbTest, ReadingsThatCannotBeRightAreFailedCapturesWithTheirCause) {
         EXPECT_EQ(laser.Capture(c.flags), c.result);
         EXPECT_EQ(laser.GetErrorCause(), c.cause);
         // What the last good capture gave stays.
-        double value = 0;
-        int intensity = 0, humidity = 0;
-        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
-        laser.GetValueIFM(value);
+        const testdev::LaserReadBack last = testdev::ReadBack(laser);
+        int intensity = 0;
         laser.GetIntensityIFM(intensity);
-        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
-        EXPECT_EQ(value, 1.5);
+        EXPECT_EQ(last.value, 1.5);
         EXPECT_EQ(intensity, 80);
-        EXPECT_EQ(humidity, 40);
-        EXPECT_TRUE(std::isfinite(air) && std::isfinite(m1) && std::isfinite(m3) && std::isfinite(pressure));
+        EXPECT_EQ(last.humidity, 40);
+        EXPECT_TRUE(std::isfinite(last.air) && std::isfinite(last.m1) && std::isfinite(last.m3) &&
+                    std::isfinite(last.pressure));
     }
 }

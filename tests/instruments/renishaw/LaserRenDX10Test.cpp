@@ -1,5 +1,6 @@
 #include "instruments/renishaw/LaserRenDX10.h"
 
+#include "tests/instruments/TestDevices.h"
 #include "tests/instruments/renishaw/DX10Fixture.h"
 
 #include "instruments/ResultCodes.h"
@@ -231,14 +232,10 @@ TEST_F(RenDX10, ReadingsThatCannotBeRightAreFailedCaptures) {
         box.Answer(c.answer); // the later line of a name counts
         EXPECT_EQ(laser->Capture(c.flags), c.result);
         EXPECT_EQ(laser->GetErrorCause(), c.cause);
-        double value = 0;
-        int humidity = 0;
-        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
-        laser->GetValueIFM(value);
-        laser->GetEnvData(humidity, air, m1, m2, m3, pressure);
-        EXPECT_DOUBLE_EQ(value, 250.0);
-        EXPECT_EQ(humidity, 40);
-        EXPECT_DOUBLE_EQ(air, 21.0);
+        const testdev::LaserReadBack last = testdev::ReadBack(*laser);
+        EXPECT_DOUBLE_EQ(last.value, 250.0);
+        EXPECT_EQ(last.humidity, 40);
+        EXPECT_DOUBLE_EQ(last.air, 21.0);
     }
 
     for (const char* strength : {"SignalStrength=11\n", "SignalStrength=-1\n", "SignalStrength=32767\n"}) {

@@ -1,5 +1,6 @@
 #include "instruments/renishaw/LaserRenPCM10.h"
 
+#include "tests/instruments/TestDevices.h"
 #include "tests/instruments/renishaw/ReniDevControl.h"
 
 #include "framework/core/AppContext.h"
@@ -255,12 +256,8 @@ TEST_F(RenPCM10, ReadingsThatCannotBeRightAreFailedCaptures) {
             device.Set(c.name, c.value);
         EXPECT_EQ(laser.Capture(c.flags), c.result);
         EXPECT_EQ(laser.GetErrorCause(), c.cause);
-        double value = 0;
-        int humidity = 0;
-        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
-        laser.GetValueIFM(value);
-        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
-        EXPECT_EQ(value, 1.5);
-        EXPECT_EQ(humidity, 40);
+        const testdev::LaserReadBack last = testdev::ReadBack(laser);
+        EXPECT_EQ(last.value, 1.5);
+        EXPECT_EQ(last.humidity, 40);
     }
 }

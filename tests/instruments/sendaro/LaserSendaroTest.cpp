@@ -1,6 +1,7 @@
 #include "instruments/sendaro/LaserSendaro.h"
 
 #include "tests/common/DeviceStandinLibrary.h"
+#include "tests/instruments/TestDevices.h"
 
 #include "instruments/ResultCodes.h"
 
@@ -290,13 +291,9 @@ TEST_F(SendaroTest, ReadingsThatCannotBeRightFailAndNeverReachTheModulesCompensa
         EXPECT_EQ(laser.Capture(c.flags), c.result);
         EXPECT_EQ(laser.GetErrorCause(), c.cause);
         EXPECT_EQ(module.TakeLog().find("E1735A_SetParameter"), std::string::npos);
-        double value = 0;
-        int humidity = 0;
-        double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
-        laser.GetValueIFM(value);
-        laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
-        EXPECT_EQ(value, 2.5);
-        EXPECT_EQ(humidity, 40);
+        const testdev::LaserReadBack last = testdev::ReadBack(laser);
+        EXPECT_EQ(last.value, 2.5);
+        EXPECT_EQ(last.humidity, 40);
     }
 
     module.TakeLog();

@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
 #include "tests/common/Laser1DFixture.h"
+#include "tests/common/PumpUntil.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -23,14 +23,9 @@ using A = CAlignment1d;
 
 namespace {
 
+// Runs the event loop until done() holds or 20 s passed.
 bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return testing_support::PumpUntil(done, 20000);
 }
 
 TEST(AlignPages, NamesFollowAxisKindModelAndLaser) {

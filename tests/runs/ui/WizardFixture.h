@@ -12,12 +12,12 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/TestHome.h"
 #include "tests/runs/WizardTemplates.h"
 
 #include <QApplication>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -44,14 +44,9 @@ protected:
     void DoPost(fw::Message message) override { messages.push_back(std::move(message)); }
 };
 
+// Runs the event loop until done() holds or 30 s passed.
 inline bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return testing_support::PumpUntil(done, 30000);
 }
 
 class WizardFixture : public ::testing::Test {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/common/PumpUntil.h"
 #include "widgets/DlgMessageBox.h"
 
 #include <QApplication>
@@ -8,7 +9,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,15 +16,7 @@
 namespace msgbox_test {
 
 // Runs the event loop until done() holds or 10 s passed.
-inline bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using testing_support::PumpUntil;
 
 // The message box the user sees now, if any.
 inline CDlgMessageBox* ShownBox() {

@@ -121,7 +121,7 @@ TEST(OrvaneUnderX, StartsWithADocumentClosesWithStatusZeroAndSavesItsSettings) {
     const std::string document = folder + "/Demo.ovd";
     ASSERT_TRUE(CDemoDocument::Write(document));
     fw::Process::Result result;
-    RunAndClose(folder, document, result);
+    ASSERT_NO_FATAL_FAILURE(RunAndClose(folder, document, result));
     EXPECT_EQ(result.exitCode, 0);
 
     const std::string settings = ReadText(testing_support::FreshHome() + "/.config/Trelmark/Orvane.conf");
@@ -147,7 +147,7 @@ TEST(OrvaneUnderX, TakesTheControllerStandinOnItsMappedPort) {
         << "[Defaults]\nCommPortEquipType1=5\n\n[Ports]\nCOM5=" << controller.link << "\n";
 
     fw::Process::Result result;
-    RunAndClose(folder, document, result);
+    ASSERT_NO_FATAL_FAILURE(RunAndClose(folder, document, result));
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(controller.Stop(), 0);
     const std::string log = ReadText(controller.log);

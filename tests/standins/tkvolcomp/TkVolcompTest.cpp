@@ -1,3 +1,4 @@
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/standins/StandinTest.h"
 
 #include <cstdlib>
@@ -367,7 +368,7 @@ TEST_F(TkVolcomp, ScriptedFailuresMakeTheNamedMemberOrCreationFail) {
 
     // The environment variable scripts the same; the file is read afresh at every call.
     ScriptFailures("");
-    setenv("ORVANE_STANDIN_FAIL", "tkvolcomp.volcomp.writecompfile", 1);
+    testing_support::ScopedEnvVar failures("ORVANE_STANDIN_FAIL", "tkvolcomp.volcomp.writecompfile");
     EXPECT_EQ(Read(Path("map.cmp")), ComResult::Ok);
     EXPECT_FALSE(CheckError(m_tk));
     EXPECT_EQ(errorObject.Call("HasError", {}, &hasError), ComResult::Ok);
@@ -375,5 +376,4 @@ TEST_F(TkVolcomp, ScriptedFailuresMakeTheNamedMemberOrCreationFail) {
     EXPECT_EQ(Write(Path("out.cmp")), ComResult::Ok);
     EXPECT_TRUE(CheckError(m_tk));
     EXPECT_EQ(ReadText(Path("out.cmp")), "<missing>");
-    unsetenv("ORVANE_STANDIN_FAIL");
 }

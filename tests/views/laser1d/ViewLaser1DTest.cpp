@@ -12,6 +12,7 @@
 #include "shell/Laser1DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "tests/common/Laser1DFixture.h"
+#include "tests/common/PumpUntil.h"
 #include "widgets/ColorStatic.h"
 #include "widgets/SensorCtrl.h"
 #include "widgets/WndCmmComm.h"
@@ -22,7 +23,6 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include <chrono>
 #include <functional>
 
 using namespace laser1d_test;
@@ -30,14 +30,9 @@ using P = CLaser1DPresenter;
 
 namespace {
 
+// Runs the event loop until done() holds or 20 s passed.
 bool PumpUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return testing_support::PumpUntil(done, 20000);
 }
 
 class DataPage : public CDataPage1dKeys {
