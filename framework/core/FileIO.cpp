@@ -95,9 +95,15 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-std::FILE* OpenForAppend(const std::string& path) {
-    const int fd = open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+namespace {
+
+// Opened without blocking and without following a link; taken only when it is a regular file of
+// this user, so a FIFO or another user's file planted at the name is never written. O_TRUNC among
+// flags empties the file only once it is known to be ours.
+std::FILE* OpenOwnFileToWrite(const std::string& path, int flags, const char* mode) {
+    const int fd =
+        open(path.c_str(),
+             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (flags & ~O_TRUNC), 0666);
     if (fd < 0)
         return nullptr;
     struct stat st;
@@ -106,7 +112,7 @@ std::FILE* OpenForAppend(const std::string& path) {
         errno = EPERM;
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "a");
+    std::FILE* file = (flags & O_TRUNC) && ftruncate(fd, 0) != 0 ? nullptr : fdopen(fd, mode);
     if (!file) {
         const int err = errno;
         close(fd);
@@ -115,17 +121,14 @@ std::FILE* OpenForAppend(const std::string& path) {
     return file;
 }
 
+} // namespace
+
+std::FILE* OpenForAppend(const std::string& path) {
+    return OpenOwnFileToWrite(path, O_APPEND, "a");
+}
+
 std::FILE* OpenForRewrite(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "w");
-    if (!file) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-    }
-    return file;
+    return OpenOwnFileToWrite(path, O_TRUNC, "w");
 }
 
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error,
