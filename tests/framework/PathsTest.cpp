@@ -218,6 +218,22 @@ TEST(Paths, RecordTextsBecomeUtf8PathsAndBack) {
                               "1"),
               "?1");
     EXPECT_EQ(Paths::ToLatin1("a\xe9z"), "a?z");
+    // An overlong form is no UTF-8 either: it must not smuggle in a "/" or a NUL.
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } overlong[] = {
+        {"a\xc0\xaf"
+         "b",
+         "a??b"},
+        {"\xc0\x80", "??"},
+        {"\xc1\xbf", "??"},
+        {"\xe0\x80\xaf", "???"},
+        {"\xe0\x83\xa9", "???"},
+        {"\xf0\x80\x80\xaf", "????"},
+    };
+    for (const auto& c : overlong)
+        EXPECT_EQ(Paths::ToLatin1(c.utf8), c.latin1) << c.latin1;
     EXPECT_EQ(Paths::JoinRecordName("/home/j\xc3\xb6s\xc3\xa9", "Fam\xe9-1.cct"),
               "/home/j\xc3\xb6s\xc3\xa9/Fam\xc3\xa9-1.cct");
     EXPECT_EQ(Paths::JoinRecordName("/t", "../x.cct"), "");
