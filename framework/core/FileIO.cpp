@@ -97,22 +97,20 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
 
 namespace {
 
-// Opened without blocking and without following a link; taken only when it is a regular file of
-// this user, so a FIFO or another user's file planted at the name is never written. O_TRUNC among
-// flags empties the file only once it is known to be ours.
-std::FILE* OpenOwnFileToWrite(const std::string& path, int flags, const char* mode) {
+// Opened without blocking, so a FIFO without a reader fails at once rather than hanging the open,
+// and without following a link at the name. ownRegularFile takes only a regular file of this user.
+std::FILE* OpenToWrite(const std::string& path, int flags, const char* mode, bool ownRegularFile) {
     const int fd =
-        open(path.c_str(),
-             O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (flags & ~O_TRUNC), 0666);
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
     if (fd < 0)
         return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    if (ownRegularFile && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
         close(fd);
         errno = EPERM;
         return nullptr;
     }
-    std::FILE* file = (flags & O_TRUNC) && ftruncate(fd, 0) != 0 ? nullptr : fdopen(fd, mode);
+    std::FILE* file = fdopen(fd, mode);
     if (!file) {
         const int err = errno;
         close(fd);
@@ -124,11 +122,11 @@ std::FILE* OpenOwnFileToWrite(const std::string& path, int flags, const char* mo
 } // namespace
 
 std::FILE* OpenForAppend(const std::string& path) {
-    return OpenOwnFileToWrite(path, O_APPEND, "a");
+    return OpenToWrite(path, O_APPEND, "a", true);
 }
 
 std::FILE* OpenForRewrite(const std::string& path) {
-    return OpenOwnFileToWrite(path, O_TRUNC, "w");
+    return OpenToWrite(path, O_TRUNC, "w", false);
 }
 
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error,

@@ -149,31 +149,33 @@ TEST(FileIO, AppendingNeverFollowsALink) {
     EXPECT_EQ(FileText(log), "one\ntwo\n");
 }
 
-TEST(FileIO, WritingRefusesAFifoWithoutWaitingOnIt) {
+TEST(FileIO, WritingNeverWaitsOnAFifoWithoutAReader) {
     const std::string dir = testing_support::MakeTempFolder("io");
     const std::string fifo = dir + "/pipe.log";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    // Without a reader a blocking open would wait for one; with one it would feed the pipe.
     const struct {
         const char* name;
         std::FILE* (*opener)(const std::string&);
     } cases[] = {{"append", OpenForAppend}, {"rewrite", OpenForRewrite}};
     for (const auto& c : cases) {
-        for (const bool withReader : {false, true}) {
-            const int reader = withReader ? open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-            std::FILE* file = c.opener(fifo);
-            EXPECT_EQ(file, nullptr) << c.name << (withReader ? " with a reader" : "");
-            if (file)
-                std::fclose(file);
-            if (reader >= 0)
-                close(reader);
-        }
+        std::FILE* file = c.opener(fifo);
+        EXPECT_EQ(file, nullptr) << c.name;
+        if (file)
+            std::fclose(file);
     }
+    // A log to append to is taken only when it is a regular file: with a reader as well.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::FILE* file = OpenForAppend(fifo);
+    EXPECT_EQ(file, nullptr);
+    if (file)
+        std::fclose(file);
+    close(reader);
 
     // A regular file is written from its start.
     const std::string log = dir + "/errors.log";
     ASSERT_TRUE(WriteFileAtomic(log, std::string("old and longer\n")));
-    std::FILE* file = OpenForRewrite(log);
+    file = OpenForRewrite(log);
     ASSERT_NE(file, nullptr);
     std::fputs("new\n", file);
     std::fclose(file);
