@@ -26,7 +26,7 @@ public:
 
     struct Outcome {
         std::string text;
-        bool started = false;
+        bool sent = false;
     };
     // Sends the test message the way the end-of-axis notices go.
     static Outcome SendTestNotification(const std::string& destination);

@@ -34,7 +34,7 @@ std::string CShippedComponents::Ensure() {
         text += "\n    " + entry;
     for (const std::string& failure : outcome.failed)
         if (log)
-            log->Write("Could not register the component " + failure, fw::kEventWarning, 0);
+            log->Write("Could not set up the components: " + failure, fw::kEventWarning, 0);
     if (text.empty())
         return {};
     if (log)

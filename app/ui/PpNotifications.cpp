@@ -54,5 +54,5 @@ std::string CPpNotifications::Destination() const {
 void CPpNotifications::OnTest() {
     QApplication::beep();
     const COptionsRules::Outcome outcome = COptionsRules::SendTestNotification(Destination());
-    fw::MessageBox(outcome.text, outcome.started ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
+    fw::MessageBox(outcome.text, outcome.sent ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
 }

@@ -246,7 +246,8 @@ std::shared_ptr<Serializable> ArchiveReader::ReadObject() {
     return object;
 }
 
-const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, bool& inPlace) {
+const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, void (*fresh)(Serializable&),
+                                                bool& inPlace) {
     inPlace = false;
     const char* name = target.ClassName();
     Tag tag;
@@ -283,6 +284,8 @@ const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, bool& inPl
     }
     if (!known)
         NoteInPlaceClass(tag, name);
+    if (fresh)
+        fresh(target);
     ReadBody(tag, 0, target);
     inPlace = true;
     return &target;

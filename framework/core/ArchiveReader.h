@@ -86,18 +86,14 @@ public:
     // so it must stay where it is (a list node, or inside a record the reader holds) until the
     // reader is gone. A target that is new already (targetIsNew) is not made new again.
     template <class T> bool ReadObjectInto(T& target, bool targetIsNew = false) {
-        if (PeekIsNull()) {
-            m_pos += 2; // PeekIsNull made both bytes available
-            return false;
-        }
         // A record read in place starts as a new one would; copied from one kept for it, which is
         // cheaper than a temporary built on the stack each time.
-        if (!targetIsNew) {
+        const auto fresh = [](Serializable& record) {
             static const T kFresh{};
-            target = kFresh;
-        }
+            static_cast<T&>(record) = kFresh;
+        };
         bool inPlace = false;
-        const Serializable* read = ReadObjectIn(target, inPlace);
+        const Serializable* read = ReadObjectIn(target, targetIsNew ? nullptr : +fresh, inPlace);
         if (!read)
             return false;
         if (!inPlace) {
@@ -153,14 +149,10 @@ private:
     // Enters the object (of the entry kind given) and reads its contents.
     void ReadBody(const Tag& tag, uint32_t kind, Serializable& object);
     std::shared_ptr<Serializable> Referenced(uint32_t index) const;
-    // The object read: target itself (inPlace set), an earlier object, or one of another class.
-    const Serializable* ReadObjectIn(Serializable& target, bool& inPlace);
-    bool PeekIsNull() {
-        if (Remaining() < 2)
-            return false;
-        Need(2);
-        return m_window[m_pos] == 0 && m_window[m_pos + 1] == 0;
-    }
+    // The object read: target itself (inPlace set), an earlier object, or one of another class;
+    // nullptr for the null object. fresh, when given, makes target new just before it is read in
+    // place, so it is untouched whenever something else is read.
+    const Serializable* ReadObjectIn(Serializable& target, void (*fresh)(Serializable&), bool& inPlace);
 
     // Makes n bytes (at most 16) available in the window; fails at the end of the archive.
     void Need(size_t n) {

@@ -124,6 +124,11 @@ ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, cons
             return !outcome.dropped.empty();
         },
         &error);
+    if (!error.empty()) {
+        // Nothing was written: every entry is still there.
+        outcome.dropped.clear();
+        outcome.failed.push_back("entries whose library is gone are kept: " + error);
+    }
 
     ComponentStore::Keys keys;
     registry.Store().Read(keys);

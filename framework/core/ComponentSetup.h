@@ -16,7 +16,9 @@ public:
     struct Outcome {
         std::vector<std::string> registered; // libraries registered from the program's folder
         std::vector<std::string> dropped;    // "ProgID (library)" of entries whose library is gone
-        std::vector<std::string> failed;     // "library: reason"
+        // "library: reason", or "entries whose library is gone are kept: reason" when the store
+        // cannot be changed
+        std::vector<std::string> failed;
     };
 
     // A server the program ships, and the entry that shows it registered: a ProgID's class

@@ -95,18 +95,22 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::st
     return true;
 }
 
-std::FILE* OpenForAppend(const std::string& path) {
-    const int fd = open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+namespace {
+
+// Opened without blocking, so a FIFO without a reader fails at once rather than hanging the open,
+// and without following a link at the name. ownRegularFile takes only a regular file of this user.
+std::FILE* OpenToWrite(const std::string& path, int flags, const char* mode, bool ownRegularFile) {
+    const int fd =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
     if (fd < 0)
         return nullptr;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
+    if (ownRegularFile && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
         close(fd);
         errno = EPERM;
         return nullptr;
     }
-    std::FILE* file = fdopen(fd, "a");
+    std::FILE* file = fdopen(fd, mode);
     if (!file) {
         const int err = errno;
         close(fd);
@@ -115,17 +119,14 @@ std::FILE* OpenForAppend(const std::string& path) {
     return file;
 }
 
+} // namespace
+
+std::FILE* OpenForAppend(const std::string& path) {
+    return OpenToWrite(path, O_APPEND, "a", true);
+}
+
 std::FILE* OpenForRewrite(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return nullptr;
-    std::FILE* file = fdopen(fd, "w");
-    if (!file) {
-        const int err = errno;
-        close(fd);
-        errno = err;
-    }
-    return file;
+    return OpenToWrite(path, O_TRUNC, "w", false);
 }
 
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path, std::string* error,

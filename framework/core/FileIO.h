@@ -28,8 +28,8 @@ int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error 
 // missing and taken only when it is a regular file of this user. Null with errno set otherwise.
 std::FILE* OpenForAppend(const std::string& path);
 
-// Opens a file to be written from its start without following a link at its name. Null with errno
-// set when it cannot.
+// Opens a file to be written from its start without following a link at its name or waiting on a
+// FIFO without a reader. Null with errno set when it cannot.
 std::FILE* OpenForRewrite(const std::string& path);
 
 // Creates a new regular file under the first name nameFor(n) gives, n = 1, 2, ..., that is not taken

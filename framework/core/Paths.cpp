@@ -233,6 +233,9 @@ std::string ToLatin1(std::string_view utf8) {
             valid = (next & 0xC0) == 0x80;
             code = (code << 6) | (next & 0x3F);
         }
+        // An overlong form (C0 AF for "/") is no UTF-8: it would let a "/" or a NUL through.
+        static constexpr unsigned kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        valid = valid && code >= kLeast[length];
         if (!valid)
             length = 1;
         latin1 += valid && code <= 0xFF ? char(code) : '?';

@@ -33,15 +33,15 @@ std::string ModuleFolder(const void* addressInModule);
 std::string Join(std::string_view a, std::string_view b);
 // Creates the folder and its parents; true when it exists afterwards. On failure error, when
 // given, holds the system's error number of the step that failed.
+bool MakeFolders(const std::string& path, unsigned mode = 0777, int* error = nullptr);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
 // The absolute path with every link and "." or ".." resolved; for a path that does not exist (yet),
 // the absolute path of it as written.
 std::string Canonical(const std::string& path);
 // A path as a line of a menu, a title or a message: Latin-1, each control character (a line break
 // in a file name) as "?", and the middle cut out to "..." when longer than maxChars.
 std::string DisplayText(std::string_view path, size_t maxChars);
-bool MakeFolders(const std::string& path, unsigned mode = 0777, int* error = nullptr);
-bool Exists(const std::string& path);
-bool IsFolder(const std::string& path);
 
 // True when a name taken from outside (a serial number, a base name) is one path component:
 // not empty, no "/" or "\", not "." or "..", no ".." inside, no control characters.

@@ -215,35 +215,25 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
     }
     result.started = true;
     int status = 0;
-    if (waitMs < 0 && whileWaiting) {
-        for (;;) {
-            const pid_t r = WaitPid(pid, &status, WNOHANG);
-            if (r == pid) {
-                result.finished = true;
-                result.exitCode = WaitStatusToCode(status);
-            }
-            if (r != 0)
-                return result;
-            whileWaiting();
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-    }
-    if (waitMs < 0) {
+    if (waitMs < 0 && !whileWaiting) {
         if (WaitPid(pid, &status, 0) == pid) {
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
         }
         return result;
     }
+    // Polled, so whileWaiting runs during the wait; an endless wait has no deadline.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
-        pid_t r = WaitPid(pid, &status, WNOHANG);
+        const pid_t r = WaitPid(pid, &status, WNOHANG);
         if (r == pid) {
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
             return result;
         }
-        if (r < 0 || std::chrono::steady_clock::now() >= deadline)
+        if (r < 0) // nothing left to reap
+            return result;
+        if (waitMs >= 0 && std::chrono::steady_clock::now() >= deadline)
             break;
         if (whileWaiting)
             whileWaiting();

@@ -430,6 +430,8 @@ TEST(Archive, ARecordReadInPlaceServesLaterBackReferences) {
     ArchiveWriter w;
     w.WriteObject(&a);
     w.WriteObject(nullptr);
+    w.WriteUInt16(0x7FFF); // the null object in the long form of a tag
+    w.WriteUInt32(0);
     w.WriteObject(&a); // a back-reference to the first
     w.WriteObject(&a);
     w.WriteObject(&other);
@@ -438,10 +440,12 @@ TEST(Archive, ARecordReadInPlaceServesLaterBackReferences) {
     ASSERT_TRUE(r.ReadObjectInto(list.front()));
     EXPECT_EQ(list.front().value, 7);
     EXPECT_EQ(list.front().readSchema, 3u);
-    CTestRec untouched;
-    untouched.value = -1;
-    EXPECT_FALSE(r.ReadObjectInto(untouched));
-    EXPECT_EQ(untouched.value, -1) << "the null object leaves the target as it was";
+    for (const char* form : {"short", "long"}) {
+        CTestRec untouched;
+        untouched.value = -1;
+        EXPECT_FALSE(r.ReadObjectInto(untouched)) << form;
+        EXPECT_EQ(untouched.value, -1) << "the null object leaves the target as it was: " << form;
+    }
     ASSERT_TRUE(r.ReadObjectInto(list.back()));
     EXPECT_EQ(list.back().value, 7);
     EXPECT_EQ(list.back().text, "seven");

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <sys/resource.h>
 
 using namespace fw;
 
@@ -67,6 +69,26 @@ TEST_F(ComponentSetupTest, EntryWhoseLibraryIsGoneIsDroppedAndNamedOnce) {
 
     const auto second = ComponentSetup::Ensure(*m_registry, m_install, {});
     EXPECT_TRUE(second.dropped.empty());
+}
+
+TEST_F(ComponentSetupTest, EntriesAreNotReportedAsRemovedWhenTheStoreCannotBeWritten) {
+    ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
+    std::filesystem::remove(m_build + "/OrvTestServer.so");
+
+    // No file may grow, so the store reads but cannot be written, whoever runs the test.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const rlimit none{0, before.rlim_max};
+    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {});
+    setrlimit(RLIMIT_FSIZE, &before);
+    signal(SIGXFSZ, oldHandler);
+
+    EXPECT_TRUE(outcome.dropped.empty());
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_NE(outcome.failed[0].find(m_store), std::string::npos) << outcome.failed[0];
+    EXPECT_NE(LibraryOf("OrvTest.Gauge"), "") << "the entry is still there";
 }
 
 TEST_F(ComponentSetupTest, UnregisteredShippedServerIsRegisteredAndAWorkingOneIsLeftAlone) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,39 @@ TEST(FileIO, AppendingNeverFollowsALink) {
     EXPECT_EQ(FileText(log), "one\ntwo\n");
 }
 
+TEST(FileIO, WritingNeverWaitsOnAFifoWithoutAReader) {
+    const std::string dir = testing_support::MakeTempFolder("io");
+    const std::string fifo = dir + "/pipe.log";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        const char* name;
+        std::FILE* (*opener)(const std::string&);
+    } cases[] = {{"append", OpenForAppend}, {"rewrite", OpenForRewrite}};
+    for (const auto& c : cases) {
+        std::FILE* file = c.opener(fifo);
+        EXPECT_EQ(file, nullptr) << c.name;
+        if (file)
+            std::fclose(file);
+    }
+    // A log to append to is taken only when it is a regular file: with a reader as well.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    std::FILE* file = OpenForAppend(fifo);
+    EXPECT_EQ(file, nullptr);
+    if (file)
+        std::fclose(file);
+    close(reader);
+
+    // A regular file is written from its start.
+    const std::string log = dir + "/errors.log";
+    ASSERT_TRUE(WriteFileAtomic(log, std::string("old and longer\n")));
+    file = OpenForRewrite(log);
+    ASSERT_NE(file, nullptr);
+    std::fputs("new\n", file);
+    std::fclose(file);
+    EXPECT_EQ(FileText(log), "new\n");
+}
+
 TEST(FileIO, ANewFileTakesTheNextNameWhenOneIsTaken) {
     const std::string dir = testing_support::MakeTempFolder("io");
     const std::string outside = testing_support::MakeTempFolder("elsewhere") + "/written-through-link";
@@ -185,6 +219,22 @@ TEST(Paths, RecordTextsBecomeUtf8PathsAndBack) {
                               "1"),
               "?1");
     EXPECT_EQ(Paths::ToLatin1("a\xe9z"), "a?z");
+    // An overlong form is no UTF-8 either: it must not smuggle in a "/" or a NUL.
+    const struct {
+        const char* utf8;
+        const char* latin1;
+    } overlong[] = {
+        {"a\xc0\xaf"
+         "b",
+         "a??b"},
+        {"\xc0\x80", "??"},
+        {"\xc1\xbf", "??"},
+        {"\xe0\x80\xaf", "???"},
+        {"\xe0\x83\xa9", "???"},
+        {"\xf0\x80\x80\xaf", "????"},
+    };
+    for (const auto& c : overlong)
+        EXPECT_EQ(Paths::ToLatin1(c.utf8), c.latin1) << c.latin1;
     EXPECT_EQ(Paths::JoinRecordName("/home/j\xc3\xb6s\xc3\xa9", "Fam\xe9-1.cct"),
               "/home/j\xc3\xb6s\xc3\xa9/Fam\xc3\xa9-1.cct");
     EXPECT_EQ(Paths::JoinRecordName("/t", "../x.cct"), "");
