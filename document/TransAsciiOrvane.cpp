@@ -651,8 +651,9 @@ void CTransAsciiOrvane::VisitRuns(const RunVisitor& visit) const {
         for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run) {
             if (axis.IsEmpty(run, RUN_OUTWARD))
                 continue;
+            const CStepList& back = axis.GetSteps(run, RUN_RETURN);
             visit(axis, run, axis.GetSteps(run, RUN_OUTWARD),
-                  std::views::reverse(axis.GetSteps(run, RUN_RETURN)));
+                  ReturnSteps{std::make_reverse_iterator(back.end()), std::make_reverse_iterator(back.begin())});
         }
     }
 }

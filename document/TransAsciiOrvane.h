@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <ranges>
+#include <iterator>
 #include <string>
 
 class COrvaneDoc;
@@ -74,7 +74,11 @@ private:
     std::string CsvText() const;
     // Every run of every axis that has outward steps, with its outward steps in the order taken and
     // its return steps from the far end back, both read in place.
-    using ReturnSteps = std::ranges::reverse_view<std::ranges::ref_view<const CStepList>>;
+    struct ReturnSteps {
+        std::reverse_iterator<CStepList::const_iterator> first, last;
+        auto begin() const { return first; }
+        auto end() const { return last; }
+    };
     using RunVisitor =
         std::function<void(const CAxisData&, int run, const CStepList& outward, const ReturnSteps& back)>;
     void VisitRuns(const RunVisitor& visit) const;
