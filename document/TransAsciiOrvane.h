@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <string>
 
 class COrvaneDoc;
