@@ -5,6 +5,10 @@
 # (".dat"), while the USB laser, the 6-D laser and the Ventrix CMM reconnect at start on their
 # stand-ins. Without a display the program says so; --help and --version need none.
 set -euo pipefail
+if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
+    echo "FAIL: no release build in $1: build it with scripts/release (scripts/test does it first)" >&2
+    exit 1
+fi
 release=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
