@@ -47,7 +47,11 @@ private:
     // The acknowledgement of an asynchronous report that begins the line, or empty.
     static std::string Acknowledgement(const std::string& line);
     enCMMStatus PortFailure(int code);
+    // Brings the line back in step after an answer that did not come in time: a status request,
+    // and everything up to its answer dropped. 0 or the port's error code.
+    int Resync(long timeLimitMs);
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
+    bool m_resyncPending = false;
 };

@@ -65,11 +65,19 @@ protected:
                                   int lineBreaks);
     // The result of a failing link operation, with the link's text added to the error list.
     enCMMStatus LinkFailure(int code);
+    // One of the controller's answers to the status byte.
+    static bool IsStatusWord(const std::string& line);
 
     CDeviceLogs& m_logs;
     std::unique_ptr<CKavorLink> m_link;
 
 private:
+    // Marks the link out of step after a command whose reply did not come in time.
+    void NoteFailure(enCMMStatus rc);
+    // Brings the link back in step: a status request, and everything up to its status word dropped.
+    enCMMStatus Resync();
+
+    bool m_resyncPending = false;
     std::string m_lastFailureText;
     bool m_linkLost = false;
 };

@@ -205,13 +205,24 @@ TEST_F(BrenmoorCommands, MaximumVelocityThatIsNoUsableNumberSendsNoSpeed) {
         const char* error;
     };
     const Case cases[] = {
-        {"H>,1,1e39,1,1", "Invalid response to >HRA3 Command\n"},
-        {"H>0,nan,400,300", "Invalid response to >HRA3 Command\n"},
-        {"H>0,500,inf,300", "Invalid response to >HRA3 Command\n"},
+        {"H>,1,1e39,1,1", "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+                          "be used: the field \"\" of its reply \"H>,1,1e39,1,1\" is not a number.\n"},
+        {"H>0,nan,400,300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"nan\" of its reply \"H>0,nan,400,300\" is not a finite number.\n"},
+        {"H>0,500,inf,300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"inf\" of its reply \"H>0,500,inf,300\" is not a finite number.\n"},
         {"H>0,1e30,400,300", "The maximum velocity 1e+30 of the controller is outside the range of the BHSD "
                              "Command\n"},
-        {"H>0,-500,-400,-300", "The maximum velocity -300 of the controller is outside the range of the BHSD "
-                               "Command\n"},
+        // A maximum of zero or below would give a speed that stops the machine.
+        {"H>0,-500,-400,-300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"-500\" of its reply \"H>0,-500,-400,-300\" is not above "
+         "zero.\n"},
+        {"H>0,0,0,0",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot be used: "
+         "the field \"0\" of its reply \"H>0,0,0,0\" is not above zero.\n"},
     };
     tagCMMAXES percent;
     percent.x = 100;

@@ -36,18 +36,55 @@ const char* const kTenZeros =
 TEST_F(KavorTest, SpeedsArePercentagesOfTheMaximaAndUnsetAxesKeepTheirSpeed) {
     Connect();
     EXPECT_EQ(cmm.SetupPerMaxVel(Axes(50, 100, 0, 120)), CMM_READY);
+    // An axis left alone gets its own speed back, never an empty field.
     EXPECT_EQ(Wire(6), (Commands{"\x02", "SHOW MOVPAR", "\x02", "SHOW VMAX", "\x02",
-                                 "MOVPAR 250.0,400.0,,,1.0,2.0,3.0"}));
+                                 "MOVPAR 250.0,400.0,10.0,10.0,1.0,2.0,3.0"}));
     EXPECT_EQ(fakeClock.Sleeps(), (std::vector<unsigned>{200, 200}));
 }
 
 TEST_F(KavorTest, AccelerationsArePercentagesOfTheMaxima) {
     Connect();
     EXPECT_EQ(cmm.SetupPerMaxAccel(Axes(100, 0, 50, 0)), CMM_READY);
-    EXPECT_EQ(Wire(5), (Commands{"\x02", "SHOW ACCEL", "\x02", "SHOW MAX_ACCL", "ACCEL 800.0,,300.0"}));
+    // An axis left alone gets its own acceleration back, never an empty field.
+    EXPECT_EQ(Wire(5),
+              (Commands{"\x02", "SHOW ACCEL", "\x02", "SHOW MAX_ACCL", "ACCEL 800.0,90.0,300.0,70.0"}));
     controller.ClearLog();
     EXPECT_EQ(cmm.SetupPerMaxAccel(Axes(0, 10, 0, 100)), CMM_READY);
-    EXPECT_EQ(Wire(5).back(), "ACCEL ,70.0,,500.0");
+    EXPECT_EQ(Wire(5).back(), "ACCEL 100.0,70.0,80.0,500.0");
+}
+
+TEST_F(KavorTest, NoSpeedOrAccelerationOfZeroOrWithoutAValueIsEverSent) {
+    Connect();
+    // Maxima or current values that are zero or no numbers (a reply taken for another command's)
+    // stop the setup before anything is sent to the machine.
+    struct Case {
+        const char* command;
+        const char* reply;
+        bool accel;
+    };
+    const Case cases[] = {
+        {"SHOW VMAX", "VMAX 0.0,0.0,0.0,0.0,0.0,0.0", false},
+        {"SHOW VMAX", "%", false},
+        {"SHOW VMAX", "VMAX 500.0,4x0.0,300.0,200.0,0.0,0.0", false},
+        {"SHOW MOVPAR", "MOVPAR 0.0,0.0,0.0,0.0,1.0,2.0,3.0", false},
+        {"SHOW MAX_ACCL", "MAX_ACCL 0.0,0.0,0.0,0.0,0.0,0.0", true},
+        {"SHOW MAX_ACCL", "MAX_ACCL nan,700.0,600.0,500.0,0.0,0.0", true},
+        {"SHOW ACCEL", "ACCEL ,,,", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        controller.AnswerAsKavor();
+        controller.SetReply(c.command, {c.reply});
+        controller.ClearLog();
+        cmm.EmptyErrorList();
+        // 100 % of X only: Y, Z and W keep the controller's own values.
+        const enCMMStatus rc =
+            c.accel ? cmm.SetupPerMaxAccel(Axes(100, 0, 0, 0)) : cmm.SetupPerMaxVel(Axes(100, 0, 0, 0));
+        EXPECT_NE(rc, CMM_READY);
+        EXPECT_FALSE(Errors().empty());
+        for (const std::string& sent : controller.Commands())
+            EXPECT_TRUE(sent.rfind("MOVPAR", 0) != 0 && sent.rfind("ACCEL", 0) != 0) << sent;
+    }
 }
 
 TEST_F(KavorTest, MovesAddThePinOffsetAndPositionsRemoveIt) {
@@ -152,7 +189,7 @@ TEST_F(KavorTest, IpcControllerHasItsXAndYExchanged) {
     EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float>{500, 400, 300, 200, 0, 0}));
     controller.ClearLog();
     EXPECT_EQ(cmm.SetupPerMaxVel(Axes(50, 100, -1, -1)), CMM_READY);
-    EXPECT_EQ(Wire(6).back(), "MOVPAR 400.0,250.0,,,1.0,2.0,3.0");
+    EXPECT_EQ(Wire(6).back(), "MOVPAR 400.0,250.0,30.0,40.0,1.0,2.0,3.0");
 
     controller.SetReply("SHOW CONFIG", {"TEMP_CHANNEL_TABLE: XXXYYYZZZW MEAS_RANGE: 1000.0 800.0 600.0"});
     tagCMMLIMITS limits;

@@ -104,11 +104,14 @@ TEST_F(ControllerStandin, TheKavorDriverWorksThroughTheStandinsLine) {
     EXPECT_EQ(program.Stop(), 0);
     struct stat st;
     EXPECT_NE(lstat(program.link.c_str(), &st), 0) << "the link goes with the program";
-    // The log holds what the driver sent, one command a line, its control bytes spelt out.
+    // The log holds what the driver sent, one command a line, its control bytes spelt out, each
+    // followed by the controller's whole answer.
     const std::string log = ReadAll(program.log);
-    EXPECT_EQ(log.rfind("\\x0E\n", 0), 0u) << log;
-    EXPECT_NE(log.find("\nGETPOS\n"), std::string::npos) << log;
-    EXPECT_EQ(log.substr(log.size() - 5), "\\x05\n") << "each session ends with echo communication";
+    EXPECT_EQ(log.rfind("<< \\x0E\n<< \\x02\n>> READY\\r\\n\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\n<< GETPOS\n>> POS 100.0000,200.0000,-50.0000,0.0000\\r\\n%\\r\\n\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - 8), "<< \\x05\n") << "each session ends with echo communication";
 }
 
 TEST_F(ControllerStandin, TheBrenmoorDriverWorksThroughTheStandinsLine) {
