@@ -70,8 +70,12 @@ std::string CKavorMachine::Error(const std::string& why) const {
 }
 
 std::string CKavorMachine::Status() {
-    if (!m_machine.ErrorText().empty())
-        return "ERROR\r\n";
+    // A servo error not yet reported on its own goes before the status word.
+    if (const std::string error = m_machine.ErrorText(); !error.empty()) {
+        const std::string report = m_errorReported ? std::string() : "ERROR 17: " + error + "\r\n";
+        m_errorReported = true;
+        return report + "ERROR\r\n";
+    }
     const CMachineModel::State state = m_machine.GetState();
     return state == CMachineModel::State::kReady ? "READY\r\n" : "BUSY\r\n";
 }
@@ -113,6 +117,7 @@ std::string CKavorMachine::Constants() const {
 }
 
 std::string CKavorMachine::Answer(const std::string& command) {
+    std::lock_guard lock(m_mutex);
     if (command.size() == 1) {
         switch (command[0]) {
         case 0x02:
@@ -127,7 +132,6 @@ std::string CKavorMachine::Answer(const std::string& command) {
             return std::string(); // the communication modes
         }
     }
-    std::lock_guard lock(m_mutex);
     return Text(command);
 }
 

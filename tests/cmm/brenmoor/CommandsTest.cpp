@@ -366,6 +366,10 @@ TEST_F(BrenmoorCommands, GetPositionReadsTheAxesFromTheBHIMAnswer) {
         {"HB X1 Y2", CMM_COMM_WARNING, 0, 0, 0},
         {"HB Y1 X2 Z3", CMM_COMM_WARNING, 0, 0, 0},
         {"HB 1 2 3", CMM_COMM_WARNING, 0, 0, 0},
+        // A garbled coordinate is no coordinate.
+        {"HB X1x.5 Y2 Z3", CMM_COMM_WARNING, 0, 0, 0},
+        {"HB Xabc Y2 Z3", CMM_COMM_WARNING, 0, 0, 0},
+        {"HB X1 Y2 Znan", CMM_COMM_WARNING, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -510,6 +514,24 @@ TEST_F(BrenmoorCommands, GetAllTempsReadsTwentyEightChannels) {
     sim.ClearReceived();
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_ERROR);
     EXPECT_FALSE(Sent(sim, "BHQT 6"));
+}
+
+TEST_F(BrenmoorCommands, TemperatureThatIsNoNumberIsAFailedReadAndTheLastGoodValueStays) {
+    for (int channel = 1; channel <= 28; ++channel)
+        sim.Answer("BHQT " + std::to_string(channel), {"HBH20.5"});
+    const char* const answers[] = {"HBHab.c", "HBHnan", "HBH2x.5", "HBH"};
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        sim.Answer("BHQT 4", {answer});
+        cmm.EmptyErrorList();
+        std::array<double, 32> temps;
+        temps.fill(7.0);
+        EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
+        EXPECT_EQ(temps[3], 7.0);
+        EXPECT_EQ(temps[4], 20.5) << "the other channels are read";
+        EXPECT_NE(Errors().find("temperature of channel 4 that cannot be used"), std::string::npos)
+            << Errors();
+    }
 }
 
 TEST_F(BrenmoorCommands, ReleasingTheEStopWaitsForTheOperator) {

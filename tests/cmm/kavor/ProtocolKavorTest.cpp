@@ -138,6 +138,12 @@ TEST_F(KavorTest, PositionReplyIsCheckedBeforeItIsUsed) {
         {"POS 11.0,2,33.0", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,3", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,33.0,", CMM_COMM_WARNING, untouched},
+        // A garbled field is no coordinate: never y = 2 or x = 0.
+        {"POS 11.0,2x.0,33.0", CMM_COMM_WARNING, untouched},
+        {"POS abc,22.0,33.0", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,nan", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,33.0,inf", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,33.0,4.5,1.0,2.0,3.0z", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,33.0,4.5", CMM_READY, withW},
         {"POS 11.0,22.0,33.0,4.5,1.0,2.0,3.0", CMM_READY, withExtras},
     };
@@ -151,6 +157,11 @@ TEST_F(KavorTest, PositionReplyIsCheckedBeforeItIsUsed) {
         EXPECT_EQ(position.w, c.expected.w) << c.reply;
         EXPECT_EQ(position.extra[2], c.expected.extra[2]) << c.reply;
     }
+    EXPECT_NE(
+        Errors().find("The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
+                      "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"),
+        std::string::npos);
+    cmm.EmptyErrorList();
     controller.QueueReply("GETPOS", {"ERROR 17 Position out of range"});
     tagCMMAXES position;
     EXPECT_EQ(cmm.GetPosition(position), CMM_ERROR);
@@ -261,6 +272,28 @@ TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRe
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
     EXPECT_EQ(temps[5], 99.0);
     EXPECT_DOUBLE_EQ(temps[2], 20.03);
+}
+
+TEST_F(KavorTest, TemperatureThatIsNoNumberIsAFailedReadAndTheLastGoodValueStays) {
+    Connect();
+    const char* const replies[] = {"READTP ab.c", "READTP nan", "READTP 2x.5", "READTP", "READTP inf"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        controller.QueueReply("READTP 4", {reply});
+        cmm.EmptyErrorList();
+        std::array<double, 32> temps;
+        temps.fill(19.5);
+        EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
+        EXPECT_EQ(temps[3], 19.5);
+        EXPECT_DOUBLE_EQ(temps[4], 20.05) << "the other channels are read";
+        EXPECT_EQ(Errors(),
+                  "The CMM controller sent a temperature of channel 4 that cannot be used: the field \"" +
+                      std::string(reply).substr(6) + "\" of its reply \"" + reply + "\" is not " +
+                      (std::string(reply) == "READTP inf" || std::string(reply) == "READTP nan"
+                           ? "a finite number"
+                           : "a number") +
+                      ".\n");
+    }
 }
 
 TEST_F(KavorTest, ControlBytesInCommandTextsAreRefused) {
