@@ -3,6 +3,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
+#include "standins/volcompcommon/TextLines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,19 +98,9 @@ std::string CKavorMachine::Constants() const {
     // The constants downloaded to the controller are what it lists; without any, its own.
     std::vector<uint8_t> bytes;
     if (!m_folder.empty() && fw::ReadFileBytes(fw::Paths::Join(m_folder, kConstantsFile), bytes)) {
-        std::string text(bytes.begin(), bytes.end());
         std::string lines;
-        size_t begin = 0;
-        while (begin < text.size()) {
-            size_t end = text.find('\n', begin);
-            if (end == std::string::npos)
-                end = text.size();
-            std::string line = text.substr(begin, end - begin);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+        for (const std::string& line : TextLines::Lines(std::string(bytes.begin(), bytes.end())))
             lines += line + "\r\n";
-            begin = end + 1;
-        }
         return lines + "%\r\n";
     }
     const MachineConfig& c = m_machine.Config();

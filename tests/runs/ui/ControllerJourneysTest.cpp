@@ -246,8 +246,20 @@ protected:
     CPsCalWiz1d* sheet = nullptr;
 };
 
-TEST_F(ControllerJourney, AShort1dCalibrationOnTheKavorController) {
-    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+// A short 1-D calibration on one serial controller: what the controller moves with, how it sets
+// its speed, and what it compensates.
+struct Controller {
+    const char* name;
+    const char* move;     // the keyword of a move
+    const char* speed;    // the keyword that sets the speeds
+    size_t tempCommands;  // "ENABLE TEMP" sent: the Kavor machine compensates by its scale sensors
+};
+
+class ControllerCalibration : public ControllerJourney, public ::testing::WithParamInterface<Controller> {};
+
+TEST_P(ControllerCalibration, AShort1dCalibration) {
+    const Controller& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(c.name));
     WriteTemplate(1, 1);
     CPpDataColl1d& page = OpenWizard();
     ASSERT_EQ(page.SelectionText()->text(), "X - Axis Linear");
@@ -260,26 +272,16 @@ TEST_F(ControllerJourney, AShort1dCalibrationOnTheKavorController) {
     // The temperatures of the run are the controller's channels.
     EXPECT_DOUBLE_EQ(saved.GetAxis(0).GetTempReading(0, DT_LINEAR, 3), 20.04);
     const Traffic traffic = Log();
-    EXPECT_GE(traffic.Count("MOVABS"), 6u);
-    EXPECT_EQ(traffic.Count("ENABLE TEMP"), 1u) << "the plan compensates by the scale sensors";
+    EXPECT_GE(traffic.Count(c.move), 6u);
+    EXPECT_EQ(traffic.Count(c.speed), 1u);
+    EXPECT_EQ(traffic.Count("ENABLE TEMP"), c.tempCommands);
     ExpectASoundSession();
 }
 
-TEST_F(ControllerJourney, AShort1dCalibrationOnTheBrenmoorController) {
-    ASSERT_NO_FATAL_FAILURE(Start("brenmoor"));
-    WriteTemplate(1, 1);
-    CPpDataColl1d& page = OpenWizard();
-    ASSERT_TRUE(Run(page));
-    COrvaneDoc saved;
-    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
-    EXPECT_EQ(saved.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
-        << testing::PrintToString(boxes->texts);
-    EXPECT_EQ(Steps(saved.GetAxis(0), 0), 6);
-    const Traffic traffic = Log();
-    EXPECT_GE(traffic.Count("BHAM"), 6u);
-    EXPECT_EQ(traffic.Count("BHSD "), 1u);
-    ExpectASoundSession();
-}
+INSTANTIATE_TEST_SUITE_P(Serial, ControllerCalibration,
+                         ::testing::Values(Controller{"kavor", "MOVABS", "MOVPAR ", 1},
+                                           Controller{"brenmoor", "BHAM", "BHSD ", 0}),
+                         [](const ::testing::TestParamInfo<Controller>& info) { return info.param.name; });
 
 TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
@@ -315,7 +317,7 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     ASSERT_TRUE(PumpUntil([&] { return app->Document().GetAxisMeasDialog() == nullptr; }));
 }
 
-TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheDownloadToTheKavorController) {
+TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorController) {
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
     WriteTemplate(3, 1);
     CPpDataColl1d& page = OpenWizard();
@@ -365,6 +367,17 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheDownloadToTheKavorCo
     chooser.answer = m_folder + "/uploaded.cmp";
     ASSERT_EQ(transfer.OnToolsCmmUploadCompfile(chooser), 1);
     EXPECT_EQ(ReadAll(m_folder + "/uploaded.cmp"), map);
+
+    // The controller constants: downloaded, listed by the controller (its serial number is theirs),
+    // and read back by the upload.
+    const std::string constants = "CONSTANTS 1\r\nSerial Number: 0042-7\r\nModel: MC 1200\r\n";
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", constants));
+    ASSERT_EQ(transfer.OnToolsCmmDownloadConstants(chooser), 1) << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(ReadAll(m_folder + "/COM5/CONSTANTS.DAT"), constants);
+    EXPECT_EQ(Cmm()->GetCmmSerialNo(), "0042-7");
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", std::string()));
+    ASSERT_EQ(transfer.OnToolsCmmUploadConstants(chooser), 1);
+    EXPECT_EQ(ReadAll(m_folder + "/constants.dat"), constants);
     ExpectASoundSession();
 }
 
