@@ -47,6 +47,9 @@ void CBrenmoorLink::Close() {
 
 enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& reply, bool awaitReply,
                                    bool terminator, unsigned timeLimitMs) {
+    // A window asking the machine's state while a run's worker drives it: one exchange at a time,
+    // or the bytes of two commands mix on the line and each takes the other's answer.
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     reply.clear();
     const long limit = long(timeLimitMs ? timeLimitMs : kDefaultTimeLimitMs);
     if (!m_port) {
@@ -118,7 +121,8 @@ int CBrenmoorLink::Resync(long timeLimitMs) {
     // it still owed an earlier command has come before it and is dropped.
     if (const int rc = WriteLine(kStatusRequest, timeLimitMs, true); rc < 0)
         return rc;
-    for (;;) {
+    // A controller that only ever sends other lines is no controller in step.
+    for (int lines = 0; lines < kResyncLines; ++lines) {
         std::string line;
         if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
             return rc;
@@ -130,6 +134,7 @@ int CBrenmoorLink::Resync(long timeLimitMs) {
             return RS232_SUCCESS;
         }
     }
+    return RS232_TIMEOUT;
 }
 
 int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {

@@ -3,6 +3,7 @@
 #include "devices/CMMTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CDeviceLogs;
@@ -53,5 +54,8 @@ private:
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
+    // The most lines read while bringing the line back in step.
+    static constexpr int kResyncLines = 64;
     bool m_resyncPending = false;
+    std::mutex m_exchange;
 };

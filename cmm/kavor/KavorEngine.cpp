@@ -44,6 +44,9 @@ void CKavorEngine::Detach() {
 
 enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply, int multiLine,
                                   int awaitReply, int lineBreaks, int delayMs) {
+    // A window asking the machine's state while a run's worker drives it: one exchange at a time,
+    // or the bytes of two commands mix on the line and each takes the other's reply.
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     reply.clear();
     m_lastFailureText.clear();
     m_linkLost = false;
@@ -95,7 +98,8 @@ enCMMStatus CKavorEngine::Resync() {
     m_logs.AddCommLog(std::string(1, kStatus), kSent);
     if (int rc = m_link->SendByte(kStatus); rc != 0)
         return LinkFailure(rc);
-    for (;;) {
+    // A controller that only ever sends other lines is no controller in step.
+    for (int units = 0; units < kResyncUnits; ++units) {
         std::string unit;
         if (int rc = m_link->Receive(unit); rc != 0)
             return LinkFailure(rc);
@@ -113,6 +117,9 @@ enCMMStatus CKavorEngine::Resync() {
             return CMM_READY;
         }
     }
+    m_lastFailureText = "The CMM controller does not answer the status request.";
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
 }
 
 enCMMStatus CKavorEngine::Drain() {

@@ -4,6 +4,7 @@
 #include "devices/CMMTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CDeviceLogs;
@@ -77,7 +78,10 @@ private:
     // Brings the link back in step: a status request, and everything up to its status word dropped.
     enCMMStatus Resync();
 
+    // The most units read while bringing the link back in step.
+    static constexpr int kResyncUnits = 64;
     bool m_resyncPending = false;
+    std::mutex m_exchange;
     std::string m_lastFailureText;
     bool m_linkLost = false;
 };

@@ -57,6 +57,13 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         return {};
     if (command == "%D")
         return {StatusText()};
+    // A servo error: the controller refuses everything until it is reset ("BHES").
+    if (!m_machine.ErrorText().empty() && command[0] != '%') {
+        if (command != "BHES")
+            return refuse();
+        m_machine.ClearError();
+        return {head};
+    }
     if (command == "%HC")
         return {"H%" + std::string(31, '@')};
     if (StartsWith(command, "%D85="))

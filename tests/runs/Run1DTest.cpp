@@ -358,7 +358,8 @@ TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
         EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 4u);
         EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
-        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the interrupted run is removed";
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 4) << "the steps measured before the fault stay";
+        EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
         EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
     }
 }

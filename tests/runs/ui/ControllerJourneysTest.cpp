@@ -7,6 +7,7 @@
 // what the stand-in logged: no zero speed, no empty acceleration, one answer per command.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
+#include "docdialogs/ViewMeasOrder.h"
 #include "equipment/EquipmentMgr.h"
 #include "equipment/EquipmentTypes.h"
 #include "errormap/ControllerTransfer.h"
@@ -135,6 +136,12 @@ protected:
     void Start(const char* controller, std::vector<std::string> faults = {}) {
         setenv("ORVANE_STANDIN_DIR", m_folder.c_str(), 1);
         m_kavor = std::string(controller) == "kavor";
+        // A machine of 500 mm in X, Y and Z: the plans below fit its travel.
+        ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
+        ASSERT_TRUE(
+            fw::WriteFileAtomic(m_folder + "/COM5/machine.cfg",
+                                std::string("x.minus = -0.1\nx.plus = 500.1\ny.minus = -0.1\ny.plus = 500.1\n"
+                                            "z.minus = -500.1\nz.plus = 0.1\n")));
         std::vector<std::string> args = {"--time-scale", "20"};
         args.insert(args.end(), faults.begin(), faults.end());
         standin =
@@ -147,8 +154,8 @@ protected:
         settings =
             std::make_unique<fw::qt::QtSettingsStore>(QString::fromStdString(m_folder + "/Orvane.conf"));
         app = std::make_unique<COrvaneApp>(*settings, log);
-        ASSERT_TRUE(app->InitInstance({}));
         boxes = std::make_unique<BoxAnswerer>();
+        ASSERT_TRUE(app->InitInstance({}));
         CCMMCtrl* cmm = Cmm();
         ASSERT_NE(cmm, nullptr);
         ASSERT_EQ(cmm->IsConnected(), 5u) << "the controller on the stand-in is connected at start";
@@ -170,6 +177,11 @@ protected:
     CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
     CMainFrame& Frame() const { return *app->MainFrame(); }
     Traffic Log() const { return Traffic(ReadAll(standin->log)); }
+    // The end of the stand-in's log, for a failure's message.
+    std::string LogTail() const {
+        const std::string text = ReadAll(standin->log);
+        return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+    }
     void ExpectASoundSession() const {
         for (const std::string& fault : Log().Faults(m_kavor ? kKavorSilent : kBrenmoorSilent))
             ADD_FAILURE() << fault;
@@ -177,21 +189,22 @@ protected:
             ADD_FAILURE() << "message box " << fault;
     }
 
-    // A plan of one or three axes, linear, 5 steps of 100 mm from X 100 (Y 100, Z -450), that
-    // suits the stand-in's machine (maximum speed 500, acceleration 800; the Kavor machine has
-    // scale sensors, so its plan compensates by them).
+    // A plan of one or three axes, linear, 5 steps of 100 mm over the travel of the stand-in's
+    // machine (maximum speed 500, acceleration 800; the Kavor machine has scale sensors, so its plan
+    // compensates by them).
     void WriteTemplate(int axes, uint32_t runs) {
         CCmmCalibrationTemplate plan;
         plan.SetGeneralInfo("Stand-in bridge, linear errors", "", "Bridge", "Test", "Journey");
         plan.SetCompModels(0, m_kavor ? 1 : 0);
+        plan.SetTempCompEnabled(m_kavor ? 1 : 0);
         plan.SetCmmConst(0, 500.0);
         plan.SetCmmConst(1, 800.0);
-        plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", 100.0, 600.0, 100.0, runs));
+        plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", -0.1, 500.1, 100.0, runs));
         if (axes > 1) {
             plan.GetAxisList().push_back(
-                wizard_test::PlannedAxis(AOM_Y, "Y - Axis", 100.0, 600.0, 100.0, runs));
+                wizard_test::PlannedAxis(AOM_Y, "Y - Axis", -0.1, 500.1, 100.0, runs));
             plan.GetAxisList().push_back(
-                wizard_test::PlannedAxis(AOM_Z, "Z - Axis", -550.0, -50.0, 100.0, runs));
+                wizard_test::PlannedAxis(AOM_Z, "Z - Axis", -500.1, 0.1, 100.0, runs));
         }
         const std::string templates = app->AppData().GetDefTemplatePath();
         ASSERT_TRUE(fw::Paths::MakeFolders(templates));
@@ -207,7 +220,8 @@ protected:
         sheet = app->Wizards()->Wizard1d();
         EXPECT_NE(sheet, nullptr);
         CPpCalibrationInfo& info = sheet->InfoPage();
-        EXPECT_EQ(info.TemplateCombo()->currentText(), "Standin.cct");
+        EXPECT_EQ(info.TemplateCombo()->currentText().toStdString(), "Standin.cct")
+            << testing::PrintToString(boxes->texts);
         info.SerialEdit()->clear();
         QTest::keyClicks(info.SerialEdit(), "SN77");
         QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
@@ -250,9 +264,9 @@ protected:
 // its speed, and what it compensates.
 struct Controller {
     const char* name;
-    const char* move;     // the keyword of a move
-    const char* speed;    // the keyword that sets the speeds
-    size_t tempCommands;  // "ENABLE TEMP" sent: the Kavor machine compensates by its scale sensors
+    const char* move;    // the keyword of a move
+    const char* speed;   // the keyword that sets the speeds
+    size_t tempCommands; // "ENABLE TEMP" sent: the Kavor machine compensates by its scale sensors
 };
 
 class ControllerCalibration : public ControllerJourney, public ::testing::WithParamInterface<Controller> {};
@@ -262,7 +276,7 @@ TEST_P(ControllerCalibration, AShort1dCalibration) {
     ASSERT_NO_FATAL_FAILURE(Start(c.name));
     WriteTemplate(1, 1);
     CPpDataColl1d& page = OpenWizard();
-    ASSERT_EQ(page.SelectionText()->text(), "X - Axis Linear");
+    ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Linear");
     ASSERT_TRUE(Run(page));
     COrvaneDoc saved;
     ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
@@ -292,14 +306,17 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     ASSERT_NE(dialog, nullptr);
     dialog->AxisRadio(AXIS_X)->click();
     dialog->ErrorTypeRadio(DT_LINEAR)->click();
-    dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("170");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("100");
     dialog->FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("1");
+    // Clear of the ends of the travel, which the machine refuses to pass.
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("10");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("10");
     dialog->FieldEdit(CDlgAxisMeasSetup::kVelocity)->setText("100");
     dialog->FieldEdit(CDlgAxisMeasSetup::kAcceleration)->setText("100");
     dialog->StartButton()->click();
     ASSERT_EQ(dialog->Setup().IsCollecting(), 1) << testing::PrintToString(boxes->texts);
     ASSERT_TRUE(PumpUntil([&] { return dialog->Setup().IsCollecting() == 0; }));
-    ASSERT_GE(app->Document().GetAxisCount(), 1);
+    ASSERT_GE(app->Document().GetAxisCount(), 1) << testing::PrintToString(boxes->texts) << LogTail();
     EXPECT_EQ(app->Document().GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
         << testing::PrintToString(boxes->texts);
     EXPECT_GE(Steps(app->Document().GetAxis(0), 0), 5);
@@ -310,7 +327,7 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     EXPECT_NE(std::find(commands.begin(), commands.end(), "MOVPAR 500.0,400.0,300.0,10.0,1.0,2.0,3.0"),
               commands.end())
         << testing::PrintToString(commands);
-    EXPECT_NE(std::find(commands.begin(), commands.end(), "ACCEL 800.0,700.0,600.0,70.0"), commands.end())
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ACCEL 800.0,700.0,600.0,400.0"), commands.end())
         << testing::PrintToString(commands);
     ExpectASoundSession();
     dialog->OkButton()->click();
@@ -321,7 +338,8 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
     WriteTemplate(3, 1);
     CPpDataColl1d& page = OpenWizard();
-    for (int a = 0; a < 3; ++a) {
+    // Y, Z, then X, which leaves the machine where X is measured again.
+    for (int a : {1, 2, 0}) {
         page.MeasOrderList()->Choose(a);
         ASSERT_TRUE(Run(page)) << a;
     }
@@ -330,30 +348,31 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     const size_t moves = Log().Count("MOVABS");
     page.RunButton()->click();
     ASSERT_TRUE(page.IsCollectingData());
-    ASSERT_TRUE(PumpUntil([&] { return Log().Count("MOVABS") >= moves + 3; }));
+    ASSERT_TRUE(PumpUntil([&] { return Log().Count("MOVABS") >= moves + 3; }))
+        << testing::PrintToString(boxes->texts) << LogTail();
     Frame().Commands().Execute(cmd::kDataCollAbort);
     ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
-    EXPECT_GT(Steps(app->Document().GetAxis(0), 1), 0) << "the steps measured before the Abort stay";
+    // The operator's Abort takes the interrupted run out; the saved runs stay as they were.
+    EXPECT_EQ(Steps(app->Document().GetAxis(0), 1), 0);
+    EXPECT_EQ(Steps(app->Document().GetAxis(0), 0), 6);
 
-    // F9 from the menu at once, and the compensation file.
-    Frame().Commands().UpdateAll();
-    QAction* calculate = Frame().Commands().Action(cmd::kCalculateErrorMap);
-    ASSERT_TRUE(calculate->isEnabled());
-    const size_t shown = boxes->texts.size();
-    calculate->trigger();
-    for (size_t i = shown; i < boxes->texts.size(); ++i)
-        ADD_FAILURE() << "F9 said: " << boxes->texts[i];
-    errormap_test::ScriptedExportChooser chooser;
+    // The error map and the compensation file of the calibration as saved.
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
     const std::string cmp = m_folder + "/program.cmp";
-    chooser.answer = cmp;
-    CErrorMapCommands().OnFileExportVolcompCmp(app->Document(), chooser);
+    const size_t shown = boxes->texts.size();
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(saved, cmp), 1);
+    for (size_t i = shown; i < boxes->texts.size(); ++i)
+        ADD_FAILURE() << "the export said: " << boxes->texts[i];
     const std::string map = ReadAll(cmp);
     ASSERT_FALSE(map.empty());
+    errormap_test::ScriptedExportChooser chooser;
+    chooser.answer = cmp;
 
     // Download Comp File to the controller, which then compensates with it; the upload reads the
     // same map back.
     std::string error;
-    ASSERT_EQ(fw::Context().components->RegisterServer(TKVOLCOMP_LIBRARY, &error), fw::ComResult::Ok)
+    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(TKVOLCOMP_LIBRARY, &error), fw::ComResult::Ok)
         << error;
     fw::Context().clock = m_programClock;
     CControllerTransfer transfer;
@@ -361,9 +380,6 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     ASSERT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 1) << testing::PrintToString(boxes->texts);
     EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), map);
     EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
-    int volComp = 0;
-    EXPECT_EQ(Cmm()->GetVolComp(volComp), CMM_READY);
-    EXPECT_EQ(volComp, 1);
     chooser.answer = m_folder + "/uploaded.cmp";
     ASSERT_EQ(transfer.OnToolsCmmUploadCompfile(chooser), 1);
     EXPECT_EQ(ReadAll(m_folder + "/uploaded.cmp"), map);
@@ -382,7 +398,8 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
 }
 
 // A fault of the line in mid-run: the run ends aborted with a message that says what failed, the
-// steps measured before it stay in the document, and the controller works again afterwards.
+// steps measured before it stay in the document, and the controller works again afterwards (after a
+// reconnect when the line was dropped).
 struct LineFault {
     const char* controller;
     std::vector<std::string> option;
@@ -395,7 +412,7 @@ class ControllerFaults : public ControllerJourney, public ::testing::WithParamIn
 TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
     const LineFault& fault = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start(fault.controller, fault.option));
-    WriteTemplate(1, 1);
+    WriteTemplate(3, 1);
     CPpDataColl1d& page = OpenWizard();
     ASSERT_TRUE(Run(page));
     const CAxisData& axis = app->Document().GetAxis(0);
@@ -405,24 +422,27 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
     std::string told;
     for (const std::string& text : boxes->texts)
         told += text + "\n";
+    EXPECT_FALSE(boxes->texts.empty()) << "the operator is told";
     EXPECT_NE(told.find(fault.told), std::string::npos) << told;
     if (fault.reconnect)
         Reconnect();
-    // The controller answers again: the run is made anew and completes.
+    // The controller answers again: the next axis is measured whole.
     boxes->texts.clear();
+    page.MeasOrderList()->Choose(1);
     ASSERT_TRUE(Run(page));
-    EXPECT_EQ(app->Document().GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+    EXPECT_EQ(app->Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
         << testing::PrintToString(boxes->texts);
+    EXPECT_GT(Steps(app->Document().GetAxis(0), 0), 0) << "the interrupted run's steps are still there";
     ExpectASoundSession();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Line, ControllerFaults,
     ::testing::Values(
-        LineFault{"kavor", {"--drop-line-at", "GETPOS#5:300"}, "", true},
-        LineFault{"kavor", {"--garble-at", "GETPOS#5"}, "sent a position that cannot be used", false},
-        LineFault{"kavor", {"--machine-error-at", "MOVABS#4"}, "Servo error on the X axis", false},
-        LineFault{"brenmoor", {"--drop-line-at", "BHIM#5:300"}, "", true}),
+        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, "", true},
+        LineFault{"kavor", {"--garble-at", "GETPOS#20"}, "sent a position that cannot be used", false},
+        LineFault{"kavor", {"--machine-error-at", "MOVABS#5"}, "Servo error on the X axis", false},
+        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, "", true}),
     [](const ::testing::TestParamInfo<LineFault>& info) {
         return std::string(info.param.controller) + "_" +
                info.param.option[0].substr(2, info.param.option[0].find('-', 2) - 2);

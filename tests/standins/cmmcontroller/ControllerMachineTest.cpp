@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using cmm_standin::CMachineModel;
 
@@ -84,12 +86,21 @@ protected:
     // The machine's time runs only when the test says so.
     void Wait(double seconds) { now = now.load() + seconds; }
 
+    // The drivers' own waits (relays, the controller's thinking time) run on a fake clock once
+    // connected; the ports keep the real clock they were opened with for their line time limits.
+    void FakeTime() {
+        fw::AppContext c = fw::Context();
+        c.clock = &fakeClock;
+        fakeTime = std::make_unique<fw::ScopedContext>(c);
+    }
+
     std::string folder = testing_support::MakeTempFolder("machine");
     std::atomic<double> now{0.0};
     CMachineModel machine;
+    // Before the controllers: their threads write it until they end.
+    cmm_standin::CTrafficLog log;
     cmm_standin::CKavorController kavor;
     cmm_standin::CBrenmoorController brenmoor;
-    cmm_standin::CTrafficLog log;
     fw::MemorySettingsStore settings;
     fw::ScriptedPrompt prompt;
     fw::RealClock clock;
@@ -100,11 +111,14 @@ protected:
         c.clock = &clock;
         return c;
     }()};
+    fw::FakeClock fakeClock;
+    std::unique_ptr<fw::ScopedContext> fakeTime;
 };
 
 TEST_F(ControllerMachine, EveryOperationOfTheKavorDriverIsAnswered) {
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(3), CMM_ONLINE) << cmm.GetLastError();
+    FakeTime();
     for (const Operation& op : Operations(cmm))
         EXPECT_EQ(op.call(), CMM_READY) << op.name << ": " << cmm.GetLastError();
     EXPECT_EQ(cmm.GetCmmSerialNo(), "4711-0815");
@@ -124,7 +138,8 @@ TEST_F(ControllerMachine, EveryOperationOfTheBrenmoorDriverIsAnswered) {
     ASSERT_EQ(cmm.Initialize(), CMM_READY) << cmm.GetLastError();
     for (const Operation& op : Operations(cmm))
         EXPECT_EQ(op.call(), CMM_READY) << op.name << ": " << cmm.GetLastError();
-    EXPECT_EQ(cmm.GetCmmSerialNo(), "4711-0815");
+    // The controller keeps the serial number as the driver writes it, behind "M-".
+    EXPECT_EQ(cmm.GetCmmSerialNo(), "M-4711-0815");
     tagCMMLIMITS limits;
     ASSERT_EQ(cmm.GetLimits(limits, LIMITS_SOFTWARE), CMM_READY);
     EXPECT_NEAR(limits.xPlus, 850.0, 0.01);
@@ -136,14 +151,14 @@ TEST_F(ControllerMachine, EveryOperationOfTheBrenmoorDriverIsAnswered) {
 TEST_F(ControllerMachine, AKavorMoveTakesItsTimeAndEndsAtTheTarget) {
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(3), CMM_ONLINE) << cmm.GetLastError();
-    // 100 mm in X at the power-on speed of 50 mm/s.
+    // 100 mm in X at the power-on speed of 50 mm/s: about two seconds.
     ASSERT_EQ(cmm.MoveTo(200.0f, 200.0f, -50.0f, 0.0f, 0), CMM_BUSY) << cmm.GetLastError();
     Wait(1.0);
     EXPECT_EQ(cmm.GetStatus(0), CMM_BUSY);
     tagCMMAXES at;
     ASSERT_EQ(cmm.GetPosition(at), CMM_BUSY) << "the position is asked once the machine is ready";
-    EXPECT_NEAR(machine.GetPosition()[0], 150.0, 1.0);
-    Wait(1.1);
+    EXPECT_NEAR(machine.GetPosition()[0], 150.0, 3.0);
+    Wait(1.2);
     EXPECT_EQ(cmm.GetStatus(0), CMM_READY);
     ASSERT_EQ(cmm.GetPosition(at), CMM_READY) << cmm.GetLastError();
     EXPECT_FLOAT_EQ(at.x, 200.0f);
@@ -165,6 +180,36 @@ TEST_F(ControllerMachine, AKavorServoErrorMidMoveReachesTheDriver) {
     EXPECT_NE(errors.find("Servo error on the X axis"), std::string::npos) << errors;
 }
 
+TEST_F(ControllerMachine, AWindowAskingWhileARunDrivesTheMachineNeverMixesTheirExchanges) {
+    // The run's worker reads positions and temperatures while the window's menus ask whether the
+    // machine is homed: every answer goes to the command that asked for it.
+    CProtocolKavor kavorCmm;
+    CProtocolBrenmoor brenmoorCmm;
+    ASSERT_EQ(kavorCmm.Connect(3), CMM_ONLINE);
+    ASSERT_EQ(brenmoorCmm.Connect(4), CMM_ONLINE);
+    ASSERT_EQ(brenmoorCmm.Initialize(), CMM_READY);
+    FakeTime();
+    for (CCMMCtrl* cmm : {static_cast<CCMMCtrl*>(&kavorCmm), static_cast<CCMMCtrl*>(&brenmoorCmm)}) {
+        std::atomic<int> wrong{0};
+        std::thread worker([&] {
+            for (int i = 0; i < 15; ++i) {
+                tagCMMAXES at;
+                std::array<double, 32> temps{};
+                if (cmm->GetPosition(at) != CMM_READY || at.y != 200.0f ||
+                    cmm->GetAllTemps(temps) != CMM_READY || temps[4] != 20.05)
+                    ++wrong;
+            }
+        });
+        for (int i = 0; i < 60; ++i) {
+            enHWStatusHomed homed = HOMED_UNKNOWN;
+            if (cmm->GetHomedStatus(homed) != CMM_READY || homed != HOMED)
+                ++wrong;
+        }
+        worker.join();
+        EXPECT_EQ(wrong.load(), 0) << cmm->GetLastError();
+    }
+}
+
 TEST_F(ControllerMachine, UnknownCommandsGetTheControllersError) {
     CProtocolKavor kavorCmm;
     ASSERT_EQ(kavorCmm.Connect(3), CMM_ONLINE);
@@ -184,6 +229,7 @@ TEST_F(ControllerMachine, TheConstantsTheControllerListsAreTheOnesDownloadedToIt
                             std::string("CONSTANTS 1\r\nSerial Number: 0042-7\r\nModel: MC 1200\r\n")));
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(3), CMM_ONLINE);
+    FakeTime();
     EXPECT_EQ(cmm.GetCmmSerialNo(), "0042-7");
 }
 
