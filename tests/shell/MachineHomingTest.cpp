@@ -102,11 +102,13 @@ TEST_F(MachineHoming, AbortStopsTheHomingMachineAndSaysItIsNotHomed) {
         prompt.Clear();
         cmm.eStops.clear();
         cmm.busyPolls = 1000000;
+        cmm.homedAfter = false;
         cmm.eStopResult = c.eStop;
         prompt.QueueAnswer(fw::IDOK);
         int polls = 0;
         EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm, [&] { return ++polls == 3; }));
         EXPECT_EQ(cmm.eStops, std::vector<int>{1});
+        ASSERT_FALSE(Texts().empty());
         EXPECT_EQ(Texts().back(), c.told);
     }
 }

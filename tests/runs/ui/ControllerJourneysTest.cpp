@@ -223,13 +223,15 @@ protected:
         EXPECT_EQ(info.TemplateCombo()->currentText().toStdString(), "Standin.cct")
             << testing::PrintToString(boxes->texts);
         info.SerialEdit()->clear();
-        QTest::keyClicks(info.SerialEdit(), "SN77");
+        QTest::keyClicks(info.SerialEdit(), QString::fromStdString(m_serial));
         QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
         QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
         EXPECT_EQ(sheet->ActiveIndex(), 1);
         return sheet->DataPage1d();
     }
-    std::string DocumentPath() const { return app->AppData().GetDefFilePath() + "/SN77/SN77.ovd"; }
+    std::string DocumentPath() const {
+        return app->AppData().GetDefFilePath() + "/" + m_serial + "/" + m_serial + ".ovd";
+    }
 
     // Run, and wait until the run has ended.
     bool Run(CPpDataColl1d& page) {
@@ -249,6 +251,8 @@ protected:
     static int Steps(const CAxisData& axis, int run) { return axis.GetCount(run, RUN_OUTWARD); }
 
     std::string m_folder = testing_support::MakeTempFolder("journey");
+    // The journeys share the test's home: each calibration is a machine of its own.
+    std::string m_serial = "SN" + m_folder.substr(m_folder.rfind('-') + 1);
     bool m_kavor = true;
     std::unique_ptr<standin_test::StandinProgram> standin;
     fw::CaptureEventLog log;
