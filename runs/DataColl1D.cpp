@@ -137,6 +137,7 @@ private:
     // Shows the message (if any), gives the borrowed drivers up, posts the abort message; always false.
     bool Stop(const std::string& message, unsigned code = 2);
     bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
+    bool StopOnFault(const std::string& message);
     void UndoHandOver();
     bool LaserBound() const { return m_laser && !m_laser->ThreadSafe(); }
     bool CmmBound() const { return m_cmm && !m_cmm->ThreadSafe(); }
@@ -226,6 +227,12 @@ bool CDataColl1D::Worker::Stop(const std::string& message, unsigned code) {
     m_sink.Post(fw::msg::kRun1dAborted);
     m_exit = code;
     return false;
+}
+
+bool CDataColl1D::Worker::StopOnFault(const std::string& message) {
+    // A machine or an instrument that failed in mid-run: what was measured before the fault stays
+    // in the axis (its run incomplete), so the operator loses no step to a dropped line.
+    return Stop(message);
 }
 
 bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
@@ -485,7 +492,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
     if (!MakeHysteresisMove(m_axis, m_cmm, &last))
-        return StopAfterReset(run, MoveFailureText(m_cmm, last));
+        return StopOnFault(MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -511,14 +518,14 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
         return StopAfterReset(run, dir == RUN_OUTWARD ? kCheckEstopFailed : "");
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error))
-        return StopAfterReset(run, error);
+        return StopOnFault(error);
 
     double value = 0.0;
     for (int measures = 1;; ++measures) {
         const int result =
             GetStepDataProc1(&m_sink, m_bits, m_cmm, m_laser, m_level, m_axis, m_abort, step, k, dir);
         if (result == 2)
-            return StopAfterReset(run, kSamplingFailed);
+            return StopOnFault(kSamplingFailed);
         if (result == 1)
             return StopAfterReset(run, std::string(), 1);
         SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(ids::kStrWaitingAfterStep));

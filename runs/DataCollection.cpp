@@ -28,6 +28,8 @@
 namespace {
 
 const char kMoving[] = "Moving...";
+// Degrees Celsius; no sensor reads below it.
+constexpr double kAbsoluteZero = -273.15;
 const char kMachineStartQuestion[] =
     "Please put the CMM in Machine Start\nand hit the Retry button.\nCancel to abort data collection.";
 const char kTempCompFailed[] = "Invalid TempComp Enable Command\n";
@@ -365,11 +367,29 @@ bool CDataCollection::PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmm
     if (!kinds.empty())
         for (unsigned sensor = 0; sensor < temps.size(); ++sensor)
             temps[sensor] = axis.GetTempReading(r0, kinds.front(), sensor);
-    if (cmm->GetAllTemps(temps) != CMM_READY)
-        fw::MessageBox(kTempsIncomplete + cmm->GetLastError(), fw::MB_OK | fw::MB_ICONWARNING);
+    const std::array<double, CAxisData::kNoOfTempSensors> earlier = temps;
+    const bool read = cmm->GetAllTemps(temps) == CMM_READY;
+    // Whatever a driver hands over, a value that is no temperature is never stored as a reading.
+    const std::string rejected = RejectImpossibleTemps(temps, earlier);
+    if (!read || !rejected.empty())
+        fw::MessageBox(kTempsIncomplete + cmm->GetLastError() + rejected, fw::MB_OK | fw::MB_ICONWARNING);
     for (int kind : kinds)
         axis.SetTempReadings(r0, kind, temps);
     return true;
+}
+
+std::string CDataCollection::RejectImpossibleTemps(std::array<double, 32>& temps,
+                                                   const std::array<double, 32>& earlier) {
+    std::string rejected;
+    for (size_t i = 0; i < temps.size(); ++i) {
+        if (std::isfinite(temps[i]) && temps[i] >= kAbsoluteZero)
+            continue;
+        rejected += fw::Format("The temperature of channel %zu (%g) is no temperature; the reading before it "
+                               "is kept.\n",
+                               i + 1, temps[i]);
+        temps[i] = earlier[i];
+    }
+    return rejected;
 }
 
 tagCMMAXES CDataCollection::FillMissingAxes(tagCMMAXES percent) {

@@ -5,6 +5,7 @@
 #include "framework/core/ManualResetEvent.h"
 #include "runs/ThreadParams.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -132,6 +133,10 @@ protected:
     // the percentage of another one, so a controller that sets one value for all axes never
     // receives -1.
     static tagCMMAXES FillMissingAxes(tagCMMAXES percent);
+    // Puts back the earlier reading of every channel whose value is no temperature (not a finite
+    // number, or below absolute zero); the operator's text naming them, empty when all were sound.
+    static std::string RejectImpossibleTemps(std::array<double, 32>& temps,
+                                             const std::array<double, 32>& earlier);
     static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAxes);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination, or to the desktop when none is set,

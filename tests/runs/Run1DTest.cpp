@@ -14,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace runfakes;
 using ::testing::HasSubstr;
 
@@ -242,6 +244,26 @@ TEST_F(Run1D, PreparationFailuresTellTheOperator) {
                                        ",2\n\n.Advanced parameter setup incomplete!"});
 }
 
+TEST_F(Run1D, AValueThatIsNoTemperatureIsNeverStoredAsAReading) {
+    // Whatever a driver reports as read: not a number, infinite, below absolute zero.
+    RunCmm machine;
+    machine.impossibleTemps = {{2, std::nan("")}, {3, HUGE_VAL}, {4, -300.0}};
+    CCmmCalibrationTemplate t;
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        axis.SetTempReading(0, DT_LINEAR, sensor, 19.5);
+    int r0 = -1;
+    bool allDone = true;
+    ASSERT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        EXPECT_DOUBLE_EQ(axis.GetTempReading(0, DT_LINEAR, sensor),
+                         sensor >= 1 && sensor <= 3 ? 19.5 : 20.0 + (sensor + 1) / 100.0)
+            << sensor;
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    for (const char* named : {"channel 2 (nan)", "channel 3 (inf)", "channel 4 (-300)"})
+        EXPECT_NE(prompt.Calls()[0].text.find(named), std::string::npos) << prompt.Calls()[0].text;
+}
+
 TEST_F(Run1D, TemperatureChannelThatFailsKeepsTheRunsReadingAndIsNamed) {
     RunCmm machine;
     machine.deadTempChannels = {6};
@@ -336,7 +358,8 @@ TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
         EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 4u);
         EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
-        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the interrupted run is removed";
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 4) << "the steps measured before the fault stay";
+        EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
         EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
     }
 }

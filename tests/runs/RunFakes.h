@@ -152,6 +152,7 @@ public:
     enCMMStatus accelResult = CMM_READY;
     enCMMStatus tempCompResult = CMM_READY;
     std::set<int> deadTempChannels;                // temperature channels (1 to 32) that do not answer
+    std::map<int, double> impossibleTemps;         // channels a careless driver hands over as read
     std::map<std::string, std::string> parameters; // the controller's values; a missing key fails to read
     CallTrace* trace = nullptr;
 
@@ -234,6 +235,8 @@ public:
         for (int c = 1; c <= 32; ++c)
             if (deadTempChannels.count(c))
                 AddError("The temperature of channel " + std::to_string(c) + " could not be read.");
+            else if (auto value = impossibleTemps.find(c); value != impossibleTemps.end())
+                temps[size_t(c - 1)] = value->second;
             else
                 temps[size_t(c - 1)] = 20.0 + c / 100.0;
         return deadTempChannels.empty() ? CMM_READY : CMM_COMM_WARNING;

@@ -367,7 +367,8 @@ TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAfterItsTimeLimit) {
                 wait->AbortButton()->click();
     });
     EXPECT_FALSE(launcher.Home(cmm));
-    EXPECT_EQ(Texts(), std::vector<std::string>{CMachineHoming::kNeedsHoming}) << "no message after Abort";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{CMachineHoming::kNeedsHoming, CMachineHoming::kAborted}))
+        << "Abort stops the machine and says it is not homed";
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(dynamic_cast<CDlgHomingWait*>(w) && w->isVisible()) << "the wait window is gone";
 

@@ -18,9 +18,9 @@
 #include "shell/OrvaneApp.h"
 #include "tests/common/X11Probe.h"
 #include "tests/errormap/DocumentExport.h"
+#include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
 #include "views/OrvaneViewLaser1D.h"
-#include "widgets/DlgMessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,69 +40,9 @@ using wizard_test::PumpUntil;
 
 namespace {
 
-// Whether a window manager stacks, minimises and focuses the windows (the run on a real display).
-bool UnderWindowManager() {
-    return QGuiApplication::platformName() == "xcb" && x11_probe::WindowManagerRunning();
-}
-
-// Whether the window stands above the other: both managed and the first higher in the stacking.
-bool Above(const QWidget& upper, const QWidget& lower) {
-    const int up = x11_probe::StackIndex(upper.winId());
-    return up >= 0 && up > x11_probe::StackIndex(lower.winId());
-}
-
-// The operator at the message boxes: the default button of each, and what they said. Under a
-// window manager the operator answers a box only once it stands above every other window of the
-// program with the focus, as the operator sees it; what was wrong with a box is kept.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = dynamic_cast<CDlgMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool())
-                    continue;
-                if (UnderWindowManager() && !Settled(*box))
-                    continue;
-                box->setProperty("answered", true);
-                texts.push_back(box->GetMessage());
-                box->PressDefault();
-            }
-        });
-        m_timer.start(10);
-    }
-    std::vector<std::string> texts;
-    std::vector<std::string> faults;
-
-private:
-    // Waits up to 3 s for the window manager to show the box as it should be.
-    bool Settled(CDlgMessageBox& box) {
-        if (!box.property("seenAt").isValid())
-            box.setProperty("seenAt", QDateTime::currentMSecsSinceEpoch());
-        std::string fault;
-        const unsigned long id = box.winId();
-        if (!x11_probe::IsManaged(id))
-            fault = "not taken in by the window manager";
-        else if (x11_probe::TransientFor(id) == 0)
-            fault = "belongs to no window";
-        else if (QApplication::activeWindow() != &box)
-            fault = "has no focus";
-        else
-            for (QWidget* other : QApplication::topLevelWidgets())
-                if (other != &box && other->isVisible() && Above(*other, box))
-                    fault = "stands below " + other->windowTitle().toStdString();
-        if (x11_probe::AsksForMinMaxButtons(id))
-            fault = "has a minimise or maximise button";
-        if (fault.empty())
-            return true;
-        if (QDateTime::currentMSecsSinceEpoch() - box.property("seenAt").toLongLong() < 3000)
-            return false;
-        faults.push_back("\"" + box.GetMessage() + "\" " + fault);
-        return true;
-    }
-
-    QTimer m_timer;
-};
+using program_test::Above;
+using program_test::BoxAnswerer;
+using program_test::UnderWindowManager;
 
 int NumberedCopies(const std::string& folder) {
     int copies = 0;
