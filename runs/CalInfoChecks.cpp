@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
@@ -67,6 +68,12 @@ CCalInfoChecks::LoadResult CCalInfoChecks::LoadTemplate(const std::string& folde
         error = "The file holds no template.";
         return kDamaged;
     }
+    // A file is no template of the editor's until its values are: 2147483647 samples per step
+    // would never let a run end.
+    if (std::string outside = CTemplateRanges::Check(*read); !outside.empty()) {
+        error = std::move(outside);
+        return kOutOfRange;
+    }
     calTemplate = *read;
     return kLoaded;
 }
@@ -89,7 +96,7 @@ CCalInfoChecks::TemplateList CCalInfoChecks::FindTemplates(const std::string& fo
         const LoadResult result = LoadTemplate(folder, name, candidate, error);
         if (result == kLoaded && IsCompatible(candidate, cmm))
             list.compatible.push_back(name);
-        else if (result == kOpenFailed || result == kDamaged)
+        else if (result == kOpenFailed || result == kDamaged || result == kOutOfRange)
             list.unreadable.push_back(name);
     }
     return list;

@@ -61,7 +61,8 @@ public:
         std::vector<std::string> compatible;
         std::vector<std::string> unreadable;
     };
-    enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged };
+    // kOutOfRange: read, but a value lies outside what the template editor takes.
+    enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged, kOutOfRange };
 
     // Longer than two characters and one safe file-name component.
     static bool SerialNo(const std::string& serial);
@@ -73,7 +74,8 @@ public:
     // An empty CMM (or one that fails to answer) leaves the facts zero.
     static CmmFacts ReadCmm(CCMMCtrl* cmm);
     static bool IsCompatible(const CCmmCalibrationTemplate& calTemplate, const CmmFacts& cmm);
-    // Reads "<folder>/<name>" when the name ends in ".cct"; error holds the reader's text.
+    // Reads "<folder>/<name>" when the name ends in ".cct" and holds it against the editor's ranges;
+    // error holds the reader's text or names the field out of range.
     static LoadResult LoadTemplate(const std::string& folder, const std::string& name,
                                    CCmmCalibrationTemplate& calTemplate, std::string& error);
     // Every "*.cct" file of the folder (not folders), sorted by name; the process's working folder

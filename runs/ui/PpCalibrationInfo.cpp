@@ -309,7 +309,7 @@ void CPpCalibrationInfo::VerifyTemplate() {
         std::string error;
         CCmmCalibrationTemplate read;
         const Checks::LoadResult result = Checks::LoadTemplate(TemplateFolder(), name, read, error);
-        if (result == Checks::kOpenFailed || result == Checks::kDamaged) {
+        if (result == Checks::kOpenFailed || result == Checks::kDamaged || result == Checks::kOutOfRange) {
             Ask(fw::Paths::Join(TemplateFolder(), name) + "\n" + error, "", fw::MB_ICONEXCLAMATION);
             Mark(m_templateMark, m_templateValid, false);
             return;
