@@ -96,8 +96,10 @@ CCalInfoChecks::TemplateList CCalInfoChecks::FindTemplates(const std::string& fo
         const LoadResult result = LoadTemplate(folder, name, candidate, error);
         if (result == kLoaded && IsCompatible(candidate, cmm))
             list.compatible.push_back(name);
-        else if (result == kOpenFailed || result == kDamaged || result == kOutOfRange)
+        else if (result == kOpenFailed || result == kDamaged)
             list.unreadable.push_back(name);
+        else if (result == kOutOfRange)
+            list.outOfRange.push_back(fw::Format(kOutOfRangeTemplate, name.c_str(), error.c_str()));
     }
     return list;
 }

@@ -32,6 +32,7 @@ public:
     static constexpr const char* kUnsafeSerial = "The serial number names the calibration's folder and file: "
                                                  "it may not contain \"/\", \"\\\" or \"..\".";
     static constexpr const char* kUnreadable = "Templates that cannot be read: ";
+    static constexpr const char* kOutOfRangeTemplate = "%s cannot be used: %s";
     static constexpr const char* kShortAxesIntro =
         "The following list shows each axis with a shorter length than the one\nspecified by the "
         "corresponding nominal axis limits in the template.\nPlease verify the software limits of the "
@@ -56,10 +57,12 @@ public:
         tagCMMAXES maxAccel;
         int32_t tempComp = 0;
     };
-    // The templates of a folder that fit the CMM, and those that could not be read.
+    // The templates of a folder that fit the CMM, those that could not be read, and those with a
+    // value the template editor does not take (each with what to tell the operator).
     struct TemplateList {
         std::vector<std::string> compatible;
         std::vector<std::string> unreadable;
+        std::vector<std::string> outOfRange;
     };
     // kOutOfRange: read, but a value lies outside what the template editor takes.
     enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged, kOutOfRange };

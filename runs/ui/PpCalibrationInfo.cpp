@@ -216,11 +216,18 @@ void CPpCalibrationInfo::FillTemplates() {
         return;
     }
     const Checks::TemplateList list = Checks::FindTemplates(TemplateFolder(), m_cmm);
+    std::string refused;
     if (!list.unreadable.empty()) {
         std::string names;
         for (const std::string& name : list.unreadable)
             names += (names.empty() ? "" : ", ") + name;
-        m_unreadable->setText(ToQString(Checks::kUnreadable + names));
+        refused = Checks::kUnreadable + names;
+    }
+    // A template the editor could not have written is named with the field that is out of range.
+    for (const std::string& line : list.outOfRange)
+        refused += (refused.empty() ? "" : "\n") + line;
+    if (!refused.empty()) {
+        m_unreadable->setText(ToQString(refused));
         m_unreadable->show();
     }
     for (const std::string& name : list.compatible)

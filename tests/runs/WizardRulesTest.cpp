@@ -134,8 +134,10 @@ TEST(CalInfoChecks, ATemplateFileWithAValueTheEditorDoesNotTakeIsRefusedNamingIt
         EXPECT_THAT(error,
                     HasSubstr(std::string("The template's ") + c.named + "; the template editor takes"));
         EXPECT_TRUE(read.GetAxisList().empty()) << "nothing of it is taken";
-        EXPECT_EQ(Checks::FindTemplates(folder, OfflineFacts()).unreadable,
-                  std::vector<std::string>{"Spoilt.cct"});
+        const Checks::TemplateList list = Checks::FindTemplates(folder, OfflineFacts());
+        EXPECT_TRUE(list.compatible.empty());
+        ASSERT_EQ(list.outOfRange.size(), 1u);
+        EXPECT_EQ(list.outOfRange[0], "Spoilt.cct cannot be used: " + error);
     }
     ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Spoilt.cct", OfflineTemplate()));
     CCmmCalibrationTemplate read;
