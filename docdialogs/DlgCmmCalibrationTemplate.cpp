@@ -12,6 +12,7 @@
 #include "docdialogs/TemplateHelp.h"
 #include "docdialogs/TemplateNaming.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
@@ -43,6 +44,7 @@
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 using T = CTemplateTable;
+using R = CTemplateRanges;
 
 namespace {
 
@@ -250,8 +252,8 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     auto* constants = new QGroupBox("CMM Constants", side);
     auto* constantsForm = new QFormLayout(constants);
     // The constants show decimals ("%.2f", the CMM's values cut to three places), so they take them.
-    m_vmax = Edit("vmax", 0, 1000, true, false, true);
-    m_maxAccel = Edit("maxAccel", 0, 10000, true, false, true);
+    m_vmax = Edit("vmax", R::kVmax.low, R::kVmax.high, true, false, true);
+    m_maxAccel = Edit("maxAccel", R::kMaxAccel.low, R::kMaxAccel.high, true, false, true);
     m_getConstants = new QPushButton("Get Constants from CMM", constants);
     m_getConstants->setObjectName("getConstants");
     m_getConstants->setEnabled(false);
@@ -266,10 +268,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
 
     auto* speed = new QGroupBox("High Speed Data Collection", side);
     auto* speedGrid = new QGridLayout(speed);
-    m_dwell = Edit("dwellTime", 0, 10000, false, false, true);
-    m_duration = Edit("duration", 5, 1000, false, false, true);
-    m_frequency = Edit("frequency", 1, 300, false, false, true);
-    m_filter = Edit("filter", 0, 999, false, false, true);
+    m_dwell = Edit("dwellTime", R::kDwellTime.low, R::kDwellTime.high, false, false, true);
+    m_duration = Edit("duration", R::kDuration.low, R::kDuration.high, false, false, true);
+    m_frequency = Edit("frequency", R::kFrequency.low, R::kFrequency.high, false, false, true);
+    m_filter = Edit("filter", R::kFilter.low, R::kFilter.high, false, false, true);
     SetHelp(m_dwell, 27);
     SetHelp(m_duration, 28);
     SetHelp(m_frequency, 29);
@@ -292,18 +294,21 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
         CNumEdit** edit;
         const char* name;
         const char* label;
-        int minimum, maximum, topic;
-    } aligns[] = {{&m_alignVel, "alignVel", "Velocity: [%]", 0, 100, 38},
-                  {&m_alignAccel, "alignAccel", "Acceleration: [%]", 0, 100, 39},
-                  {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance: [\u00B5m]", 1, 20, 40},
-                  {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]", 1, 50, 40}};
+        CTemplateRanges::Range range;
+        int topic;
+    } aligns[] = {
+        {&m_alignVel, "alignVel", "Velocity: [%]", R::kAlignVelocity, 38},
+        {&m_alignAccel, "alignAccel", "Acceleration: [%]", R::kAlignAcceleration, 39},
+        {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance: [\u00B5m]", R::kAlignTolerance, 40},
+        {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]", R::kAlignTolerancePerLength, 40}};
     for (const auto& a : aligns) {
-        *a.edit = Edit(a.name, a.minimum, a.maximum, false, false, true);
+        const int minimum = int(a.range.low), maximum = int(a.range.high);
+        *a.edit = Edit(a.name, minimum, maximum, false, false, true);
         SetHelp(*a.edit, a.topic);
         auto* box = new QHBoxLayout;
         box->setSpacing(1);
         box->addWidget(*a.edit);
-        auto* spin = new CSpinBuddy(*a.edit, a.minimum, a.maximum, align);
+        auto* spin = new CSpinBuddy(*a.edit, minimum, maximum, align);
         m_templateSpins.push_back(spin);
         box->addWidget(spin);
         box->addStretch();
@@ -335,23 +340,36 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         int topic;
         int gridRow, gridCol;
     } fields[] = {
-        {T::kIncrement, "increment", "Nominal Increment:", -1000, 1000, true, true, true, 0, -1, 1, 1, 0},
-        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", 0, 250, false, false, true, 0, -1, 2, 2,
-         0},
-        {T::kStartOffset, "startOffset", "Start Offset:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
-        {T::kStopOffset, "stopOffset", "Stop Offset:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
-        {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 5, 0},
-        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, 40, true, false, true, 0, -1, 9, 1, 1},
-        {T::kLinWindow, "linStability", "Linear Stability:", 0.1, 5, true, false, true, 0, -1, 16, 3, 1},
-        {T::kAngWindow, "angStability", "Angular Stability:", 0.1, 5, true, false, true, 0, -1, 17, 4, 1},
-        {T::kRuns, "runs", "Req. No. of Runs:", 1, 5, false, false, true, 1, 5, 10, 1, 2},
-        {T::kSamples, "samples", "Samples per Step:", 1, 20, false, false, true, 1, 20, 11, 2, 2},
-        {T::kPreAvg, "preAvg", "Pre-Averaging:", 1, 6, false, false, true, 1, 6, 12, 3, 2},
-        {T::kVelocity, "velocity", "Velocity:", 0, 100, false, false, true, 0, 100, 18, 4, 2},
-        {T::kAccel, "acceleration", "Acceleration:", 0, 100, false, false, true, 0, 100, 19, 5, 2},
-        {T::kW0, "w0", "W0:", 1, 100, false, false, true, 0, -1, 13, 1, 3},
-        {T::kW1, "w1", "W1:", 0, 100, false, false, true, 0, -1, 13, 2, 3},
-        {T::kW2, "w2", "W2:", 0, 100, false, false, true, 0, -1, 13, 3, 3},
+        {T::kIncrement, "increment", "Nominal Increment:", R::kIncrement.low, R::kIncrement.high, true, true,
+         true, 0, -1, 1, 1, 0},
+        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", R::kSensorOffset.low,
+         R::kSensorOffset.high, false, false, true, 0, -1, 2, 2, 0},
+        {T::kStartOffset, "startOffset", "Start Offset:", R::kStartOffset.low, R::kStartOffset.high, false,
+         false, true, 0, -1, 3, 3, 0},
+        {T::kStopOffset, "stopOffset", "Stop Offset:", R::kStopOffset.low, R::kStopOffset.high, false, false,
+         true, 0, -1, 7, 4, 0},
+        {T::kHysteresis, "hysteresis", "Hysteresis Move:", R::kHysteresis.low, R::kHysteresis.high, false,
+         false, true, 0, -1, 8, 5, 0},
+        // The editor takes keystrokes from 0; the template is refused below 0.001 when it is built.
+        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, R::kExpCoeff.high, true, false, true, 0, -1, 9, 1,
+         1},
+        {T::kLinWindow, "linStability", "Linear Stability:", R::kLinearStability.low,
+         R::kLinearStability.high, true, false, true, 0, -1, 16, 3, 1},
+        {T::kAngWindow, "angStability", "Angular Stability:", R::kAngularStability.low,
+         R::kAngularStability.high, true, false, true, 0, -1, 17, 4, 1},
+        {T::kRuns, "runs", "Req. No. of Runs:", R::kRuns.low, R::kRuns.high, false, false, true,
+         int(R::kRuns.low), int(R::kRuns.high), 10, 1, 2},
+        {T::kSamples, "samples", "Samples per Step:", R::kSamples.low, R::kSamples.high, false, false, true,
+         int(R::kSamples.low), int(R::kSamples.high), 11, 2, 2},
+        {T::kPreAvg, "preAvg", "Pre-Averaging:", R::kPreAveraging.low, R::kPreAveraging.high, false, false,
+         true, int(R::kPreAveraging.low), int(R::kPreAveraging.high), 12, 3, 2},
+        {T::kVelocity, "velocity", "Velocity:", R::kVelocity.low, R::kVelocity.high, false, false, true,
+         int(R::kVelocity.low), int(R::kVelocity.high), 18, 4, 2},
+        {T::kAccel, "acceleration", "Acceleration:", R::kAcceleration.low, R::kAcceleration.high, false,
+         false, true, int(R::kAcceleration.low), int(R::kAcceleration.high), 19, 5, 2},
+        {T::kW0, "w0", "W0:", R::kWeight0.low, R::kWeight0.high, false, false, true, 0, -1, 13, 1, 3},
+        {T::kW1, "w1", "W1:", R::kWeight.low, R::kWeight.high, false, false, true, 0, -1, 13, 2, 3},
+        {T::kW2, "w2", "W2:", R::kWeight.low, R::kWeight.high, false, false, true, 0, -1, 13, 3, 3},
         // The limits and the tolerance are shown with decimals ("%3.3f", "%3.2f"), so they take them.
         {T::kPosLimit, "positive", "Positive:", 0, 0, true, false, false, 0, -1, 14, 1, 4},
         {T::kNegLimit, "negative", "Negative:", 0, 0, true, true, false, 0, -1, 14, 2, 4},

@@ -125,7 +125,10 @@ Result Rebuild(const CTemplateFields& fields, const std::string& description, co
             message = "All scale expansion coefficients must lie between 0.001 and 40  ppm/C\xB0.";
             return Result::BadCoefficient;
         }
-        CAxisData planned = ShortestTravel(row, fields.incrementCorrection);
+        // The shortest travel must leave a step, the longest no more than a run can take.
+        CAxisData planned = LongestTravel(row, fields.incrementCorrection);
+        if (!(planned.GetNoOfStepsExact() > double(CStepCheck::kMaxStepsPerRun)))
+            planned = ShortestTravel(row, fields.incrementCorrection);
         planned.SetAxisName(row[T::kName]);
         message = CStepCheck::NoStepText(planned);
         if (!message.empty())

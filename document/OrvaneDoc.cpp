@@ -251,6 +251,31 @@ const CAxisData* COrvaneDoc::FindDisplayAxis() const {
     return m_displayAxisIndex >= 0 && index < m_axes.size() ? &m_axes[index] : nullptr;
 }
 
+bool COrvaneDoc::HoldsMeasuredData() const {
+    for (const CAxisData& axis : m_axes)
+        for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+            if (!axis.IsEmpty(run, RUN_OUTWARD) || !axis.IsEmpty(run, RUN_RETURN))
+                return true;
+    return false;
+}
+
+void COrvaneDoc::SelectDisplayAxis(int32_t id, int32_t type) {
+    const auto it =
+        std::find_if(m_axes.begin(), m_axes.end(), [id](const CAxisData& a) { return a.GetId() == id; });
+    if (it == m_axes.end())
+        return;
+    static const enAxis kSlots[] = {AXIS_X, AXIS_Y, AXIS_Z};
+    const enAxisOfMeasurement aom = it->GetAOM();
+    if (aom >= AOM_X && aom <= AOM_Z)
+        m_displayAxisSlot = kSlots[aom];
+    // As a pick in the axis tree leaves it.
+    m_displayAxisType = AT_RIGID;
+    m_displayAxisIndex = int32_t(it - m_axes.begin());
+    if (type >= 0 && type <= kNoOfDataTypes)
+        m_displayDataType = type;
+    UpdateAllViews(hint::kDisplaySelection);
+}
+
 CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
     const CAxisData* axis = FindDisplayAxis();
     return axis ? axis->GetRunStatus() : CRunStatus();

@@ -64,6 +64,8 @@ public:
     // many times a second, so it must not copy the axis with its steps.
     CRunStatus GetDisplayRunStatus() const;
     int GetAxisCount() const { return int(m_axes.size()); }
+    // Whether any axis holds a measured step.
+    bool HoldsMeasuredData() const;
     // Changes with every change of the axis list or of an axis in it, so a view can tell whether
     // the copy it shows is still the document's.
     uint64_t AxesRevision() const { return m_axesRevision; }
@@ -97,6 +99,10 @@ public:
     void SetDisplayAxisSlot(enAxis slot) { m_displayAxisSlot = slot; }
     int32_t GetDisplayAxisIndex() const { return m_displayAxisIndex; }
     void SetDisplayAxisIndex(int32_t index) { m_displayAxisIndex = index; }
+    // Shows the axis with that id in every view: its list position, its CMM axis and, when type is
+    // 0..6, that error type become the display selection, announced with the display hint. An id
+    // the document does not hold changes nothing.
+    void SelectDisplayAxis(int32_t id, int32_t type = -1);
     int32_t GetEMTruncation() const { return m_emTruncation; }
     void SetEMTruncation(int32_t on) { m_emTruncation = on; }
     int32_t GetRemoveSlope() const { return m_removeSlope; }

@@ -4,6 +4,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/DeviceReading.h"
+#include "framework/core/ManualResetEvent.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
@@ -68,6 +69,10 @@ bool CInstrument::ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position)
     ShowCaptureError(fw::LoadString(ids::kStrCmmPositionError) + reason,
                      fw::LoadString(ids::kStrCmmErrorCaption));
     return false;
+}
+
+bool CInstrument::Aborted(const fw::ManualResetEvent* abort) {
+    return abort && abort->IsSet();
 }
 
 void CInstrument::ShowCaptureError(const std::string& text, const std::string& caption) {

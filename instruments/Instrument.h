@@ -8,6 +8,10 @@
 class CCmmPositionSource;
 struct tagCMMAXES;
 
+namespace fw {
+class ManualResetEvent;
+}
+
 // A measuring instrument other than the CMM itself (a laser, a level, the probe amplifier): what
 // the equipment manager creates, connects and initialises, and what runs, wizards and monitors
 // use. Operations return 1 on success or a negative code of instruments/ResultCodes.h, with the
@@ -59,6 +63,8 @@ protected:
     static bool ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position);
     // The plain error box of a step capture, which runs on the data-collection worker thread.
     static void ShowCaptureError(const std::string& text, const std::string& caption);
+    // Whether the run asked a step capture to stop (abort may be null).
+    static bool Aborted(const fw::ManualResetEvent* abort);
 
     bool m_connected = false;
     bool m_initialized = false;

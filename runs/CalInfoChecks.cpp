@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
@@ -67,6 +68,12 @@ CCalInfoChecks::LoadResult CCalInfoChecks::LoadTemplate(const std::string& folde
         error = "The file holds no template.";
         return kDamaged;
     }
+    // A file is no template of the editor's until its values are: 2147483647 samples per step
+    // would never let a run end.
+    if (std::string outside = CTemplateRanges::Check(*read); !outside.empty()) {
+        error = std::move(outside);
+        return kOutOfRange;
+    }
     calTemplate = *read;
     return kLoaded;
 }
@@ -91,6 +98,8 @@ CCalInfoChecks::TemplateList CCalInfoChecks::FindTemplates(const std::string& fo
             list.compatible.push_back(name);
         else if (result == kOpenFailed || result == kDamaged)
             list.unreadable.push_back(name);
+        else if (result == kOutOfRange)
+            list.outOfRange.push_back(fw::Format(kOutOfRangeTemplate, name.c_str(), error.c_str()));
     }
     return list;
 }

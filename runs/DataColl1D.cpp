@@ -48,7 +48,6 @@ const char kNoCmm[] = "No CMM is configured.\nData collection will be aborted.";
 const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
-const char kCmmReconnect[] = "Cmm failed to reconnect ";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
 const char kPrepareFailed[] = "PrepareDataCollection failed";
 const char kPositionChanged[] =
@@ -140,7 +139,6 @@ private:
     bool StopOnFault(const std::string& message);
     void UndoHandOver();
     bool LaserBound() const { return m_laser && !m_laser->ThreadSafe(); }
-    bool CmmBound() const { return m_cmm && !m_cmm->ThreadSafe(); }
     std::string LaserFailure(int result) const;
 
     bool TakeDrivers();
@@ -205,7 +203,8 @@ bool CDataColl1D::Worker::Execute() {
 
     if (!TestDirectionSense() || !MoveToStart())
         return false;
-    clock.SleepMs(kBeforeFirstRunMs);
+    if (!clock.SleepMsUnless(kBeforeFirstRunMs, m_abort))
+        return Stop(std::string(), 1);
 
     for (int run : m_runs)
         if (!MeasureRun(run))
@@ -243,8 +242,7 @@ bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, un
 void CDataColl1D::Worker::UndoHandOver() {
     if (LaserBound() && m_laser->IsConnected())
         m_laser->Disconnect();
-    if (CmmBound() && m_cmm->IsConnected())
-        m_cmm->Disconnect();
+    ReleaseBoundCmm(m_cmm);
 }
 
 std::string CDataColl1D::Worker::LaserFailure(int result) const {
@@ -262,8 +260,8 @@ bool CDataColl1D::Worker::TakeDrivers() {
         if (m_laser->Initialize() != instr::kSuccess)
             return Stop(kLaserInitialize);
     }
-    if (CmmBound() && m_cmm->Connect(0) != CMM_ONLINE)
-        return Stop(kCmmReconnect + m_cmm->GetLastError());
+    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+        return Stop(failed);
     return true;
 }
 
@@ -384,9 +382,10 @@ bool CDataColl1D::Worker::ExistingStepsMatch() const {
 
 bool CDataColl1D::Worker::MoveAndSettle(const tagCMMAXES& target, unsigned settleMs) {
     std::string error;
-    if (!MoveAndWait(m_cmm, target, error))
-        return Stop(error);
-    fw::Context().clock->SleepMs(settleMs);
+    if (!MoveAndWait(m_cmm, target, error, m_abort))
+        return Stop(error, m_abort.IsSet() ? 1 : 2);
+    if (!fw::Context().clock->SleepMsUnless(settleMs, m_abort))
+        return Stop(std::string(), 1);
     return true;
 }
 
@@ -491,8 +490,8 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 
     SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
-    if (!MakeHysteresisMove(m_axis, m_cmm, &last))
-        return StopOnFault(MoveFailureText(m_cmm, last));
+    if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -517,8 +516,9 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     if (!CheckEstop(m_cmm))
         return StopAfterReset(run, dir == RUN_OUTWARD ? kCheckEstopFailed : "");
     std::string error;
-    if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error))
-        return StopOnFault(error);
+    if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
+                      m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, error, 1) : StopOnFault(error);
 
     double value = 0.0;
     for (int measures = 1;; ++measures) {
@@ -630,37 +630,27 @@ bool CDataColl1D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
 
 void CDataColl1D::BeforeWorkerStarts() {
     // A driver bound to the thread that connected it is given up here and connected by the worker.
-    CRunEquipment* equipment = Equipment();
-    if (!equipment)
-        return;
-    if (CLaser1D* laser = equipment->GetLaser1D(); laser && !laser->ThreadSafe())
+    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe())
         laser->Disconnect();
-    if (CCMMCtrl* cmm = equipment->GetCMMCtrl(); cmm && !cmm->ThreadSafe())
-        cmm->Disconnect();
+    CDataCollection::BeforeWorkerStarts();
 }
 
 void CDataColl1D::TakeDriversBack() {
-    CRunEquipment* equipment = Equipment();
-    if (!equipment)
-        return;
-    if (CLaser1D* laser = equipment->GetLaser1D(); laser && !laser->ThreadSafe()) {
+    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe()) {
         laser->Connect();
         laser->Initialize();
     }
-    if (CCMMCtrl* cmm = equipment->GetCMMCtrl(); cmm && !cmm->ThreadSafe())
-        cmm->Connect(0);
+    CDataCollection::TakeDriversBack();
 }
 
 bool CDataColl1D::DataCollAborted() {
-    if (Join())
-        TakeDriversBack();
+    JoinAndTakeBack();
     return true;
 }
 
 bool CDataColl1D::DataCollFinished(bool notify) {
-    if (!Join())
+    if (!JoinAndTakeBack())
         return true;
-    TakeDriversBack();
     if (AbortRequested()) {
         const tagTHREADPARAMS& p = Params();
         if (p.nRunInProgress >= 0)
@@ -738,10 +728,12 @@ int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CC
     if (zeroHere)
         laser->Reset(RESET_RUN_START);
     double x = 0.0, y = 0.0, z = 0.0, value = 0.0;
-    const int captured = levelRun ? level->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value)
-                                  : laser->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value);
+    const int captured =
+        levelRun ? level->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value, &abort)
+                 : laser->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value, &abort);
+    // An Abort while the instrument averages ends the step as one chosen between steps does.
     if (captured != 1)
-        return 2;
+        return abort.IsSet() ? 1 : 2;
     // With a real machine the laser is zeroed once more where it stands, after the capture.
     if (zeroHere && !dynamic_cast<CProtocolOffline*>(cmm)) {
         laser->Reset(RESET_RUN_START);

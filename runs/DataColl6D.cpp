@@ -191,6 +191,9 @@ bool CDataColl6D::Worker::Execute() {
     if (!m_name)
         return Stop(kNoAxis);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStart>(0, 0, m_axis));
+    // A CMM bound to the thread that connected it (Ventrix) was given up by the starting thread.
+    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+        return Stop(failed);
 
     const uint32_t planned = m_axis.GetReqNoOfRuns();
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
@@ -213,6 +216,7 @@ bool CDataColl6D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
+    ReleaseBoundCmm(m_cmm);
     m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
     return true;
 }
@@ -220,6 +224,7 @@ bool CDataColl6D::Worker::Execute() {
 bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
     if (!message.empty())
         ShowError(message);
+    ReleaseBoundCmm(m_cmm);
     m_sink.Post(fw::msg::kRun6dAborted);
     m_exit = code;
     return false;
@@ -277,10 +282,12 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
 
     Status(1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
-    if (!MakeHysteresisMove(m_axis, m_cmm, &last))
-        return StopAfterReset(run, MoveFailureText(m_cmm, last));
+    if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
+                               : StopAfterReset(run, MoveFailureText(m_cmm, last));
     Status(1, CStringRC(std::string(kStabilizing)));
-    clock.SleepMs(kSettleMs);
+    if (!clock.SleepMsUnless(kSettleMs, m_abort))
+        return StopAfterReset(run, std::string(), 1);
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN))
@@ -303,11 +310,13 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     if (!CheckEstop(m_cmm))
         return StopAfterReset(run, std::string());
     std::string error;
-    if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error))
-        return StopAfterReset(run, error);
+    if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
+                      m_abort))
+        return StopAfterReset(run, error, m_abort.IsSet() ? 1 : 2);
     if (k == 0 && dir == RUN_OUTWARD) {
         Status(1, CStringRC(std::string(kStabilizing)));
-        fw::Context().clock->SleepMs(kSettleMs);
+        if (!fw::Context().clock->SleepMsUnless(kSettleMs, m_abort))
+            return StopAfterReset(run, std::string(), 1);
     }
 
     CStepData step;
@@ -387,12 +396,12 @@ bool CDataColl6D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
 }
 
 bool CDataColl6D::DataCollAborted() {
-    Join();
+    JoinAndTakeBack();
     return true;
 }
 
 bool CDataColl6D::DataCollFinished(bool notify) {
-    if (!Join())
+    if (!JoinAndTakeBack())
         return true;
     if (AbortRequested()) {
         const tagTHREADPARAMS& p = Params();
@@ -616,7 +625,8 @@ int CDataColl6D::GetStepDataProc2(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
 
     fw::Clock& clock = *fw::Context().clock;
     SendStatus(window, fw::msg::kRunStatusText, 1, CStringRC(std::string(kStabilizing)));
-    clock.SleepMs(dwellMs);
+    if (!clock.SleepMsUnless(dwellMs, abort))
+        return 1;
 
     CStepDataGenerator generator(aom, axis.GetAOA(), axis.GetADS(), laser, CAPTURE_RECORD);
     const int started = laser->StartRecTask(period, unsigned(count));

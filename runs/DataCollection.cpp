@@ -39,6 +39,7 @@ const char kTempsIncomplete[] =
 const char kMoveTimedOut[] =
     "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
 const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
+const char kCmmReconnect[] = "Cmm failed to reconnect ";
 
 constexpr int kReadyTimeoutSeconds = 30;
 constexpr unsigned kReadyPollMs = 100;
@@ -135,6 +136,38 @@ bool CDataCollection::Join() {
     return m_bRunning.exchange(0) != 0;
 }
 
+bool CDataCollection::JoinAndTakeBack() {
+    if (!Join())
+        return false;
+    TakeDriversBack();
+    return true;
+}
+
+void CDataCollection::BeforeWorkerStarts() {
+    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
+        cmm->Disconnect();
+}
+
+void CDataCollection::TakeDriversBack() {
+    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
+        cmm->Connect(0);
+}
+
+bool CDataCollection::IsBoundToThread(CCMMCtrl* cmm) {
+    return cmm && !cmm->ThreadSafe();
+}
+
+std::string CDataCollection::ConnectBoundCmm(CCMMCtrl* cmm) {
+    if (!IsBoundToThread(cmm) || cmm->Connect(0) == CMM_ONLINE)
+        return {};
+    return kCmmReconnect + cmm->GetLastError();
+}
+
+void CDataCollection::ReleaseBoundCmm(CCMMCtrl* cmm) {
+    if (IsBoundToThread(cmm) && cmm->IsConnected())
+        cmm->Disconnect();
+}
+
 std::chrono::seconds CDataCollection::ElapsedSinceStart() const {
     return SecondsBetween(m_timeStart, fw::Context().clock->Now());
 }
@@ -172,7 +205,8 @@ tagCMMAXES CDataCollection::NextPos(const CAxisData& axis, tagCMMAXES position, 
     return position;
 }
 
-bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus,
+                                      const fw::ManualResetEvent* abort) {
     if (!cmm) {
         if (lastStatus)
             *lastStatus = CMM_ERROR;
@@ -184,13 +218,15 @@ bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus) {
     do {
         status = cmm->GetStatus(0);
         clock.SleepMs(kReadyPollMs);
-    } while (status == CMM_BUSY && WholeSeconds(clock.Now()) - start < kReadyTimeoutSeconds);
+    } while (status == CMM_BUSY && WholeSeconds(clock.Now()) - start < kReadyTimeoutSeconds &&
+             !(abort && abort->IsSet()));
     if (lastStatus)
         *lastStatus = status;
     return status == CMM_READY;
 }
 
-bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus,
+                                         const fw::ManualResetEvent* abort) {
     const float h = float(axis.GetHysteresisIncrement());
     const float signedH = axis.GetADS() == ADS_NEGATIVE ? -h : h;
     enCMMStatus moved;
@@ -213,7 +249,7 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
             *lastStatus = moved;
         return false;
     }
-    return WaitForCmmReady(cmm, lastStatus);
+    return WaitForCmmReady(cmm, lastStatus, abort);
 }
 
 void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
@@ -266,26 +302,32 @@ void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int 
 }
 
 bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
-                                   const tagCMMAXES& target, std::string& error) {
+                                   const tagCMMAXES& target, std::string& error,
+                                   const fw::ManualResetEvent& abort) {
     SendStatus(window, statusMessage, 1, CStringRC(std::string(kMoving)));
     const enCMMStatus moved = cmm->MoveTo(target, 0);
     SendStatus(window, statusMessage, 1, CStringRC(ids::kStrWaitingAfterMove));
-    return Arrived(cmm, moved, error);
+    return Arrived(cmm, moved, error, abort);
 }
 
-bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error) {
-    return Arrived(cmm, cmm->MoveTo(target, 0), error);
+bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error,
+                                  const fw::ManualResetEvent& abort) {
+    return Arrived(cmm, cmm->MoveTo(target, 0), error, abort);
 }
 
-bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error) {
+bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error,
+                              const fw::ManualResetEvent& abort) {
+    error.clear();
     // A move the CMM refused, or one it did not finish, must not be sampled as if it had arrived.
     if (moved != CMM_READY && moved != CMM_BUSY) {
         error = MoveFailureText(cmm, moved);
         return false;
     }
     enCMMStatus last = CMM_READY;
-    if (!WaitForCmmReady(cmm, &last)) {
-        error = MoveFailureText(cmm, last);
+    if (!WaitForCmmReady(cmm, &last, &abort)) {
+        // An Abort while the CMM moves ends the wait; the operator asked for it and is told nothing.
+        if (!abort.IsSet())
+            error = MoveFailureText(cmm, last);
         return false;
     }
     return true;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <strings.h>
 
 namespace {
@@ -649,14 +650,20 @@ int CLaserApi6D::GetSensor(enSensorType sensor, tagSENSOR& reading) {
         return instr::kErrArgument;
     const SensorPlace& place = kSensorPlaces[sensor];
     int signal = 100;
-    // A signal above full strength counts as full; one below nothing is no signal reading.
-    if (place.signal >= 0 &&
-        !fw::ToWholeInRange(std::min(100.0 * Sensor(place.signal), 100.0), 0, 100, signal)) {
-        m_errorCause = "The laser gave a signal strength below 0 %.";
+    // A signal a little above full strength counts as full; one far above it, or below nothing,
+    // is no signal reading.
+    if (place.signal >= 0 && !fw::FractionToPercent(Sensor(place.signal), signal)) {
+        m_errorCause =
+            Sensor(place.signal) > fw::kMaxSignalFraction
+                ? fw::Format("The laser gave a signal strength of %g times full strength, which no "
+                             "sensor reaches.",
+                             Sensor(place.signal))
+                : std::string("The laser gave a signal strength below 0 %.");
         return instr::kErrRead;
     }
-    const double value = Sensor(place.value) / place.divisor;
-    if (!std::isfinite(value)) {
+    double value = 0.0;
+    if (!fw::ToConvertedReading(Sensor(place.value), 1.0 / place.divisor, -std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::max(), value)) {
         m_errorCause = "The laser gave a sensor value that is not a number.";
         return instr::kErrRead;
     }

@@ -259,7 +259,12 @@ int CLaserRenPCM10::Reset(enResetType type) {
 int CLaserRenPCM10::GetIntensityIFM(int& intensity) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
-    intensity = m_library.GetBeam() * 100 / 31;
+    // The card counts the beam in 31 steps; a count beyond them is no intensity.
+    const int percent = m_library.GetBeam() * 100 / 31;
+    if (!fw::ToWholeInRange(percent, 0, 100, intensity)) {
+        m_errorCause = fw::Format("The laser gave a beam intensity of %i %%, outside 0 to 100 %%.", percent);
+        return instr::kErrRead;
+    }
     return instr::kSuccess;
 }
 

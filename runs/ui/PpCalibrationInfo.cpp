@@ -216,11 +216,18 @@ void CPpCalibrationInfo::FillTemplates() {
         return;
     }
     const Checks::TemplateList list = Checks::FindTemplates(TemplateFolder(), m_cmm);
+    std::string refused;
     if (!list.unreadable.empty()) {
         std::string names;
         for (const std::string& name : list.unreadable)
             names += (names.empty() ? "" : ", ") + name;
-        m_unreadable->setText(ToQString(Checks::kUnreadable + names));
+        refused = Checks::kUnreadable + names;
+    }
+    // A template the editor could not have written is named with the field that is out of range.
+    for (const std::string& line : list.outOfRange)
+        refused += (refused.empty() ? "" : "\n") + line;
+    if (!refused.empty()) {
+        m_unreadable->setText(ToQString(refused));
         m_unreadable->show();
     }
     for (const std::string& name : list.compatible)
@@ -309,7 +316,7 @@ void CPpCalibrationInfo::VerifyTemplate() {
         std::string error;
         CCmmCalibrationTemplate read;
         const Checks::LoadResult result = Checks::LoadTemplate(TemplateFolder(), name, read, error);
-        if (result == Checks::kOpenFailed || result == Checks::kDamaged) {
+        if (result == Checks::kOpenFailed || result == Checks::kDamaged || result == Checks::kOutOfRange) {
             Ask(fw::Paths::Join(TemplateFolder(), name) + "\n" + error, "", fw::MB_ICONEXCLAMATION);
             Mark(m_templateMark, m_templateValid, false);
             return;

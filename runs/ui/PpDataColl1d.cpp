@@ -256,6 +256,10 @@ void CPpDataColl1d::OnButtonWizRun() {
     FocusMainWindow();
 }
 
+int CPpDataColl1d::ChosenKind() const {
+    return m_selectedBits ? int(m_measOrder->GetSelectedDataType()) : -1;
+}
+
 bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     if (!m_collecting || m_aligning)
         return true;
@@ -266,6 +270,8 @@ bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     m_collecting = 0;
     if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun1dFinished>(message))
         m_axis = *measured;
+    // The graph that follows a run shows the axis and kind it measured; the file keeps that choice.
+    ShowWorkingAxis();
     m_doc.SetAxisData(&m_axis, true);
     m_finishOffered = 1;
     RestoreSheet();

@@ -78,6 +78,9 @@ public:
     QPushButton* ModifyButton() const { return m_modify; }
     QPushButton* OpticalOffsetsButton() const { return m_optical; }
 
+protected:
+    int ChosenKind() const override;
+
 private:
     void ReconfigureList();
     void SetDefaultButton(QPushButton* button);

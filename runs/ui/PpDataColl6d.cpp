@@ -9,6 +9,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/qt/QueuedCommand.h"
 #include "instruments/Laser6D.h"
 #include "runs/Align6dRequest.h"
 #include "runs/DataColl6D.h"
@@ -301,10 +302,10 @@ void CPpDataColl6d::OnButtonWizRun() {
     m_delayBox = new CDlgMessageBox(window(), kDelayText, kDelayTitle, fw::MB_OK | fw::MB_ICONINFORMATION);
     m_delayBox->setAttribute(Qt::WA_DeleteOnClose);
     m_delayBox->SetTimeout(delay * 60);
-    connect(m_delayBox, &QDialog::finished, this, [this] {
-        m_delayBox = nullptr;
-        StartRun();
-    });
+    // The run starts once the box has closed: starting may tell the operator why it cannot, and
+    // the box deletes itself as it closes.
+    connect(m_delayBox, &QDialog::finished, this, [this] { m_delayBox = nullptr; });
+    fw::qt::ConnectQueued(m_delayBox, &QDialog::finished, this, [this] { StartRun(); });
     m_delayBox->open();
 }
 
@@ -328,6 +329,8 @@ bool CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
     m_collecting = 0;
     if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun6dFinished>(message))
         m_axis = *measured;
+    // The graph that follows a run shows the axis it measured; the file keeps that choice.
+    ShowWorkingAxis();
     m_doc.SetAxisData(&m_axis, true);
     RestoreSheet();
     UpdateAxesList();

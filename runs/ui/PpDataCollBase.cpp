@@ -94,10 +94,15 @@ void CPpDataCollBase::FocusMainWindow() {
 }
 
 void CPpDataCollBase::ShowMainView(unsigned command) {
+    ShowWorkingAxis();
     if (fw::MessageSink* frame = MainWindow())
         frame->Post(command);
     ShowSheetMinimised();
     FocusMainWindow();
+}
+
+void CPpDataCollBase::ShowWorkingAxis() {
+    m_doc.SelectDisplayAxis(m_axis.GetId(), ChosenKind());
 }
 
 // ---- the axis dialogs ----

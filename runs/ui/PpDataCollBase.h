@@ -50,7 +50,12 @@ protected:
     void ShowSheetMinimised();
     void RestoreSheet();
     void FocusMainWindow();
+    // The main window's view (graph or table) of the working axis.
     void ShowMainView(unsigned command);
+    // The views show the working axis, and the error kind the page has chosen.
+    void ShowWorkingAxis();
+    // The error kind the page has chosen for its runs; -1 leaves the document's.
+    virtual int ChosenKind() const { return -1; }
 
     COrvaneDoc& m_doc;
     CEquipmentMgr* m_equipment;

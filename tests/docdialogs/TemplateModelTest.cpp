@@ -287,6 +287,22 @@ TEST(TemplateBuilder, ARowWithoutAStepIsRefused) {
     }
 }
 
+// A row with more steps than a run can take is refused when the template is built, and the
+// preview says so rather than a clamped count.
+TEST(TemplateBuilder, ARowWithMoreStepsThanARunTakesIsRefused) {
+    Filled t(0);
+    T::Row& row = t.table.Rows()[0];
+    ASSERT_EQ(row[T::kName], "Y - Axis");
+    row[T::kIncrement] = "0.00000001";
+    row[T::kTolerance] = "2";
+    const std::string preview = StepsPreview(row, t.fields.incrementCorrection);
+    EXPECT_EQ(preview.rfind("The Y - Axis would take ", 0), 0u) << preview;
+    EXPECT_EQ(preview.find("2147483647"), std::string::npos) << preview;
+    EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::NoSteps);
+    EXPECT_EQ(t.message, preview) << "the same text when OK is pressed";
+    EXPECT_NE(t.message.find("a run takes at most 100000"), std::string::npos);
+}
+
 TEST(TemplateBuilder, NegativeIncrementRoundTrip) {
     Filled t(0);
     t.table.Rows()[0][T::kIncrement] = "-25";

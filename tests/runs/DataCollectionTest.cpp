@@ -261,6 +261,29 @@ TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
     }
 }
 
+// A line nobody could run to its end (an increment of 0.00000001 mm, or a travel of 1e20 mm) is
+// refused as the run starts, with the count it would take; no run starts.
+TEST_F(DataCollection, ALineWithMoreStepsThanARunTakesIsRefusedBeforeTheRun) {
+    for (bool sixD : {false, true})
+        for (double upper : {150.0, 1e20}) {
+            SCOPED_TRACE(sixD ? "6-D" : "1-D");
+            prompt.Clear();
+            sink.Clear();
+            std::unique_ptr<CDataCollection> run;
+            if (sixD)
+                run = std::make_unique<CDataColl6D>(&devices);
+            else
+                run = std::make_unique<CDataColl1D>(&devices);
+            CAxisData axis = MakeLine(AOM_X, -250, upper, upper > 1e3 ? 30.0 : 0.00000001);
+            EXPECT_FALSE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
+            EXPECT_FALSE(run->IsRunning());
+            ASSERT_EQ(PromptTexts().size(), 1u);
+            EXPECT_EQ(PromptTexts()[0].rfind("The X - Axis would take ", 0), 0u) << PromptTexts()[0];
+            EXPECT_NE(PromptTexts()[0].find("a run takes at most 100000"), std::string::npos);
+            EXPECT_TRUE(sink.Records().empty());
+        }
+}
+
 TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {
     CallTrace trace;
     cmm.threadSafe = 0;

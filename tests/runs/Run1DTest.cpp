@@ -1,5 +1,6 @@
 // The 1-D run on its worker: what it measures where, how it stores it, and how it stops.
 #include "cmm/offline/ProtocolOffline.h"
+#include "errormap/ErrorMap.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
@@ -300,6 +301,44 @@ TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
     EXPECT_EQ(prompt.Calls()[1].text, "PrepareDataCollection failed");
     EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     EXPECT_TRUE(cmm.moves.empty());
+}
+
+// The operator aborts run 7 of 8: the interrupted run is removed and no part of the error map, as
+// its file will have it, so the map is calculated from the axis at once (not only once reopened).
+TEST_F(Run1D, AnAbortLeavesAnAxisTheErrorMapTakesAtOnce) {
+    class AbortingCmm : public RunCmm {
+    public:
+        using CCMMCtrl::MoveTo;
+        fw::ManualResetEvent* stop = nullptr;
+        int abortAtMove = -1;
+        enCMMStatus MoveTo(float x, float y, float z, float w, int queue) override {
+            if (int(moves.size()) == abortAtMove)
+                stop->Set();
+            return RunCmm::MoveTo(x, y, z, w, queue);
+        }
+    };
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    axis.SetReqNoOfRuns(8);
+    for (int r = 0; r < 6; ++r) {
+        FillRun(axis, r, 14, DTB_ALL);
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            axis.SetUsageInEM(r, t, 1);
+    }
+    AbortingCmm machine;
+    machine.stop = &abort;
+    machine.abortAtMove = 5; // step 4 of the out-run of run 7
+    RunLaser1D meter;
+    CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+    ASSERT_EQ(Run(axis, devices, DTB_LINEAR), 1u);
+    EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+    EXPECT_EQ(axis.GetCount(6, RUN_OUTWARD), 0);
+
+    CErrorMap::Run averaged;
+    std::string message;
+    EXPECT_EQ(CErrorMap::Average(averaged, axis, message), 1) << message;
+    EXPECT_EQ(averaged.size(), 15u);
+    for (int t = 0; t < kNoOfDataTypes; ++t)
+        EXPECT_EQ(axis.GetRunStatus().IsUsedInEM(6, t), 0) << "kind " << t;
 }
 
 TEST_F(Run1D, WithEveryPlannedRunCompleteExactlyOneMoreRunIsMade) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/CMMCtrl.h"
+#include "framework/core/ManualResetEvent.h"
 #include "instruments/Laser6D.h"
 #include "tests/instruments/TestDevices.h"
 
@@ -369,7 +370,7 @@ public:
         return instr::kSuccess;
     }
     int Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y, double& z,
-                      double& value) override {
+                      double& value, const fw::ManualResetEvent* = nullptr) override {
         tagCMMAXES p;
         if (cmm->GetPosition(p) != CMM_READY)
             return 0;
@@ -408,6 +409,7 @@ public:
     int startResult = instr::kSuccess;
     std::deque<enTaskStatus> taskStatus; // answers before the task reports complete
     bool taskNeverEnds = false;
+    fw::ManualResetEvent* abortWhenStarted = nullptr; // the operator aborts as the recording starts
 
     std::vector<std::pair<unsigned, unsigned>> tasks; // (timer period, records)
     std::vector<unsigned> windowSizes;
@@ -471,6 +473,8 @@ public:
     }
     int StartRecTask(unsigned period, unsigned count) override {
         tasks.emplace_back(period, count);
+        if (abortWhenStarted)
+            abortWhenStarted->Set();
         return startResult;
     }
     enTaskStatus RecTaskStatus() override {

@@ -551,3 +551,32 @@ TEST_F(Api6D, ALaserWithoutAConfigurationFileUsesTheStandinsOwn) {
     EXPECT_THAT(text.str(),
                 ::testing::StartsWith("[WinnerLMS configuration]\r\nSerialNumber=SIM6D-0001\r\n"));
 }
+
+// A signal a little above full strength reads as full; one far beyond what a sensor can give (a
+// fraction of 1e12) is a failed read, not 100 %.
+TEST_F(Api6D, ASignalFarAboveFullStrengthIsAFailedRead) {
+    CLaserApi6D laser;
+    BringUp(laser);
+    const struct Case {
+        double fraction;
+        int result;
+        int signal;
+    } cases[] = {{0.5, instr::kSuccess, 50},  {1.2, instr::kSuccess, 100}, {1.5, instr::kSuccess, 100},
+                 {1.51, instr::kErrRead, -1}, {1e12, instr::kErrRead, -1}, {-0.5, instr::kErrRead, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        clock.Advance(10);
+        standin->SetReadings({Reading({{8, c.fraction}, {9, c.fraction}})});
+        ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+        for (enSensorType kind : {SENSOR_A, SENSOR_XX}) {
+            tagSENSOR s;
+            s.signal = -1;
+            EXPECT_EQ(laser.GetSensor(kind, s), c.result) << kind;
+            EXPECT_EQ(s.signal, c.signal) << kind;
+        }
+        if (c.fraction > 1.5) {
+            EXPECT_NE(laser.GetErrorCause().find("which no sensor reaches"), std::string::npos)
+                << laser.GetErrorCause();
+        }
+    }
+}

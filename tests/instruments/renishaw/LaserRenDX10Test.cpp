@@ -258,3 +258,26 @@ TEST_F(RenDX10, AStatusThatCannotBeReadIsAFaultThatStopsTheStep) {
     EXPECT_EQ(text, "LASER status not available");
     EXPECT_EQ(laser->GetErrorCause(), "The DX10 did not report the state of the laser.");
 }
+
+// The range is held against the reading in the program's unit: 1e308 m of the box would be an
+// infinity of millimetres, so it is a failed capture and the last reading stays.
+TEST_F(RenDX10, AReadingOutOfRangeAfterItsConversionIsAFailedCapture) {
+    box.Answer("Reading=0.25\n");
+    Ready();
+    ASSERT_DOUBLE_EQ(Value(), 250.0);
+    for (enUnits units : {UNITS_METRIC, UNITS_INCH}) {
+        SCOPED_TRACE(units);
+        laser->SetUnits(units);
+        box.ClearAnswers();
+        box.Answer("Reading=1e308\n");
+        EXPECT_EQ(laser->Capture(CAPTURE_VALUE), instr::kErrCapture);
+        EXPECT_EQ(laser->GetErrorCause(), "The DX10 gave a reading of 1e+308 that is out of range.");
+        double value = 0;
+        laser->GetValueIFM(value);
+        EXPECT_DOUBLE_EQ(value, 250.0);
+    }
+    // An angle of the same size needs no conversion that leaves the numbers.
+    laser->SetUnits(UNITS_METRIC);
+    laser->SetMeasurementMode(MEAS_MODE_ANGULAR);
+    EXPECT_DOUBLE_EQ(Value(), 1e308);
+}

@@ -261,3 +261,29 @@ TEST_F(RenPCM10, ReadingsThatCannotBeRightAreFailedCaptures) {
         EXPECT_EQ(last.humidity, 40);
     }
 }
+
+// The card counts the beam in 31 steps: a count that turns into more than 100 % or less than none is
+// no intensity (a beam of 40000 would read 129032 %), and the one the laser had stays.
+TEST_F(RenPCM10, AnIntensityOutsideNoneToFullIsAFailedRead) {
+    Ready();
+    const struct Case {
+        double beam;
+        int result;
+        int intensity;
+    } cases[] = {{31, instr::kSuccess, 100},
+                 {0, instr::kSuccess, 0},
+                 {40000, instr::kErrRead, 7},
+                 {-5, instr::kErrRead, 7},
+                 {32, instr::kErrRead, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beam);
+        device.Set("beam", c.beam);
+        int intensity = 7;
+        EXPECT_EQ(laser.GetIntensityIFM(intensity), c.result);
+        EXPECT_EQ(intensity, c.intensity);
+        if (c.result != instr::kSuccess) {
+            EXPECT_NE(laser.GetErrorCause().find("outside 0 to 100 %"), std::string::npos)
+                << laser.GetErrorCause();
+        }
+    }
+}

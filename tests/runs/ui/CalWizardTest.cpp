@@ -182,6 +182,22 @@ TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentRepla
     EXPECT_EQ(current.GetCalInfo().GetCalPersonel(), "J Smith");
 }
 
+// A template whose values the editor does not take is not offered; the page says which and why.
+TEST_F(CalWizard, ATemplateWithAValueTheEditorDoesNotTakeIsNamedWithItsField) {
+    WriteTemplate(templateFolder + "/Plan.cct", OfflineTemplate());
+    CCmmCalibrationTemplate spoilt = OfflineTemplate();
+    spoilt.GetAxisList()[0].SetNoOfSamplesPerStep(2147483647u);
+    WriteTemplate(templateFolder + "/Endless.cct", spoilt);
+    Open(doc);
+    const std::string shown = Info().UnreadableText()->text().toStdString();
+    EXPECT_THAT(shown,
+                HasSubstr("Endless.cct cannot be used: The template's Samples per Step of the X - Axis "
+                          "is 2147483647; the template editor takes 1 to 20."));
+    EXPECT_TRUE(Info().UnreadableText()->isVisibleTo(&Info()));
+    EXPECT_EQ(Info().TemplateCombo()->findText("Endless.cct"), -1) << "not offered";
+    EXPECT_NE(Info().TemplateCombo()->findText("Plan.cct"), -1);
+}
+
 TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
     CCmmCalibrationTemplate longX = OfflineTemplate();
     longX.GetAxisList()[0].SetNominalLimits(150.25, -250.25, 1.0);

@@ -1,6 +1,7 @@
 // The 6-D data page on the offscreen platform: the axes list and its counts, the buttons, the
 // auxiliary-roll choice, the alignment start and end, and the run start with its data bits, the
 // machine-start refusal and the start delay.
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -390,6 +391,41 @@ TEST_F(DataPage6d, APageThatGoesWhileAligningEndsTheAlignment) {
     ASSERT_EQ(frame.messages.size(), 1u);
     EXPECT_EQ(frame.messages[0].id, fw::msg::kAlign6dAborted);
     EXPECT_EQ(frame.messages[0].wParam, kAlign6dAbortByOwner);
+}
+
+} // namespace
+
+namespace {
+
+// View Graph... and View Table... show the selected axis (its row of the list), not the first one
+// of the document, and so does the graph after a run of it.
+TEST_F(DataPage6d, TheViewsShowTheSelectedAxis) {
+    Add(Axis(AOM_Y, "Y - Axis"));
+    Add(Axis(AOM_X, "X - Axis"));
+    Add(Axis(AOM_Z, "Z - Axis"));
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        Page().OnClickListAxes(row);
+        frame.messages.clear();
+        Page().GraphButton()->click();
+        EXPECT_EQ(doc.GetDisplayAxisIndex(), row);
+        EXPECT_EQ(doc.GetDisplayAxisSlot(), row == 1 ? AXIS_X : AXIS_Z);
+        ASSERT_FALSE(frame.messages.empty());
+        EXPECT_EQ(frame.messages.back().id, cmd::kViewGraph);
+    }
+    Page().OnClickListAxes(1);
+    Page().TableButton()->click();
+    EXPECT_EQ(doc.GetDisplayAxisIndex(), 1);
+
+    // A finished run of Z: the graph that follows shows Z.
+    Page().OnClickListAxes(2);
+    Align();
+    Page().RunButton()->click();
+    ASSERT_EQ(bits.size(), 1u);
+    doc.SetDisplayAxisIndex(0);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dFinished, 0, 0, *workerAxis});
+    EXPECT_EQ(doc.GetDisplayAxisIndex(), 2);
+    EXPECT_EQ(doc.GetDisplayAxisSlot(), AXIS_Z);
 }
 
 } // namespace
