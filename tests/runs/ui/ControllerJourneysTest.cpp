@@ -199,6 +199,9 @@ protected:
         plan.SetTempCompEnabled(m_kavor ? 1 : 0);
         plan.SetCmmConst(0, 500.0);
         plan.SetCmmConst(1, 800.0);
+        plan.SetAlignPerVel(100);
+        plan.SetAlignPerAccel(100);
+        plan.SetAlignTolerance(6, 2);
         plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", -0.1, 500.1, 100.0, runs));
         if (axes > 1) {
             plan.GetAxisList().push_back(
