@@ -54,6 +54,32 @@ QString Text(const std::string& s) {
     return ToQString(s);
 }
 
+// The CMM's travel along the axis a row names; false for a name of no CMM axis.
+bool TravelOf(const tagCMMLIMITS& limits, const std::string& name, double& upper, double& lower) {
+    if (name == "X - Axis") {
+        upper = limits.xPlus;
+        lower = limits.xMinus;
+    } else if (name == "Y - Axis") {
+        upper = limits.yPlus;
+        lower = limits.yMinus;
+    } else if (name == "Z - Axis") {
+        upper = limits.zPlus;
+        lower = limits.zMinus;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The limits a row takes from the CMM: whole millimetres inside the travel.
+std::string UpperLimitText(double upper) {
+    return fw::Format("%.0f", std::floor(upper));
+}
+
+std::string LowerLimitText(double lower) {
+    return fw::Format("%.0f", std::ceil(lower));
+}
+
 } // namespace
 
 CDlgCmmCalibrationTemplate::CDlgCmmCalibrationTemplate(QWidget* parent) : QDialog(parent) {
@@ -335,20 +361,24 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         int topic;
         int gridRow, gridCol;
     } fields[] = {
-        {T::kIncrement, "increment", "Nominal Increment:", -1000, 1000, true, true, true, 0, -1, 1, 1, 0},
-        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", 0, 250, false, false, true, 0, -1, 2, 2,
+        {T::kIncrement, "increment", "Nominal Increment [mm]:", -1000, 1000, true, true, true, 0, -1, 1, 1,
          0},
-        {T::kStartOffset, "startOffset", "Start Offset:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
-        {T::kStopOffset, "stopOffset", "Stop Offset:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
-        {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 5, 0},
-        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, 40, true, false, true, 0, -1, 9, 1, 1},
-        {T::kLinWindow, "linStability", "Linear Stability:", 0.1, 5, true, false, true, 0, -1, 16, 3, 1},
-        {T::kAngWindow, "angStability", "Angular Stability:", 0.1, 5, true, false, true, 0, -1, 17, 4, 1},
+        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset [mm]:", 0, 250, false, false, true, 0, -1,
+         2, 2, 0},
+        {T::kStartOffset, "startOffset", "Start Offset [mm]:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
+        {T::kStopOffset, "stopOffset", "Stop Offset [mm]:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
+        {T::kHysteresis, "hysteresis", "Hysteresis Move [mm]:", 1, 9, false, false, true, 0, -1, 8, 5, 0},
+        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff [ppm/\u00B0C]:", 0, 40, true, false, true, 0, -1, 9, 1,
+         1},
+        {T::kLinWindow, "linStability", "Linear Stability [\u00B5m]:", 0.1, 5, true, false, true, 0, -1, 16,
+         3, 1},
+        {T::kAngWindow, "angStability", "Angular Stability [\u00B5rad]:", 0.1, 5, true, false, true, 0, -1,
+         17, 4, 1},
         {T::kRuns, "runs", "Req. No. of Runs:", 1, 5, false, false, true, 1, 5, 10, 1, 2},
         {T::kSamples, "samples", "Samples per Step:", 1, 20, false, false, true, 1, 20, 11, 2, 2},
         {T::kPreAvg, "preAvg", "Pre-Averaging:", 1, 6, false, false, true, 1, 6, 12, 3, 2},
-        {T::kVelocity, "velocity", "Velocity:", 0, 100, false, false, true, 0, 100, 18, 4, 2},
-        {T::kAccel, "acceleration", "Acceleration:", 0, 100, false, false, true, 0, 100, 19, 5, 2},
+        {T::kVelocity, "velocity", "Velocity [%]:", 0, 100, false, false, true, 0, 100, 18, 4, 2},
+        {T::kAccel, "acceleration", "Acceleration [%]:", 0, 100, false, false, true, 0, 100, 19, 5, 2},
         {T::kW0, "w0", "W0:", 1, 100, false, false, true, 0, -1, 13, 1, 3},
         {T::kW1, "w1", "W1:", 0, 100, false, false, true, 0, -1, 13, 2, 3},
         {T::kW2, "w2", "W2:", 0, 100, false, false, true, 0, -1, 13, 3, 3},
@@ -474,7 +504,45 @@ void CDlgCmmCalibrationTemplate::Initialize() {
         UpdateTitle();
         return;
     }
+    // A new template may name who it is by and for: the family of the CMM it is made for.
+    m_family->setEditText(Text(m_template.GetFamily()));
+    m_configuration->setText(Text(m_template.GetConfiguration()));
+    m_creator->setEditText(Text(m_template.GetCreator()));
+    m_comments->setPlainText(Text(m_template.GetComments()));
     m_loading = false;
+    UpdateDescription();
+    if (m_fromCmm)
+        TakeFromCmm();
+}
+
+void CDlgCmmCalibrationTemplate::TakeFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    if (!cmm)
+        return;
+    enTempCompType tempComp = TEMPCOMP_NONE;
+    if (cmm->GetTempComp(tempComp) == CMM_READY && tempComp >= 0 && tempComp <= 2) {
+        m_tempRadio[size_t(tempComp)]->setChecked(true);
+        OnTempModelChanged();
+    }
+    // The rows the travel goes into come with a model.
+    OnModelChosen(0);
+    OnGetConstants();
+}
+
+void CDlgCmmCalibrationTemplate::FillLimitsFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    tagCMMLIMITS limits;
+    if (!cmm || cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
+        return;
+    for (T::Row& row : m_table.Rows()) {
+        double upper = 0.0, lower = 0.0;
+        if (!TravelOf(limits, row[T::kName], upper, lower))
+            continue;
+        row[T::kPosLimit] = UpperLimitText(upper);
+        row[T::kNegLimit] = LowerLimitText(lower);
+    }
+    FillTable();
+    LoadRow(m_selected);
     UpdateDescription();
 }
 
@@ -739,6 +807,8 @@ void CDlgCmmCalibrationTemplate::OnModelChosen(int position) {
     UpdateMoveButtons();
     UpdateCmmButtons();
     UpdateDescription();
+    if (m_fromCmm)
+        FillLimitsFromCmm();
 }
 
 void CDlgCmmCalibrationTemplate::OnTempModelChanged() {
@@ -783,26 +853,15 @@ void CDlgCmmCalibrationTemplate::OnGetLimits() {
     tagCMMLIMITS limits;
     if (cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
         return;
-    const std::string& name = m_table.Rows()[m_selected][T::kName];
     double upper = 0.0, lower = 0.0;
-    if (name == "X - Axis") {
-        upper = limits.xPlus;
-        lower = limits.xMinus;
-    } else if (name == "Y - Axis") {
-        upper = limits.yPlus;
-        lower = limits.yMinus;
-    } else if (name == "Z - Axis") {
-        upper = limits.zPlus;
-        lower = limits.zMinus;
-    } else {
+    if (!TravelOf(limits, m_table.Rows()[m_selected][T::kName], upper, lower))
         return;
-    }
     m_loading = true;
     for (const AxisField& field : m_axisFields) {
         if (field.column == T::kPosLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::floor(upper))));
+            field.edit->setText(Text(UpperLimitText(upper)));
         if (field.column == T::kNegLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::ceil(lower))));
+            field.edit->setText(Text(LowerLimitText(lower)));
     }
     m_loading = false;
     StoreRow();

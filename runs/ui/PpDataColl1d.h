@@ -79,7 +79,7 @@ public:
     QPushButton* OpticalOffsetsButton() const { return m_optical; }
 
 private:
-    void ReconfigureList();
+    void ReconfigureList(bool keepChoice = false);
     void SetDefaultButton(QPushButton* button);
 
     fw::qt::QtMessageSink m_sink;
