@@ -57,5 +57,5 @@ std::string COptionsRules::DeliveryText(const std::string& destination) {
     case fw::Notifier::Delivery::Refused:
         break;
     }
-    return "This is no e-mail address: no notice can be sent to it.";
+    return "This is not an e-mail address: no notice can be sent to it.";
 }

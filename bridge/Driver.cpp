@@ -690,8 +690,7 @@ void Driver::PutVolcomp(bool on) {
     if (on != m_volcomp)
         m_host.HostPrompt().Ask(std::string("This Cmm interface can not automatically switch volcomp ") +
                                     (on ? "ON" : "OFF") +
-                                    "\n\nYou should ensure that Ventrix is configured correctly. For details "
-                                    "refer to the help system",
+                                    "\n\nYou should ensure that Ventrix is configured correctly.",
                                 "Volcomp Setting", fw::MB_OK | fw::MB_ICONINFORMATION, 0);
     m_volcomp = on;
     BridgeSettings(m_host.HostSettings()).SetFlag("Volcomp", on);

@@ -56,6 +56,32 @@ QString Text(const std::string& s) {
     return ToQString(s);
 }
 
+// The CMM's travel along the axis a row names; false for a name of no CMM axis.
+bool TravelOf(const tagCMMLIMITS& limits, const std::string& name, double& upper, double& lower) {
+    if (name == "X - Axis") {
+        upper = limits.xPlus;
+        lower = limits.xMinus;
+    } else if (name == "Y - Axis") {
+        upper = limits.yPlus;
+        lower = limits.yMinus;
+    } else if (name == "Z - Axis") {
+        upper = limits.zPlus;
+        lower = limits.zMinus;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The limits a row takes from the CMM: whole millimetres inside the travel.
+std::string UpperLimitText(double upper) {
+    return fw::Format("%.0f", std::floor(upper));
+}
+
+std::string LowerLimitText(double lower) {
+    return fw::Format("%.0f", std::ceil(lower));
+}
+
 } // namespace
 
 CDlgCmmCalibrationTemplate::CDlgCmmCalibrationTemplate(QWidget* parent) : QDialog(parent) {
@@ -340,22 +366,22 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         int topic;
         int gridRow, gridCol;
     } fields[] = {
-        {T::kIncrement, "increment", "Nominal Increment:", R::kIncrement.low, R::kIncrement.high, true, true,
-         true, 0, -1, 1, 1, 0},
-        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", R::kSensorOffset.low,
+        {T::kIncrement, "increment", "Nominal Increment [mm]:", R::kIncrement.low, R::kIncrement.high, true,
+         true, true, 0, -1, 1, 1, 0},
+        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset [mm]:", R::kSensorOffset.low,
          R::kSensorOffset.high, false, false, true, 0, -1, 2, 2, 0},
-        {T::kStartOffset, "startOffset", "Start Offset:", R::kStartOffset.low, R::kStartOffset.high, false,
-         false, true, 0, -1, 3, 3, 0},
-        {T::kStopOffset, "stopOffset", "Stop Offset:", R::kStopOffset.low, R::kStopOffset.high, false, false,
-         true, 0, -1, 7, 4, 0},
-        {T::kHysteresis, "hysteresis", "Hysteresis Move:", R::kHysteresis.low, R::kHysteresis.high, false,
-         false, true, 0, -1, 8, 5, 0},
+        {T::kStartOffset, "startOffset", "Start Offset [mm]:", R::kStartOffset.low, R::kStartOffset.high,
+         false, false, true, 0, -1, 3, 3, 0},
+        {T::kStopOffset, "stopOffset", "Stop Offset [mm]:", R::kStopOffset.low, R::kStopOffset.high, false,
+         false, true, 0, -1, 7, 4, 0},
+        {T::kHysteresis, "hysteresis", "Hysteresis Move [mm]:", R::kHysteresis.low, R::kHysteresis.high,
+         false, false, true, 0, -1, 8, 5, 0},
         // The editor takes keystrokes from 0; the template is refused below 0.001 when it is built.
-        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, R::kExpCoeff.high, true, false, true, 0, -1, 9, 1,
-         1},
-        {T::kLinWindow, "linStability", "Linear Stability:", R::kLinearStability.low,
+        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff [ppm/\u00B0C]:", 0, R::kExpCoeff.high, true, false, true,
+         0, -1, 9, 1, 1},
+        {T::kLinWindow, "linStability", "Linear Stability [\u00B5m]:", R::kLinearStability.low,
          R::kLinearStability.high, true, false, true, 0, -1, 16, 3, 1},
-        {T::kAngWindow, "angStability", "Angular Stability:", R::kAngularStability.low,
+        {T::kAngWindow, "angStability", "Angular Stability [\u00B5rad]:", R::kAngularStability.low,
          R::kAngularStability.high, true, false, true, 0, -1, 17, 4, 1},
         {T::kRuns, "runs", "Req. No. of Runs:", R::kRuns.low, R::kRuns.high, false, false, true,
          int(R::kRuns.low), int(R::kRuns.high), 10, 1, 2},
@@ -363,9 +389,9 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
          int(R::kSamples.low), int(R::kSamples.high), 11, 2, 2},
         {T::kPreAvg, "preAvg", "Pre-Averaging:", R::kPreAveraging.low, R::kPreAveraging.high, false, false,
          true, int(R::kPreAveraging.low), int(R::kPreAveraging.high), 12, 3, 2},
-        {T::kVelocity, "velocity", "Velocity:", R::kVelocity.low, R::kVelocity.high, false, false, true,
+        {T::kVelocity, "velocity", "Velocity [%]:", R::kVelocity.low, R::kVelocity.high, false, false, true,
          int(R::kVelocity.low), int(R::kVelocity.high), 18, 4, 2},
-        {T::kAccel, "acceleration", "Acceleration:", R::kAcceleration.low, R::kAcceleration.high, false,
+        {T::kAccel, "acceleration", "Acceleration [%]:", R::kAcceleration.low, R::kAcceleration.high, false,
          false, true, int(R::kAcceleration.low), int(R::kAcceleration.high), 19, 5, 2},
         {T::kW0, "w0", "W0:", R::kWeight0.low, R::kWeight0.high, false, false, true, 0, -1, 13, 1, 3},
         {T::kW1, "w1", "W1:", R::kWeight.low, R::kWeight.high, false, false, true, 0, -1, 13, 2, 3},
@@ -492,7 +518,45 @@ void CDlgCmmCalibrationTemplate::Initialize() {
         UpdateTitle();
         return;
     }
+    // A new template may name who it is by and for: the family of the CMM it is made for.
+    m_family->setEditText(Text(m_template.GetFamily()));
+    m_configuration->setText(Text(m_template.GetConfiguration()));
+    m_creator->setEditText(Text(m_template.GetCreator()));
+    m_comments->setPlainText(Text(m_template.GetComments()));
     m_loading = false;
+    UpdateDescription();
+    if (m_fromCmm)
+        TakeFromCmm();
+}
+
+void CDlgCmmCalibrationTemplate::TakeFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    if (!cmm)
+        return;
+    enTempCompType tempComp = TEMPCOMP_NONE;
+    if (cmm->GetTempComp(tempComp) == CMM_READY && tempComp >= 0 && tempComp <= 2) {
+        m_tempRadio[size_t(tempComp)]->setChecked(true);
+        OnTempModelChanged();
+    }
+    // The rows the travel goes into come with a model.
+    OnModelChosen(0);
+    OnGetConstants();
+}
+
+void CDlgCmmCalibrationTemplate::FillLimitsFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    tagCMMLIMITS limits;
+    if (!cmm || cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
+        return;
+    for (T::Row& row : m_table.Rows()) {
+        double upper = 0.0, lower = 0.0;
+        if (!TravelOf(limits, row[T::kName], upper, lower))
+            continue;
+        row[T::kPosLimit] = UpperLimitText(upper);
+        row[T::kNegLimit] = LowerLimitText(lower);
+    }
+    FillTable();
+    LoadRow(m_selected);
     UpdateDescription();
 }
 
@@ -757,6 +821,8 @@ void CDlgCmmCalibrationTemplate::OnModelChosen(int position) {
     UpdateMoveButtons();
     UpdateCmmButtons();
     UpdateDescription();
+    if (m_fromCmm)
+        FillLimitsFromCmm();
 }
 
 void CDlgCmmCalibrationTemplate::OnTempModelChanged() {
@@ -801,26 +867,15 @@ void CDlgCmmCalibrationTemplate::OnGetLimits() {
     tagCMMLIMITS limits;
     if (cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
         return;
-    const std::string& name = m_table.Rows()[m_selected][T::kName];
     double upper = 0.0, lower = 0.0;
-    if (name == "X - Axis") {
-        upper = limits.xPlus;
-        lower = limits.xMinus;
-    } else if (name == "Y - Axis") {
-        upper = limits.yPlus;
-        lower = limits.yMinus;
-    } else if (name == "Z - Axis") {
-        upper = limits.zPlus;
-        lower = limits.zMinus;
-    } else {
+    if (!TravelOf(limits, m_table.Rows()[m_selected][T::kName], upper, lower))
         return;
-    }
     m_loading = true;
     for (const AxisField& field : m_axisFields) {
         if (field.column == T::kPosLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::floor(upper))));
+            field.edit->setText(Text(UpperLimitText(upper)));
         if (field.column == T::kNegLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::ceil(lower))));
+            field.edit->setText(Text(LowerLimitText(lower)));
     }
     m_loading = false;
     StoreRow();

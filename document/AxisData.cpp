@@ -256,6 +256,21 @@ const CAxisData::StepList& CAxisData::GetSteps(int run, int dir) const {
     return list ? *list : kNoSteps;
 }
 
+bool CAxisData::HasSameMeasurements(const CAxisData& other) const {
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const StepList& mine = GetSteps(run, dir);
+            const StepList& theirs = other.GetSteps(run, dir);
+            if (!std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end()))
+                return false;
+        }
+        for (int type = 0; type < kNoOfDataTypes; ++type)
+            if (m_runStatus.GetCompletedSteps(run, type) != other.m_runStatus.GetCompletedSteps(run, type))
+                return false;
+    }
+    return true;
+}
+
 CStepData CAxisData::GetPrev(int run, Position& pos, int dir) const {
     const StepList* list = List(run, dir);
     if (!Locate(list, pos))

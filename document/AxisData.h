@@ -154,6 +154,9 @@ public:
     // One list read in place, for computations over every step that need no copies; an empty list
     // for a run or direction out of range.
     const StepList& GetSteps(int run, int dir) const;
+    // Whether every run holds what the other axis's holds: the same steps both ways and the same
+    // number of measured steps of each data type.
+    bool HasSameMeasurements(const CAxisData& other) const;
 
     // Each store sets the completed count of the types in the mask to the run's total number of
     // steps and returns the new length of that list (0 when nothing was stored).

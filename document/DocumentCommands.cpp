@@ -295,9 +295,10 @@ void CDocumentCommands::OnDeleteError(int run) {
 }
 
 void CDocumentCommands::OnDeleteRun(int run) {
-    if (!AskDelete(fw::Format(kConfirmDeleteRun, run + 1), fw::MB_OKCANCEL | fw::MB_ICONQUESTION))
-        return;
     CAxisData axis = m_doc.GetDisplayAxis();
+    if (!AskDelete(fw::Format(kConfirmDeleteRun, run + 1, axis.GetAxisName().c_str()),
+                   fw::MB_OKCANCEL | fw::MB_ICONQUESTION))
+        return;
     axis.DeleteRun(run);
     StoreDisplayAxis(axis);
     AfterDelete();

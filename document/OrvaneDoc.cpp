@@ -26,6 +26,15 @@
 
 namespace {
 
+// Two records alike in everything their file holds. Writing drops stale flags of the record it
+// writes, so copies are written.
+bool SameRecord(CAxisData a, CAxisData b) {
+    fw::ArchiveWriter first, second;
+    a.Write(first);
+    b.Write(second);
+    return first.Bytes() == second.Bytes();
+}
+
 constexpr size_t kMinBytesPerAxis = 2; // a tagged axis is at least its tag
 const char* const kExt = COrvaneDoc::kFileExtension;
 
@@ -114,6 +123,11 @@ void COrvaneDoc::ModifyCalInfo(const CCalInfo& calInfo) {
     CreateFilePath();
 }
 
+void COrvaneDoc::NoteCalInfo(const CCalInfo& calInfo) {
+    m_calInfo = calInfo;
+    UpdateAllViews(hint::kRedraw);
+}
+
 CAxisData COrvaneDoc::GetAxisData(int32_t id) const {
     for (const CAxisData& axis : m_axes)
         if (axis.GetId() == id)
@@ -131,18 +145,22 @@ void COrvaneDoc::SetAxisData(const CAxisData* axis, bool save) {
     };
     auto it = std::find_if(m_axes.begin(), m_axes.end(), matches);
     // A measured run is never dropped: an axis the document does not hold yet is appended.
-    if (it != m_axes.end())
+    bool changed = true;
+    if (it != m_axes.end()) {
+        changed = !SameRecord(*it, *axis);
         *it = *axis;
-    else
+    } else {
         m_axes.push_back(*axis);
-    AfterAxisChange(save);
+    }
+    AfterAxisChange(save, changed);
 }
 
 void COrvaneDoc::SetAxisDataAt(int index, const CAxisData& axis, bool save) {
     if (index < 0 || index >= int(m_axes.size()))
         return;
+    const bool changed = !SameRecord(m_axes[size_t(index)], axis);
     m_axes[size_t(index)] = axis;
-    AfterAxisChange(save);
+    AfterAxisChange(save, changed);
 }
 
 void COrvaneDoc::AddTailAxisData(const CAxisData* axis, bool save) {
@@ -159,10 +177,12 @@ void COrvaneDoc::AddHeadAxisData(const CAxisData* axis, bool save) {
     AfterAxisChange(save);
 }
 
-void COrvaneDoc::AfterAxisChange(bool save) {
+void COrvaneDoc::AfterAxisChange(bool save, bool changed) {
     ++m_axesRevision;
-    // A stored run must not be lost to a close that does not ask.
-    SetModifiedFlag(true);
+    // A stored run must not be lost to a close that does not ask; an axis handed back as it was
+    // is no change.
+    if (changed)
+        SetModifiedFlag(true);
     if (save)
         OnFileSave();
     UpdateAllViews(hint::kRedraw);

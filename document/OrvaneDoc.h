@@ -42,6 +42,9 @@ public:
     void Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo, bool clearRuns);
     // Replaces the calibration information and builds the automatic file path from it.
     void ModifyCalInfo(const CCalInfo& calInfo);
+    // Replaces the calibration information with the same record plus notes of its own (the data
+    // pages' start and end lines), which alone do not make the document modified.
+    void NoteCalInfo(const CCalInfo& calInfo);
     // The first axis with that id; an empty axis when none has it.
     CAxisData GetAxisData(int32_t id) const;
     // Stores a measured axis over the first match (id 0: same axis of measurement and type; else
@@ -160,7 +163,7 @@ public:
 private:
     void ResetDisplay();
     void StoreAxis(const CAxisData& axis, bool atHead);
-    void AfterAxisChange(bool save);
+    void AfterAxisChange(bool save, bool changed = true);
     // Whether the D slot is the Y axis: standard deflections on a vertical bridge's map.
     bool StdDeflectionsOnY() const;
     void OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) override;

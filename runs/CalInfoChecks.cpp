@@ -51,6 +51,15 @@ bool CCalInfoChecks::IsCompatible(const CCmmCalibrationTemplate& calTemplate, co
     return calTemplate.IsCmmCompatible(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp);
 }
 
+std::string CCalInfoChecks::NotFitting(const std::string& name, const CCmmCalibrationTemplate& calTemplate,
+                                       const CmmFacts& cmm) {
+    std::string lines;
+    for (const std::string& line :
+         calTemplate.CmmMismatches(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp))
+        lines += "   " + line + "\n";
+    return fw::Format(kMadeNotCompatible, name.c_str(), lines.c_str());
+}
+
 CCalInfoChecks::LoadResult CCalInfoChecks::LoadTemplate(const std::string& folder, const std::string& name,
                                                         CCmmCalibrationTemplate& calTemplate,
                                                         std::string& error) {

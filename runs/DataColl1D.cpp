@@ -49,7 +49,8 @@ const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be ab
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
-const char kPrepareFailed[] = "PrepareDataCollection failed";
+const char kPrepareFailed[] =
+    "The data collection was not started: the CMM and the axis could not be made ready for the run.";
 const char kPositionChanged[] =
     "The CMM position, compared to previous runs, has changed.\nEither delete the previous runs for this "
     "data "
@@ -171,6 +172,8 @@ private:
     int m_n = 0;
     tagCMMAXES m_base;
     std::vector<int> m_runs;
+    int m_stepsPlanned = 0;
+    int m_stepsTaken = 0;
     CRunTimeEstimate m_estimate{0, 0, 0};
     CStepData m_reference;
     unsigned m_exit = 0;
@@ -199,6 +202,7 @@ bool CDataColl1D::Worker::Execute() {
         return Stop(kStepCountMismatch);
     fw::Clock& clock = *fw::Context().clock;
     m_estimate = CRunTimeEstimate(m_n, m_runs.front(), m_runs.back());
+    m_stepsPlanned = int(m_runs.size()) * 2 * (m_n + 1);
     m_estimate.Start(clock.Now());
 
     if (!TestDirectionSense() || !MoveToStart())
@@ -509,7 +513,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeatherData& weather) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
-    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_axis.GetNoOfSteps(),
+    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_n, m_axis.GetNoOfSteps(),
                     m_estimate.Minutes(), dir);
     CStepData step;
     step.SetWeatherData(weather);
@@ -547,7 +551,8 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(
+        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
     return true;
 }
 

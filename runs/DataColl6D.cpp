@@ -176,6 +176,8 @@ private:
     int m_n = 0;
     tagCMMAXES m_base;
     CRunTimeEstimate m_estimate{0, 0, 0};
+    int m_stepsPlanned = 0;
+    int m_stepsTaken = 0;
     CStepData m_reference;
     std::string m_logFileName;
     bool m_labelRefused = false;
@@ -207,6 +209,7 @@ bool CDataColl6D::Worker::Execute() {
     m_n = StepCount(m_axis);
     const int last = int(m_axis.GetReqNoOfRuns()) - 1;
     m_estimate = CRunTimeEstimate(m_n, m_r0, last);
+    m_stepsPlanned = (last - m_r0 + 1) * 2 * (m_n + 1);
     m_estimate.Start(fw::Context().clock->Now());
     for (int run = m_r0; run <= last; ++run)
         if (!MeasureRun(run))
@@ -305,7 +308,7 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
 bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
-    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_axis.GetNoOfSteps(),
+    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_n, m_axis.GetNoOfSteps(),
                     m_estimate.Minutes(), dir);
     if (!CheckEstop(m_cmm))
         return StopAfterReset(run, std::string());
@@ -349,7 +352,8 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     SubtractReference(step);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(
+        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
     return true;
 }
 

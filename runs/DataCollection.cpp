@@ -252,17 +252,18 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
     return WaitForCmmReady(cmm, lastStatus, abort);
 }
 
-void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
+void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int last, int steps,
                                       int minutes, enRunDir dir) {
     // A run measured beyond the required number is the last so far, never "Run 2 of 1".
     runs = std::max(runs, run);
+    const int taken = dir == RUN_OUTWARD ? k : last - k;
     std::string text;
     if (dir == RUN_OUTWARD && minutes == 0)
-        text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, k, steps);
+        text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, taken, steps);
     else
         text = fw::Format(
             fw::LoadString(dir == RUN_OUTWARD ? ids::kStrRunStatusOutEstimate : ids::kStrRunStatusIn).c_str(),
-            run, runs, k, steps, minutes);
+            run, runs, taken, steps, minutes);
     SendStatus(window, fw::msg::kRunStatusText, 0, CStringRC(text));
 }
 

@@ -71,9 +71,10 @@ public:
     // took it and is ready again.
     static bool MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr,
                                    const fw::ManualResetEvent* abort = nullptr);
-    // Sends the run-status line (pane 0).
-    static void UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps, int minutes,
-                                enRunDir dir);
+    // Sends the run-status line (pane 0) before step k (0 .. last) of a run. The in-run measures
+    // from step last down to 0; its line counts the steps it has taken, up from 0 like the out-run's.
+    static void UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int last, int steps,
+                                int minutes, enRunDir dir);
     // Turns the raw laser translations into errors against the CMM position of the step.
     static void RawToParError(CStepData& step, enAxisOfMeasurement axis);
     // While the CMM is in emergency stop, asks the operator to put it in machine start; false when

@@ -352,7 +352,9 @@ bool COrvaneApp::OnCommand(unsigned id) {
         return true;
     switch (id) {
     case cmd::kFileNew:
-        m_document.NewDocument();
+        // What the last document's export or save said is no news of the new one.
+        if (m_document.NewDocument() && m_frame)
+            m_frame->SetStatusText(0, CStatusReports::Ready());
         return true;
     case cmd::kFileOpen:
         OnFileOpen();

@@ -497,7 +497,7 @@ int CLaserApi6D::GetStatusIFM(std::string& text, enStatusIFM& status) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
     static constexpr const char* kTexts[] = {"LASER normal", "LASER warm up", "LASER path error",
-                                             "LASER over speed", "LASER unkown status"};
+                                             "LASER over speed", "LASER unknown status"};
     const double state = Sensor(0);
     const int code =
         state == 0.0 || state == 1.0 || state == 2.0 || state == 3.0 ? int(state) : STATUS_IFM_UNKNOWN;

@@ -47,6 +47,7 @@ std::string RunTemplateEditor(const CCmmCalibrationTemplate& start, const std::s
     CDlgCmmCalibrationTemplate editor(parent);
     editor.SetTemplateFolder(folder);
     editor.SetTemplate(start);
+    editor.SetStartFromCmm(true);
     if (!start.GetCreator().empty())
         editor.SetCreatorList({start.GetCreator()});
     return editor.exec() == QDialog::Accepted ? editor.GetWrittenPath() : std::string();
@@ -249,7 +250,8 @@ void CPpCalibrationInfo::FillTemplates() {
 }
 
 void CPpCalibrationInfo::OnCreateTemplate() {
-    // The editor starts from the machine it is for: its model names the template's family.
+    // The editor starts from the machine it is for: its model names the template's family, and the
+    // editor reads the CMM's travel, constants and temperature compensation itself.
     CCmmCalibrationTemplate start;
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     start.SetGeneralInfo("", "", "", cmm ? cmm->GetCmmType() : std::string(),
@@ -264,7 +266,10 @@ void CPpCalibrationInfo::OnCreateTemplate() {
         m_templateCombo->setCurrentIndex(index);
         OnTemplateChosen();
     } else {
-        Ask(fw::Format(Checks::kMadeNotCompatible, FromQString(name).c_str()), Checks::kCaptionWarning,
+        CCmmCalibrationTemplate made;
+        std::string error;
+        Checks::LoadTemplate(TemplateFolder(), fw::qt::FromQPath(name), made, error);
+        Ask(Checks::NotFitting(fw::qt::FromQPath(name), made, m_cmm), Checks::kCaptionWarning,
             fw::MB_ICONEXCLAMATION);
     }
     UpdatePsButtons();

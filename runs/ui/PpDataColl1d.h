@@ -82,7 +82,7 @@ protected:
     int ChosenKind() const override;
 
 private:
-    void ReconfigureList();
+    void ReconfigureList(bool keepChoice = false);
     void SetDefaultButton(QPushButton* button);
 
     fw::qt::QtMessageSink m_sink;

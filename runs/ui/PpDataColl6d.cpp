@@ -9,6 +9,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/qt/QtText.h"
 #include "framework/qt/QueuedCommand.h"
 #include "instruments/Laser6D.h"
 #include "runs/Align6dRequest.h"
@@ -186,6 +187,8 @@ void CPpDataColl6d::UpdateButtons() {
     m_auxRoll->setChecked(m_auxRollChecked != 0);
     m_auxRoll->setEnabled(b.auxRoll);
     m_runButton->setEnabled(b.run);
+    // A refused Run says why in its tip (a disabled button shows its tip too).
+    m_runButton->setToolTip(fw::qt::ToQString(b.runRefused));
     m_offsets->setEnabled(b.offsets);
     m_align->setEnabled(b.alignment);
     m_graph->setEnabled(b.views);
@@ -332,6 +335,7 @@ bool CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
     // The graph that follows a run shows the axis it measured; the file keeps that choice.
     ShowWorkingAxis();
     m_doc.SetAxisData(&m_axis, true);
+    NoteNewData();
     RestoreSheet();
     UpdateAxesList();
     UpdatePropertyList();
@@ -348,7 +352,7 @@ void CPpDataColl6d::OnDataColl6dAbort() {
 
 void CPpDataColl6d::EndAborted() {
     m_collecting = 0;
-    m_doc.SetAxisData(&m_axis, false);
+    StoreAbortedAxis();
     UpdateAxesList();
     UpdateButtons();
     RestoreSheet();

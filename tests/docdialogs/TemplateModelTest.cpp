@@ -193,9 +193,13 @@ TEST(TemplateBuilder, CompletenessLines) {
         Filled t(0);
         t.fields.creator = "ab";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
-        EXPECT_EQ(t.message, head + "   -> General template data\n");
+        EXPECT_EQ(t.message, head + "   -> General template data: Creator needs at least 3 characters\n");
         t.fields.creator = "abc";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Built);
+        t.fields.family = " ";
+        t.fields.configuration = "";
+        EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
+        EXPECT_EQ(t.message, head + "   -> General template data: Family is empty, Configuration is empty\n");
     }
     {
         Filled t(0);
@@ -208,10 +212,10 @@ TEST(TemplateBuilder, CompletenessLines) {
         t.table.Rows()[2][T::kW1] = "";
         t.table.Rows()[2][T::kAccel] = "";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
-        EXPECT_EQ(t.message,
-                  head + "   -> Select a TempComp Model\n   -> CMM Constants\n"
-                         "   -> High speed data collection parameters\n   -> Z - Axis data: Incr., Roll\n"
-                         "   -> X - Axis data: % Accel.\n     -> X - Axis weight factors\n");
+        EXPECT_EQ(t.message, head + "   -> Select a TempComp Model\n   -> CMM Constants: VMAX\n"
+                                    "   -> High speed data collection parameters: Filter\n"
+                                    "   -> Z - Axis data: Incr., Roll\n"
+                                    "   -> X - Axis data: % Accel.\n     -> X - Axis weight factors\n");
     }
     {
         CTemplateFields fields;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -61,6 +62,39 @@ CAxisData AxisWithLength(double length, double increment, uint32_t startOffset =
 }
 
 } // namespace
+
+TEST(AxisData, SameMeasurementsAreTheSameStepsAndMeasuredCounts) {
+    const CAxisData measured = AxisWithRun(1, {0.001, 0.002}, {0.003, 0.004});
+    struct Case {
+        const char* what;
+        std::function<void(CAxisData&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a copy", [](CAxisData&) {}, true},
+        // What a run that never measured leaves behind.
+        {"the plan and the temperatures of another run",
+         [](CAxisData& a) {
+             a.SetRequiredSteps(2, 10);
+             a.SetTempReading(2, DT_LINEAR, 0, 21.5);
+         },
+         true},
+        {"one value",
+         [](CAxisData& a) {
+             a.SetAt(1, a.FindIndex(1, 0, RUN_OUTWARD), XStep(0, 0.5), RUN_OUTWARD, DTB_LINEAR, 0, 0);
+         },
+         false},
+        {"a step more", [](CAxisData& a) { a.AddTail(2, XStep(0, 0.1), RUN_OUTWARD, DTB_LINEAR); }, false},
+        {"the run removed", [](CAxisData& a) { a.RemoveAll(1); }, false},
+        {"its count marked complete", [](CAxisData& a) { a.SetCompletedSteps(2, 4, DT_LINEAR); }, false},
+    };
+    for (const Case& c : cases) {
+        CAxisData other = measured;
+        c.change(other);
+        EXPECT_EQ(measured.HasSameMeasurements(other), c.same) << c.what;
+        EXPECT_EQ(other.HasSameMeasurements(measured), c.same) << c.what;
+    }
+}
 
 TEST(AxisData, ConstructorsGiveTheDefaults) {
     const CAxisData a;

@@ -530,6 +530,25 @@ TEST_F(OrvaneDoc, FilePathOnlyFromASafeBaseName) {
     EXPECT_FALSE(doc.CreateFilePath());
 }
 
+TEST_F(OrvaneDoc, AnAxisHandedBackAsItWasIsNoChange) {
+    CCmmCalibrationTemplate plan;
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X")};
+    doc.Initialize(plan, WizardInfo("SN9"), false);
+    doc.SetModifiedFlag(false);
+    CAxisData axis = doc.GetAxis(0);
+    doc.SetAxisData(&axis, false);
+    doc.SetAxisDataAt(0, axis, false);
+    EXPECT_FALSE(doc.IsModified());
+
+    axis.SetStartOffset(axis.GetStartOffset() + 1);
+    doc.SetAxisDataAt(0, axis, false);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    axis.SetTempReading(0, DT_LINEAR, 0, 21.5);
+    doc.SetAxisData(&axis, false);
+    EXPECT_TRUE(doc.IsModified()) << "whatever its file holds counts";
+}
+
 TEST_F(OrvaneDoc, SetAxisDataReplacesTheFirstMatchOrAppends) {
     CCmmCalibrationTemplate plan;
     plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X1"),

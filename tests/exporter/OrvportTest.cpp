@@ -9,6 +9,8 @@
 #include "tests/exporter/ExportFixture.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -151,6 +153,10 @@ TEST_F(Orvport, TheDialogIsATitledDialogThatOkConfirmsAndEscapeCancels) {
     COrvportDlg dialog;
     ExpectDialogFrame(&dialog);
     EXPECT_EQ(dialog.TextLabel()->text(), "The VolCompFile will now be generated.");
+    // The program's icon in its title bar, as the main program shows it.
+    ASSERT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_EQ(dialog.windowIcon().pixmap(QSize(32, 32)).toImage(),
+              QIcon(":/orvane.svg").pixmap(QSize(32, 32)).toImage());
     EXPECT_TRUE(dialog.OkButton()->isDefault());
     EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
 

@@ -114,6 +114,9 @@ TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
     ASSERT_EQ(runStatus.size(), 30u);
     EXPECT_EQ(runStatus.front(), "Run 1 of 1: Executing step 0 of 13 of the out-run...");
     EXPECT_THAT(runStatus.back(), HasSubstr("of the in-run  (est."));
+    // The in-run's count goes up as it comes back, like the out-run's.
+    EXPECT_THAT(runStatus[15], HasSubstr("Executing step 0 of 13 of the in-run"));
+    EXPECT_THAT(runStatus[16], HasSubstr("Executing step 1 of 13 of the in-run"));
 
     const std::vector<std::string> stepStatus = StatusTexts(fw::msg::kRun1dStepStatusText, 1);
     ASSERT_GE(stepStatus.size(), 4u);
@@ -298,7 +301,9 @@ TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrEightRunsComplete));
     EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
-    EXPECT_EQ(prompt.Calls()[1].text, "PrepareDataCollection failed");
+    EXPECT_EQ(
+        prompt.Calls()[1].text,
+        "The data collection was not started: the CMM and the axis could not be made ready for the run.");
     EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     EXPECT_TRUE(cmm.moves.empty());
 }

@@ -19,6 +19,7 @@
 #include "runs/CalWizardStart.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/DataPageRules.h"
+#include "runs/LocalTimeText.h"
 #include "runs/RangeVerifyRules.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
@@ -443,6 +444,23 @@ TEST_F(WizardStart, ANewCalibrationOpensThe1dSheetOnItsFirstPage) {
     EXPECT_EQ(ui.start.humidityPosition, 10) << "the record's 50 %";
     EXPECT_FALSE(ui.start.humidityAutomatic);
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WizardStart, ANewCalibrationShowsTheDayItStartsNotTheDocumentsFirstDay) {
+    Add1d();
+    // The document object was made days ago (its information is dated then), and File > New keeps it.
+    clock.Advance(3 * 24 * 3600 * 1000u);
+    doc.NewDocument();
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.start.date, LocalTimeText(clock.Now(), CCalWizardStart::kDateFormat));
+
+    // A calibration started before shows the day it was started.
+    CCalInfo info = Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10);
+    doc.Initialize(OfflineTemplate(), info, true);
+    const std::string started = LocalTimeText(clock.Now(), CCalWizardStart::kDateFormat);
+    clock.Advance(2 * 24 * 3600 * 1000u);
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.start.date, started);
 }
 
 TEST_F(WizardStart, ALaserWithoutManualHumidityMeasuresIt) {

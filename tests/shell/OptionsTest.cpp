@@ -68,7 +68,7 @@ TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
         {"local", "Notices appear on this computer's desktop.", "", "--\nOrvane\nOrvane Notification Test!\n",
          "A test message has been shown on this computer's desktop."},
         {"lab@plant.example\nBcc: all@plant.example",
-         "This is no e-mail address: no notice can be sent to it.", "", "",
+         "This is not an e-mail address: no notice can be sent to it.", "", "",
          "An error occured during the test,"},
     };
     for (const auto& c : cases) {

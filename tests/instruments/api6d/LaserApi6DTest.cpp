@@ -386,6 +386,18 @@ TEST_F(Api6D, AReadingGivesSensorsIntensityAndTheSignedDistance) {
     EXPECT_EQ(laser.GetSystemStatus(), "Not connected");
 }
 
+TEST_F(Api6D, AStateTheLaserDoesNotKnowReadsAsUnknownStatus) {
+    CLaserApi6D laser;
+    BringUp(laser);
+    standin->SetReadings({Reading({{0, 7.0}})});
+    ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+    std::string text;
+    enStatusIFM status = STATUS_IFM_NORMAL;
+    EXPECT_EQ(laser.GetStatusIFM(text, status), 1);
+    EXPECT_EQ(status, STATUS_IFM_UNKNOWN);
+    EXPECT_EQ(text, "LASER unknown status");
+}
+
 TEST_F(Api6D, TheRecordingTaskStartsOnlyWhenIdleAndGivesItsRecords) {
     CLaserApi6D laser;
     BringUp(laser);

@@ -457,6 +457,18 @@ TEST_F(Equipment, OfflineCmmReplacesAConnectedKavorController) {
     EXPECT_EQ(mgr->IsCommPortFree(3), 0u);
 }
 
+TEST_F(Equipment, APortAConnectedDeviceHoldsIsNotFreeEvenWhenItsLibraryOpensIt) {
+    // The 6-D laser's library opens its port itself: a probe of the line alone finds it free.
+    serial_test::PtyPeer line;
+    MapPort(6, line.SlavePath());
+    auto mgr = MakeMgr();
+    ASSERT_EQ(mgr->IsCommPortFree(6), 0u);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_API6D_RS232, 6), 1) << mgr->GetLatestErrors();
+    EXPECT_EQ(mgr->IsCommPortFree(6), 5u) << "in use";
+    EXPECT_EQ(mgr->Disconnect(EQUIP_API6D_RS232), 1);
+    EXPECT_EQ(mgr->IsCommPortFree(6), 0u) << "free again";
+}
+
 TEST_F(Equipment, SixDLaserAsksForConfigurationFilesUntilOneLoads) {
     appData.SetCnfFilePathName(folder + "/Laser Config Files/xxxx");
     eqtest::TestLaser6D::initializeResults = {instr::kErrConfigFile, instr::kErrConfigFile, instr::kSuccess};

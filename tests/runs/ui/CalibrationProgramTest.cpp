@@ -55,6 +55,19 @@ int NumberedCopies(const std::string& folder) {
     return copies;
 }
 
+// The operator's first click takes the start-up picture away (and does nothing else).
+void DismissSplash() {
+    const auto splash = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("CWndSplash"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
+    QTest::mouseClick(splash(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+}
+
 class CalibrationProgram : public ::testing::Test {
 protected:
     std::string m_folder = testing_support::MakeTempFolder("program");
@@ -75,16 +88,7 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     ASSERT_TRUE(
         wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(2, 50.0)));
     CMainFrame& frame = *app.MainFrame();
-    // The operator's first click takes the start-up picture away (and does nothing else).
-    const auto splash = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->inherits("CWndSplash"))
-                return w;
-        return static_cast<QWidget*>(nullptr);
-    };
-    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
-    QTest::mouseClick(splash(), Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+    DismissSplash();
 
     // Calibration > Calibration Wizard, as the menu offers it.
     frame.Commands().UpdateAll();
@@ -207,6 +211,73 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     sheet->FinishButton()->click();
     ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
     EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("End of data collection: "));
+    fw::Context().clock = programClock;
+}
+
+// Runs out of the list's order, an abort, and what the sheet, the list, the title and the status
+// bar show after each.
+TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
+    fw::FakeClock clock;
+    fw::qt::QtSettingsStore settings(QString::fromStdString(m_folder + "/Orvane.conf"));
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    fw::Clock* programClock = fw::Context().clock;
+    fw::Context().clock = &clock;
+    BoxAnswerer boxes;
+    const std::string templates = app.AppData().GetDefTemplatePath();
+    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+    ASSERT_TRUE(
+        wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(1, 50.0)));
+    CMainFrame& frame = *app.MainFrame();
+    DismissSplash();
+    frame.Commands().UpdateAll();
+    frame.Commands().Action(cmd::kCalibrationWizard)->trigger();
+    CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
+    ASSERT_NE(sheet, nullptr);
+    CPpCalibrationInfo& info = sheet->InfoPage();
+    info.SerialEdit()->clear();
+    QTest::keyClicks(info.SerialEdit(), "SN456");
+    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet->ActiveIndex(), 1);
+    CPpDataColl1d& page = sheet->DataPage1d();
+    const QSize opened = sheet->size();
+    const auto run = [&](bool abort) {
+        page.RunButton()->click();
+        EXPECT_TRUE(page.IsCollectingData());
+        if (abort) {
+            EXPECT_TRUE(PumpUntil([&] { return frame.ShowsDataCollectionMenu(); }));
+            frame.Commands().Execute(cmd::kDataCollAbort);
+        }
+        return PumpUntil([&] { return !page.IsCollectingData() && sheet->isVisible(); });
+    };
+
+    // Z first, out of the list's order: after its run the list stays on it.
+    page.MeasOrderList()->Choose(2);
+    ASSERT_EQ(page.SelectionText()->text(), "Z - Axis Linear");
+    ASSERT_TRUE(run(false));
+    EXPECT_EQ(app.Document().GetAxis(2).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(page.SelectionText()->text(), "Z - Axis Linear");
+    EXPECT_EQ(sheet->size(), opened);
+    EXPECT_FALSE(app.Document().IsModified()) << "the run was saved";
+    for (int pane = 0; pane <= 2; ++pane)
+        for (const char* step : {"Executing step", "Stabilizing", "Waiting", "Moving"})
+            EXPECT_EQ(frame.StatusText(pane).find(step), std::string::npos) << pane << " " << step;
+
+    // Y aborted at once: the list stays on it, and nothing measured changes nothing.
+    page.MeasOrderList()->Choose(1);
+    ASSERT_EQ(page.SelectionText()->text(), "Y - Axis Linear");
+    ASSERT_TRUE(run(true));
+    EXPECT_NE(app.Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(page.SelectionText()->text(), "Y - Axis Linear");
+    EXPECT_EQ(sheet->size(), opened);
+    EXPECT_FALSE(app.Document().IsModified());
+    // The title follows the document on the frame's idle updates.
+    EXPECT_TRUE(PumpUntil([&] { return !frame.windowTitle().contains('*'); }))
+        << frame.windowTitle().toStdString();
+
+    sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
     fw::Context().clock = programClock;
 }
 

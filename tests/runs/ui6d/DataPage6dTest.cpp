@@ -189,6 +189,7 @@ TEST_F(DataPage6d, ThePropertiesOfTheSelectedAxis) {
     EXPECT_EQ(list->topLevelItem(2)->text(0).toStdString(), "Increment");
     EXPECT_EQ(list->topLevelItem(2)->text(1).toStdString(), "-100.00");
     EXPECT_EQ(list->topLevelItem(14)->text(0).toStdString(), "Scl. Exp. Coeff.");
+    EXPECT_EQ(list->topLevelItem(14)->text(2), QString::fromUtf8("[ppm/\u00B0C]"));
 }
 
 TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
@@ -196,6 +197,8 @@ TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
     Add(Axis(AOM_X, "X - Axis 2"));
     Add(Axis(AOM_Y, "Y - Axis"));
     EXPECT_FALSE(Page().RunButton()->isEnabled());
+    EXPECT_EQ(Page().RunButton()->toolTip().toStdString(),
+              "Run... starts once the alignment of this axis is verified: press Alignment... first.");
     EXPECT_TRUE(Page().OffsetsButton()->isEnabled()) << "no data yet";
 
     prompt.QueueAnswer(fw::IDOK);
@@ -218,6 +221,7 @@ TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
     EXPECT_EQ(Page().WorkingAxis().GetADS(), ADS_NEGATIVE);
     EXPECT_EQ(doc.GetAxis(0).GetADS(), ADS_NEGATIVE);
     EXPECT_TRUE(Page().RunButton()->isEnabled());
+    EXPECT_TRUE(Page().RunButton()->toolTip().isEmpty()) << "an offered Run needs no word";
     EXPECT_EQ(Page().PropertyList()->topLevelItem(0)->text(1).toStdString(), "Verified");
 
     Page().OnClickListAxes(1);
@@ -296,6 +300,33 @@ TEST_F(DataPage6d, AFinishAfterTheOperatorsAbortEndsAsAnAbortAndStoresNoComplete
         EXPECT_FALSE(Page().IsCollectingData());
         EXPECT_EQ(doc.GetAxisData(measured.GetId()).GetNoOfRunsComplete(), c.completeRuns);
     }
+}
+
+TEST_F(DataPage6d, OnlyAChangeMarksTheDocumentModified) {
+    Add(Axis(AOM_X, "X - Axis"));
+    doc.SetModifiedFlag(false);
+    Page();
+    EXPECT_FALSE(doc.IsModified()) << "the start line alone";
+    Align();
+    EXPECT_FALSE(doc.IsModified()) << "an alignment that found what the axis said";
+
+    // A run aborted before its first step: the worker's notes of the run are no data.
+    Page().RunButton()->click();
+    ASSERT_NE(workerAxis, nullptr);
+    workerAxis->SetRequiredSteps(0, 10);
+    workerAxis->SetTempReading(0, DT_LINEAR, 0, 21.5);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    EXPECT_FALSE(doc.IsModified()) << "an aborted run that measured nothing";
+    Page().OnWizardFinish();
+    EXPECT_FALSE(doc.IsModified()) << "a Finish with no new data";
+    EXPECT_NE(doc.GetCalInfo().GetComments().find("End of data collection"), std::string::npos);
+
+    // An abort after a complete run keeps that run, and the document is changed.
+    Align();
+    Page().RunButton()->click();
+    Complete(*workerAxis, 1);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DataPage6d, ADocumentUpdateDuringARunLeavesTheWorkersAxisAlone) {
