@@ -86,6 +86,10 @@ public:
     static const char* AxisLetter(int aom);
 
 protected:
+    // What both kinds of run tell the operator.
+    static constexpr const char* kNoCmm = "No CMM is configured.\nData collection will be aborted.";
+    static constexpr const char* kHysteresisMove = "Making Hysteresis move...";
+
     using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
 
     // The shared start of CollectAxisData; the worker runs proc on the parameter block.

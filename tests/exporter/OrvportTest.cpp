@@ -79,8 +79,6 @@ protected:
     std::unique_ptr<COrvaneDoc> doc = ErringBridge();
 };
 
-} // namespace
-
 TEST_F(Orvport, ConfirmedItWritesWhatTheInProcessExportWrites) {
     const std::string expected = InProcessFile(*doc);
     ASSERT_NE(expected, ZeroFixtureFile());
@@ -252,3 +250,5 @@ TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
         << prompts[0];
     EXPECT_EQ(prompts[1], kNotExported);
 }
+
+} // namespace

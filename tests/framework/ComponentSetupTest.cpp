@@ -42,8 +42,6 @@ protected:
     std::unique_ptr<ComponentRegistry> m_registry;
 };
 
-} // namespace
-
 TEST_F(ComponentSetupTest, EntryOfACleanedBuildIsPointedAtTheProgramsOwnCopy) {
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
     std::filesystem::copy_file(ORVTESTSERVER_LIBRARY, m_install + "/OrvTestServer.so");
@@ -105,3 +103,5 @@ TEST_F(ComponentSetupTest, UnregisteredShippedServerIsRegisteredAndAWorkingOneIs
     EXPECT_EQ(std::filesystem::canonical(LibraryOf("OrvTest.Gauge")),
               std::filesystem::canonical(m_build + "/OrvTestServer.so"));
 }
+
+} // namespace
