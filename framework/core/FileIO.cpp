@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
@@ -30,8 +29,6 @@ bool Fail(std::string* error, int err) {
 }
 
 std::string TooLargeText(uint64_t maxBytes) {
-    if (maxBytes < (uint64_t(1) << 20))
-        return Format("The file is larger than %llu bytes.", (unsigned long long)maxBytes);
     return Format("The file is larger than %llu MB.", (unsigned long long)(maxBytes >> 20));
 }
 
@@ -41,9 +38,7 @@ bool ClearNonBlocking(int fd) {
     const int flags = fcntl(fd, F_GETFL);
     return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
-} // namespace
 
-namespace {
 FileStamp StampOf(int result, const struct stat& st) {
     FileStamp stamp;
     if (result != 0)
@@ -237,14 +232,18 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string RandomSuffix() {
-    unsigned char bytes[kTemporarySuffixChars];
-    if (getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
-        for (size_t i = 0; i < sizeof bytes; ++i)
-            bytes[i] = static_cast<unsigned char>(std::rand());
+// The n-th try's suffix: random, and, should the kernel give no random bytes, n in base 62, which
+// differs from the tries before.
+std::string RandomSuffix(int n) {
+    constexpr unsigned kChars = sizeof kTemporaryChars - 1;
+    unsigned char bytes[kTemporarySuffixChars] = {};
+    (void)getrandom(bytes, sizeof bytes, GRND_NONBLOCK);
     std::string suffix;
-    for (unsigned char b : bytes)
-        suffix += kTemporaryChars[b % (sizeof kTemporaryChars - 1)];
+    unsigned rest = unsigned(n);
+    for (unsigned char b : bytes) {
+        suffix += kTemporaryChars[(b + rest) % kChars];
+        rest /= kChars;
+    }
     return suffix;
 }
 
@@ -253,7 +252,7 @@ std::string RandomSuffix() {
 int CreateTemporary(const std::string& folder, const std::string& prefix, mode_t mode, std::string& path,
                     std::string* error) {
     const std::string base = (folder == "/" ? "" : folder) + "/" + prefix;
-    const int fd = CreateNewFile([&](int) { return base + RandomSuffix(); }, path, error, mode);
+    const int fd = CreateNewFile([&](int n) { return base + RandomSuffix(n); }, path, error, mode);
     if (fd < 0)
         return -1;
     while (flock(fd, LOCK_EX) != 0) {
