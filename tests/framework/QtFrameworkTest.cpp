@@ -205,7 +205,7 @@ TEST(GuardedApplication, EveryCaughtExceptionGoesToTheEventLogWithItsText) {
     QEvent second(FailingHandler::kFail);
     QCoreApplication::sendEvent(&window, &first);
     QCoreApplication::sendEvent(&window, &second);
-    ASSERT_TRUE(PumpUntil([&] { return !box.Calls().empty(); }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return !box.Calls().empty(); }));
     EXPECT_EQ(box.Calls().size(), 1u);
     const CaptureEventLog::Entry entry{"An action was stopped by an error: the fixture file ended early",
                                        kEventError, 0};
@@ -231,7 +231,7 @@ TEST(BackgroundCalls, WorkRunsOffTheWindowThreadAndItsResultOnIt) {
     EXPECT_TRUE(calls.Busy());
     EXPECT_FALSE(delivered);
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return delivered; }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return delivered; }));
     EXPECT_NE(workThread, windowThread);
     EXPECT_EQ(resultThread, windowThread);
     EXPECT_FALSE(calls.Busy());
