@@ -495,7 +495,8 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
     if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
-        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(MoveFailureText(m_cmm, last));
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
+                               : StopOnFault(MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -690,7 +691,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {kind}, singleAxis))
         return false;
     cmm->GetStatus(1);
-    if (!PrepareSpeeds(cmm, *plan, true))
+    if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, kParameterFailed);
     return CheckEstop(cmm);

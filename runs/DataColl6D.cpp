@@ -456,7 +456,7 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
     cmm->SetupProbePin(tagPROBEPIN{});
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {0, 1, 2, 3, 4, 5}, singleAxis))
         return refuse();
-    if (!PrepareSpeeds(cmm, *plan, false))
+    if (!PrepareSpeeds(cmm, *plan))
         return refuse();
     PrepareParameters(cmm, *plan, kParameterFailed);
     if (!CheckEstop(cmm))

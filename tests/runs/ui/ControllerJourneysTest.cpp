@@ -163,15 +163,7 @@ protected:
         // stand-in's machine moves at twenty times its speed.
         m_programClock = fw::Context().clock;
         fw::Context().clock = &clock;
-        const auto splash = [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->inherits("CWndSplash"))
-                    return w;
-            return static_cast<QWidget*>(nullptr);
-        };
-        if (PumpUntil([&] { return splash() != nullptr; }))
-            QTest::mouseClick(splash(), Qt::LeftButton);
-        ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(program_test::DismissSplash());
     }
 
     CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
