@@ -327,7 +327,8 @@ bool Driver::AttachVentrix() {
         return Refuse("Ventrix not running");
     }
     m_application.reset();
-    if (m_host.CreateObject("VTXAPP.Application", m_application) != ComResult::Ok || !m_application) {
+    if (m_host.CreateObject(bridge::kVentrixApplicationProgId, m_application) != ComResult::Ok ||
+        !m_application) {
         m_application.reset();
         return Refuse("Unable to obtain a connection to the Ventrix application");
     }

@@ -13,13 +13,13 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,30 +65,6 @@ int CopyNumber(const std::string& name, const std::string& base) {
             return -1;
     }
     return int(n);
-}
-
-// Writes a new file that must not exist yet: the content goes to a temporary file that is then
-// linked under the name, which fails when the name is taken.
-bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    std::string tmp = FolderOf(path) + "/.copy.XXXXXX";
-    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += size_t(n);
-    }
-    ok = fchmod(fd, mode) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && link(tmp.c_str(), path.c_str()) == 0;
-    unlink(tmp.c_str());
-    return ok;
 }
 
 } // namespace
@@ -418,6 +394,10 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
 
 void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteNumberedCopy(path, &bytes);
+    // What saves of this document that were killed half-way left beside it (an image as large as
+    // the document, a half-made copy) goes with the next save that succeeds.
+    const std::string name = path.substr(path.rfind('/') + 1);
+    fw::RemoveStaleTemporaries(FolderOf(path), {fw::AtomicTemporaryPrefix(name), fw::kCopyTemporaryPrefix});
 }
 
 void COrvaneDoc::DeleteContents() {
@@ -446,7 +426,7 @@ bool COrvaneDoc::OnFileSave() {
         if (error == ENOENT && fw::Paths::IsFolder(FolderOf(path))) {
             // The automatic file of a new calibration: written without a question.
             if (!DoSave(path)) {
-                fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONINFORMATION);
+                ReportSaveFailure(path, fw::MB_ICONINFORMATION);
                 return false;
             }
             m_promptForPath = 0;
@@ -468,13 +448,29 @@ bool COrvaneDoc::OnFileSave() {
         m_promptForPath = 0;
         return true;
     }
+    // Another instance or program saved the file since this document read or wrote it: saving
+    // over it without a word would lose what it wrote.
+    if (ChangedOnDiskSince(path)) {
+        const int answer =
+            fw::MessageBox(fw::Format(kChangedOnDisk, fw::Paths::DisplayText(path, 200).c_str()),
+                           fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON3);
+        if (answer == fw::IDNO)
+            return OnFileSaveAs();
+        if (answer != fw::IDYES)
+            return false;
+    }
     if (!AutomaticFolderUsable(FolderOf(path)))
         return false;
     if (!DoSave(path)) {
-        fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONERROR);
+        ReportSaveFailure(path, fw::MB_ICONERROR);
         return false;
     }
     return true;
+}
+
+void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon) const {
+    const std::string cause = GetLastSaveError().empty() ? "unknown" : GetLastSaveError();
+    ReportFileFailure(fw::LoadString(ids::kStrSaveToDefaultFolderFailed), path, cause, icon);
 }
 
 bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
@@ -533,8 +529,8 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<ui
         newest == bytes)
         return;
     // The copy gets the permissions of the file; a failed copy is no failure of the save.
-    WriteNewFile(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
-                 st.st_mode & 07777);
+    fw::WriteFileOnce(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
+                      st.st_mode & 07777);
 }
 
 void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {

@@ -26,6 +26,10 @@ public:
     static constexpr const char* kUntitledName = "Untitled Calibration Document";
     static constexpr const char* kFileFilter = "Orvane Files (*.ovd)";
     static constexpr const char* kFileExtension = ".ovd";
+    // Asked before a save would overwrite what another program wrote to the document's file.
+    static constexpr const char* kChangedOnDisk =
+        "The file \"%s\" was changed by another program since you opened it.\n\nYes: Overwrite it\nNo: "
+        "Save As...\nCancel: do not save now";
 
     struct ReportScroll {
         int32_t x = 0;
@@ -171,6 +175,8 @@ private:
     // bytes written (or, without them, of the file as it is).
     void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
                            bool unlessNewestSame = false) const;
+    // Message 63003 with the file and the system's reason why the save to it failed.
+    void ReportSaveFailure(const std::string& path, unsigned icon) const;
     // False, with the system's text for the folder shown, when the folder is that of the automatic
     // file and cannot be made or written; true for any other folder.
     bool AutomaticFolderUsable(const std::string& folder) const;

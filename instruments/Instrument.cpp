@@ -7,6 +7,7 @@
 #include "framework/core/ManualResetEvent.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StandinMark.h"
 #include "framework/core/StringTable.h"
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
@@ -15,6 +16,11 @@
 
 namespace {
 const char kNotAvailable[] = "Not Available";
+}
+
+std::string CInstrument::GetSystemStatus() const {
+    // Only a connected device answers through anything.
+    return fw::MarkedStatus(m_systemStatus, m_throughStandin && m_connected);
 }
 
 CInstrument::CInstrument()

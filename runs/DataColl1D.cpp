@@ -19,6 +19,7 @@
 #include "instruments/offline/LaserOffline.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -126,7 +127,11 @@ public:
         }
     }
 
-    unsigned Run() { return Execute() ? 0 : m_exit; }
+    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    unsigned Run() {
+        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
+                              [this](const std::string& message) { Stop(message); });
+    }
     // The CMM settling of a linear step: readings along the axis until the last five lie within the
     // tolerance. 0 settled, 1 abort requested, 2 error.
     static int SettleCmm(CCMMCtrl* cmm, CLaser1D* laser, const CAxisData& axis,

@@ -21,6 +21,7 @@
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -148,7 +149,11 @@ public:
         }
     }
 
-    unsigned Run() { return Execute() ? 0 : m_exit; }
+    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    unsigned Run() {
+        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
+                              [this](const std::string& message) { Stop(message); });
+    }
 
 private:
     bool Execute();

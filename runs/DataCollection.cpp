@@ -474,12 +474,15 @@ void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& 
 void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
     fw::AppContext& context = fw::Context();
     const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
-    // The operator at the machine sees the notice whatever became of the one sent away.
-    std::string error;
-    std::string shown = text;
-    if (context.sendNotice && !context.sendNotice(destination, text, error))
-        shown += "\n\nThe notice could not be sent:\n" + error;
-    fw::MessageBox(shown, fw::MB_OK | fw::MB_ICONINFORMATION);
+    // The notice goes away off the window thread; the operator at the machine sees it at once, and
+    // is told when it turns out that the one sent away did not go.
+    if (context.sendNotice)
+        context.sendNotice(destination, text, [text](bool sent, const std::string& error) {
+            if (!sent)
+                fw::MessageBox(text + "\n\nThe notice could not be sent:\n" + error,
+                               fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        });
+    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
 }
 
 void CDataCollection::ShowError(const std::string& text) {

@@ -222,6 +222,7 @@ int CLaserApi6D::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = m_library.IsStandin();
     UpdateSystemStatus(m_err);
     return instr::kSuccess;
 }

@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/ComponentRegistry.h"
 #include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "instruments/HWInterfaceString.h"
@@ -118,6 +119,7 @@ int CLaserRenDX10::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = fw::IsStandinComponent(kProgId);
     m_systemInfo = fw::Format("Description:\tDX10 LASER\nSerial Number:\t%s\nML10 Version:\t%s\nEC10 "
                               "Version:\t%s\nDX10 Version:\t%s",
                               Text(kDX10SerialNumber).c_str(), Text(kML10Version).c_str(),

@@ -63,6 +63,7 @@ int CLaserRenPCM10::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = m_library.IsStandin();
     return instr::kSuccess;
 }
 

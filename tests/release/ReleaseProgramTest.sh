@@ -21,6 +21,8 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane"
 [[ $out == Usage:\ Orvane* ]] || fail "--help printed: $out"
 out=$(env -u DISPLAY "$release/bin/Orvane" --version) || fail "--version did not exit 0"
 [[ $out == "Orvane 1.0" ]] || fail "--version printed: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvport" --help) || fail "Orvport --help did not exit 0"
+[[ $out == Usage:\ Orvport* ]] || fail "Orvport --help printed: $out"
 set +e
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" 2>&1 >/dev/null)
 status=$?

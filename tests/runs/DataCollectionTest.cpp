@@ -322,7 +322,12 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
     path.Install(fw::Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput);
     path.Install(fw::Notifier::kDesktopProgram);
     fw::AppContext withNotices = fw::Context();
-    withNotices.sendNotice = fw::Notifier::SendNotice;
+    // The program sends off the window thread; here the outcome comes back at once.
+    withNotices.sendNotice = [](const std::string& destination, const std::string& text,
+                                fw::AppContext::NoticeDone done) {
+        const fw::Notifier::Result sent = fw::Notifier::Send(destination, text);
+        done(sent.sent, sent.error);
+    };
     fw::ScopedContext scope(withNotices);
 
     const std::string done1d =
@@ -362,12 +367,15 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
         prompt.Clear();
         EXPECT_TRUE(run->DataCollFinished(true));
 
-        ASSERT_EQ(prompt.Calls().size(), 1u);
-        EXPECT_THAT(prompt.Calls()[0].text, ::testing::StartsWith(c.shown)) << c.destination;
-        if (c.shown == c.text) {
-            EXPECT_EQ(prompt.Calls()[0].text, c.text);
+        // The operator's box with the notice, and before it the failure when the notice did not go.
+        const std::vector<fw::ScriptedPrompt::Call> calls = prompt.Calls();
+        ASSERT_EQ(calls.size(), c.shown == c.text ? 1u : 2u) << c.destination;
+        EXPECT_EQ(calls.back().text, c.text);
+        EXPECT_EQ(calls.back().style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
+        if (c.shown != c.text) {
+            EXPECT_THAT(calls[0].text, ::testing::StartsWith(c.shown)) << c.destination;
+            EXPECT_EQ(calls[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
         }
-        EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
         const bool mailed = c.program == fw::Notifier::kMailProgram;
         const bool shownOnDesktop = c.program == fw::Notifier::kDesktopProgram;
         EXPECT_EQ(path.Input(fw::Notifier::kMailProgram),

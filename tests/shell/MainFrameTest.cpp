@@ -1,6 +1,8 @@
 // The main frame: status panes, toolbars per view, view switching, the toolbar switches, the
 // routing of the private messages and closing.
 #include "app/CommandIds.h"
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTypes.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
@@ -12,6 +14,7 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PpDataColl6d.h"
 #include "shell/StatusReports.h"
+#include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
@@ -175,6 +178,21 @@ TEST_F(MainFrame, TheProgressStepsAsideWhileAFileDialogIsOpen) {
     EXPECT_TRUE(progress.Shown()) << "the work goes on after the choice";
     progress.End();
     EXPECT_FALSE(progress.Shown());
+}
+
+TEST_F(MainFrame, ADeviceAStandinAnswersForIsMarkedInItsPane) {
+    testing_support::DeviceStandinLibrary box{PMC55292API_LIBRARY};
+    CEquipmentMgr mgr; // the built-in drivers, which load the maker's libraries by their names
+    equipment = &mgr;
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 1) << mgr.GetLatestErrors();
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_MANUAL_LEVEL, 1), 1) << mgr.GetLatestErrors();
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(3), "1D:Ready (stand-in)") << "simulated readings never pass for real ones";
+    EXPECT_THAT(Frame().StatusText(4), testing::Not(testing::HasSubstr("stand-in")))
+        << "a device without a maker's library is no stand-in";
+    DestroyFrame();
+    mgr.Disconnect(EQUIP_HP_USB);
+    mgr.Disconnect(EQUIP_MANUAL_LEVEL);
 }
 
 TEST_F(MainFrame, EachViewShowsItsToolbars) {

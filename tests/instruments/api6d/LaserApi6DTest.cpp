@@ -8,6 +8,7 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 #include "tests/common/ScopedEnvVar.h"
 #include "tests/instruments/api6d/StandinLaser.h"
@@ -123,7 +124,7 @@ TEST_F(Api6D, InitializeLoadsTheConfigurationResetsSendsTheEnvironmentAndMakesTh
                                                 "config(\"" + StripCnf(file) + "\")", "reset(1)",
                                                 kEnvironmentAtStart, "createSimTask()"));
     EXPECT_TRUE(laser.IsAlive());
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(laser.GetInstrumentName(), "6D-900");
     EXPECT_EQ(laser.GetSerialNumber(), "SN-77");
     EXPECT_EQ(laser.GetSystemInfo(), "Description:\t6-D Laser System (simulated)\nSensor Type:\t6D-S\n"
@@ -164,7 +165,7 @@ TEST_F(Api6D, AFailedStepLeavesTheLaserUninitialized) {
         EXPECT_EQ(laser.GetErrorCause(), c.cause) << c.call;
         EXPECT_FALSE(laser.IsInitialized()) << c.call;
         EXPECT_FALSE(laser.IsAlive()) << c.call;
-        EXPECT_EQ(laser.GetSystemStatus(), "Not initialized.") << c.call;
+        EXPECT_EQ(laser.GetSystemStatus(), std::string("Not initialized.") + fw::kStandinMark) << c.call;
         standin->ClearCalls();
         EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrNotInitialized) << c.call;
         EXPECT_EQ(laser.Capture(CAPTURE_RECORD), instr::kErrNotInitialized) << c.call;
@@ -383,7 +384,7 @@ TEST_F(Api6D, AReadingGivesSensorsIntensityAndTheSignedDistance) {
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{3, 3}));
     standin->SetAlive(0);
     EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrNotInitialized);
-    EXPECT_EQ(laser.GetSystemStatus(), "Not connected");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Not connected") + fw::kStandinMark);
 }
 
 TEST_F(Api6D, AStateTheLaserDoesNotKnowReadsAsUnknownStatus) {

@@ -1,5 +1,6 @@
 #include "equipment/EquipmentMgr.h"
 
+#include "framework/core/StandinMark.h"
 #include "standins/cmmcontroller/KavorController.h"
 #include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/PtyPeer.h"
@@ -228,14 +229,14 @@ TEST_F(Equipment, AgilentUsbLasersConnectThroughTheirLibrariesFoundByName) {
 
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 1) << mgr.GetLatestErrors();
     EXPECT_NE(dynamic_cast<CLaserHpUSB*>(mgr.GetLaser1D()), nullptr);
-    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(mgr.GetLatestStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(box.TakeLog().rfind("A55292Find 3\nA55292PcalOpen 4097 1\nA55292PcalInit 4097 1\n", 0), 0u);
     EXPECT_EQ(mgr.Disconnect(EQUIP_HP_USB), 1);
     EXPECT_EQ(box.TakeLog(), "A55292PcalClose 4097 1\n");
 
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP5530_USB, 1), 1) << mgr.GetLatestErrors();
     EXPECT_NE(dynamic_cast<CLaserSendaro*>(mgr.GetLaser1D()), nullptr);
-    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(mgr.GetLatestStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(module.TakeLog().rfind("E1735A_ReadDeviceCount\n", 0), 0u);
     EXPECT_EQ(hub.TakeLog(), "E1736A_BlinkLED\n");
     EXPECT_EQ(mgr.Disconnect(EQUIP_HP5530_USB), 1);

@@ -3,6 +3,7 @@
 #include "tests/instruments/TestDevices.h"
 #include "tests/instruments/renishaw/DX10Fixture.h"
 
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ TEST_F(RenDX10, ConnectAndInitializeSetLinearModeWithCompensation) {
               "Y\nDX10 Version:\tDX10 Z");
     ASSERT_EQ(laser->Initialize(), instr::kSuccess);
     EXPECT_EQ(box.NewCommands(), "Connect\nMeasurementMode=2\nAutoCompensationMode=3\nResetCompensation\n");
-    EXPECT_EQ(laser->GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser->GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(laser->ThreadSafe(), 0);
 
     EXPECT_EQ(laser->Disconnect(), instr::kSuccess);
@@ -94,7 +95,7 @@ TEST_F(RenDX10, ReadingIsScaledBySenseUnitsAndMode) {
     box.Answer("Reading=0.25\n");
     Ready();
     EXPECT_DOUBLE_EQ(Value(), 250.0);
-    EXPECT_EQ(laser->GetSystemStatus(), "OK");
+    EXPECT_EQ(laser->GetSystemStatus(), std::string("OK") + fw::kStandinMark);
     laser->SetDirSense(DIR_SENSE_NEGATIVE);
     EXPECT_DOUBLE_EQ(Value(), -250.0);
     laser->SetDirSense(DIR_SENSE_TOGGLE);

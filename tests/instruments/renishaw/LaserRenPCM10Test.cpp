@@ -6,6 +6,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(RenPCM10, InitializeLoadsTheDeviceAndSetsItUp) {
               "rdvSetLinearMode(0)\nrdvGetHumidity()\nrdvGetAirTemp()\nrdvGetAirPressure()\n"
               "rdvGetMaterialTemp(1)\nrdvGetMaterialTemp(2)\nrdvGetMaterialTemp(3)\n"
               "rdvGetReading()\n");
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     int humidity = 0;
     double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
     laser.GetEnvData(humidity, air, m1, m2, m3, pressure);

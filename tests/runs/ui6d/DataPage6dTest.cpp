@@ -22,6 +22,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using ::testing::ElementsAre;
 
 namespace {
@@ -441,8 +443,9 @@ TEST_F(DataPage6d, TheViewsShowTheSelectedAxis) {
         Page().GraphButton()->click();
         EXPECT_EQ(doc.GetDisplayAxisIndex(), row);
         EXPECT_EQ(doc.GetDisplayAxisSlot(), row == 1 ? AXIS_X : AXIS_Z);
-        ASSERT_FALSE(frame.messages.empty());
-        EXPECT_EQ(frame.messages.back().id, cmd::kViewGraph);
+        // The page also updates its status line; the graph command is among what it sent.
+        EXPECT_TRUE(std::any_of(frame.messages.begin(), frame.messages.end(),
+                                [](const fw::Message& m) { return m.id == cmd::kViewGraph; }));
     }
     Page().OnClickListAxes(1);
     Page().TableButton()->click();
