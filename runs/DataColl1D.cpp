@@ -694,7 +694,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {kind}, singleAxis))
         return false;
     cmm->GetStatus(1);
-    if (!PrepareSpeeds(cmm, *plan, true))
+    if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, kParameterFailed);
     return CheckEstop(cmm);

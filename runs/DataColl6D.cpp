@@ -470,7 +470,7 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
     cmm->SetupProbePin(tagPROBEPIN{});
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {0, 1, 2, 3, 4, 5}, singleAxis))
         return refuse();
-    if (!PrepareSpeeds(cmm, *plan, false))
+    if (!PrepareSpeeds(cmm, *plan))
         return refuse();
     PrepareParameters(cmm, *plan, k6dParameterFailed);
     if (!CheckEstop(cmm))

@@ -132,7 +132,11 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
     if (command == ">HRB6")
         return {"H>" + c.type};
     if (command == ">HRE12")
-        return {"H>1,M-" + c.serial};
+        return {"H>1," + (m_serial.empty() ? "M-" + c.serial : m_serial)};
+    if (StartsWith(command, ">HSE12,") && command.size() > 7) {
+        m_serial = command.substr(7);
+        return {"H>"};
+    }
     if (command == ">HRE16")
         return {"H>0,0"};
     if (command == ">HRE19" || command == ">HRE6") {
