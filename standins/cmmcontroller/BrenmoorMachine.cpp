@@ -133,7 +133,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         return {"H>" + c.type};
     if (command == ">HRE12")
         return {"H>1," + (m_serial.empty() ? "M-" + c.serial : m_serial)};
-    if (StartsWith(command, ">HSE12,") && command.size() > 7) {
+    if (command.starts_with(">HSE12,") && command.size() > 7) {
         m_serial = command.substr(7);
         return {"H>"};
     }
