@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/LineSource.h"
+
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -11,7 +13,7 @@
 // with a repeat count, so a status poll stays two lines; the oldest lines overflow into
 // "OrvaneComm.log" in the temporary folder. The driver's thread writes while a window reads, so
 // every access is locked and readers get copies.
-class CCommLog {
+class CCommLog : public fw::LineSource {
 public:
     static constexpr size_t kMaxLines = 2000;
 
@@ -20,11 +22,11 @@ public:
     // A copy of the lines, oldest first, each folded line with its " [n]" count.
     std::vector<std::string> Lines() const;
     // The same copy, after which HasNew answers false until the log changes again.
-    std::vector<std::string> ReadLines();
+    std::vector<std::string> ReadLines() override;
     // True when the log changed since ReadLines last copied it.
     bool HasNew() const;
     size_t Count() const;
-    void Clear();
+    void Clear() override;
 
     // The name under which a text of one control character is logged ("CTRL-B (Status)"); any
     // other text unchanged.

@@ -8,6 +8,7 @@
 #include "widgets/WndCmmComm.h"
 #include "widgets/WndSplash.h"
 
+#include "app/CommandIds.h"
 #include "devices/CommLog.h"
 
 #include <QFormLayout>
@@ -70,7 +71,7 @@ public:
         m_log.Add("Connected on COM1", "");
         m_log.Add("jog key 3", "-> ");
         m_log.Add("print", "<- ");
-        auto* comm = new CWndCmmComm(this);
+        auto* comm = new CWndCmmComm(cmd::kClearCommLog, this);
         comm->AssociateList(&m_log);
         comm->setMinimumHeight(comm->Layout().LineHeight() * 9);
         grid->addWidget(comm, 1, 0, 1, 2);

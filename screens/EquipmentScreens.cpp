@@ -1,10 +1,10 @@
 #include "screens/EquipmentScreens.h"
 
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/DlgEquipment.h"
+#include "equipment/ui/DlgPortDevice.h"
+#include "equipment/ui/DlgSelectLaser.h"
 #include "framework/core/AppContext.h"
-#include "instruments/ui/DlgEquipment.h"
-#include "instruments/ui/DlgPortDevice.h"
-#include "instruments/ui/DlgSelectLaser.h"
 
 ScreenCatalog EquipmentScreens() {
     return {

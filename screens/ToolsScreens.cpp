@@ -2,7 +2,7 @@
 
 #include "cmm/offline/ProtocolOffline.h"
 #include "cmm/ui/DlgCmmMove.h"
-#include "instruments/ui/DlgMetroIndVsLaser.h"
+#include "equipment/ui/DlgMetroIndVsLaser.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

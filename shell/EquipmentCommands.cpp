@@ -3,11 +3,11 @@
 #include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/DlgEquipment.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
-#include "instruments/ui/DlgEquipment.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "shell/FrameEquipmentUi.h"
 
+#include "equipment/ui/DlgEquipment.h"
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
-#include "instruments/ui/DlgEquipment.h"
 #include "shell/MainFrame.h"
 #include "widgets/FileFilter.h"
 

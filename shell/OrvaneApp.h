@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppData.h"
+#include "docdialogs/SaveFileChooser.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -15,7 +16,6 @@
 #include "shell/TemplateCommands.h"
 #include "shell/ToolsCommands.h"
 #include "widgets/MessageBoxPrompt.h"
-#include "widgets/SaveFileChooser.h"
 #include "widgets/SplashFilter.h"
 #include "widgets/WndSplash.h"
 

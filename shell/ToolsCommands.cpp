@@ -8,10 +8,10 @@
 #include "cmm/ui/DlgCmmMove.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/DlgMetroIndVsLaser.h"
 #include "framework/core/AppContext.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
-#include "instruments/ui/DlgMetroIndVsLaser.h"
 #include "shell/DirectComm.h"
 
 #include <QFileDialog>

@@ -65,7 +65,7 @@ void CLaserMonitorView::CreateInfoAndEnvironment(const std::vector<const char*>&
 }
 
 void CLaserMonitorView::CreateCommWindow() {
-    m_comm = new CWndCmmComm(this);
+    m_comm = new CWndCmmComm(cmd::kClearCommLog, this);
     if (CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr)
         m_comm->AssociateList(&cmm->GetListCommLog());
     connect(m_comm, &CWndCmmComm::Command, this, [this](unsigned id) { OnCommand(id); });

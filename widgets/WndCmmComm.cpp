@@ -1,10 +1,8 @@
 #include "widgets/WndCmmComm.h"
 
-#include "app/CommandIds.h"
-#include "widgets/QtColor.h"
-
-#include "devices/CommLog.h"
+#include "framework/core/LineSource.h"
 #include "framework/qt/QtText.h"
+#include "widgets/QtColor.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -45,8 +43,9 @@ QFont LogFont(int lineHeight, bool italic) {
 
 } // namespace
 
-CWndCmmComm::CWndCmmComm(QWidget* parent)
-    : QAbstractScrollArea(parent), m_layout(logicalDpiY()), m_menu(new QMenu(this)) {
+CWndCmmComm::CWndCmmComm(unsigned clearCommand, QWidget* parent)
+    : QAbstractScrollArea(parent), m_layout(logicalDpiY()), m_clearCommand(clearCommand),
+      m_menu(new QMenu(this)) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setCursor(Qt::ArrowCursor);
@@ -57,7 +56,7 @@ CWndCmmComm::CWndCmmComm(QWidget* parent)
     viewport()->setAutoFillBackground(true);
 
     QAction* clear = m_menu->addAction(tr("Clear"));
-    connect(clear, &QAction::triggered, this, [this] { MenuCommand(cmd::kClearCommLog); });
+    connect(clear, &QAction::triggered, this, [this] { MenuCommand(m_clearCommand); });
     UpdateScrollBars();
 }
 
@@ -71,7 +70,7 @@ const QFont* CWndCmmComm::Fonts() const {
     return m_fonts;
 }
 
-void CWndCmmComm::AssociateList(CCommLog* log) {
+void CWndCmmComm::AssociateList(fw::LineSource* log) {
     m_log = log;
     Update();
 }
@@ -103,7 +102,7 @@ void CWndCmmComm::Clear() {
 }
 
 bool CWndCmmComm::OnCommand(unsigned id) {
-    if (id != cmd::kClearCommLog)
+    if (id != m_clearCommand)
         return false;
     Clear();
     return true;

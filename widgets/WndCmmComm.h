@@ -5,19 +5,23 @@
 #include <QAbstractScrollArea>
 #include <QFont>
 
-class CCommLog;
 class QMenu;
+
+namespace fw {
+class LineSource;
+}
 
 // The communication-log window: the lines a CMM driver or a level sent and received, coloured by
 // kind, with errors in red. It shows a copy of the driver's locked log, taken on Update, and
-// follows the end of the log while auto-scroll is on (a double click toggles it).
+// follows the end of the log while auto-scroll is on (a double click toggles it). Its context menu's
+// Clear is the command the owner names.
 class CWndCmmComm : public QAbstractScrollArea {
     Q_OBJECT
 public:
-    explicit CWndCmmComm(QWidget* parent = nullptr);
+    explicit CWndCmmComm(unsigned clearCommand, QWidget* parent = nullptr);
 
     // The driver's log; not owned, and it must outlive the window or be replaced first.
-    void AssociateList(CCommLog* log);
+    void AssociateList(fw::LineSource* log);
     // Takes a fresh copy after the log changed.
     void Update();
     // Empties the driver's log and the window.
@@ -51,7 +55,8 @@ private:
     CCmmCommLayout m_layout;
     mutable QFont m_fonts[4];
     mutable bool m_fontsFitted = false;
-    CCommLog* m_log = nullptr;
+    unsigned m_clearCommand;
+    fw::LineSource* m_log = nullptr;
     bool m_autoScroll = true;
     QMenu* m_menu;
 };

@@ -2,11 +2,11 @@
 
 #include "cmm/MachineHoming.h"
 #include "document/OrvaneDoc.h"
+#include "equipment/ui/DlgSelectLaser.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/FrameClient.h"
-#include "instruments/ui/DlgSelectLaser.h"
 #include "runs/ui/DlgHomingWait.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"

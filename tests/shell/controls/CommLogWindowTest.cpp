@@ -70,7 +70,7 @@ void AddLines(CCommLog& log, int from, int count) {
 TEST(WndCmmComm, ClearCommandEmptiesTheWindowAndTheDriversLog) {
     CCommLog log;
     AddLines(log, 0, 10);
-    CWndCmmComm window;
+    CWndCmmComm window(cmd::kClearCommLog);
     window.resize(300, 200);
     window.AssociateList(&log);
     EXPECT_EQ(window.Layout().Lines().size(), 10u);
@@ -101,7 +101,7 @@ TEST(WndCmmComm, ClearCommandEmptiesTheWindowAndTheDriversLog) {
 }
 
 TEST(WndCmmComm, EachLineFontFitsItsRowAndTheArrowsAreItalic) {
-    CWndCmmComm window;
+    CWndCmmComm window(cmd::kClearCommLog);
     const int row = window.Layout().LineHeight();
     for (int font : {CCmmCommLayout::kSentFont, CCmmCommLayout::kReceivedFont, CCmmCommLayout::kLeftArrowFont,
                      CCmmCommLayout::kRightArrowFont}) {
@@ -118,7 +118,7 @@ TEST(WndCmmComm, EachLineFontFitsItsRowAndTheArrowsAreItalic) {
 TEST(WndCmmComm, FollowsTheEndUntilADoubleClickStopsIt) {
     CCommLog log;
     AddLines(log, 0, 40);
-    CWndCmmComm window;
+    CWndCmmComm window(cmd::kClearCommLog);
     window.resize(300, 150);
     window.show();
     window.AssociateList(&log);
@@ -155,7 +155,7 @@ TEST(WndCmmComm, PaintsEachLineInTheColourOfItsKind) {
     for (const auto& c : cases) {
         CCommLog log;
         log.Add(c.line, "");
-        CWndCmmComm window;
+        CWndCmmComm window(cmd::kClearCommLog);
         window.resize(300, 100);
         window.AssociateList(&log);
         const QImage image = window.viewport()->grab().toImage();

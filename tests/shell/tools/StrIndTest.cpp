@@ -1,14 +1,14 @@
-#include "instruments/ui/DlgMetroIndVsLaser.h"
-#include "instruments/ui/StrIndRecorder.h"
+#include "equipment/ui/DlgMetroIndVsLaser.h"
+#include "equipment/ui/StrIndRecorder.h"
 
 #include "tests/common/PtyPeer.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
+#include "equipment/ui/PortComboBox.h"
 #include "framework/core/FileIO.h"
 #include "instruments/ResultCodes.h"
-#include "instruments/ui/PortComboBox.h"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "instruments/ui/StrIndRecorder.h"
+#include "equipment/ui/StrIndRecorder.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"

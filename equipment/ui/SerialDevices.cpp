@@ -1,4 +1,4 @@
-#include "instruments/ui/SerialDevices.h"
+#include "equipment/ui/SerialDevices.h"
 
 #include "devices/serial/Win32Port.h"
 #include "framework/core/AppContext.h"

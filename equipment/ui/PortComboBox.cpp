@@ -1,9 +1,9 @@
-#include "instruments/ui/PortComboBox.h"
+#include "equipment/ui/PortComboBox.h"
 
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/SerialDevices.h"
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
-#include "instruments/ui/SerialDevices.h"
 
 #include <QHeaderView>
 #include <QStandardItemModel>

@@ -1,4 +1,4 @@
-#include "instruments/ui/DlgSelectLaser.h"
+#include "equipment/ui/DlgSelectLaser.h"
 
 #include "equipment/EquipmentMgr.h"
 #include "framework/qt/QtText.h"

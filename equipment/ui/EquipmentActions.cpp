@@ -1,13 +1,13 @@
-#include "instruments/ui/EquipmentActions.h"
+#include "equipment/ui/EquipmentActions.h"
 
 #include "equipment/EquipmentMgr.h"
 #include "equipment/EquipmentTable.h"
 #include "equipment/EquipmentUi.h"
+#include "equipment/ui/EquipmentPortText.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
-#include "instruments/ui/EquipmentPortText.h"
 
 #include <algorithm>
 #include <initializer_list>

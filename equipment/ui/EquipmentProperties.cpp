@@ -1,4 +1,4 @@
-#include "instruments/ui/EquipmentProperties.h"
+#include "equipment/ui/EquipmentProperties.h"
 
 #include "cmm/CMMCtrl.h"
 #include "equipment/EquipmentMgr.h"

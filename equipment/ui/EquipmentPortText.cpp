@@ -1,4 +1,4 @@
-#include "instruments/ui/EquipmentPortText.h"
+#include "equipment/ui/EquipmentPortText.h"
 
 #include <cctype>
 #include <charconv>

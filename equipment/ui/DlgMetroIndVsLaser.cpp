@@ -1,6 +1,8 @@
-#include "instruments/ui/DlgMetroIndVsLaser.h"
+#include "equipment/ui/DlgMetroIndVsLaser.h"
 
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/EquipmentPortText.h"
+#include "equipment/ui/PortComboBox.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -9,8 +11,6 @@
 #include "instruments/Laser1D.h"
 #include "instruments/ResultCodes.h"
 #include "instruments/amplifier/AmpTnk1025.h"
-#include "instruments/ui/EquipmentPortText.h"
-#include "instruments/ui/PortComboBox.h"
 #include "widgets/NumEdit.h"
 #include "widgets/SensorCtrl.h"
 

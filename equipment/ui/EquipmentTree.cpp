@@ -1,4 +1,4 @@
-#include "instruments/ui/EquipmentTree.h"
+#include "equipment/ui/EquipmentTree.h"
 
 #include "equipment/EquipmentTable.h"
 

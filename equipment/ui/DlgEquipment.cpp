@@ -1,19 +1,19 @@
-#include "instruments/ui/DlgEquipment.h"
+#include "equipment/ui/DlgEquipment.h"
 
 #include "app/AppData.h"
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/DlgPortDevice.h"
+#include "equipment/ui/EquipmentActions.h"
+#include "equipment/ui/EquipmentButtonRules.h"
+#include "equipment/ui/EquipmentPortText.h"
+#include "equipment/ui/EquipmentProperties.h"
+#include "equipment/ui/EquipmentTree.h"
+#include "equipment/ui/PortComboBox.h"
+#include "equipment/ui/SerialDevices.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
 #include "framework/qt/QtText.h"
-#include "instruments/ui/DlgPortDevice.h"
-#include "instruments/ui/EquipmentActions.h"
-#include "instruments/ui/EquipmentButtonRules.h"
-#include "instruments/ui/EquipmentPortText.h"
-#include "instruments/ui/EquipmentProperties.h"
-#include "instruments/ui/EquipmentTree.h"
-#include "instruments/ui/PortComboBox.h"
-#include "instruments/ui/SerialDevices.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "instruments/ui/EquipmentButtonRules.h"
+#include "equipment/ui/EquipmentButtonRules.h"
 
 #include "equipment/EquipmentMgr.h"
 #include "equipment/EquipmentTable.h"

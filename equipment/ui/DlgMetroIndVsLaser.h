@@ -1,6 +1,6 @@
 #pragma once
 
-#include "instruments/ui/StrIndRecorder.h"
+#include "equipment/ui/StrIndRecorder.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "widgets/SaveFileChooser.h"
+#include "docdialogs/SaveFileChooser.h"
 
 #include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtText.h"

@@ -1,5 +1,5 @@
-#include "instruments/ui/DlgEquipment.h"
-#include "instruments/ui/DlgSelectLaser.h"
+#include "equipment/ui/DlgEquipment.h"
+#include "equipment/ui/DlgSelectLaser.h"
 
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/shell/FrameFixture.h"

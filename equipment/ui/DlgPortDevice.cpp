@@ -1,8 +1,8 @@
-#include "instruments/ui/DlgPortDevice.h"
+#include "equipment/ui/DlgPortDevice.h"
 
+#include "equipment/ui/SerialDevices.h"
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
-#include "instruments/ui/SerialDevices.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
