@@ -519,6 +519,7 @@ void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
 }
 
 void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
+    ar.SetArena(&m_stepArena);
     const float version = ar.ReadFloat();
     if (version != 1.0f && version != 2.0f)
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,
