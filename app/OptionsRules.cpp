@@ -31,15 +31,15 @@ std::string COptionsRules::WithoutCnf(const std::string& path) {
     return path;
 }
 
-COptionsRules::Outcome COptionsRules::SendTestNotification(const std::string& destination) {
-    const fw::Notifier::Result r = fw::Notifier::Send(destination, kTestMessage);
-    if (!r.sent)
+COptionsRules::Outcome COptionsRules::TestOutcome(const std::string& destination, bool sent,
+                                                  const std::string& error) {
+    if (!sent)
         return {
             "An error occured during the test,\nplease try a different destination \nand check your network "
             "settings.\n\n" +
-                r.error,
+                error,
             false};
-    if (r.delivery == fw::Notifier::Delivery::Desktop)
+    if (fw::Notifier::DeliveryFor(destination) == fw::Notifier::Delivery::Desktop)
         return {"A test message has been shown on this computer's desktop.\nPlease verify that it appeared.",
                 true};
     return {fw::Format("A test message has been sent successfully to %s.\nPlease verify that the message "
@@ -57,5 +57,5 @@ std::string COptionsRules::DeliveryText(const std::string& destination) {
     case fw::Notifier::Delivery::Refused:
         break;
     }
-    return "This is no e-mail address: no notice can be sent to it.";
+    return "This is not an e-mail address: no notice can be sent to it.";
 }

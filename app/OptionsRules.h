@@ -28,8 +28,9 @@ public:
         std::string text;
         bool sent = false;
     };
-    // Sends the test message the way the end-of-axis notices go.
-    static Outcome SendTestNotification(const std::string& destination);
+    // What the operator is told of the test message sent the way the end-of-axis notices go:
+    // whether it was sent (the notifier's outcome) and, when not, why.
+    static Outcome TestOutcome(const std::string& destination, bool sent, const std::string& error);
     static constexpr const char* kTestMessage = "Orvane Notification Test!";
     // What the page says about the destination: which delivery its notices take.
     static std::string DeliveryText(const std::string& destination);

@@ -327,7 +327,8 @@ bool Driver::AttachVentrix() {
         return Refuse("Ventrix not running");
     }
     m_application.reset();
-    if (m_host.CreateObject("VTXAPP.Application", m_application) != ComResult::Ok || !m_application) {
+    if (m_host.CreateObject(bridge::kVentrixApplicationProgId, m_application) != ComResult::Ok ||
+        !m_application) {
         m_application.reset();
         return Refuse("Unable to obtain a connection to the Ventrix application");
     }
@@ -690,8 +691,7 @@ void Driver::PutVolcomp(bool on) {
     if (on != m_volcomp)
         m_host.HostPrompt().Ask(std::string("This Cmm interface can not automatically switch volcomp ") +
                                     (on ? "ON" : "OFF") +
-                                    "\n\nYou should ensure that Ventrix is configured correctly. For details "
-                                    "refer to the help system",
+                                    "\n\nYou should ensure that Ventrix is configured correctly.",
                                 "Volcomp Setting", fw::MB_OK | fw::MB_ICONINFORMATION, 0);
     m_volcomp = on;
     BridgeSettings(m_host.HostSettings()).SetFlag("Volcomp", on);

@@ -21,6 +21,11 @@ function(orvane_fuzzer name)
     target_link_libraries(${name} PRIVATE ${F_LIBS})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    # scripts/fuzz builds this target alone: the fuzz targets and what they link, nothing else.
+    if(NOT TARGET orvane_fuzzers)
+        add_custom_target(orvane_fuzzers)
+    endif()
+    add_dependencies(orvane_fuzzers ${name})
 endfunction()
 
 # orvane_bench(<name> SOURCES ... LIBS ...)

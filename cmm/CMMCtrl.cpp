@@ -1,5 +1,7 @@
 #include "cmm/CMMCtrl.h"
 
+#include "framework/core/StandinMark.h"
+
 #include <algorithm>
 
 unsigned CCMMCtrl::IsConnected() {
@@ -14,7 +16,7 @@ std::string CCMMCtrl::GetSystemInfo() {
 std::string CCMMCtrl::GetSystemStatus() {
     if (!IsConnected())
         return "Offline";
-    return StatusText(GetStatus(0));
+    return fw::MarkedStatus(StatusText(GetStatus(0)), m_throughStandin);
 }
 
 std::string CCMMCtrl::StatusText(int status) {

@@ -64,7 +64,10 @@ public:
     // "CMM Type:\t...\nSerial Number:\t...\nManufacturer:\t...".
     virtual std::string GetSystemInfo();
     // "Offline" when not connected, else the text of GetStatus(0).
+    // With " (stand-in)" while a stand-in of the maker's software answers for the CMM.
     virtual std::string GetSystemStatus();
+    // Whether the CMM answers through one of the program's stand-ins (a simulated machine).
+    bool AnswersThroughStandin() const { return m_throughStandin; }
     virtual enCMMStatus GetHomedStatus(enHWStatusHomed& homed) = 0;
     // axis is an axis number of the document (callers pass 9, all axes).
     virtual enCMMStatus Home(int axis, int flag) = 0;
@@ -113,4 +116,6 @@ protected:
     int m_scaleSensorY[3] = {-1, -1, -1};
     int m_scaleSensorZ[3] = {-1, -1, -1};
     int m_partSensor = -1;
+    // Set by a driver when it connects through software it loads.
+    bool m_throughStandin = false;
 };

@@ -5,6 +5,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -13,7 +14,8 @@ void CErrorList::Add(const std::string& text) {
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!m_entries.empty() && m_entries.back() == text) {
-        m_read = 0;
+        // Only the repeated entry is unread again: a box shows this failure, not the history.
+        m_read = std::min(m_read, m_entries.size() - 1);
         return;
     }
     m_entries.push_back(text);

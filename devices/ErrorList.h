@@ -9,8 +9,8 @@
 // a window reads, so every access is locked and readers get copies.
 class CErrorList {
 public:
-    // An empty text is ignored; the same text as the last entry is not added again but makes the
-    // whole list unread, so the repeated failure is reported once more.
+    // An empty text is ignored; the same text as the last entry is not added again but makes that
+    // entry unread, so the repeated failure (and only it) is reported once more.
     void Add(const std::string& text);
     // True when there are entries behind the read cursor.
     bool HasNew() const;

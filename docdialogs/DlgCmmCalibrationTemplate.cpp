@@ -12,6 +12,7 @@
 #include "docdialogs/TemplateHelp.h"
 #include "docdialogs/TemplateNaming.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
@@ -43,6 +44,7 @@
 using fw::qt::FromQString;
 using fw::qt::ToQString;
 using T = CTemplateTable;
+using R = CTemplateRanges;
 
 namespace {
 
@@ -52,6 +54,32 @@ const char* const kFamilies[] = {"Altera", "Brisk",  "Cameo", "Delta", "Epsilon"
 
 QString Text(const std::string& s) {
     return ToQString(s);
+}
+
+// The CMM's travel along the axis a row names; false for a name of no CMM axis.
+bool TravelOf(const tagCMMLIMITS& limits, const std::string& name, double& upper, double& lower) {
+    if (name == "X - Axis") {
+        upper = limits.xPlus;
+        lower = limits.xMinus;
+    } else if (name == "Y - Axis") {
+        upper = limits.yPlus;
+        lower = limits.yMinus;
+    } else if (name == "Z - Axis") {
+        upper = limits.zPlus;
+        lower = limits.zMinus;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// The limits a row takes from the CMM: whole millimetres inside the travel.
+std::string UpperLimitText(double upper) {
+    return fw::Format("%.0f", std::floor(upper));
+}
+
+std::string LowerLimitText(double lower) {
+    return fw::Format("%.0f", std::ceil(lower));
 }
 
 } // namespace
@@ -250,8 +278,8 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     auto* constants = new QGroupBox("CMM Constants", side);
     auto* constantsForm = new QFormLayout(constants);
     // The constants show decimals ("%.2f", the CMM's values cut to three places), so they take them.
-    m_vmax = Edit("vmax", 0, 1000, true, false, true);
-    m_maxAccel = Edit("maxAccel", 0, 10000, true, false, true);
+    m_vmax = Edit("vmax", R::kVmax.low, R::kVmax.high, true, false, true);
+    m_maxAccel = Edit("maxAccel", R::kMaxAccel.low, R::kMaxAccel.high, true, false, true);
     m_getConstants = new QPushButton("Get Constants from CMM", constants);
     m_getConstants->setObjectName("getConstants");
     m_getConstants->setEnabled(false);
@@ -266,10 +294,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
 
     auto* speed = new QGroupBox("High Speed Data Collection", side);
     auto* speedGrid = new QGridLayout(speed);
-    m_dwell = Edit("dwellTime", 0, 10000, false, false, true);
-    m_duration = Edit("duration", 5, 1000, false, false, true);
-    m_frequency = Edit("frequency", 1, 300, false, false, true);
-    m_filter = Edit("filter", 0, 999, false, false, true);
+    m_dwell = Edit("dwellTime", R::kDwellTime.low, R::kDwellTime.high, false, false, true);
+    m_duration = Edit("duration", R::kDuration.low, R::kDuration.high, false, false, true);
+    m_frequency = Edit("frequency", R::kFrequency.low, R::kFrequency.high, false, false, true);
+    m_filter = Edit("filter", R::kFilter.low, R::kFilter.high, false, false, true);
     SetHelp(m_dwell, 27);
     SetHelp(m_duration, 28);
     SetHelp(m_frequency, 29);
@@ -292,18 +320,21 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
         CNumEdit** edit;
         const char* name;
         const char* label;
-        int minimum, maximum, topic;
-    } aligns[] = {{&m_alignVel, "alignVel", "Velocity: [%]", 0, 100, 38},
-                  {&m_alignAccel, "alignAccel", "Acceleration: [%]", 0, 100, 39},
-                  {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance: [\u00B5m]", 1, 20, 40},
-                  {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]", 1, 50, 40}};
+        CTemplateRanges::Range range;
+        int topic;
+    } aligns[] = {
+        {&m_alignVel, "alignVel", "Velocity: [%]", R::kAlignVelocity, 38},
+        {&m_alignAccel, "alignAccel", "Acceleration: [%]", R::kAlignAcceleration, 39},
+        {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance: [\u00B5m]", R::kAlignTolerance, 40},
+        {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]", R::kAlignTolerancePerLength, 40}};
     for (const auto& a : aligns) {
-        *a.edit = Edit(a.name, a.minimum, a.maximum, false, false, true);
+        const int minimum = int(a.range.low), maximum = int(a.range.high);
+        *a.edit = Edit(a.name, minimum, maximum, false, false, true);
         SetHelp(*a.edit, a.topic);
         auto* box = new QHBoxLayout;
         box->setSpacing(1);
         box->addWidget(*a.edit);
-        auto* spin = new CSpinBuddy(*a.edit, a.minimum, a.maximum, align);
+        auto* spin = new CSpinBuddy(*a.edit, minimum, maximum, align);
         m_templateSpins.push_back(spin);
         box->addWidget(spin);
         box->addStretch();
@@ -335,23 +366,36 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
         int topic;
         int gridRow, gridCol;
     } fields[] = {
-        {T::kIncrement, "increment", "Nominal Increment:", -1000, 1000, true, true, true, 0, -1, 1, 1, 0},
-        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset:", 0, 250, false, false, true, 0, -1, 2, 2,
-         0},
-        {T::kStartOffset, "startOffset", "Start Offset:", 0, 999, false, false, true, 0, -1, 3, 3, 0},
-        {T::kStopOffset, "stopOffset", "Stop Offset:", 0, 999, false, false, true, 0, -1, 7, 4, 0},
-        {T::kHysteresis, "hysteresis", "Hysteresis Move:", 1, 9, false, false, true, 0, -1, 8, 5, 0},
-        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff:", 0, 40, true, false, true, 0, -1, 9, 1, 1},
-        {T::kLinWindow, "linStability", "Linear Stability:", 0.1, 5, true, false, true, 0, -1, 16, 3, 1},
-        {T::kAngWindow, "angStability", "Angular Stability:", 0.1, 5, true, false, true, 0, -1, 17, 4, 1},
-        {T::kRuns, "runs", "Req. No. of Runs:", 1, 5, false, false, true, 1, 5, 10, 1, 2},
-        {T::kSamples, "samples", "Samples per Step:", 1, 20, false, false, true, 1, 20, 11, 2, 2},
-        {T::kPreAvg, "preAvg", "Pre-Averaging:", 1, 6, false, false, true, 1, 6, 12, 3, 2},
-        {T::kVelocity, "velocity", "Velocity:", 0, 100, false, false, true, 0, 100, 18, 4, 2},
-        {T::kAccel, "acceleration", "Acceleration:", 0, 100, false, false, true, 0, 100, 19, 5, 2},
-        {T::kW0, "w0", "W0:", 1, 100, false, false, true, 0, -1, 13, 1, 3},
-        {T::kW1, "w1", "W1:", 0, 100, false, false, true, 0, -1, 13, 2, 3},
-        {T::kW2, "w2", "W2:", 0, 100, false, false, true, 0, -1, 13, 3, 3},
+        {T::kIncrement, "increment", "Nominal Increment [mm]:", R::kIncrement.low, R::kIncrement.high, true,
+         true, true, 0, -1, 1, 1, 0},
+        {T::kSensorOffset, "sensorOffset", "Initial Sensor Offset [mm]:", R::kSensorOffset.low,
+         R::kSensorOffset.high, false, false, true, 0, -1, 2, 2, 0},
+        {T::kStartOffset, "startOffset", "Start Offset [mm]:", R::kStartOffset.low, R::kStartOffset.high,
+         false, false, true, 0, -1, 3, 3, 0},
+        {T::kStopOffset, "stopOffset", "Stop Offset [mm]:", R::kStopOffset.low, R::kStopOffset.high, false,
+         false, true, 0, -1, 7, 4, 0},
+        {T::kHysteresis, "hysteresis", "Hysteresis Move [mm]:", R::kHysteresis.low, R::kHysteresis.high,
+         false, false, true, 0, -1, 8, 5, 0},
+        // The editor takes keystrokes from 0; the template is refused below 0.001 when it is built.
+        {T::kExpCoeff, "expCoeff", "Scale Exp. Coeff [ppm/\u00B0C]:", 0, R::kExpCoeff.high, true, false, true,
+         0, -1, 9, 1, 1},
+        {T::kLinWindow, "linStability", "Linear Stability [\u00B5m]:", R::kLinearStability.low,
+         R::kLinearStability.high, true, false, true, 0, -1, 16, 3, 1},
+        {T::kAngWindow, "angStability", "Angular Stability [\u00B5rad]:", R::kAngularStability.low,
+         R::kAngularStability.high, true, false, true, 0, -1, 17, 4, 1},
+        {T::kRuns, "runs", "Req. No. of Runs:", R::kRuns.low, R::kRuns.high, false, false, true,
+         int(R::kRuns.low), int(R::kRuns.high), 10, 1, 2},
+        {T::kSamples, "samples", "Samples per Step:", R::kSamples.low, R::kSamples.high, false, false, true,
+         int(R::kSamples.low), int(R::kSamples.high), 11, 2, 2},
+        {T::kPreAvg, "preAvg", "Pre-Averaging:", R::kPreAveraging.low, R::kPreAveraging.high, false, false,
+         true, int(R::kPreAveraging.low), int(R::kPreAveraging.high), 12, 3, 2},
+        {T::kVelocity, "velocity", "Velocity [%]:", R::kVelocity.low, R::kVelocity.high, false, false, true,
+         int(R::kVelocity.low), int(R::kVelocity.high), 18, 4, 2},
+        {T::kAccel, "acceleration", "Acceleration [%]:", R::kAcceleration.low, R::kAcceleration.high, false,
+         false, true, int(R::kAcceleration.low), int(R::kAcceleration.high), 19, 5, 2},
+        {T::kW0, "w0", "W0:", R::kWeight0.low, R::kWeight0.high, false, false, true, 0, -1, 13, 1, 3},
+        {T::kW1, "w1", "W1:", R::kWeight.low, R::kWeight.high, false, false, true, 0, -1, 13, 2, 3},
+        {T::kW2, "w2", "W2:", R::kWeight.low, R::kWeight.high, false, false, true, 0, -1, 13, 3, 3},
         // The limits and the tolerance are shown with decimals ("%3.3f", "%3.2f"), so they take them.
         {T::kPosLimit, "positive", "Positive:", 0, 0, true, false, false, 0, -1, 14, 1, 4},
         {T::kNegLimit, "negative", "Negative:", 0, 0, true, true, false, 0, -1, 14, 2, 4},
@@ -474,7 +518,45 @@ void CDlgCmmCalibrationTemplate::Initialize() {
         UpdateTitle();
         return;
     }
+    // A new template may name who it is by and for: the family of the CMM it is made for.
+    m_family->setEditText(Text(m_template.GetFamily()));
+    m_configuration->setText(Text(m_template.GetConfiguration()));
+    m_creator->setEditText(Text(m_template.GetCreator()));
+    m_comments->setPlainText(Text(m_template.GetComments()));
     m_loading = false;
+    UpdateDescription();
+    if (m_fromCmm)
+        TakeFromCmm();
+}
+
+void CDlgCmmCalibrationTemplate::TakeFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    if (!cmm)
+        return;
+    enTempCompType tempComp = TEMPCOMP_NONE;
+    if (cmm->GetTempComp(tempComp) == CMM_READY && tempComp >= 0 && tempComp <= 2) {
+        m_tempRadio[size_t(tempComp)]->setChecked(true);
+        OnTempModelChanged();
+    }
+    // The rows the travel goes into come with a model.
+    OnModelChosen(0);
+    OnGetConstants();
+}
+
+void CDlgCmmCalibrationTemplate::FillLimitsFromCmm() {
+    CCMMCtrl* cmm = ConnectedCmm();
+    tagCMMLIMITS limits;
+    if (!cmm || cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
+        return;
+    for (T::Row& row : m_table.Rows()) {
+        double upper = 0.0, lower = 0.0;
+        if (!TravelOf(limits, row[T::kName], upper, lower))
+            continue;
+        row[T::kPosLimit] = UpperLimitText(upper);
+        row[T::kNegLimit] = LowerLimitText(lower);
+    }
+    FillTable();
+    LoadRow(m_selected);
     UpdateDescription();
 }
 
@@ -739,6 +821,8 @@ void CDlgCmmCalibrationTemplate::OnModelChosen(int position) {
     UpdateMoveButtons();
     UpdateCmmButtons();
     UpdateDescription();
+    if (m_fromCmm)
+        FillLimitsFromCmm();
 }
 
 void CDlgCmmCalibrationTemplate::OnTempModelChanged() {
@@ -783,26 +867,15 @@ void CDlgCmmCalibrationTemplate::OnGetLimits() {
     tagCMMLIMITS limits;
     if (cmm->GetLimits(limits, enLimitsType(0)) != CMM_READY)
         return;
-    const std::string& name = m_table.Rows()[m_selected][T::kName];
     double upper = 0.0, lower = 0.0;
-    if (name == "X - Axis") {
-        upper = limits.xPlus;
-        lower = limits.xMinus;
-    } else if (name == "Y - Axis") {
-        upper = limits.yPlus;
-        lower = limits.yMinus;
-    } else if (name == "Z - Axis") {
-        upper = limits.zPlus;
-        lower = limits.zMinus;
-    } else {
+    if (!TravelOf(limits, m_table.Rows()[m_selected][T::kName], upper, lower))
         return;
-    }
     m_loading = true;
     for (const AxisField& field : m_axisFields) {
         if (field.column == T::kPosLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::floor(upper))));
+            field.edit->setText(Text(UpperLimitText(upper)));
         if (field.column == T::kNegLimit)
-            field.edit->setText(Text(fw::Format("%.0f", std::ceil(lower))));
+            field.edit->setText(Text(LowerLimitText(lower)));
     }
     m_loading = false;
     StoreRow();

@@ -42,6 +42,10 @@ public:
     void SetTitleText(const std::string& title) { m_titleText = title; }
     // Where the CMM comes from; by default the equipment manager's CMM slot.
     void SetCmmSource(std::function<CCMMCtrl*()> source) { m_cmmSource = std::move(source); }
+    // A new template for the connected CMM: it opens with the first model chosen and with the
+    // CMM's temperature compensation, constants and travel filled in, and every later model choice
+    // takes the travel again.
+    void SetStartFromCmm(bool on) { m_fromCmm = on; }
 
     // The path OK wrote to.
     const std::string& GetWrittenPath() const { return m_writtenPath; }
@@ -98,6 +102,9 @@ private:
     void ShowModel();
     bool Rebuild();
     CCMMCtrl* ConnectedCmm() const;
+    void TakeFromCmm();
+    // Every row's limits from the CMM's travel of its axis.
+    void FillLimitsFromCmm();
     std::string Folder() const;
 
     CCmmCalibrationTemplate m_template;
@@ -108,6 +115,7 @@ private:
     std::string m_writtenPath;
     std::function<CCMMCtrl*()> m_cmmSource;
     bool m_readOnly = false;
+    bool m_fromCmm = false;
     bool m_initialized = false;
     bool m_loading = false; // fields being filled: no storing back
     int m_selected = -1;

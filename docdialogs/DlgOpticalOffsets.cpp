@@ -50,7 +50,8 @@ CDlgOpticalOffsets::CDlgOpticalOffsets(QWidget* parent)
     for (int c = 1; c < kCols; ++c)
         m_grid->setColumnWidth(c, std::max(m_grid->columnWidth(c), valueWidth));
     SetHeader(0, 0, "Error", true, false);
-    SetHeader(1, 0, "Direction", true, false);
+    // The offsets are lengths along the directions below.
+    SetHeader(1, 0, "Direction [mm]", true, false);
     const char* axes[] = {"X - Axis", "Y - Axis", "Z - Axis", "D - Axis"};
     const char* directions[] = {"in X", "in Y", "in Z"};
     for (int a = 0; a < 4; ++a) {

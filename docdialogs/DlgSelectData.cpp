@@ -1,6 +1,7 @@
 #include "docdialogs/DlgSelectData.h"
 
 #include "framework/qt/QtText.h"
+#include "widgets/FitText.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -86,8 +87,10 @@ CDlgSelectData::CDlgSelectData(const CDataSelection& table, int axis, QWidget* p
 }
 
 void CDlgSelectData::SetTitle(const std::string& title) {
-    if (!title.empty())
-        setWindowTitle(fw::qt::ToQString(title));
+    if (title.empty())
+        return;
+    setWindowTitle(fw::qt::ToQString(title));
+    FitWindowTitle(this);
 }
 
 void CDlgSelectData::ShowAxis() {

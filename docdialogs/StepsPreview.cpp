@@ -1,6 +1,7 @@
 #include "docdialogs/StepsPreview.h"
 
 #include "document/AxisData.h"
+#include "document/StepCheck.h"
 #include "framework/core/Format.h"
 
 #include <algorithm>
@@ -41,15 +42,22 @@ std::string StepsPreview(const T::Row& row, bool incrementCorrection) {
                        T::kTolerance, T::kIncrement})
         if (row[column].find_first_not_of(' ') == std::string::npos)
             return {};
-    const double positive = fw::ToDouble(row[T::kPosLimit]);
-    const double negative = fw::ToDouble(row[T::kNegLimit]);
-    const double half = fw::ToDouble(row[T::kTolerance]) / 2.0;
-    const CAxisData longest = Planned(row, incrementCorrection, positive + half, negative - half);
+    CAxisData longest = LongestTravel(row, incrementCorrection);
     const CAxisData shortest = ShortestTravel(row, incrementCorrection);
+    if (longest.GetNoOfStepsExact() > double(CStepCheck::kMaxStepsPerRun)) {
+        longest.SetAxisName(row[T::kName]);
+        return CStepCheck::NoStepText(longest);
+    }
     if (longest.GetNoOfSteps() <= 1 || shortest.GetNoOfSteps() <= 1)
         return {};
     return Line("Max. measured length:", longest, incrementCorrection) + "\n" +
            Line("Min.  measured length:", shortest, incrementCorrection);
+}
+
+CAxisData LongestTravel(const T::Row& row, bool incrementCorrection) {
+    const double half = fw::ToDouble(row[T::kTolerance]) / 2.0;
+    return Planned(row, incrementCorrection, fw::ToDouble(row[T::kPosLimit]) + half,
+                   fw::ToDouble(row[T::kNegLimit]) - half);
 }
 
 CAxisData ShortestTravel(const T::Row& row, bool incrementCorrection) {

@@ -8,6 +8,8 @@
 #include "framework/core/Format.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace TemplateBuilder {
 
@@ -76,31 +78,41 @@ void WriteAxis(const T::Row& row, bool incrementCorrection, CAxisData& axis) {
     axis.SetAxisType(type == "Rigid" ? AT_RIGID : type == "Deflection" ? AT_DEFLECTION : AT_NONE);
 }
 
+// The line of a group of fields, naming what is wrong with each; nothing when all are filled.
+std::string GroupLine(const char* group, const std::vector<std::pair<bool, const char*>>& faults) {
+    std::string named;
+    for (const auto& [wrong, text] : faults)
+        if (wrong)
+            named += std::string(named.empty() ? "" : ", ") + text;
+    return named.empty() ? std::string() : std::string("   -> ") + group + ": " + named + "\n";
+}
+
 } // namespace
 
 std::string MissingData(const CTemplateFields& fields, const CTemplateTable& table) {
-    std::string lines;
-    if (Blank(fields.family) || Blank(fields.configuration) || fields.creator.size() < 3)
-        lines += "   -> General template data\n";
+    std::string lines = GroupLine("General template data",
+                                  {{Blank(fields.family), "Family is empty"},
+                                   {Blank(fields.configuration), "Configuration is empty"},
+                                   {fields.creator.size() < 3, "Creator needs at least 3 characters"}});
     if (fields.tempModel < 0)
         lines += "   -> Select a TempComp Model\n";
-    if (Blank(fields.vmax) || Blank(fields.maxAccel))
-        lines += "   -> CMM Constants\n";
-    if (Blank(fields.dwellTime) || Blank(fields.frequency) || Blank(fields.filter) || Blank(fields.duration))
-        lines += "   -> High speed data collection parameters\n";
+    lines += GroupLine("CMM Constants", {{Blank(fields.vmax), "VMAX"}, {Blank(fields.maxAccel), "MAX_ACCL"}});
+    lines += GroupLine("High speed data collection parameters", {{Blank(fields.dwellTime), "Dwell Time"},
+                                                                 {Blank(fields.duration), "Duration"},
+                                                                 {Blank(fields.frequency), "Frequency"},
+                                                                 {Blank(fields.filter), "Filter"}});
     if (table.Count() == 0)
         lines += "   -> Axis Data\n";
     for (const T::Row& row : table.Rows()) {
         // The operator is told which cells are empty, by the captions of their columns.
-        std::string empty;
-        for (int column = T::kIncrement; column <= T::kAccel; ++column) {
-            const bool checked = column <= T::kSmooth || column >= T::kPosLimit;
-            if (checked && Blank(row[size_t(column)]))
-                empty += std::string(empty.empty() ? "" : ", ") + T::Headings()[size_t(column)].text;
-        }
-        if (empty.empty())
+        std::vector<std::pair<bool, const char*>> cells;
+        for (int column = T::kIncrement; column <= T::kAccel; ++column)
+            if (column <= T::kSmooth || column >= T::kPosLimit)
+                cells.push_back({Blank(row[size_t(column)]), T::Headings()[size_t(column)].text});
+        const std::string line = GroupLine((row[T::kName] + " data").c_str(), cells);
+        if (line.empty())
             continue;
-        lines += "   -> " + row[T::kName] + " data: " + empty + "\n";
+        lines += line;
         if (row[T::kSmooth] == "Yes" && (Blank(row[T::kW0]) || Blank(row[T::kW1]) || Blank(row[T::kW2])))
             lines += "     -> " + row[T::kName] + " weight factors\n";
     }
@@ -125,7 +137,10 @@ Result Rebuild(const CTemplateFields& fields, const std::string& description, co
             message = "All scale expansion coefficients must lie between 0.001 and 40  ppm/C\xB0.";
             return Result::BadCoefficient;
         }
-        CAxisData planned = ShortestTravel(row, fields.incrementCorrection);
+        // The shortest travel must leave a step, the longest no more than a run can take.
+        CAxisData planned = LongestTravel(row, fields.incrementCorrection);
+        if (!(planned.GetNoOfStepsExact() > double(CStepCheck::kMaxStepsPerRun)))
+            planned = ShortestTravel(row, fields.incrementCorrection);
         planned.SetAxisName(row[T::kName]);
         message = CStepCheck::NoStepText(planned);
         if (!message.empty())

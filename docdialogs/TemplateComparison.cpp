@@ -3,15 +3,6 @@
 #include "document/CmmCalibrationTemplate.h"
 #include "framework/core/Format.h"
 
-namespace {
-
-std::string TempCompText(int model) {
-    const char* texts[] = {"Non", "Linear", "Parametric"};
-    return model >= 0 && model <= 2 ? texts[model] : "?";
-}
-
-} // namespace
-
 const std::array<CTemplateComparison::Heading, CTemplateComparison::kProperties>&
 CTemplateComparison::Headings() {
     static const std::array<Heading, kProperties> headings = {{
@@ -47,8 +38,8 @@ void CTemplateComparison::Fill(const CCmmCalibrationTemplate& calTemplate) {
     m_cmm[kVelocity] = fw::Format("%.2f", double(m_maxVel.x));
     m_template[kAccel] = fw::Format("%.2f", calTemplate.GetCmmConst(1));
     m_cmm[kAccel] = fw::Format("%.2f", double(m_maxAccel.x));
-    m_template[kTempComp] = TempCompText(calTemplate.GetTempCompModel());
-    m_cmm[kTempComp] = TempCompText(m_tempComp);
+    m_template[kTempComp] = CCmmCalibrationTemplate::TempCompText(calTemplate.GetTempCompModel());
+    m_cmm[kTempComp] = CCmmCalibrationTemplate::TempCompText(m_tempComp);
     m_verdict = calTemplate.IsCmmCompatible(m_limits, m_maxVel, m_maxAccel, m_tempComp)
                     ? "Template and CMM are compatible."
                     : "Template and CMM are not compatible.";

@@ -98,7 +98,10 @@ std::vector<CAxisData> CViewMeasOrder::DocumentAxes() const {
     return axes;
 }
 
-void CViewMeasOrder::ConfigureSelect() {
+void CViewMeasOrder::ConfigureSelect(bool keepChoice) {
+    const bool hadChoice = keepChoice && m_selectedPosition >= 0;
+    const int keptAxis = m_selectedPosition;
+    const int keptType = int(m_selectedType);
     m_assign = false;
     auto* list = static_cast<MeasOrderList*>(m_list);
     list->assign = false;
@@ -112,6 +115,13 @@ void CViewMeasOrder::ConfigureSelect() {
     list->setColumnWidth(1, width / 4);
     Fill();
 
+    if (hadChoice)
+        for (size_t row = 0; row < m_rows.size(); ++row)
+            if (m_rows[row].axis == keptAxis && m_rows[row].type == keptType) {
+                m_list->setCurrentItem(m_list->topLevelItem(int(row)));
+                Choose(int(row));
+                return;
+            }
     std::vector<int> complete;
     const std::vector<CAxisData> axes = DocumentAxes();
     for (const MeasOrderRows::Row& row : m_rows)

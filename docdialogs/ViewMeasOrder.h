@@ -26,8 +26,10 @@ public:
 
     // Assignment mode on the template (not owned); an unordered template gets its default order.
     void ConfigureAssignOrder(CCmmCalibrationTemplate* calTemplate);
-    // Selection mode on the document set with SetDocument.
-    void ConfigureSelect();
+    // Selection mode on the document set with SetDocument. With keepChoice the pair chosen last is
+    // chosen again when the list still holds it (the pair a run has just measured), else the pair to
+    // continue with is.
+    void ConfigureSelect(bool keepChoice = false);
     void SetDocument(const COrvaneDoc* document) { m_document = document; }
     // The 1-D data page the choice is sent to (0x902); none open means no message.
     void SetDataPage(std::function<fw::MessageSink*()> page) { m_dataPage = std::move(page); }

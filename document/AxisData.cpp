@@ -256,6 +256,21 @@ const CAxisData::StepList& CAxisData::GetSteps(int run, int dir) const {
     return list ? *list : kNoSteps;
 }
 
+bool CAxisData::HasSameMeasurements(const CAxisData& other) const {
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const StepList& mine = GetSteps(run, dir);
+            const StepList& theirs = other.GetSteps(run, dir);
+            if (!std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end()))
+                return false;
+        }
+        for (int type = 0; type < kNoOfDataTypes; ++type)
+            if (m_runStatus.GetCompletedSteps(run, type) != other.m_runStatus.GetCompletedSteps(run, type))
+                return false;
+    }
+    return true;
+}
+
 CStepData CAxisData::GetPrev(int run, Position& pos, int dir) const {
     const StepList* list = List(run, dir);
     if (!Locate(list, pos))
@@ -311,7 +326,7 @@ void CAxisData::RemoveAll(int run) {
         return;
     m_runs[run][RUN_RETURN].clear();
     m_runs[run][RUN_OUTWARD].clear();
-    m_runStatus.SetCompletedSteps(run, 0, DTB_ALL);
+    ClearRunStatus(run, DTB_ALL);
     UpdateStatistics(1);
 }
 
@@ -323,8 +338,17 @@ void CAxisData::ResetAll(int run, unsigned mask) {
             for (int t = 0; t < kNoOfDataTypes; ++t)
                 if (MaskSelectsType(mask, t))
                     step.SetData(t, 0.0, 1);
-    m_runStatus.SetCompletedSteps(run, 0, mask);
+    ClearRunStatus(run, mask);
     UpdateStatistics(1);
+}
+
+void CAxisData::ClearRunStatus(int run, unsigned mask) {
+    m_runStatus.SetCompletedSteps(run, 0, mask);
+    // A kind without steps is no part of the error map: an aborted run that leaves its kinds chosen
+    // would differ from what the file holds after a save (where writing clears such a choice).
+    for (int t = 0; t < kNoOfDataTypes; ++t)
+        if (MaskSelectsType(mask, t) && m_runStatus.IsUsedInEM(run, t) == 1)
+            m_runStatus.SetUsageInEM(run, t, 0);
 }
 
 bool CAxisData::DeleteRun(int run) {
@@ -360,13 +384,17 @@ bool CAxisData::DeleteData(int run, int type) {
 
 // --- Derived values ---
 
-int CAxisData::GetNoOfSteps() const {
+double CAxisData::GetNoOfStepsExact() const {
     if (m_nominalIncrement == 0.0)
-        return 0;
+        return 0.0;
     const double length = m_incrementCorrection ? GetNominalAxisLenght() : GetAxisLenght();
-    const double steps =
-        std::floor((length - double(m_startOffset) - double(m_stopOffset) - double(m_hysteresisIncrement)) /
-                   m_nominalIncrement);
+    return std::floor(
+        (length - double(m_startOffset) - double(m_stopOffset) - double(m_hysteresisIncrement)) /
+        m_nominalIncrement);
+}
+
+int CAxisData::GetNoOfSteps() const {
+    const double steps = GetNoOfStepsExact();
     // A line shorter than its offsets has no steps; a damaged record must not overflow the count.
     if (!(steps >= 0.0))
         return 0;

@@ -154,6 +154,9 @@ public:
     // One list read in place, for computations over every step that need no copies; an empty list
     // for a run or direction out of range.
     const StepList& GetSteps(int run, int dir) const;
+    // Whether every run holds what the other axis's holds: the same steps both ways and the same
+    // number of measured steps of each data type.
+    bool HasSameMeasurements(const CAxisData& other) const;
 
     // Each store sets the completed count of the types in the mask to the run's total number of
     // steps and returns the new length of that list (0 when nothing was stored).
@@ -174,7 +177,11 @@ public:
 
     double GetAxisLenght() const { return m_actualPositiveLimit - m_actualNegativeLimit; }
     double GetNominalAxisLenght() const { return m_nominalPositiveLimit - m_nominalNegativeLimit; }
+    // Whole increments between the offsets; 0 for a line without one, and at most the largest
+    // int for a damaged record (GetNoOfStepsExact tells how many there would be).
     int GetNoOfSteps() const;
+    // The same count without the bound of an int: NaN when the length or increment is not a number.
+    double GetNoOfStepsExact() const;
     double GetMeasuredAxisLength() const;
     double GetIncrement() const;
     double GetRemainderIncrement() const;
@@ -202,6 +209,8 @@ private:
     // foreign one.
     bool Locate(const StepList* list, const Position& pos) const;
     int TotalSteps(int run) const;
+    // The counts of the selected kinds of the run become 0, and so do their error-map choices.
+    void ClearRunStatus(int run, unsigned mask);
     int Store(int run, int dir, unsigned mask, size_t where, const CStepData& step);
     // Runs that take part in the statistics and hold equally long, non-empty lists.
     bool PairedRun(int run) const;

@@ -7,6 +7,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -181,16 +182,53 @@ bool CCmmCalibrationTemplate::SetCmmLimits(const tagCMMLIMITS& limits) {
     return true;
 }
 
+const char* CCmmCalibrationTemplate::TempCompText(int32_t model) {
+    static const char* const kTexts[] = {"Non", "Linear", "Parametric"};
+    return model >= 0 && model <= 2 ? kTexts[model] : "?";
+}
+
 bool CCmmCalibrationTemplate::IsCmmCompatible(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,
                                               const tagCMMAXES& maxAccel, int32_t tempCompType) const {
-    double positive, negative;
-    for (const CAxisData& axis : m_axes)
-        if (LimitsOf(axis, limits, positive, negative) && !axis.CheckLimits(positive, negative))
-            return false;
+    return CmmMismatches(limits, maxVel, maxAccel, tempCompType).empty();
+}
+
+std::vector<std::string> CCmmCalibrationTemplate::CmmMismatches(const tagCMMLIMITS& limits,
+                                                                const tagCMMAXES& maxVel,
+                                                                const tagCMMAXES& maxAccel,
+                                                                int32_t tempCompType) const {
+    std::vector<std::string> lines;
+    const auto add = [&lines](std::string line) {
+        // The hidden lines of a flexible axis repeat the limits of the axis they copy.
+        if (std::find(lines.begin(), lines.end(), line) == lines.end())
+            lines.push_back(std::move(line));
+    };
+    for (const CAxisData& axis : m_axes) {
+        double positive, negative;
+        if (!LimitsOf(axis, limits, positive, negative) || axis.CheckLimits(positive, negative))
+            continue;
+        double nominalPositive, nominalNegative, tolerance;
+        axis.GetNominalLimits(nominalPositive, nominalNegative, tolerance);
+        const char letter = char('X' + int(axis.GetAOM()));
+        const double half = tolerance / 2.0;
+        // The test of CAxisData::CheckLimits, limit by limit.
+        const auto outside = [half](double v, double nominal) {
+            return !(v >= nominal - half && v <= nominal + half);
+        };
+        if (outside(positive, nominalPositive))
+            add(fw::Format("Pos. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter, nominalPositive,
+                           half, positive));
+        if (outside(negative, nominalNegative))
+            add(fw::Format("Neg. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter, nominalNegative,
+                           half, negative));
+    }
     if (tempCompType != m_tempCompModel)
-        return false;
-    return std::fabs(double(maxVel.x) - m_cmmVelocity) < 1.0 &&
-           std::fabs(double(maxAccel.x) - m_cmmAccel) < 1.0;
+        add(fw::Format("TempComp Model: template %s, CMM %s", TempCompText(m_tempCompModel),
+                       TempCompText(tempCompType)));
+    if (!(std::fabs(double(maxVel.x) - m_cmmVelocity) < 1.0))
+        add(fw::Format("Max. Velocity X: template %.2f, CMM %.2f mm/s", m_cmmVelocity, double(maxVel.x)));
+    if (!(std::fabs(double(maxAccel.x) - m_cmmAccel) < 1.0))
+        add(fw::Format("Max. Accel X: template %.2f, CMM %.2f mm/s\xB2", m_cmmAccel, double(maxAccel.x)));
+    return lines;
 }
 
 void CCmmCalibrationTemplate::WriteMap(fw::ArchiveWriter& ar, const ParameterMap& map) {

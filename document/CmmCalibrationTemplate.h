@@ -97,6 +97,13 @@ public:
     // its X maximum velocity and acceleration are the template's to within 1.0.
     bool IsCmmCompatible(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel, const tagCMMAXES& maxAccel,
                          int32_t tempCompType) const;
+    // The name of a temperature-compensation model: "Non", "Linear", "Parametric", "?" for another.
+    static const char* TempCompText(int32_t model);
+    // What keeps the template from fitting the CMM, one line per property that differs, with the
+    // template's and the CMM's value ("Pos. SW Limit X: template 1200.00 (+/- 25.00), CMM
+    // 1190.00"); empty exactly when IsCmmCompatible holds.
+    std::vector<std::string> CmmMismatches(const tagCMMLIMITS& limits, const tagCMMAXES& maxVel,
+                                           const tagCMMAXES& maxAccel, int32_t tempCompType) const;
 
 private:
     static bool LimitsOf(const CAxisData& axis, const tagCMMLIMITS& limits, double& positive,

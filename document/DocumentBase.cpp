@@ -18,12 +18,6 @@
 
 namespace {
 
-void ReportFileFailure(const char* what, const std::string& path, const std::string& cause) {
-    fw::MessageBox(
-        fw::Format("%s\n\n%s\n\nCause: %s", what, fw::Paths::ToLatin1(path).c_str(), cause.c_str()),
-        fw::MB_ICONEXCLAMATION);
-}
-
 // Longer file names are shortened in the middle for the title.
 constexpr size_t kTitleChars = 100;
 
@@ -32,6 +26,13 @@ constexpr size_t kTitleChars = 100;
 CDocumentBase::CDocumentBase(std::string untitledName, std::string filter, std::string extension)
     : m_untitledName(std::move(untitledName)), m_filter(std::move(filter)), m_extension(std::move(extension)),
       m_title(m_untitledName) {}
+
+void CDocumentBase::ReportFileFailure(const std::string& what, const std::string& path,
+                                      const std::string& cause, unsigned icon) {
+    fw::MessageBox(
+        fw::Format("%s\n\n%s\n\nCause: %s", what.c_str(), fw::Paths::ToLatin1(path).c_str(), cause.c_str()),
+        icon);
+}
 
 void CDocumentBase::SetPathName(const std::string& path, bool setTitle) {
     m_pathName = path;
@@ -88,6 +89,7 @@ bool CDocumentBase::OpenDocument(const std::string& path) {
 bool CDocumentBase::OnNewDocument() {
     DeleteContents();
     m_pathName.clear();
+    RememberFile({}, {});
     SetModifiedFlag(false);
     return true;
 }
@@ -97,7 +99,7 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
     uint64_t size = 0;
     const int fd = fw::OpenRegularFile(path, size, &error);
     if (fd < 0) {
-        ReportFileFailure("Failed to open document.", path, error);
+        ReportFileFailure("Failed to open document.", path, error, fw::MB_ICONEXCLAMATION);
         return false;
     }
     DeleteContents();
@@ -110,9 +112,10 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
         close(fd);
         DeleteContents();
         SetModifiedFlag(false);
-        ReportFileFailure("Failed to open document.", path, e.what());
+        ReportFileFailure("Failed to open document.", path, e.what(), fw::MB_ICONEXCLAMATION);
         return false;
     }
+    RememberFile(path, fw::FileStamp::Of(fd));
     close(fd);
     m_contentsLost = false;
     m_imageSize = size_t(size);
@@ -125,7 +128,8 @@ bool CDocumentBase::WriteImage(const std::string& path, std::string& error) cons
     return WriteImage(path, ar, error);
 }
 
-bool CDocumentBase::WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error) const {
+bool CDocumentBase::WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error,
+                               fw::FileStamp* written) const {
     // A document too big for memory fails like any write: the old file stays as it was.
     try {
         // About as large as the image last read or written; it grows from there when it must.
@@ -138,14 +142,28 @@ bool CDocumentBase::WriteImage(const std::string& path, fw::ArchiveWriter& ar, s
         error = kNoMemoryText;
         return false;
     }
-    return fw::WriteFileAtomic(path, ar.Bytes(), &error);
+    return fw::WriteFileAtomic(path, ar.Bytes(), &error, written);
+}
+
+void CDocumentBase::RememberFile(const std::string& path, const fw::FileStamp& stamp) {
+    m_stampPath = path.empty() ? std::string() : fw::Paths::Canonical(path);
+    m_stamp = stamp;
+}
+
+bool CDocumentBase::ChangedOnDiskSince(const std::string& path) const {
+    if (m_stampPath.empty() || !m_stamp.exists || fw::Paths::Canonical(path) != m_stampPath)
+        return false;
+    const fw::FileStamp now = fw::FileStamp::Of(path);
+    return now.exists && now != m_stamp;
 }
 
 bool CDocumentBase::OnSaveDocument(const std::string& path) {
     m_lastSaveError.clear();
     fw::ArchiveWriter ar;
-    if (!WriteImage(path, ar, m_lastSaveError))
+    fw::FileStamp written;
+    if (!WriteImage(path, ar, m_lastSaveError, &written))
         return false;
+    RememberFile(path, written);
     m_imageSize = ar.Bytes().size();
     SetModifiedFlag(false);
     OnDocumentWritten(path, ar.Bytes());
@@ -153,6 +171,7 @@ bool CDocumentBase::OnSaveDocument(const std::string& path) {
 }
 
 bool CDocumentBase::DoSave(const std::string& path, bool replace) {
+    m_lastSaveError.clear();
     std::string target = path;
     const bool asked = target.empty();
     if (asked) {
@@ -172,7 +191,7 @@ bool CDocumentBase::DoSave(const std::string& path, bool replace) {
     if (!OnSaveDocument(target)) {
         // Saves to a known path are reported by their caller.
         if (asked)
-            ReportFileFailure("Failed to save document.", target, m_lastSaveError);
+            ReportFileFailure("Failed to save document.", target, m_lastSaveError, fw::MB_ICONEXCLAMATION);
         return false;
     }
     if (replace)

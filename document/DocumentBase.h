@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/FileIO.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ public:
     bool DoSave(const std::string& path, bool replace = true);
     // Why the last save failed (the system's text).
     const std::string& GetLastSaveError() const { return m_lastSaveError; }
+    // True when the file at the path is the one this document last read or wrote and has been
+    // written since by someone else (another instance of the program, an editor): saving over it
+    // would throw that away.
+    bool ChangedOnDiskSince(const std::string& path) const;
+
     // The image written whole to the path, the file left as it was when that fails (false, with the
     // reason in error). The document, its path and its modified flag stay as they are.
     bool WriteImage(const std::string& path, std::string& error) const;
@@ -68,6 +75,10 @@ public:
     virtual void Serialize(fw::ArchiveReader& ar) = 0;
 
 protected:
+    // "<what>\n\n<file>\n\nCause: <cause>" in a box with the icon.
+    static void ReportFileFailure(const std::string& what, const std::string& path, const std::string& cause,
+                                  unsigned icon);
+
     // After the save has written the file whole: the bytes it holds, still in memory.
     virtual void OnDocumentWritten(const std::string& /*path*/, const std::vector<uint8_t>& /*bytes*/) {}
 
@@ -76,7 +87,9 @@ private:
     static constexpr const char* kNoMemoryText = "There is not enough memory to write the document.";
 
     // WriteImage through the caller's archive, which holds the image afterwards.
-    bool WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error) const;
+    bool WriteImage(const std::string& path, fw::ArchiveWriter& ar, std::string& error,
+                    fw::FileStamp* written = nullptr) const;
+    void RememberFile(const std::string& path, const fw::FileStamp& stamp);
 
     size_t m_imageSize = 0; // bytes of the file image last read or written
     std::string m_untitledName;
@@ -89,4 +102,7 @@ private:
     CFileChooser* m_chooser = nullptr;
     std::string m_lastSaveError;
     bool m_contentsLost = false; // an open emptied the document before it failed
+    // The file as this document last read or wrote it, by its canonical path.
+    std::string m_stampPath;
+    fw::FileStamp m_stamp;
 };

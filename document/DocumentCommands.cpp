@@ -295,9 +295,10 @@ void CDocumentCommands::OnDeleteError(int run) {
 }
 
 void CDocumentCommands::OnDeleteRun(int run) {
-    if (!AskDelete(fw::Format(kConfirmDeleteRun, run + 1), fw::MB_OKCANCEL | fw::MB_ICONQUESTION))
-        return;
     CAxisData axis = m_doc.GetDisplayAxis();
+    if (!AskDelete(fw::Format(kConfirmDeleteRun, run + 1, axis.GetAxisName().c_str()),
+                   fw::MB_OKCANCEL | fw::MB_ICONQUESTION))
+        return;
     axis.DeleteRun(run);
     StoreDisplayAxis(axis);
     AfterDelete();
@@ -500,7 +501,15 @@ void CDocumentCommands::OnFileExportToExcel() {
 
 void CDocumentCommands::OnToolsMetrologyTestsCmmAxisMeasurement() {
     fw::Prompt& prompt = *fw::Context().prompt;
-    if (m_doc.GetCalInfo().GetKind() == 2) {
+    // The test takes the controller's serial number into the calibration information and stores
+    // its runs beside the measured ones: a calibration's document, or one whose measured data
+    // would get another calibration information (not the metrology tests' of this CMM), is
+    // replaced only when the operator says so.
+    const CCalInfo held = m_doc.GetCalInfo();
+    const bool otherTests =
+        held.GetKind() != CCalInfo::kKindMetrologyTest ||
+        (!held.GetCmmSerialNo().empty() && held.GetCmmSerialNo() != m_dialogs.ReadCmmSerialNo());
+    if (held.GetKind() == CCalInfo::kKindCalibrationWizard || (otherTests && m_doc.HoldsMeasuredData())) {
         if (prompt.Ask(kCloseForMetrology, "", fw::MB_YESNO | fw::MB_ICONQUESTION, 0) != fw::IDYES)
             return;
         // The New command: save-if-modified first; a cancelled save ends the command.

@@ -22,8 +22,9 @@ class CDocumentCommands {
 public:
     static constexpr const char* kConfirmDeleteError =
         "Please confirm to delete the currently selected error data of run %i.";
+    // The run number and the displayed axis, so the operator sees which axis loses the run.
     static constexpr const char* kConfirmDeleteRun =
-        "Please confirm to delete all data of run %i.\nNote: This "
+        "Please confirm to delete all data of run %i of the %s.\nNote: This "
         "will cause all data from higher \nrun numbers to be "
         "shifted down.";
     static constexpr const char* kConfirmDeleteAll =

@@ -13,18 +13,27 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Two records alike in everything their file holds. Writing drops stale flags of the record it
+// writes, so copies are written.
+bool SameRecord(CAxisData a, CAxisData b) {
+    fw::ArchiveWriter first, second;
+    a.Write(first);
+    b.Write(second);
+    return first.Bytes() == second.Bytes();
+}
 
 constexpr size_t kMinBytesPerAxis = 2; // a tagged axis is at least its tag
 const char* const kExt = COrvaneDoc::kFileExtension;
@@ -56,30 +65,6 @@ int CopyNumber(const std::string& name, const std::string& base) {
             return -1;
     }
     return int(n);
-}
-
-// Writes a new file that must not exist yet: the content goes to a temporary file that is then
-// linked under the name, which fails when the name is taken.
-bool WriteNewFile(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode) {
-    std::string tmp = FolderOf(path) + "/.copy.XXXXXX";
-    const int fd = mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += size_t(n);
-    }
-    ok = fchmod(fd, mode) == 0 && ok;
-    ok = close(fd) == 0 && ok;
-    ok = ok && link(tmp.c_str(), path.c_str()) == 0;
-    unlink(tmp.c_str());
-    return ok;
 }
 
 } // namespace
@@ -114,6 +99,11 @@ void COrvaneDoc::ModifyCalInfo(const CCalInfo& calInfo) {
     CreateFilePath();
 }
 
+void COrvaneDoc::NoteCalInfo(const CCalInfo& calInfo) {
+    m_calInfo = calInfo;
+    UpdateAllViews(hint::kRedraw);
+}
+
 CAxisData COrvaneDoc::GetAxisData(int32_t id) const {
     for (const CAxisData& axis : m_axes)
         if (axis.GetId() == id)
@@ -131,18 +121,22 @@ void COrvaneDoc::SetAxisData(const CAxisData* axis, bool save) {
     };
     auto it = std::find_if(m_axes.begin(), m_axes.end(), matches);
     // A measured run is never dropped: an axis the document does not hold yet is appended.
-    if (it != m_axes.end())
+    bool changed = true;
+    if (it != m_axes.end()) {
+        changed = !SameRecord(*it, *axis);
         *it = *axis;
-    else
+    } else {
         m_axes.push_back(*axis);
-    AfterAxisChange(save);
+    }
+    AfterAxisChange(save, changed);
 }
 
 void COrvaneDoc::SetAxisDataAt(int index, const CAxisData& axis, bool save) {
     if (index < 0 || index >= int(m_axes.size()))
         return;
+    const bool changed = !SameRecord(m_axes[size_t(index)], axis);
     m_axes[size_t(index)] = axis;
-    AfterAxisChange(save);
+    AfterAxisChange(save, changed);
 }
 
 void COrvaneDoc::AddTailAxisData(const CAxisData* axis, bool save) {
@@ -159,10 +153,12 @@ void COrvaneDoc::AddHeadAxisData(const CAxisData* axis, bool save) {
     AfterAxisChange(save);
 }
 
-void COrvaneDoc::AfterAxisChange(bool save) {
+void COrvaneDoc::AfterAxisChange(bool save, bool changed) {
     ++m_axesRevision;
-    // A stored run must not be lost to a close that does not ask.
-    SetModifiedFlag(true);
+    // A stored run must not be lost to a close that does not ask; an axis handed back as it was
+    // is no change.
+    if (changed)
+        SetModifiedFlag(true);
     if (save)
         OnFileSave();
     UpdateAllViews(hint::kRedraw);
@@ -249,6 +245,31 @@ CAxisData COrvaneDoc::GetAxis(int index) const {
 const CAxisData* COrvaneDoc::FindDisplayAxis() const {
     const size_t index = size_t(m_displayAxisIndex);
     return m_displayAxisIndex >= 0 && index < m_axes.size() ? &m_axes[index] : nullptr;
+}
+
+bool COrvaneDoc::HoldsMeasuredData() const {
+    for (const CAxisData& axis : m_axes)
+        for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+            if (!axis.IsEmpty(run, RUN_OUTWARD) || !axis.IsEmpty(run, RUN_RETURN))
+                return true;
+    return false;
+}
+
+void COrvaneDoc::SelectDisplayAxis(int32_t id, int32_t type) {
+    const auto it =
+        std::find_if(m_axes.begin(), m_axes.end(), [id](const CAxisData& a) { return a.GetId() == id; });
+    if (it == m_axes.end())
+        return;
+    static const enAxis kSlots[] = {AXIS_X, AXIS_Y, AXIS_Z};
+    const enAxisOfMeasurement aom = it->GetAOM();
+    if (aom >= AOM_X && aom <= AOM_Z)
+        m_displayAxisSlot = kSlots[aom];
+    // As a pick in the axis tree leaves it.
+    m_displayAxisType = AT_RIGID;
+    m_displayAxisIndex = int32_t(it - m_axes.begin());
+    if (type >= 0 && type <= kNoOfDataTypes)
+        m_displayDataType = type;
+    UpdateAllViews(hint::kDisplaySelection);
 }
 
 CRunStatus COrvaneDoc::GetDisplayRunStatus() const {
@@ -373,6 +394,10 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
 
 void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteNumberedCopy(path, &bytes);
+    // What saves of this document that were killed half-way left beside it (an image as large as
+    // the document, a half-made copy) goes with the next save that succeeds.
+    const std::string name = path.substr(path.rfind('/') + 1);
+    fw::RemoveStaleTemporaries(FolderOf(path), {fw::AtomicTemporaryPrefix(name), fw::kCopyTemporaryPrefix});
 }
 
 void COrvaneDoc::DeleteContents() {
@@ -401,7 +426,7 @@ bool COrvaneDoc::OnFileSave() {
         if (error == ENOENT && fw::Paths::IsFolder(FolderOf(path))) {
             // The automatic file of a new calibration: written without a question.
             if (!DoSave(path)) {
-                fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONINFORMATION);
+                ReportSaveFailure(path, fw::MB_ICONINFORMATION);
                 return false;
             }
             m_promptForPath = 0;
@@ -423,13 +448,29 @@ bool COrvaneDoc::OnFileSave() {
         m_promptForPath = 0;
         return true;
     }
+    // Another instance or program saved the file since this document read or wrote it: saving
+    // over it without a word would lose what it wrote.
+    if (ChangedOnDiskSince(path)) {
+        const int answer =
+            fw::MessageBox(fw::Format(kChangedOnDisk, fw::Paths::DisplayText(path, 200).c_str()),
+                           fw::MB_YESNOCANCEL | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON3);
+        if (answer == fw::IDNO)
+            return OnFileSaveAs();
+        if (answer != fw::IDYES)
+            return false;
+    }
     if (!AutomaticFolderUsable(FolderOf(path)))
         return false;
     if (!DoSave(path)) {
-        fw::MessageBox(ids::kStrSaveToDefaultFolderFailed, fw::MB_ICONERROR);
+        ReportSaveFailure(path, fw::MB_ICONERROR);
         return false;
     }
     return true;
+}
+
+void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon) const {
+    const std::string cause = GetLastSaveError().empty() ? "unknown" : GetLastSaveError();
+    ReportFileFailure(fw::LoadString(ids::kStrSaveToDefaultFolderFailed), path, cause, icon);
 }
 
 bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
@@ -488,8 +529,8 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<ui
         newest == bytes)
         return;
     // The copy gets the permissions of the file; a failed copy is no failure of the save.
-    WriteNewFile(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
-                 st.st_mode & 07777);
+    fw::WriteFileOnce(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
+                      st.st_mode & 07777);
 }
 
 void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {

@@ -27,6 +27,10 @@ public:
     static constexpr const char* kUntitledName = "Untitled Calibration Document";
     static constexpr const char* kFileFilter = "Orvane Files (*.ovd)";
     static constexpr const char* kFileExtension = ".ovd";
+    // Asked before a save would overwrite what another program wrote to the document's file.
+    static constexpr const char* kChangedOnDisk =
+        "The file \"%s\" was changed by another program since you opened it.\n\nYes: Overwrite it\nNo: "
+        "Save As...\nCancel: do not save now";
 
     struct ReportScroll {
         int32_t x = 0;
@@ -43,6 +47,9 @@ public:
     void Initialize(const CCmmCalibrationTemplate& calTemplate, const CCalInfo& calInfo, bool clearRuns);
     // Replaces the calibration information and builds the automatic file path from it.
     void ModifyCalInfo(const CCalInfo& calInfo);
+    // Replaces the calibration information with the same record plus notes of its own (the data
+    // pages' start and end lines), which alone do not make the document modified.
+    void NoteCalInfo(const CCalInfo& calInfo);
     // The first axis with that id; an empty axis when none has it.
     CAxisData GetAxisData(int32_t id) const;
     // Stores a measured axis over the first match (id 0: same axis of measurement and type; else
@@ -65,6 +72,8 @@ public:
     // many times a second, so it must not copy the axis with its steps.
     CRunStatus GetDisplayRunStatus() const;
     int GetAxisCount() const { return int(m_axes.size()); }
+    // Whether any axis holds a measured step.
+    bool HoldsMeasuredData() const;
     // Changes with every change of the axis list or of an axis in it, so a view can tell whether
     // the copy it shows is still the document's.
     uint64_t AxesRevision() const { return m_axesRevision; }
@@ -98,6 +107,10 @@ public:
     void SetDisplayAxisSlot(enAxis slot) { m_displayAxisSlot = slot; }
     int32_t GetDisplayAxisIndex() const { return m_displayAxisIndex; }
     void SetDisplayAxisIndex(int32_t index) { m_displayAxisIndex = index; }
+    // Shows the axis with that id in every view: its list position, its CMM axis and, when type is
+    // 0..6, that error type become the display selection, announced with the display hint. An id
+    // the document does not hold changes nothing.
+    void SelectDisplayAxis(int32_t id, int32_t type = -1);
     int32_t GetEMTruncation() const { return m_emTruncation; }
     void SetEMTruncation(int32_t on) { m_emTruncation = on; }
     int32_t GetRemoveSlope() const { return m_removeSlope; }
@@ -155,7 +168,7 @@ public:
 private:
     void ResetDisplay();
     void StoreAxis(const CAxisData& axis, bool atHead);
-    void AfterAxisChange(bool save);
+    void AfterAxisChange(bool save, bool changed = true);
     // Whether the D slot is the Y axis: standard deflections on a vertical bridge's map.
     bool StdDeflectionsOnY() const;
     void OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) override;
@@ -163,6 +176,8 @@ private:
     // bytes written (or, without them, of the file as it is).
     void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
                            bool unlessNewestSame = false) const;
+    // Message 63003 with the file and the system's reason why the save to it failed.
+    void ReportSaveFailure(const std::string& path, unsigned icon) const;
     // False, with the system's text for the folder shown, when the folder is that of the automatic
     // file and cannot be made or written; true for any other folder.
     bool AutomaticFolderUsable(const std::string& folder) const;

@@ -59,6 +59,13 @@ inline constexpr unsigned DataTypeBit(int type) {
     return type >= 0 && type < kNoOfDataTypes ? bits[type] : 0u;
 }
 
+// The name of data type 0..5 as the operator reads it; empty for another number.
+inline constexpr const char* DataTypeName(int type) {
+    constexpr const char* names[kNoOfDataTypes] = {
+        "Linear", "Horizontal Straightness", "Vertical Straightness", "Roll", "Pitch", "Yaw"};
+    return type >= 0 && type < kNoOfDataTypes ? names[type] : "";
+}
+
 // Whether a mask selects data type 0..5 for the run book-keeping, where bit 16 also means roll.
 inline constexpr bool MaskSelectsType(unsigned mask, int type) {
     return (mask & DataTypeBit(type)) != 0 || (type == DT_ROLL && (mask & DTB_ROLL_LEVEL) != 0);

@@ -107,6 +107,10 @@ enRunStatus CRunStatus::GetStatus(int run, int type) const {
     return RUN_COMPLETE;
 }
 
+uint32_t CRunStatus::GetCompletedSteps(int run, int type) const {
+    return ValidRun(run) && ValidType(type) ? m_completedSteps[run][type] : 0;
+}
+
 bool CRunStatus::IsDataComplete(int run, int type, uint32_t steps) const {
     return ValidRun(run) && ValidType(type) && m_completedSteps[run][type] >= steps;
 }

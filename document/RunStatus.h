@@ -34,6 +34,8 @@ public:
     void SetCompletedSteps(int run, uint32_t steps, unsigned mask);
 
     enRunStatus GetStatus(int run, int type) const;
+    // The steps of the data type the run holds; 0 for an index out of range.
+    uint32_t GetCompletedSteps(int run, int type) const;
     bool IsDataComplete(int run, int type, uint32_t steps) const;
     // The steps of the run that carry the data type; 0 for an index out of range.
     uint32_t GetCompletedSteps(int run, int type) const;

@@ -29,6 +29,12 @@ namespace {
 
 const char* const kImporting = "Importing ASCII data file";
 const char* const kExporting = "Exporting ASCII data file";
+const char* const kNotANumber =
+    "Line %i, field \"%s\": \"%s\" is not a finite number.\nNothing was imported.";
+const char* const kNotAWholeNumber =
+    "Line %i, field \"%s\": \"%s\" is not a whole number.\nNothing was imported.";
+// A ZIR file of eight runs on every axis is a few hundred kilobytes.
+constexpr uint64_t kMaxImportBytes = uint64_t(16) << 20;
 
 // The import's failures. They never leave the translator: ImportAsciiData turns them into its
 // error text.
@@ -153,6 +159,14 @@ std::string Trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
 }
 
+// A keyword as the name of its field in a message: without blanks around it and its colon.
+std::string FieldName(const char* keyword) {
+    std::string name = Trim(keyword);
+    if (!name.empty() && name.back() == ':')
+        name.pop_back();
+    return name;
+}
+
 std::vector<std::string> Words(const std::string& s) {
     std::vector<std::string> words;
     size_t pos = s.find_first_not_of(kBlanks);
@@ -214,13 +228,37 @@ CTransAsciiOrvane::~CTransAsciiOrvane() = default;
 // --- Text primitives ---
 
 std::string CTransAsciiOrvane::ReadLine() {
-    std::string line;
-    if (!m_file || !std::getline(*m_file, line))
+    if (m_position >= m_text.size())
         throw xEOF(m_operation, m_fileName);
+    size_t end = m_text.find('\n', m_position);
+    if (end == std::string::npos)
+        end = m_text.size();
+    std::string line = m_text.substr(m_position, end - m_position);
+    m_position = end + 1;
+    ++m_lineNo;
     // Files written on either system: a line may end in CR LF.
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     return line;
+}
+
+double CTransAsciiOrvane::Number(const std::string& text, const std::string& field, int line) const {
+    bool whole = false;
+    const double value = fw::ToDouble(text, &whole);
+    if (!whole || !std::isfinite(value))
+        throw xTranslator(m_operation, m_fileName,
+                          fw::Format(kNotANumber, line ? line : m_lineNo, field.c_str(), Trim(text).c_str()));
+    return value;
+}
+
+int CTransAsciiOrvane::Whole(const std::string& text, const std::string& field, int line) const {
+    bool whole = false;
+    const int value = fw::ToInt(text, &whole);
+    if (!whole)
+        throw xTranslator(
+            m_operation, m_fileName,
+            fw::Format(kNotAWholeNumber, line ? line : m_lineNo, field.c_str(), Trim(text).c_str()));
+    return value;
 }
 
 std::string CTransAsciiOrvane::ExtractParameter(const char* keyword) {
@@ -244,29 +282,37 @@ void CTransAsciiOrvane::ExtractXYZ(const char* keyword, double values[3]) {
     std::vector<std::string> fields;
     if (!TabFields(ExtractParameter(keyword), 3, fields))
         throw xWrongFileFmt(m_operation, m_fileName);
+    static const char* const kComponents[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i)
-        values[i] = fw::ToDouble(fields[size_t(i)]);
+        values[i] = Number(fields[size_t(i)], FieldName(keyword) + " " + kComponents[i]);
 }
 
 void CTransAsciiOrvane::ExtractStatus(const char* keyword, int values[6]) {
     std::vector<std::string> fields;
     if (!TabFields(ExtractParameter(keyword), 6, fields))
         throw xWrongFileFmt(m_operation, m_fileName);
+    static const char* const kKinds[6] = {"Li", "Hs", "Vs", "Ro", "Pi", "Ya"};
     for (int i = 0; i < 6; ++i)
-        values[i] = fw::ToInt(fields[size_t(i)]);
+        values[i] = Whole(fields[size_t(i)], FieldName(keyword) + " " + kKinds[i] + " status");
 }
 
 CCmmPos CTransAsciiOrvane::ExtractStartPos() {
     const std::string line = ReadLine();
     double xyz[3];
-    size_t from = 0;
     const char* const markers[3] = {"X =", "Y =", "Z ="};
+    size_t at[4];
+    size_t from = 0;
     for (int i = 0; i < 3; ++i) {
-        const size_t at = line.find(markers[i], from);
-        if (at == std::string::npos)
+        at[i] = line.find(markers[i], from);
+        if (at[i] == std::string::npos)
             throw xWrongFileFmt(m_operation, m_fileName);
-        from = at + std::strlen(markers[i]);
-        xyz[i] = fw::ToDouble(std::string_view(line).substr(from));
+        from = at[i] + std::strlen(markers[i]);
+    }
+    at[3] = line.size();
+    static const char* const kNames[3] = {"start position X", "start position Y", "start position Z"};
+    for (int i = 0; i < 3; ++i) {
+        const size_t begin = at[i] + std::strlen(markers[i]);
+        xyz[i] = Number(line.substr(begin, at[i + 1] - begin), kNames[i]);
     }
     return CCmmPos(xyz[0], xyz[1], xyz[2]);
 }
@@ -293,7 +339,8 @@ int CTransAsciiOrvane::ExtractStandardDeflection(double coefficients[5]) {
         if (words[0] != kKeys[type])
             continue;
         for (int i = 0; i < 5; ++i)
-            coefficients[i] = fw::ToDouble(words[size_t(i) + 1]);
+            coefficients[i] =
+                Number(words[size_t(i) + 1], fw::Format("%s coefficient %i", kKeys[type], i + 1));
         return type;
     }
     throw xWrongFileFmt(m_operation, m_fileName);
@@ -340,12 +387,15 @@ bool CTransAsciiOrvane::ImportAsciiData(const std::string& path) {
     m_import = std::make_unique<ImportState>();
     bool ok = false;
     try {
-        errno = 0;
-        m_file = std::make_unique<std::ifstream>(path, std::ios::binary);
-        if (!m_file->is_open()) {
-            const int error = errno ? errno : ENOENT;
-            throw xTranslator(m_operation, m_fileName, fw::SystemErrorText(error));
-        }
+        // Through the one reader of whole files: a FIFO or a device is refused at once rather than
+        // waited on, and a file far larger than any ZIR file before it is read.
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!fw::ReadFileBytes(path, bytes, &error, kMaxImportBytes))
+            throw xTranslator(m_operation, m_fileName, error);
+        m_text.assign(bytes.begin(), bytes.end());
+        m_position = 0;
+        m_lineNo = 0;
         Import();
         ok = true;
     } catch (const xTranslator& e) {
@@ -356,7 +406,8 @@ bool CTransAsciiOrvane::ImportAsciiData(const std::string& path) {
         // Nothing else is expected from the reading; should it come, it is still only a failed import.
         m_errorText = xTranslator::Message(m_operation, m_fileName, e.what());
     }
-    m_file.reset();
+    m_text.clear();
+    m_text.shrink_to_fit();
     m_import.reset();
     if (ok)
         fw::Context().prompt->Ask("ASCII Text File successfully imported.", "ASCII File Import",
@@ -419,8 +470,13 @@ void CTransAsciiOrvane::Import() {
 
 void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType) {
     std::string value[H_COUNT];
-    for (int i = 0; i < H_COUNT; ++i)
+    int line[H_COUNT];
+    for (int i = 0; i < H_COUNT; ++i) {
         value[i] = ExtractParameter(kHeaderKeywords[i]);
+        line[i] = m_lineNo;
+    }
+    const auto number = [&](int i) { return Number(value[i], FieldName(kHeaderKeywords[i]), line[i]); };
+    const auto whole = [&](int i) { return Whole(value[i], FieldName(kHeaderKeywords[i]), line[i]); };
 
     if (value[H_VERSION] != "2.600000" && value[H_VERSION] != "2.800000")
         fw::Context().prompt->Ask(Text(ids::kStrUntestedZirVersion), "", fw::MB_OK | fw::MB_ICONEXCLAMATION,
@@ -428,11 +484,11 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
     m_calInfo.SetCmmSerialNo(value[H_CMM_NUMBER]);
     m_calInfo.SetCalDate(StringToTime(value[H_DATE], m_calInfo.GetCalDate()));
 
-    style = fw::ToInt(value[H_STYLE]);
-    runType = fw::ToInt(value[H_RUN_TYPE]);
-    deflectionAxis = fw::ToInt(value[H_DEFLECTION_AXIS]);
-    const int acceleration = fw::ToInt(value[H_ACCELERATION]);
-    const int velocity = fw::ToInt(value[H_VELOCITY]);
+    style = whole(H_STYLE);
+    runType = whole(H_RUN_TYPE);
+    deflectionAxis = whole(H_DEFLECTION_AXIS);
+    const int acceleration = whole(H_ACCELERATION);
+    const int velocity = whole(H_VELOCITY);
     // Percentages go into unsigned fields and on to the controller: a negative one is damage.
     if (acceleration < 0 || velocity < 0)
         throw xCorruptDataFile(m_operation, m_fileName);
@@ -475,13 +531,13 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
         axis.SetStabilityLinear(kStabilityLinear);
         axis.SetStabilityAngle(kStabilityAngle);
 
-        const double negative = fw::ToDouble(value[H_NEG_LIMIT + 2 * a]);
-        const double positive = fw::ToDouble(value[H_NEG_LIMIT + 2 * a + 1]);
+        const double negative = number(H_NEG_LIMIT + 2 * a);
+        const double positive = number(H_NEG_LIMIT + 2 * a + 1);
         axis.SetNominalLimits(positive, negative, kLimitTolerance);
         axis.SetLimits(positive, negative);
 
-        const double start = fw::ToDouble(value[H_START_POS + a]);
-        const double stop = fw::ToDouble(value[H_STOP_POS + a]);
+        const double start = number(H_START_POS + a);
+        const double stop = number(H_STOP_POS + a);
         const bool upward = start < stop;
         uint32_t startOffset = 0;
         uint32_t stopOffset = 0;
@@ -491,11 +547,11 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
         axis.SetStartOffset(startOffset);
         axis.SetStopOffset(stopOffset);
 
-        axis.SetNominalIncrement(fw::ToDouble(value[H_INCREMENT + a]));
+        axis.SetNominalIncrement(number(H_INCREMENT + a));
         axis.SetIncrementCorrection(0);
     }
     for (int a = AX_X; a <= AX_D; ++a)
-        axes[a].SetScaleExpCoeff(fw::ToDouble(value[H_EXPANSION + a]));
+        axes[a].SetScaleExpCoeff(number(H_EXPANSION + a));
 }
 
 void CTransAsciiOrvane::ReadStandardDeflections() {
@@ -598,13 +654,15 @@ void CTransAsciiOrvane::ReadMeasuredData(CAxisData& axis, const CCmmPos& fixed) 
         const std::string nominalLine = ReadLine();
         if (Trim(nominalLine).empty())
             break;
-        const double p = fw::ToDouble(nominalLine);
+        const double p = Number(nominalLine, "nominal position");
         const std::vector<std::string> words = Words(ReadLine());
         if (words.size() < 6)
             throw xWrongFileFmt(m_operation, m_fileName);
+        static const char* const kFields[6] = {
+            "measured position", "horizontal straightness", "vertical straightness", "roll", "pitch", "yaw"};
         double v[6];
         for (int i = 0; i < 6; ++i)
-            v[i] = fw::ToDouble(words[size_t(i)]);
+            v[i] = Number(words[size_t(i)], kFields[i]);
         CStepData step;
         step.SetAOM(aom);
         step.SetNominal(aom == AOM_X ? p : fixed.x, aom == AOM_Y ? p : fixed.y, aom == AOM_Z ? p : fixed.z);
@@ -653,7 +711,8 @@ void CTransAsciiOrvane::VisitRuns(const RunVisitor& visit) const {
                 continue;
             const CStepList& back = axis.GetSteps(run, RUN_RETURN);
             visit(axis, run, axis.GetSteps(run, RUN_OUTWARD),
-                  ReturnSteps{std::make_reverse_iterator(back.end()), std::make_reverse_iterator(back.begin())});
+                  ReturnSteps{std::make_reverse_iterator(back.end()),
+                              std::make_reverse_iterator(back.begin())});
         }
     }
 }
@@ -752,7 +811,9 @@ bool CTransAsciiOrvane::ImportIntoDocument(COrvaneDoc& doc, const std::string& p
     CFixCorrData fixCorr = doc.GetFixCorrData();
     fixCorr.SetSerialNo("0000");
     doc.SetFixCorrData(fixCorr);
-    info.SetFileBaseName(info.GetCmmSerialNo());
+    // The serial number names the file; one that holds a "/" ("12/345") or a ".." names it with
+    // those characters made safe, so the import still gets its file and can be saved.
+    info.SetFileBaseName(fw::Paths::SafeComponent(info.GetCmmSerialNo()));
     // The imported calibration gets its automatic file. A serial number that cannot name a file
     // leaves it without one (the first save asks), never with the file of the document it replaced.
     doc.SetPromptForPath(1);

@@ -6,7 +6,6 @@
 #include "document/StepList.h"
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
@@ -83,8 +82,12 @@ private:
         std::function<void(const CAxisData&, int run, const CStepList& outward, const ReturnSteps& back)>;
     void VisitRuns(const RunVisitor& visit) const;
 
-    // The text primitives of the import; each reads from the open file.
+    // The text primitives of the import; each reads from the file's text.
     std::string ReadLine();
+    // A field the import takes as a number: the whole field a finite number (an integer for
+    // Whole); anything else refuses the import, naming the line and the field.
+    double Number(const std::string& text, const std::string& field, int line = 0) const;
+    int Whole(const std::string& text, const std::string& field, int line = 0) const;
     std::string ExtractParameter(const char* keyword);
     bool FindSection(const char* keyword);
     void ExtractXYZ(const char* keyword, double values[3]);
@@ -100,7 +103,11 @@ private:
     CCalInfo m_calInfo;
     CCmmCalibrationTemplate m_template;
     std::string m_fileName;
-    std::unique_ptr<std::ifstream> m_file; // open only while an import runs
+    // The file's text while an import runs, where the reading stands and the number of the line
+    // read last.
+    std::string m_text;
+    size_t m_position = 0;
+    int m_lineNo = 0;
 
     // What the import gathers before it goes into the template.
     struct ImportState;

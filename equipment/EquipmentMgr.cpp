@@ -215,6 +215,10 @@ int CEquipmentMgr::IsCmmLaserConnected() const {
 }
 
 unsigned CEquipmentMgr::IsCommPortFree(unsigned port, std::string* systemText) const {
+    // A device library that opens its port itself (the 6-D laser's) leaves it open to a probe.
+    for (int type = 1; type <= EQUIP_TYPE_LAST; ++type)
+        if (GetHWConnection(type) == HW_CONNECTION_RS232 && IsConnected(type) == port)
+            return kPortAccessDenied;
     const Win32Port probe(fw::Format("COM%u", port));
     const int status = probe.ErrorStatus();
     switch (status) {

@@ -78,7 +78,8 @@ public:
     // 1 when a CMM is connected together with a 6-D laser, a 1-D laser or a level.
     int IsCmmLaserConnected() const;
     // The system error code of opening "COM<port>": 0 when it is free (it is closed again at
-    // once), 2 when the port does not exist, 5 when it is in use, 6 when it cannot be set up,
+    // once), 2 when the port does not exist, 5 when it is in use (also by a device connected here
+    // whose library holds the port itself), 6 when it cannot be set up,
     // 995 when opening was aborted, 31 for any other failure, whose system text comes back in
     // systemText.
     unsigned IsCommPortFree(unsigned port, std::string* systemText = nullptr) const;

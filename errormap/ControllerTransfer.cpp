@@ -66,6 +66,14 @@ int16_t Short(unsigned port) {
     return static_cast<int16_t>(port);
 }
 
+// Tells the operator that the map reached the controller, once the driver has its port back.
+int Sent(CPortLoan& loan, const std::string& path) {
+    loan.End();
+    fw::MessageBox("The compensation file\n" + path + "\nwas sent to the controller.",
+                   fw::MB_ICONINFORMATION);
+    return 1;
+}
+
 } // namespace
 
 CControllerTransfer::CControllerTransfer() : m_controller(&EquipmentController) {}
@@ -155,13 +163,13 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
             return Failed(std::string("Orvane was unable to convert the map") + kBrenmoorHint, brenmoor);
         if (!brenmoor.Try("DownLoadBrenmoorMap"))
             return Failed("The map could not be sent to the Brenmoor controller.", brenmoor);
-        return 1;
+        return Sent(loan, path);
     }
 
     if (volcomp) {
         if (!tk.Try("DownLoadVolcomp", {fw::Variant::Ref(path), fw::Variant(port), fw::Variant(int16_t(1))}))
             return Failed("The compensation file could not be sent to the controller.", tk);
-        return 1;
+        return Sent(loan, path);
     }
     // A QMX map goes with the controller configuration of the machine's build.
     if (!tk.Try("DownLoadBinaryFile", {fw::Variant("QMXCOMP.DAT"), fw::Variant(path), fw::Variant(port)}))
@@ -170,7 +178,7 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
     if (!tk.Try("DownLoadASCIIFile",
                 {fw::Variant("QMXCFG.ASC"), fw::Variant(ControllerConfigFile(elvan)), fw::Variant(port)}))
         return Failed("The controller configuration file could not be sent to the controller.", tk);
-    return 1;
+    return Sent(loan, path);
 }
 
 int CControllerTransfer::OnToolsCmmUploadCompfile(CFileChooser& chooser) const {

@@ -8,6 +8,16 @@
 // it, so it runs the same with or without a window system.
 class COrvportApp {
 public:
+    static constexpr const char* kVersion = "1.0.0.1";
+    static constexpr const char* kHelp =
+        "Usage: Orvport\n"
+        "Writes the VolComp compensation file of the calibration document that Orvane handed over:\n"
+        "Orvane writes the document and the target path into its hand-over files, starts Orvport\n"
+        "without arguments and waits for it; Orvport asks the operator to go on and writes the file.\n"
+        "\n"
+        "  --help, -h    show this text and end\n"
+        "  --version     show the version and end\n";
+
     // True when the operator confirmed the export.
     using Confirmation = std::function<bool()>;
 

@@ -4,8 +4,10 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/DeviceReading.h"
+#include "framework/core/ManualResetEvent.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StandinMark.h"
 #include "framework/core/StringTable.h"
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
@@ -14,6 +16,11 @@
 
 namespace {
 const char kNotAvailable[] = "Not Available";
+}
+
+std::string CInstrument::GetSystemStatus() const {
+    // Only a connected device answers through anything.
+    return fw::MarkedStatus(m_systemStatus, m_throughStandin && m_connected);
 }
 
 CInstrument::CInstrument()
@@ -68,6 +75,10 @@ bool CInstrument::ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position)
     ShowCaptureError(fw::LoadString(ids::kStrCmmPositionError) + reason,
                      fw::LoadString(ids::kStrCmmErrorCaption));
     return false;
+}
+
+bool CInstrument::Aborted(const fw::ManualResetEvent* abort) {
+    return abort && abort->IsSet();
 }
 
 void CInstrument::ShowCaptureError(const std::string& text, const std::string& caption) {

@@ -8,6 +8,10 @@
 class CCmmPositionSource;
 struct tagCMMAXES;
 
+namespace fw {
+class ManualResetEvent;
+}
+
 // A measuring instrument other than the CMM itself (a laser, a level, the probe amplifier): what
 // the equipment manager creates, connects and initialises, and what runs, wizards and monitors
 // use. Operations return 1 on success or a negative code of instruments/ResultCodes.h, with the
@@ -23,7 +27,11 @@ public:
     bool IsInitialized() const { return m_initialized; }
     std::string GetInstrumentName() const { return m_name; }
     std::string GetSystemInfo() const { return m_systemInfo; }
-    std::string GetSystemStatus() const { return m_systemStatus; }
+    // The status text as every window shows it: with " (stand-in)" while the device is connected
+    // through a stand-in of the maker's library.
+    std::string GetSystemStatus() const;
+    // Whether the device answers through one of the program's stand-ins (simulated readings).
+    bool AnswersThroughStandin() const { return m_throughStandin && m_connected; }
     std::string GetDriverInfo() const { return m_driverInfo; }
     std::string GetSerialNumber() const { return m_serialNumber; }
     std::string GetErrorCause() const { return m_errorCause; }
@@ -59,6 +67,8 @@ protected:
     static bool ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position);
     // The plain error box of a step capture, which runs on the data-collection worker thread.
     static void ShowCaptureError(const std::string& text, const std::string& caption);
+    // Whether the run asked a step capture to stop (abort may be null).
+    static bool Aborted(const fw::ManualResetEvent* abort);
 
     bool m_connected = false;
     bool m_initialized = false;
@@ -71,4 +81,6 @@ protected:
     std::string m_serialNumber;
     std::string m_errorCause;
     std::chrono::system_clock::time_point m_calDate;
+    // Set by a driver when it connects through a library it loads.
+    bool m_throughStandin = false;
 };

@@ -28,11 +28,14 @@ int CLaser1D::SupportsManualHumidity() {
     return 0;
 }
 
-bool CLaser1D::CapturePass(CCmmPositionSource* cmm, int samples, double sums[4], double& spread) {
+bool CLaser1D::CapturePass(CCmmPositionSource* cmm, int samples, double sums[4], double& spread,
+                           const fw::ManualResetEvent* abort) {
     std::fill(sums, sums + 4, 0.0);
     double lowest = 0.0;
     double highest = 0.0;
     for (int i = 0; i < samples; ++i) {
+        if (Aborted(abort))
+            return false;
         tagCMMAXES pos;
         if (!ReadCmmPosition(cmm, pos))
             return false;
@@ -78,14 +81,15 @@ bool CLaser1D::CapturePass(CCmmPositionSource* cmm, int samples, double sums[4],
 }
 
 int CLaser1D::CaptureAveraged(CCmmPositionSource* cmm, double tolerance, int samples, int maxPasses,
-                              double& x, double& y, double& z, double& value) {
+                              double& x, double& y, double& z, double& value,
+                              const fw::ManualResetEvent* abort) {
     // A step of no samples would divide by zero; it is taken as one reading.
     samples = std::max(samples, 1);
     double sums[4];
     double spread = 0.0;
     int passes = 0;
     do {
-        if (!CapturePass(cmm, samples, sums, spread))
+        if (!CapturePass(cmm, samples, sums, spread, abort))
             return 0;
         ++passes;
     } while (spread > tolerance && passes < maxPasses);
@@ -97,6 +101,6 @@ int CLaser1D::CaptureAveraged(CCmmPositionSource* cmm, double tolerance, int sam
 }
 
 int CLaser1D::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
-                            double& y, double& z, double& value) {
-    return CaptureAveraged(cmm, tolerance, samples, kMaxPasses, x, y, z, value);
+                            double& y, double& z, double& value, const fw::ManualResetEvent* abort) {
+    return CaptureAveraged(cmm, tolerance, samples, kMaxPasses, x, y, z, value, abort);
 }

@@ -30,11 +30,13 @@ void CLevelCtrl::ReportError(const std::string& text) {
 }
 
 int CLevelCtrl::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
-                              double& y, double& z, double& value) {
+                              double& y, double& z, double& value, const fw::ManualResetEvent* abort) {
     // A window of no readings would have no mean; it is taken as one reading.
     samples = std::max(samples, 1);
     std::deque<double> window;
     auto readOne = [&]() {
+        if (Aborted(abort))
+            return false;
         double reading = 0.0;
         const bool read = GetValueIFM(reading) == instr::kSuccess;
         if (!read || !std::isfinite(reading)) {

@@ -34,8 +34,10 @@ public:
     // One step of a run: a window of samples readings, moved on by one reading (at most 20 more)
     // while it spreads more than tolerance; its mean is the value, with the CMM position read
     // once afterwards. 1 on success; on a failure the operator is told and the result is 0.
+    // abort, when given, is tested before every reading: once set, the result is 0 and nothing is told.
     virtual int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples,
-                              double& x, double& y, double& z, double& value);
+                              double& x, double& y, double& z, double& value,
+                              const fw::ManualResetEvent* abort = nullptr);
 
 protected:
     // A failure: the text becomes the error cause and joins the error list.

@@ -47,8 +47,9 @@ constexpr const char* kNotAligned = "Please correct angular misalignment!";
 constexpr const char* kNotDetermined =
     "The calibration axis could not\nautomatically be determined.\n\nPlease press the \"Cancel\" button\nand "
     "select it manually via the context\nmenu or press the \"Retry\" button.";
-constexpr const char* kSensorsOutOfRange =
-    "Not all significant sensors are within their calibrated range.\nPlease adjust them before proceeding.";
+// The names of the sensors out of range are filled in, so the operator knows which knobs to turn.
+constexpr const char* kSensorsOutOfRange = "Not all significant sensors are within their calibrated "
+                                           "range.\nOut of range: %s.\nPlease adjust them before proceeding.";
 constexpr const char* kParameterFailed =
     "An error occured setting the following parameter:\n\n%s ,%s.\n\nAdvanced parameter setup incomplete!";
 
@@ -415,7 +416,11 @@ void CAlignment6d::FinishAlignment() {
     else if (m_axis.GetRollMethod() == RM_DIRECT)
         mask = 127;
     if (mask && !reading.GetData().IsRangeValid(mask)) {
-        fw::MessageBox(kSensorsOutOfRange, fw::MB_ICONEXCLAMATION);
+        std::string names;
+        for (int type = 0; type < kNoOfDataTypes; ++type)
+            if ((mask & DataTypeBit(type)) && !reading.GetData().GetRangeFlag(type))
+                names += std::string(names.empty() ? "" : ", ") + DataTypeName(type);
+        fw::MessageBox(fw::Format(kSensorsOutOfRange, names.c_str()), fw::MB_ICONEXCLAMATION);
         m_step = 4;
         return;
     }

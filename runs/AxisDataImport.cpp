@@ -1,10 +1,14 @@
 #include "runs/AxisDataImport.h"
 
 #include "document/AxisData.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
+#include "framework/core/Paths.h"
+#include "runs/AxisDataText.h"
 #include "runs/CubicSpline.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -16,6 +20,9 @@ std::string WithoutBlanks(const std::string& line) {
     return out;
 }
 
+// A curve of some thousand points is some ten kilobytes.
+constexpr uint64_t kMaxImportBytes = uint64_t(16) << 20;
+
 std::optional<double> Whole(const std::string& text) {
     bool whole = false;
     const double value = fw::ToDouble(text, &whole);
@@ -26,27 +33,48 @@ std::optional<double> Whole(const std::string& text) {
 
 } // namespace
 
-CAxisDataImport::Points CAxisDataImport::Read(std::istream& in, double factor) {
+CAxisDataImport::Points CAxisDataImport::Read(const std::string& text, double factor,
+                                              const std::string& fileName) {
     Points result;
-    std::string line;
-    while (std::getline(in, line)) {
-        const std::string text = WithoutBlanks(line);
-        if (text.empty())
+    const auto refuse = [&](int lineNo, const char* field, const std::string& value) {
+        result.points.clear();
+        const std::string file =
+            fileName.empty() ? std::string() : fw::Paths::DisplayText(fileName, 200) + "\n";
+        result.message =
+            fw::Format("%s\n\n%sLine %i, %s: \"%s\" is not a finite number.\nNothing was imported.",
+                       kFormatInvalid, file.c_str(), lineNo, field, value.c_str());
+        return result;
+    };
+    const std::vector<std::string> lines = CAxisDataText::Lines(text);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const int lineNo = int(i) + 1;
+        const std::string line = WithoutBlanks(lines[i]);
+        if (line.empty())
             break;
-        const size_t comma = text.find(',');
-        const std::optional<double> position =
-            comma == std::string::npos ? std::nullopt : Whole(text.substr(0, comma));
-        const std::optional<double> deviation =
-            comma == std::string::npos ? std::nullopt : Whole(text.substr(comma + 1));
-        if (!position || !deviation) {
-            result.message = kFormatInvalid;
-            return result;
-        }
+        const size_t comma = line.find(',');
+        const std::string positionText = line.substr(0, comma);
+        const std::string deviationText = comma == std::string::npos ? std::string() : line.substr(comma + 1);
+        const std::optional<double> position = Whole(positionText);
+        if (!position)
+            return refuse(lineNo, "position", positionText);
+        const std::optional<double> deviation = Whole(deviationText);
+        if (!deviation)
+            return refuse(lineNo, "deviation", deviationText);
         result.points.emplace_back(*position, *deviation * factor);
     }
-    if (in.bad())
-        result.message = kFileReadError;
     return result;
+}
+
+CAxisDataImport::Points CAxisDataImport::ReadFile(const std::string& path, double factor) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!fw::ReadFileBytes(path, bytes, &error, kMaxImportBytes)) {
+        Points result;
+        result.message =
+            std::string(kFileReadError) + "\n\n" + fw::Paths::DisplayText(path, 200) + "\n\n" + error;
+        return result;
+    }
+    return Read(std::string(bytes.begin(), bytes.end()), factor, path);
 }
 
 std::optional<double> CAxisDataImport::ParseFactor(const std::string& text) {

@@ -2,7 +2,6 @@
 
 #include "document/RecordTypes.h"
 
-#include <istream>
 #include <optional>
 #include <string>
 #include <utility>
@@ -43,12 +42,19 @@ public:
 
     struct Points {
         std::vector<std::pair<double, double>> points; // position (mm), deviation times the factor
-        std::string message;                           // the format or read message, else empty
+        // Why nothing may be imported (the file could not be read, or a line is not two finite
+        // numbers, naming the file, the line and the field); empty when the points can be used.
+        std::string message;
+        bool refused() const { return !message.empty(); }
     };
 
-    // Reads until an empty line or the end; blanks anywhere are ignored. A line that does not give
-    // two numbers ends the reading with the format message.
-    static Points Read(std::istream& in, double factor);
+    // Reads the lines of the text until an empty line or the end; blanks anywhere are ignored. A
+    // line whose position or deviation is not a finite number refuses the whole import: no points,
+    // the format message with the file, the line and the field.
+    static Points Read(const std::string& text, double factor, const std::string& fileName = {});
+    // Read on the file's text, taken through the one reader of whole files: a FIFO or a device is
+    // refused at once, and so is a file far larger than any measured curve.
+    static Points ReadFile(const std::string& path, double factor);
     // The operator's factor: one number and nothing else.
     static std::optional<double> ParseFactor(const std::string& text);
     // Whether the kind, with that roll method, is an angle (radians) rather than a length.

@@ -247,6 +247,11 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
     axis.SetIncrementCorrection(fields.incrementCorrection);
     axis.SetReqNoOfRuns(uint32_t(std::max(0, fields.runs)));
     axis.SetUsesVolcomp(m_volComp);
+    // A line without a step, or with more than a run can take, is refused before its run is planned.
+    if (const std::string noStep = CStepCheck::NoStepText(axis); !noStep.empty()) {
+        Refuse(noStep.c_str(), fw::MB_ICONERROR);
+        return 1;
+    }
     if (CLaser6D* laser6d = m_equipment.GetLaser6D(); laser6d && laser6d->IsConnected()) {
         axis.SetRequiredSteps(0, uint32_t(2 * axis.GetNoOfSteps()));
         for (int t = 0; t < kNoOfDataTypes; ++t)
@@ -255,10 +260,6 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
     if (LevelConnected() && bits == DTB_ROLL && fields.axis != AXIS_Z) {
         axis.SetRollMethod(RM_DIRECT);
         bits = DTB_ROLL_LEVEL;
-    }
-    if (const std::string noStep = CStepCheck::NoStepText(axis); !noStep.empty()) {
-        Refuse(noStep.c_str(), fw::MB_ICONERROR);
-        return 1;
     }
     m_working = axis;
     m_kind = fields.errorType;

@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
@@ -50,6 +51,15 @@ bool CCalInfoChecks::IsCompatible(const CCmmCalibrationTemplate& calTemplate, co
     return calTemplate.IsCmmCompatible(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp);
 }
 
+std::string CCalInfoChecks::NotFitting(const std::string& name, const CCmmCalibrationTemplate& calTemplate,
+                                       const CmmFacts& cmm) {
+    std::string lines;
+    for (const std::string& line :
+         calTemplate.CmmMismatches(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp))
+        lines += "   " + line + "\n";
+    return fw::Format(kMadeNotCompatible, name.c_str(), lines.c_str());
+}
+
 CCalInfoChecks::LoadResult CCalInfoChecks::LoadTemplate(const std::string& folder, const std::string& name,
                                                         CCmmCalibrationTemplate& calTemplate,
                                                         std::string& error) {
@@ -66,6 +76,12 @@ CCalInfoChecks::LoadResult CCalInfoChecks::LoadTemplate(const std::string& folde
     if (!read) {
         error = "The file holds no template.";
         return kDamaged;
+    }
+    // A file is no template of the editor's until its values are: 2147483647 samples per step
+    // would never let a run end.
+    if (std::string outside = CTemplateRanges::Check(*read); !outside.empty()) {
+        error = std::move(outside);
+        return kOutOfRange;
     }
     calTemplate = *read;
     return kLoaded;
@@ -91,6 +107,8 @@ CCalInfoChecks::TemplateList CCalInfoChecks::FindTemplates(const std::string& fo
             list.compatible.push_back(name);
         else if (result == kOpenFailed || result == kDamaged)
             list.unreadable.push_back(name);
+        else if (result == kOutOfRange)
+            list.outOfRange.push_back(fw::Format(kOutOfRangeTemplate, name.c_str(), error.c_str()));
     }
     return list;
 }

@@ -22,16 +22,19 @@ public:
     static constexpr const char* kNoTemplateHelp =
         "None of the calibration templates fits the connected CMM (its travel, speeds and temperature "
         "compensation). Make one for this CMM with the template editor: the button below opens it with "
-        "the CMM's model filled in, and the template you save is chosen here.";
+        "the CMM's model, travel, constants and temperature compensation filled in, and the template you "
+        "save is chosen here.";
     static constexpr const char* kCreateTemplate = "&Create a Template for this CMM...";
+    // The template's name, then one line per property that differs.
     static constexpr const char* kMadeNotCompatible =
         "The template \"%s\" was saved, but it does not fit the connected CMM and cannot be chosen.\n"
-        "Compare its axis limits, speeds and temperature compensation with the CMM's.";
+        "What differs:\n%s";
     static constexpr const char* kProceed = "Please proceed by clicking the \"Next >\" button.";
     static constexpr const char* kNotCompatible = "\n! NOT COMPATIBLE WITH CURRENT CMM !";
     static constexpr const char* kUnsafeSerial = "The serial number names the calibration's folder and file: "
                                                  "it may not contain \"/\", \"\\\" or \"..\".";
     static constexpr const char* kUnreadable = "Templates that cannot be read: ";
+    static constexpr const char* kOutOfRangeTemplate = "%s cannot be used: %s";
     static constexpr const char* kShortAxesIntro =
         "The following list shows each axis with a shorter length than the one\nspecified by the "
         "corresponding nominal axis limits in the template.\nPlease verify the software limits of the "
@@ -56,12 +59,15 @@ public:
         tagCMMAXES maxAccel;
         int32_t tempComp = 0;
     };
-    // The templates of a folder that fit the CMM, and those that could not be read.
+    // The templates of a folder that fit the CMM, those that could not be read, and those with a
+    // value the template editor does not take (each with what to tell the operator).
     struct TemplateList {
         std::vector<std::string> compatible;
         std::vector<std::string> unreadable;
+        std::vector<std::string> outOfRange;
     };
-    enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged };
+    // kOutOfRange: read, but a value lies outside what the template editor takes.
+    enum LoadResult { kLoaded, kNotATemplateName, kOpenFailed, kDamaged, kOutOfRange };
 
     // Longer than two characters and one safe file-name component.
     static bool SerialNo(const std::string& serial);
@@ -73,7 +79,11 @@ public:
     // An empty CMM (or one that fails to answer) leaves the facts zero.
     static CmmFacts ReadCmm(CCMMCtrl* cmm);
     static bool IsCompatible(const CCmmCalibrationTemplate& calTemplate, const CmmFacts& cmm);
-    // Reads "<folder>/<name>" when the name ends in ".cct"; error holds the reader's text.
+    // The warning for a template that was saved but does not fit the CMM, naming what differs.
+    static std::string NotFitting(const std::string& name, const CCmmCalibrationTemplate& calTemplate,
+                                  const CmmFacts& cmm);
+    // Reads "<folder>/<name>" when the name ends in ".cct" and holds it against the editor's ranges;
+    // error holds the reader's text or names the field out of range.
     static LoadResult LoadTemplate(const std::string& folder, const std::string& name,
                                    CCmmCalibrationTemplate& calTemplate, std::string& error);
     // Every "*.cct" file of the folder (not folders), sorted by name; the process's working folder

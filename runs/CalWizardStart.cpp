@@ -40,8 +40,12 @@ CCalWizardStart::SheetStart CCalWizardStart::MakeSheetStart(const COrvaneDoc& do
     const CCalInfo info = doc.GetCalInfo();
     const CCmmCalibrationTemplate calTemplate = doc.GetCalTemplate();
     SheetStart start;
+    // A new calibration is dated when it starts: a new document keeps the date of the one before.
+    const bool newCalibration = info.GetMachineTemplate().empty();
     start.date =
-        LocalTimeText(std::chrono::system_clock::from_time_t(std::time_t(info.GetCalDate())), kDateFormat);
+        LocalTimeText(newCalibration ? fw::Context().clock->Now()
+                                     : std::chrono::system_clock::from_time_t(std::time_t(info.GetCalDate())),
+                      kDateFormat);
     start.personel = info.GetCalPersonel();
     start.serial = info.GetCmmSerialNo();
     start.templateName = info.GetMachineTemplate();
@@ -52,7 +56,7 @@ CCalWizardStart::SheetStart CCalWizardStart::MakeSheetStart(const COrvaneDoc& do
         for (unsigned i = 0; i < settings->GetMaxPersonel(); ++i)
             if (std::string name = settings->GetCalPersonel(i); !name.empty())
                 start.personelList.push_back(name);
-    start.startPage = info.GetMachineTemplate().empty() ? 0 : 1;
+    start.startPage = newCalibration ? 0 : 1;
     return start;
 }
 

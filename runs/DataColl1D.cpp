@@ -19,6 +19,7 @@
 #include "instruments/offline/LaserOffline.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -48,9 +49,9 @@ const char kNoCmm[] = "No CMM is configured.\nData collection will be aborted.";
 const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
-const char kCmmReconnect[] = "Cmm failed to reconnect ";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
-const char kPrepareFailed[] = "PrepareDataCollection failed";
+const char kPrepareFailed[] =
+    "The data collection was not started: the CMM and the axis could not be made ready for the run.";
 const char kPositionChanged[] =
     "The CMM position, compared to previous runs, has changed.\nEither delete the previous runs for this "
     "data "
@@ -126,7 +127,11 @@ public:
         }
     }
 
-    unsigned Run() { return Execute() ? 0 : m_exit; }
+    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    unsigned Run() {
+        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
+                              [this](const std::string& message) { Stop(message); });
+    }
     // The CMM settling of a linear step: readings along the axis until the last five lie within the
     // tolerance. 0 settled, 1 abort requested, 2 error.
     static int SettleCmm(CCMMCtrl* cmm, CLaser1D* laser, const CAxisData& axis,
@@ -137,9 +142,9 @@ private:
     // Shows the message (if any), gives the borrowed drivers up, posts the abort message; always false.
     bool Stop(const std::string& message, unsigned code = 2);
     bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
+    bool StopOnFault(const std::string& message);
     void UndoHandOver();
     bool LaserBound() const { return m_laser && !m_laser->ThreadSafe(); }
-    bool CmmBound() const { return m_cmm && !m_cmm->ThreadSafe(); }
     std::string LaserFailure(int result) const;
 
     bool TakeDrivers();
@@ -172,6 +177,8 @@ private:
     int m_n = 0;
     tagCMMAXES m_base;
     std::vector<int> m_runs;
+    int m_stepsPlanned = 0;
+    int m_stepsTaken = 0;
     CRunTimeEstimate m_estimate{0, 0, 0};
     CStepData m_reference;
     unsigned m_exit = 0;
@@ -200,11 +207,13 @@ bool CDataColl1D::Worker::Execute() {
         return Stop(kStepCountMismatch);
     fw::Clock& clock = *fw::Context().clock;
     m_estimate = CRunTimeEstimate(m_n, m_runs.front(), m_runs.back());
+    m_stepsPlanned = int(m_runs.size()) * 2 * (m_n + 1);
     m_estimate.Start(clock.Now());
 
     if (!TestDirectionSense() || !MoveToStart())
         return false;
-    clock.SleepMs(kBeforeFirstRunMs);
+    if (!clock.SleepMsUnless(kBeforeFirstRunMs, m_abort))
+        return Stop(std::string(), 1);
 
     for (int run : m_runs)
         if (!MeasureRun(run))
@@ -228,6 +237,12 @@ bool CDataColl1D::Worker::Stop(const std::string& message, unsigned code) {
     return false;
 }
 
+bool CDataColl1D::Worker::StopOnFault(const std::string& message) {
+    // A machine or an instrument that failed in mid-run: what was measured before the fault stays
+    // in the axis (its run incomplete), so the operator loses no step to a dropped line.
+    return Stop(message);
+}
+
 bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
     ResetAxisData(m_axis, run, m_bits);
     return Stop(message, code);
@@ -236,8 +251,7 @@ bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, un
 void CDataColl1D::Worker::UndoHandOver() {
     if (LaserBound() && m_laser->IsConnected())
         m_laser->Disconnect();
-    if (CmmBound() && m_cmm->IsConnected())
-        m_cmm->Disconnect();
+    ReleaseBoundCmm(m_cmm);
 }
 
 std::string CDataColl1D::Worker::LaserFailure(int result) const {
@@ -255,8 +269,8 @@ bool CDataColl1D::Worker::TakeDrivers() {
         if (m_laser->Initialize() != instr::kSuccess)
             return Stop(kLaserInitialize);
     }
-    if (CmmBound() && m_cmm->Connect(0) != CMM_ONLINE)
-        return Stop(kCmmReconnect + m_cmm->GetLastError());
+    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+        return Stop(failed);
     return true;
 }
 
@@ -377,9 +391,10 @@ bool CDataColl1D::Worker::ExistingStepsMatch() const {
 
 bool CDataColl1D::Worker::MoveAndSettle(const tagCMMAXES& target, unsigned settleMs) {
     std::string error;
-    if (!MoveAndWait(m_cmm, target, error))
-        return Stop(error);
-    fw::Context().clock->SleepMs(settleMs);
+    if (!MoveAndWait(m_cmm, target, error, m_abort))
+        return Stop(error, m_abort.IsSet() ? 1 : 2);
+    if (!fw::Context().clock->SleepMsUnless(settleMs, m_abort))
+        return Stop(std::string(), 1);
     return true;
 }
 
@@ -484,8 +499,8 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 
     SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
-    if (!MakeHysteresisMove(m_axis, m_cmm, &last))
-        return StopAfterReset(run, MoveFailureText(m_cmm, last));
+    if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -503,22 +518,23 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
 bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeatherData& weather) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
-    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_axis.GetNoOfSteps(),
+    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_n, m_axis.GetNoOfSteps(),
                     m_estimate.Minutes(), dir);
     CStepData step;
     step.SetWeatherData(weather);
     if (!CheckEstop(m_cmm))
         return StopAfterReset(run, dir == RUN_OUTWARD ? kCheckEstopFailed : "");
     std::string error;
-    if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error))
-        return StopAfterReset(run, error);
+    if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
+                      m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, error, 1) : StopOnFault(error);
 
     double value = 0.0;
     for (int measures = 1;; ++measures) {
         const int result =
             GetStepDataProc1(&m_sink, m_bits, m_cmm, m_laser, m_level, m_axis, m_abort, step, k, dir);
         if (result == 2)
-            return StopAfterReset(run, kSamplingFailed);
+            return StopOnFault(kSamplingFailed);
         if (result == 1)
             return StopAfterReset(run, std::string(), 1);
         SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(ids::kStrWaitingAfterStep));
@@ -540,7 +556,8 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(
+        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
     return true;
 }
 
@@ -623,37 +640,27 @@ bool CDataColl1D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
 
 void CDataColl1D::BeforeWorkerStarts() {
     // A driver bound to the thread that connected it is given up here and connected by the worker.
-    CRunEquipment* equipment = Equipment();
-    if (!equipment)
-        return;
-    if (CLaser1D* laser = equipment->GetLaser1D(); laser && !laser->ThreadSafe())
+    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe())
         laser->Disconnect();
-    if (CCMMCtrl* cmm = equipment->GetCMMCtrl(); cmm && !cmm->ThreadSafe())
-        cmm->Disconnect();
+    CDataCollection::BeforeWorkerStarts();
 }
 
 void CDataColl1D::TakeDriversBack() {
-    CRunEquipment* equipment = Equipment();
-    if (!equipment)
-        return;
-    if (CLaser1D* laser = equipment->GetLaser1D(); laser && !laser->ThreadSafe()) {
+    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe()) {
         laser->Connect();
         laser->Initialize();
     }
-    if (CCMMCtrl* cmm = equipment->GetCMMCtrl(); cmm && !cmm->ThreadSafe())
-        cmm->Connect(0);
+    CDataCollection::TakeDriversBack();
 }
 
 bool CDataColl1D::DataCollAborted() {
-    if (Join())
-        TakeDriversBack();
+    JoinAndTakeBack();
     return true;
 }
 
 bool CDataColl1D::DataCollFinished(bool notify) {
-    if (!Join())
+    if (!JoinAndTakeBack())
         return true;
-    TakeDriversBack();
     if (AbortRequested()) {
         const tagTHREADPARAMS& p = Params();
         if (p.nRunInProgress >= 0)
@@ -731,10 +738,12 @@ int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CC
     if (zeroHere)
         laser->Reset(RESET_RUN_START);
     double x = 0.0, y = 0.0, z = 0.0, value = 0.0;
-    const int captured = levelRun ? level->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value)
-                                  : laser->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value);
+    const int captured =
+        levelRun ? level->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value, &abort)
+                 : laser->Capture1Ddata(dataBits, cmm, tolerance, samples, x, y, z, value, &abort);
+    // An Abort while the instrument averages ends the step as one chosen between steps does.
     if (captured != 1)
-        return 2;
+        return abort.IsSet() ? 1 : 2;
     // With a real machine the laser is zeroed once more where it stands, after the capture.
     if (zeroHere && !dynamic_cast<CProtocolOffline*>(cmm)) {
         laser->Reset(RESET_RUN_START);

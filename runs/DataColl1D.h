@@ -38,9 +38,10 @@ public:
     static void ResetAxisData(CAxisData& axis, int run, unsigned dataBits);
 
 protected:
+    // The 1-D laser bound to one thread (the DX10) is handed over with the CMM.
     void BeforeWorkerStarts() override;
+    void TakeDriversBack() override;
 
 private:
     class Worker;
-    void TakeDriversBack();
 };

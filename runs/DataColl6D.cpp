@@ -21,6 +21,7 @@
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -148,7 +149,11 @@ public:
         }
     }
 
-    unsigned Run() { return Execute() ? 0 : m_exit; }
+    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    unsigned Run() {
+        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
+                              [this](const std::string& message) { Stop(message); });
+    }
 
 private:
     bool Execute();
@@ -176,6 +181,8 @@ private:
     int m_n = 0;
     tagCMMAXES m_base;
     CRunTimeEstimate m_estimate{0, 0, 0};
+    int m_stepsPlanned = 0;
+    int m_stepsTaken = 0;
     CStepData m_reference;
     std::string m_logFileName;
     bool m_labelRefused = false;
@@ -191,6 +198,9 @@ bool CDataColl6D::Worker::Execute() {
     if (!m_name)
         return Stop(kNoAxis);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStart>(0, 0, m_axis));
+    // A CMM bound to the thread that connected it (Ventrix) was given up by the starting thread.
+    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+        return Stop(failed);
 
     const uint32_t planned = m_axis.GetReqNoOfRuns();
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
@@ -204,6 +214,7 @@ bool CDataColl6D::Worker::Execute() {
     m_n = StepCount(m_axis);
     const int last = int(m_axis.GetReqNoOfRuns()) - 1;
     m_estimate = CRunTimeEstimate(m_n, m_r0, last);
+    m_stepsPlanned = (last - m_r0 + 1) * 2 * (m_n + 1);
     m_estimate.Start(fw::Context().clock->Now());
     for (int run = m_r0; run <= last; ++run)
         if (!MeasureRun(run))
@@ -213,6 +224,7 @@ bool CDataColl6D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
+    ReleaseBoundCmm(m_cmm);
     m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
     return true;
 }
@@ -220,6 +232,7 @@ bool CDataColl6D::Worker::Execute() {
 bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
     if (!message.empty())
         ShowError(message);
+    ReleaseBoundCmm(m_cmm);
     m_sink.Post(fw::msg::kRun6dAborted);
     m_exit = code;
     return false;
@@ -277,10 +290,12 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
 
     Status(1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
-    if (!MakeHysteresisMove(m_axis, m_cmm, &last))
-        return StopAfterReset(run, MoveFailureText(m_cmm, last));
+    if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
+                               : StopAfterReset(run, MoveFailureText(m_cmm, last));
     Status(1, CStringRC(std::string(kStabilizing)));
-    clock.SleepMs(kSettleMs);
+    if (!clock.SleepMsUnless(kSettleMs, m_abort))
+        return StopAfterReset(run, std::string(), 1);
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN))
@@ -298,16 +313,18 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
 bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
-    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_axis.GetNoOfSteps(),
+    UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_n, m_axis.GetNoOfSteps(),
                     m_estimate.Minutes(), dir);
     if (!CheckEstop(m_cmm))
         return StopAfterReset(run, std::string());
     std::string error;
-    if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error))
-        return StopAfterReset(run, error);
+    if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
+                      m_abort))
+        return StopAfterReset(run, error, m_abort.IsSet() ? 1 : 2);
     if (k == 0 && dir == RUN_OUTWARD) {
         Status(1, CStringRC(std::string(kStabilizing)));
-        fw::Context().clock->SleepMs(kSettleMs);
+        if (!fw::Context().clock->SleepMsUnless(kSettleMs, m_abort))
+            return StopAfterReset(run, std::string(), 1);
     }
 
     CStepData step;
@@ -340,7 +357,8 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     SubtractReference(step);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(0, 0, tagSTEPUPDATE{stored, m_axis}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(
+        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
     return true;
 }
 
@@ -387,12 +405,12 @@ bool CDataColl6D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
 }
 
 bool CDataColl6D::DataCollAborted() {
-    Join();
+    JoinAndTakeBack();
     return true;
 }
 
 bool CDataColl6D::DataCollFinished(bool notify) {
-    if (!Join())
+    if (!JoinAndTakeBack())
         return true;
     if (AbortRequested()) {
         const tagTHREADPARAMS& p = Params();
@@ -616,7 +634,8 @@ int CDataColl6D::GetStepDataProc2(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
 
     fw::Clock& clock = *fw::Context().clock;
     SendStatus(window, fw::msg::kRunStatusText, 1, CStringRC(std::string(kStabilizing)));
-    clock.SleepMs(dwellMs);
+    if (!clock.SleepMsUnless(dwellMs, abort))
+        return 1;
 
     CStepDataGenerator generator(aom, axis.GetAOA(), axis.GetADS(), laser, CAPTURE_RECORD);
     const int started = laser->StartRecTask(period, unsigned(count));

@@ -28,6 +28,8 @@
 namespace {
 
 const char kMoving[] = "Moving...";
+// Degrees Celsius; no sensor reads below it.
+constexpr double kAbsoluteZero = -273.15;
 const char kMachineStartQuestion[] =
     "Please put the CMM in Machine Start\nand hit the Retry button.\nCancel to abort data collection.";
 const char kTempCompFailed[] = "Invalid TempComp Enable Command\n";
@@ -37,6 +39,7 @@ const char kTempsIncomplete[] =
 const char kMoveTimedOut[] =
     "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
 const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
+const char kCmmReconnect[] = "Cmm failed to reconnect ";
 
 constexpr int kReadyTimeoutSeconds = 30;
 constexpr unsigned kReadyPollMs = 100;
@@ -133,6 +136,38 @@ bool CDataCollection::Join() {
     return m_bRunning.exchange(0) != 0;
 }
 
+bool CDataCollection::JoinAndTakeBack() {
+    if (!Join())
+        return false;
+    TakeDriversBack();
+    return true;
+}
+
+void CDataCollection::BeforeWorkerStarts() {
+    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
+        cmm->Disconnect();
+}
+
+void CDataCollection::TakeDriversBack() {
+    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
+        cmm->Connect(0);
+}
+
+bool CDataCollection::IsBoundToThread(CCMMCtrl* cmm) {
+    return cmm && !cmm->ThreadSafe();
+}
+
+std::string CDataCollection::ConnectBoundCmm(CCMMCtrl* cmm) {
+    if (!IsBoundToThread(cmm) || cmm->Connect(0) == CMM_ONLINE)
+        return {};
+    return kCmmReconnect + cmm->GetLastError();
+}
+
+void CDataCollection::ReleaseBoundCmm(CCMMCtrl* cmm) {
+    if (IsBoundToThread(cmm) && cmm->IsConnected())
+        cmm->Disconnect();
+}
+
 std::chrono::seconds CDataCollection::ElapsedSinceStart() const {
     return SecondsBetween(m_timeStart, fw::Context().clock->Now());
 }
@@ -170,7 +205,8 @@ tagCMMAXES CDataCollection::NextPos(const CAxisData& axis, tagCMMAXES position, 
     return position;
 }
 
-bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus,
+                                      const fw::ManualResetEvent* abort) {
     if (!cmm) {
         if (lastStatus)
             *lastStatus = CMM_ERROR;
@@ -182,13 +218,15 @@ bool CDataCollection::WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus) {
     do {
         status = cmm->GetStatus(0);
         clock.SleepMs(kReadyPollMs);
-    } while (status == CMM_BUSY && WholeSeconds(clock.Now()) - start < kReadyTimeoutSeconds);
+    } while (status == CMM_BUSY && WholeSeconds(clock.Now()) - start < kReadyTimeoutSeconds &&
+             !(abort && abort->IsSet()));
     if (lastStatus)
         *lastStatus = status;
     return status == CMM_READY;
 }
 
-bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus) {
+bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus,
+                                         const fw::ManualResetEvent* abort) {
     const float h = float(axis.GetHysteresisIncrement());
     const float signedH = axis.GetADS() == ADS_NEGATIVE ? -h : h;
     enCMMStatus moved;
@@ -211,20 +249,21 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
             *lastStatus = moved;
         return false;
     }
-    return WaitForCmmReady(cmm, lastStatus);
+    return WaitForCmmReady(cmm, lastStatus, abort);
 }
 
-void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps,
+void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int last, int steps,
                                       int minutes, enRunDir dir) {
     // A run measured beyond the required number is the last so far, never "Run 2 of 1".
     runs = std::max(runs, run);
+    const int taken = dir == RUN_OUTWARD ? k : last - k;
     std::string text;
     if (dir == RUN_OUTWARD && minutes == 0)
-        text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, k, steps);
+        text = fw::Format(fw::LoadString(ids::kStrRunStatusOut).c_str(), run, runs, taken, steps);
     else
         text = fw::Format(
             fw::LoadString(dir == RUN_OUTWARD ? ids::kStrRunStatusOutEstimate : ids::kStrRunStatusIn).c_str(),
-            run, runs, k, steps, minutes);
+            run, runs, taken, steps, minutes);
     SendStatus(window, fw::msg::kRunStatusText, 0, CStringRC(text));
 }
 
@@ -264,26 +303,32 @@ void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int 
 }
 
 bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
-                                   const tagCMMAXES& target, std::string& error) {
+                                   const tagCMMAXES& target, std::string& error,
+                                   const fw::ManualResetEvent& abort) {
     SendStatus(window, statusMessage, 1, CStringRC(std::string(kMoving)));
     const enCMMStatus moved = cmm->MoveTo(target, 0);
     SendStatus(window, statusMessage, 1, CStringRC(ids::kStrWaitingAfterMove));
-    return Arrived(cmm, moved, error);
+    return Arrived(cmm, moved, error, abort);
 }
 
-bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error) {
-    return Arrived(cmm, cmm->MoveTo(target, 0), error);
+bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error,
+                                  const fw::ManualResetEvent& abort) {
+    return Arrived(cmm, cmm->MoveTo(target, 0), error, abort);
 }
 
-bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error) {
+bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error,
+                              const fw::ManualResetEvent& abort) {
+    error.clear();
     // A move the CMM refused, or one it did not finish, must not be sampled as if it had arrived.
     if (moved != CMM_READY && moved != CMM_BUSY) {
         error = MoveFailureText(cmm, moved);
         return false;
     }
     enCMMStatus last = CMM_READY;
-    if (!WaitForCmmReady(cmm, &last)) {
-        error = MoveFailureText(cmm, last);
+    if (!WaitForCmmReady(cmm, &last, &abort)) {
+        // An Abort while the CMM moves ends the wait; the operator asked for it and is told nothing.
+        if (!abort.IsSet())
+            error = MoveFailureText(cmm, last);
         return false;
     }
     return true;
@@ -365,11 +410,29 @@ bool CDataCollection::PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmm
     if (!kinds.empty())
         for (unsigned sensor = 0; sensor < temps.size(); ++sensor)
             temps[sensor] = axis.GetTempReading(r0, kinds.front(), sensor);
-    if (cmm->GetAllTemps(temps) != CMM_READY)
-        fw::MessageBox(kTempsIncomplete + cmm->GetLastError(), fw::MB_OK | fw::MB_ICONWARNING);
+    const std::array<double, CAxisData::kNoOfTempSensors> earlier = temps;
+    const bool read = cmm->GetAllTemps(temps) == CMM_READY;
+    // Whatever a driver hands over, a value that is no temperature is never stored as a reading.
+    const std::string rejected = RejectImpossibleTemps(temps, earlier);
+    if (!read || !rejected.empty())
+        fw::MessageBox(kTempsIncomplete + cmm->GetLastError() + rejected, fw::MB_OK | fw::MB_ICONWARNING);
     for (int kind : kinds)
         axis.SetTempReadings(r0, kind, temps);
     return true;
+}
+
+std::string CDataCollection::RejectImpossibleTemps(std::array<double, 32>& temps,
+                                                   const std::array<double, 32>& earlier) {
+    std::string rejected;
+    for (size_t i = 0; i < temps.size(); ++i) {
+        if (std::isfinite(temps[i]) && temps[i] >= kAbsoluteZero)
+            continue;
+        rejected += fw::Format("The temperature of channel %zu (%g) is no temperature; the reading before it "
+                               "is kept.\n",
+                               i + 1, temps[i]);
+        temps[i] = earlier[i];
+    }
+    return rejected;
 }
 
 tagCMMAXES CDataCollection::FillMissingAxes(tagCMMAXES percent) {
@@ -415,12 +478,15 @@ void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& 
 void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
     fw::AppContext& context = fw::Context();
     const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
-    // The operator at the machine sees the notice whatever became of the one sent away.
-    std::string error;
-    std::string shown = text;
-    if (context.sendNotice && !context.sendNotice(destination, text, error))
-        shown += "\n\nThe notice could not be sent:\n" + error;
-    fw::MessageBox(shown, fw::MB_OK | fw::MB_ICONINFORMATION);
+    // The notice goes away off the window thread; the operator at the machine sees it at once, and
+    // is told when it turns out that the one sent away did not go.
+    if (context.sendNotice)
+        context.sendNotice(destination, text, [text](bool sent, const std::string& error) {
+            if (!sent)
+                fw::MessageBox(text + "\n\nThe notice could not be sent:\n" + error,
+                               fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        });
+    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
 }
 
 void CDataCollection::ShowError(const std::string& text) {

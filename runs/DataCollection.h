@@ -5,6 +5,7 @@
 #include "framework/core/ManualResetEvent.h"
 #include "runs/ThreadParams.h"
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -22,8 +23,9 @@ class CStepData;
 class CStringRC;
 
 namespace fw {
+class ManualResetEvent;
 class MessageSink;
-}
+} // namespace fw
 
 // One data collection, owned by a wizard data page or the single-axis measurement dialog: it
 // starts the worker thread that measures one axis run by run, lets the operator abort it, and
@@ -61,15 +63,18 @@ public:
 
     // The target of step k of n: only the coordinate of the axis of measurement changes.
     static tagCMMAXES NextPos(const CAxisData& axis, tagCMMAXES position, int k, int n);
-    // Polls the CMM every 100 ms while it is busy, for at most 30 s; true only when it is ready.
-    // lastStatus, when given, receives the last status read.
-    static bool WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr);
+    // Polls the CMM every 100 ms while it is busy, for at most 30 s and until abort, when given, is
+    // set; true only when it is ready. lastStatus, when given, receives the last status read.
+    static bool WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr,
+                                const fw::ManualResetEvent* abort = nullptr);
     // The move by the hysteresis travel between the out-run and the in-run; true when the CMM
     // took it and is ready again.
-    static bool MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr);
-    // Sends the run-status line (pane 0).
-    static void UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int steps, int minutes,
-                                enRunDir dir);
+    static bool MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr,
+                                   const fw::ManualResetEvent* abort = nullptr);
+    // Sends the run-status line (pane 0) before step k (0 .. last) of a run. The in-run measures
+    // from step last down to 0; its line counts the steps it has taken, up from 0 like the out-run's.
+    static void UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int last, int steps,
+                                int minutes, enRunDir dir);
     // Turns the raw laser translations into errors against the CMM position of the step.
     static void RawToParError(CStepData& step, enAxisOfMeasurement axis);
     // While the CMM is in emergency stop, asks the operator to put it in machine start; false when
@@ -86,11 +91,17 @@ protected:
     // The shared start of CollectAxisData; the worker runs proc on the parameter block.
     bool Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan, unsigned dataBits,
                std::string label, int singleAxis, WorkerProc proc);
-    // Called on the starting thread just before the worker is created (the driver hand-over).
-    virtual void BeforeWorkerStarts() {}
+    // Called on the starting thread just before the worker is created: a CMM driver bound to the
+    // thread that connected it (Ventrix, a component client) is given up here and connected by the
+    // worker for itself.
+    virtual void BeforeWorkerStarts();
+    // After the join: what BeforeWorkerStarts gave up is connected again on this thread.
+    virtual void TakeDriversBack();
     // Waits for the worker to end and returns the object to idle.
     // Whether a collection had been started.
     bool Join();
+    // Join, and the drivers taken back when a collection had been started; whether it had.
+    bool JoinAndTakeBack();
     std::chrono::seconds ElapsedSinceStart() const;
     CRunEquipment* Equipment() const { return m_pEquipment; }
     // After the join: whether Abort was asked for, and the run the worker was making then (-1: none).
@@ -99,15 +110,24 @@ protected:
 
     // --- steps the workers share ---
 
+    // A CMM driver that only the thread that connected it may call.
+    static bool IsBoundToThread(CCMMCtrl* cmm);
+    // On the worker: connects a CMM driver bound to one thread for this thread; empty on success,
+    // else what to tell the operator.
+    static std::string ConnectBoundCmm(CCMMCtrl* cmm);
+    // On the worker, at every end of the run: gives the bound CMM driver up again.
+    static void ReleaseBoundCmm(CCMMCtrl* cmm);
+
     // The last step index of a run: each direction takes steps 0..n.
     static int StepCount(const CAxisData& axis);
     static void SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text);
     // Moves to a target and waits for the CMM; false with the text to show when the CMM refused
-    // the move, reported an error or did not finish it.
-    static bool MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error);
+    // the move, reported an error or did not finish it, and with no text when abort was set.
+    static bool MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error,
+                            const fw::ManualResetEvent& abort);
     // MoveAndWait for a step, telling the status pane.
     static bool MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
-                             const tagCMMAXES& target, std::string& error);
+                             const tagCMMAXES& target, std::string& error, const fw::ManualResetEvent& abort);
     // What to tell the operator when a move ended with this status.
     static std::string MoveFailureText(CCMMCtrl* cmm, enCMMStatus status);
     // String 63006 with the CMM's error list.
@@ -132,6 +152,10 @@ protected:
     // the percentage of another one, so a controller that sets one value for all axes never
     // receives -1.
     static tagCMMAXES FillMissingAxes(tagCMMAXES percent);
+    // Puts back the earlier reading of every channel whose value is no temperature (not a finite
+    // number, or below absolute zero); the operator's text naming them, empty when all were sound.
+    static std::string RejectImpossibleTemps(std::array<double, 32>& temps,
+                                             const std::array<double, 32>& earlier);
     static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAxes);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination, or to the desktop when none is set,
@@ -141,7 +165,8 @@ protected:
 
 private:
     // After a move command with this result: waits for the CMM; false with the text to show.
-    static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error);
+    static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error,
+                        const fw::ManualResetEvent& abort);
 
     std::unique_ptr<CRunEquipment> m_pSlots; // the manager's slots, when made with the manager
     CRunEquipment* m_pEquipment = nullptr;

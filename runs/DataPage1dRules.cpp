@@ -72,7 +72,9 @@ std::vector<CDataPage1dRules::Row> CDataPage1dRules::PropertyRows(const CAxisDat
         {"- Lim.", fw::Format("%.2f", lower), "[mm]"},
         {"Lin. Wnd.", fw::Format("%.3f", axis.GetStabilityLinear()), "[\xB5m]"},
         {"Ang. Wnd.", fw::Format("%.3f", axis.GetStabilityAngle()), "[\xB5rad]"},
-        {"Scl. Exp. Coeff.", fw::Format("%.3f", axis.GetScaleExpCoeff()), "[ppm]"},
+        {"Scl. Exp. Coeff.", fw::Format("%.3f", axis.GetScaleExpCoeff()),
+         "[ppm/\xB0"
+         "C]"},
     };
 }
 

@@ -30,6 +30,7 @@ public:
                                          const float maxAccel[3], bool verified);
     // Level roll, pitch and yaw always ask; the straightness kinds on a manual CMM.
     static bool AsksDirection(unsigned bits, bool manualCmm);
-    // Level roll runs without a laser.
+    // Level roll runs without a laser, and only with a level.
     static bool NeedsLaser(unsigned bits) { return bits != 16; }
+    static bool NeedsLevel(unsigned bits) { return bits == 16; }
 };

@@ -53,6 +53,8 @@ CDataPage6dRules::Buttons CDataPage6dRules::ButtonStates(const CAxisData& axis, 
     if (busy)
         return b;
     b.run = int(axis.GetAOM()) == alignedAom;
+    if (!b.run)
+        b.runRefused = kRunNeedsAlignment;
     b.offsets = HoldsNoData(axis);
     b.alignment = b.views = b.auxRoll = true;
     return b;

@@ -38,6 +38,10 @@ public:
     struct Buttons {
         bool run = false, offsets = false, alignment = false, views = false, auxRoll = false;
         bool auxRollShown = false;
+        // Why Run is refused while the page is idle; empty when it is offered.
+        std::string runRefused;
     };
+    static constexpr const char* kRunNeedsAlignment =
+        "Run... starts once the alignment of this axis is verified: press Alignment... first.";
     static Buttons ButtonStates(const CAxisData& axis, bool busy, int alignedAom);
 };

@@ -16,6 +16,9 @@ public:
     static constexpr const char* kCollecting =
         "Data collection is in progress.\nPlease wait until the data collection is finished,\nor abort the "
         "data collection first.";
+    // The status bar after View Graph... and View Table..., which hide the wizard.
+    static constexpr const char* kWizardHidden =
+        "The calibration wizard is hidden while you look at the view: press F12 to bring it back.";
     static constexpr const char* kStartTime = "\r\nStart of data collection: %s\r\n";
     static constexpr const char* kEndTime = "\r\nEnd of data collection: %s\r\nElapsed Time: %s\r\n";
     static constexpr const char* kTimeFormat = "%A, %B %d, %Y - %H:%M:%S";

@@ -35,22 +35,25 @@ public:
         setWindowTitle("Own controls");
         auto* grid = new QGridLayout(this);
 
-        auto* inside = Gauge(this, "X linear", "um", kFullGauge);
+        auto* inside = Gauge(this, "X linear", "[\xB5m]", kFullGauge);
         inside->SetRange(-1.0, 1.0, true);
         inside->SetReading(0.5234);
         inside->SetStability(0.1);
         inside->SetIntensity(82);
-        auto* outside = Gauge(this, "Y pitch", "urad", kFullGauge);
+        auto* outside = Gauge(this, "Y pitch", "[\xB5rad]", kFullGauge);
         outside->SetRange(-1.0, 1.0, true);
         outside->SetReading(2.0);
         outside->SetStability(0.9);
         outside->SetIntensity(35);
-        auto* error = Gauge(this, "Z yaw", "urad", kFullGauge);
+        auto* error = Gauge(this, "Z yaw", "[\xB5rad]", kFullGauge);
         error->SetReading(0.25);
         error->SetErrorText("No beam");
         error->HideStabilityTarget();
         error->SetIntensity(0);
-        auto* plain = Gauge(this, "Air temp.", "C", CSensorModel::kReadingOnly);
+        auto* plain = Gauge(this, "Air temp.",
+                            "[\xB0"
+                            "C]",
+                            CSensorModel::kReadingOnly);
         plain->SetAccuracy(2, 2);
         plain->SetRange(15.0, 25.0, true);
         plain->SetReading(20.13);

@@ -115,12 +115,30 @@ ScreenCatalog ErrorMapViewScreens() {
              }}};
 }
 
+namespace {
+
+QWidget* MakeTable(COrvaneDoc& d, CViewHost& h, QWidget* p) {
+    return new COrvaneViewTable(d, h, p);
+}
+
+// The display axis as planned, before any run.
+void ClearDisplayAxis(COrvaneDoc& document) {
+    CAxisData axis = document.GetDisplayAxis();
+    for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+        axis.RemoveAll(run);
+    document.SetAxisData(&axis, false);
+}
+
+} // namespace
+
 ScreenCatalog TableViewScreens() {
-    return {{"COrvaneViewTable", [] {
-                 return new DemoViewWindow(
-                     "COrvaneViewTable",
-                     [](COrvaneDoc& d, CViewHost& h, QWidget* p) { return new COrvaneViewTable(d, h, p); },
-                     {}, {1200, 640});
+    return {{"COrvaneViewTable",
+             [] {
+                 return new DemoViewWindow("COrvaneViewTable", MakeTable, {}, {1200, 640});
+             }},
+            {"COrvaneViewTable_NotMeasured", [] {
+                 return new DemoViewWindow("COrvaneViewTable_NotMeasured", MakeTable, ClearDisplayAxis,
+                                           {1200, 640});
              }}};
 }
 

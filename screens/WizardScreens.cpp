@@ -89,7 +89,6 @@ public:
     explicit Wizard1dShot(int page) : CPsCalWiz1d(document, Equipment()) {
         InfoPage().SetStart(InfoStart(document));
         Start(page);
-        resize(900, 560);
     }
 };
 

@@ -37,6 +37,13 @@ bool CDirectComm::ProgramExists(const std::string& program) {
     return fw::Paths::Exists(program) && !fw::Paths::IsFolder(program) && access(program.c_str(), X_OK) == 0;
 }
 
+std::string CDirectComm::TerminalEmulator() {
+    for (const char* emulator : kEmulators)
+        if (const std::string found = fw::Process::FindInPath(emulator); !found.empty())
+            return found;
+    return {};
+}
+
 std::vector<std::string> CDirectComm::CommandLine(const std::string& program, const std::string& device,
                                                   const std::string& emulator) {
     const std::string baud = std::to_string(kBaudRate);
@@ -67,15 +74,22 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
         app.SetHypertrmPathName(program);
     }
     const std::string device = Win32Port::DevicePathOf(fw::Format("COM%u", port));
-    const std::string emulator =
-        window.haveTerminal ? std::string() : fw::Process::FindInPath("x-terminal-emulator");
+    // Without a terminal the program would start with nowhere to read and write and end at once.
+    const std::string emulator = window.haveTerminal ? std::string() : TerminalEmulator();
+    if (!window.haveTerminal && emulator.empty()) {
+        fw::MessageBox(kNoTerminal, fw::MB_OK | fw::MB_ICONEXCLAMATION);
+        Reconnect(cmm, port);
+        return;
+    }
     if (window.minimize)
         window.minimize();
     const fw::Process::Result run =
         fw::Process::Run(CommandLine(program, device, emulator), fw::Paths::Home(), fw::Process::kInfinite);
-    if (!run.started)
-        fw::Context().prompt->Ask(run.errorText, kLoadErrorCaption, fw::MB_OK | fw::MB_ICONSTOP, 0);
     if (window.restore)
         window.restore();
+    if (!run.started)
+        fw::Context().prompt->Ask(run.errorText, kLoadErrorCaption, fw::MB_OK | fw::MB_ICONSTOP, 0);
+    else if (run.exitCode != 0)
+        fw::MessageBox(fw::Format(kEndedWithStatus, run.exitCode), fw::MB_OK | fw::MB_ICONEXCLAMATION);
     Reconnect(cmm, port);
 }

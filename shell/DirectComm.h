@@ -21,6 +21,13 @@ public:
     static constexpr const char* kLocateTitle = "Find Terminal Program...";
     static constexpr const char* kLoadErrorCaption = "System Error Loading Application";
     static constexpr const char* kReconnectFailed = "The CMM could not be connected again on COM%u.\n%s";
+    static constexpr const char* kNoTerminal =
+        "Direct Comm runs the terminal program in a terminal, but Orvane was not started from one and\n"
+        "no terminal emulator (x-terminal-emulator or xterm) was found on this computer.\n"
+        "Install one (for example the package xterm), or start Orvane from a terminal.";
+    static constexpr const char* kEndedWithStatus = "The terminal program ended with exit status %i.";
+    // The terminal emulators tried, in order, each of which runs the program after its "-e".
+    static constexpr const char* kEmulators[] = {"x-terminal-emulator", "xterm"};
     static constexpr unsigned kBaudRate = 9600;
 
     // What the command needs of the windows.
@@ -30,7 +37,7 @@ public:
         // The file dialog that locates the program: the chosen path, or empty after Cancel.
         std::function<std::string(const std::string& current)> locate;
         // When the program has no terminal of its own, the terminal program runs inside the
-        // desktop's terminal emulator.
+        // desktop's terminal emulator; without one the command says so and runs nothing.
         bool haveTerminal = false;
     };
 
@@ -42,4 +49,6 @@ public:
                                                 const std::string& emulator = {});
     // True when the path (or a name looked up in PATH) names a program that can be run.
     static bool ProgramExists(const std::string& program);
+    // The first of kEmulators found in PATH; empty when there is none.
+    static std::string TerminalEmulator();
 };

@@ -41,8 +41,8 @@ bool IsLongWork(unsigned id) {
 
 CDocumentCommandTarget::CDocumentCommandTarget(COrvaneDoc& doc, CDocumentDialogs& dialogs,
                                                CFileChooser& chooser, CMainFrame* frame)
-    : m_doc(doc), m_chooser(chooser), m_frame(frame), m_commands(doc, dialogs, &chooser),
-      m_errorMaps(MainProgramExport()) {}
+    : m_doc(doc), m_chooser(chooser), m_exportChooser(chooser), m_frame(frame),
+      m_commands(doc, dialogs, &chooser), m_errorMaps(MainProgramExport()) {}
 
 bool CDocumentCommandTarget::UpdateOwn(unsigned id, CommandState& state) const {
     if (m_commands.OnUpdate(id, state))
@@ -88,17 +88,20 @@ bool CDocumentCommandTarget::OnCommand(unsigned id) {
         busy.emplace(m_frame ? &m_frame->Progress() : nullptr);
     switch (id) {
     case cmd::kCalculateErrorMap:
-        if (CErrorMapCommands::OnCalibrationCalculateVolcomp(m_doc))
-            Report(CStatusReports::MapCalculated());
+        Report(CErrorMapCommands::OnCalibrationCalculateVolcomp(m_doc) ? CStatusReports::MapCalculated()
+                                                                       : CStatusReports::MapNotCalculated());
         return true;
     case cmd::kExportVolCompCmp:
-        ReportExport(m_errorMaps.OnFileExportVolcompCmp(m_doc, m_chooser));
+        m_exportChooser.Forget();
+        ReportExport(m_errorMaps.OnFileExportVolcompCmp(m_doc, m_exportChooser));
         return true;
     case cmd::kExportVolCompDat:
-        ReportExport(m_errorMaps.OnFileExportVolcompDat(m_doc, m_chooser));
+        m_exportChooser.Forget();
+        ReportExport(m_errorMaps.OnFileExportVolcompDat(m_doc, m_exportChooser));
         return true;
     case cmd::kFileExportVolComp:
-        ReportExport(m_volComp.OnFileExportVolcomp(m_doc, m_chooser));
+        m_exportChooser.Forget();
+        ReportExport(m_volComp.OnFileExportVolcomp(m_doc, m_exportChooser));
         return true;
     case cmd::kFileImportOrvaneV1:
         // An empty document of the first file version, then the application's Open.
@@ -121,4 +124,6 @@ void CDocumentCommandTarget::Report(const std::string& text) const {
 void CDocumentCommandTarget::ReportExport(const std::string& path) const {
     if (!path.empty())
         Report(CStatusReports::Exported(path));
+    else if (m_exportChooser.Chosen())
+        Report(CStatusReports::NotExported());
 }

@@ -4,6 +4,7 @@
 #include "errormap/ErrorMapCommands.h"
 #include "exporter/VolCompExport.h"
 #include "framework/qt/CommandTarget.h"
+#include "shell/NotingFileChooser.h"
 
 #include <string>
 
@@ -30,10 +31,13 @@ private:
     bool UpdateOwn(unsigned id, CommandState& state) const;
     // The message pane says what the command made.
     void Report(const std::string& text) const;
+    // An export that wrote nothing after a file was chosen has failed; a cancelled one leaves the
+    // pane as it was.
     void ReportExport(const std::string& path) const;
 
     COrvaneDoc& m_doc;
     CFileChooser& m_chooser;
+    CNotingFileChooser m_exportChooser;
     CMainFrame* m_frame;
     CDocumentCommands m_commands;
     CErrorMapCommands m_errorMaps;

@@ -24,6 +24,7 @@
 #include "resources/StringIds.h"
 #include "shell/CommandTable.h"
 #include "shell/StatusPanes.h"
+#include "shell/StatusReports.h"
 #include "widgets/WndSplash.h"
 
 #include <QApplication>
@@ -38,6 +39,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+
+#include <algorithm>
 
 using fw::qt::FromQString;
 using fw::qt::ToQString;
@@ -193,13 +196,18 @@ void CMainFrame::CreateStatusBar() {
         if (pane == 0) {
             bar->addWidget(label, 1);
         } else {
-            label->setFixedWidth(kPaneWidth);
             label->setFrameShape(QFrame::StyledPanel);
+            // The CMM pane's step texts are longer than the others' and are shown whole.
+            const int needed = pane == 1
+                                   ? label->fontMetrics().horizontalAdvance(CStatusPanes::kLongestCmmText) +
+                                         2 * label->frameWidth() + 2 * label->margin() + 8
+                                   : 0;
+            label->setFixedWidth(std::max(kPaneWidth, needed));
             bar->addPermanentWidget(label);
         }
         m_panes[size_t(pane)] = label;
     }
-    m_panes[0]->setText("Ready");
+    m_panes[0]->setText(ToQString(CStatusReports::Ready()));
 }
 
 void CMainFrame::RestoreLayout() {
@@ -334,6 +342,10 @@ bool CMainFrame::IsStatusTimerRunning() const {
 void CMainFrame::OnStatusTimer() {
     if (m_collecting)
         return;
+    ShowDeviceStates(false);
+}
+
+void CMainFrame::ShowDeviceStates(bool afterRun) {
     const std::string notConnected = fw::LoadString(ids::kStrLevelNotConnected);
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     SetStatusText(2, StatusOf(m_equipment ? m_equipment->GetLaser6D() : nullptr));
@@ -343,6 +355,9 @@ void CMainFrame::OnStatusTimer() {
         SetStatusText(1, std::string());
     else if (cmm->IsConnected())
         SetStatusText(1, cmm->GetSystemStatus());
+    else if (afterRun)
+        // A driver the run borrowed may not be back yet; its last step must not stay in the pane.
+        SetStatusText(1, notConnected);
     SetStatusText(3, StatusOf(m_equipment ? m_equipment->GetLaser1D() : nullptr));
     SetStatusText(4, StatusOf(m_equipment ? m_equipment->GetLevelCtrl() : nullptr));
 }

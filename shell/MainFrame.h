@@ -81,6 +81,9 @@ public:
     // One tick of the status timer: the device panes show what the drivers report; nothing while
     // collecting.
     void OnStatusTimer();
+    // The device panes as the drivers report them; after a run also the CMM pane of a driver that
+    // is not connected, so no pane keeps the run's last step.
+    void ShowDeviceStates(bool afterRun);
     bool IsStatusTimerRunning() const;
     int IsCollectingData() const { return m_collecting; }
     bool ViewsEnabled() const { return m_viewsEnabled != 0; }
@@ -137,6 +140,7 @@ private:
     void RunStarted(unsigned viewId, const fw::Message& message);
     // finished: the run's end message carries the measured axis, which its receivers have stored.
     void RunEnded(unsigned viewId, const fw::Message& message, bool finished);
+    void EndRunTexts();
     bool OnJogKey(const fw::Message& message);
     // The view menu's rule: views enabled, and the monitors need their devices.
     bool ViewAllowed(unsigned viewId) const;

@@ -47,22 +47,6 @@ fw::Message CMainFrame::Plain(uint32_t id) {
 
 // ---- messages ----
 
-namespace {
-
-// The steps of a run's working axis: every run it asks for, outward and back.
-int RunStepsPlanned(const CAxisData& axis) {
-    return int(axis.GetReqNoOfRuns()) * 2 * (axis.GetNoOfSteps() + 1);
-}
-
-int RunStepsStored(const CAxisData& axis) {
-    int stored = 0;
-    for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
-        stored += axis.GetCount(run, RUN_OUTWARD) + axis.GetCount(run, RUN_RETURN);
-    return stored;
-}
-
-} // namespace
-
 // The frame does its own part of each message (the view, the menu, the status panes, the
 // collecting state) and passes the message on to the windows that subscribe to it.
 
@@ -96,16 +80,20 @@ bool CMainFrame::DeliverTo(Receiver which, const fw::Message& message, intptr_t*
 void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
     m_viewsEnabled = 0;
     m_collecting = 1;
-    const CAxisData* axis = fw::msg::Get<fw::msg::kRun1dStart>(message);
-    m_progress->Begin(axis ? RunStepsPlanned(*axis) : 0);
-    if (axis)
-        m_progress->Step(RunStepsStored(*axis));
+    // The run's first step tells how many it will measure; the axis's earlier runs do not count.
+    m_progress->Begin(0);
     // The end of the run before must not read as the state of this one.
     SetStatusText(0, CStatusReports::RunStarted());
     OnChooseView(viewId);
     Deliver(message);
     UseDataCollectionMenu(true);
     m_commands->UpdateAll();
+}
+
+void CMainFrame::EndRunTexts() {
+    // The run's step texts go before its owner stores the axis and asks the operator anything.
+    SetStatusText(0, std::string());
+    ShowDeviceStates(true);
 }
 
 void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool finished) {
@@ -123,7 +111,7 @@ void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool fini
     m_viewsEnabled = 1;
     m_collecting = 0;
     // The device panes still show the run's last step until the devices are asked again.
-    OnStatusTimer();
+    ShowDeviceStates(true);
     m_commands->UpdateAll();
 }
 
@@ -170,11 +158,14 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     case msg::kRun6dStepUpdate:
     case msg::kRun1dStepUpdate:
-        if (const tagSTEPUPDATE* update = msg::Get<msg::kRun1dStepUpdate>(message))
-            m_progress->Step(RunStepsStored(update->axis));
+        if (const tagSTEPUPDATE* update = msg::Get<msg::kRun1dStepUpdate>(message)) {
+            m_progress->SetTotal(update->stepsPlanned);
+            m_progress->Step(update->stepsTaken);
+        }
         Deliver(message);
         return 0;
     case msg::kRun6dFinished:
+        EndRunTexts();
         OnChooseView(cmd::kViewGraph);
         // The page ends the collection as aborted when the operator's Abort came first.
         if (Deliver(message))
@@ -183,6 +174,7 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
             RunEnded(cmd::kViewGraph, message, true);
         return 0;
     case msg::kRun6dAborted:
+        EndRunTexts();
         Deliver(message);
         RunEnded(cmd::kViewLaser6D, message, false);
         return 0;
@@ -200,6 +192,7 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     case msg::kRun1dFinished:
     case msg::kRun1dAborted: {
+        EndRunTexts();
         // The owner that ran it (wizard page or single-axis dialog) may end it as aborted.
         const bool endedAsAborted = Deliver(message);
         const bool finished = message.id == msg::kRun1dFinished && !endedAsAborted;

@@ -87,7 +87,10 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     context.prompt = &m_prompt;
     context.clock = &m_clock;
     context.appData = &m_appData;
-    context.sendNotice = fw::Notifier::SendNotice;
+    context.sendNotice = [this](const std::string& destination, const std::string& text,
+                                fw::AppContext::NoticeDone done) {
+        m_notices.Send(destination, text, std::move(done));
+    };
     context.keepWindowsPainted = [] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10); };
     m_scope = std::make_unique<fw::ScopedContext>(context);
 
@@ -352,7 +355,9 @@ bool COrvaneApp::OnCommand(unsigned id) {
         return true;
     switch (id) {
     case cmd::kFileNew:
-        m_document.NewDocument();
+        // What the last document's export or save said is no news of the new one.
+        if (m_document.NewDocument() && m_frame)
+            m_frame->SetStatusText(0, CStatusReports::Ready());
         return true;
     case cmd::kFileOpen:
         OnFileOpen();

@@ -6,6 +6,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandTarget.h"
+#include "framework/qt/NoticeSender.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/StartupWarmUp.h"
 #include "shell/ControllerCommandTarget.h"
@@ -113,6 +114,8 @@ private:
     // First, so that its work goes on beside the rest of the start.
     fw::qt::StartupWarmUp m_warmUp;
     fw::RealClock m_clock;
+    // The notices sent off the window thread; it outlives the context that offers it.
+    fw::qt::NoticeSender m_notices;
     int m_paperOrientation = 0;
     CAppData m_appData;
     CMessageBoxPrompt m_box;

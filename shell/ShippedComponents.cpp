@@ -26,18 +26,17 @@ std::string CShippedComponents::Folder() {
 std::string CShippedComponents::Ensure() {
     const auto outcome = fw::ComponentSetup::Ensure(fw::ComponentRegistry::PerUser(), Folder(), List());
     fw::EventLog* log = fw::Context().eventLog;
-    for (const std::string& library : outcome.registered)
-        if (log)
+    if (log) {
+        for (const std::string& library : outcome.registered)
             log->Write("Registered the component " + library, fw::kEventInformation, 0);
-    std::string text;
-    for (const std::string& entry : outcome.dropped)
-        text += "\n    " + entry;
-    for (const std::string& failure : outcome.failed)
-        if (log)
+        for (const std::string& repair : outcome.repaired)
+            log->Write("Repaired the component store: " + repair, fw::kEventWarning, 0);
+        for (const std::string& failure : outcome.failed)
             log->Write("Could not set up the components: " + failure, fw::kEventWarning, 0);
-    if (text.empty())
-        return {};
-    if (log)
-        log->Write("Removed component entries whose library is gone:" + text, fw::kEventWarning, 0);
-    return "These component entries named a library that no longer exists and were removed:" + text;
+    }
+    // Each repair is told once: the next start finds nothing to repair.
+    std::string text;
+    for (const std::string& repair : outcome.repaired)
+        text += "\n\n" + repair;
+    return text.empty() ? text : "Orvane repaired its component store:" + text;
 }

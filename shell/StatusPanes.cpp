@@ -2,9 +2,22 @@
 
 #include "equipment/EquipmentTypes.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace {
 
 const char* const kPrefixes[CStatusPanes::kPaneCount] = {"", "CMM:", "6D:", "1D:", "LEVEL:"};
+constexpr std::string_view kNotConnected = "Not connected";
+
+std::string DeviceState(const std::string& text) {
+    const bool notConnected =
+        std::equal(text.begin(), text.end(), kNotConnected.begin(), kNotConnected.end(), [](char a, char b) {
+            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+        });
+    return notConnected ? std::string(kNotConnected) : text;
+}
 
 } // namespace
 
@@ -40,12 +53,12 @@ int CStatusPanes::PaneOfDevice(int equipType) {
 std::string CStatusPanes::PaneText(int pane, const std::string& text) {
     if (pane < 1 || pane >= kPaneCount)
         return text;
-    return kPrefixes[pane] + text;
+    return kPrefixes[pane] + DeviceState(text);
 }
 
 std::string CStatusPanes::DeviceText(int equipType, const std::string& text) {
     // Type 3 shares the 6-D pane under its own prefix.
     if (equipType == EQUIP_TYPE_UNUSED_3)
-        return "5D:" + text;
+        return "5D:" + DeviceState(text);
     return PaneText(PaneOfDevice(equipType), text);
 }

@@ -1,5 +1,9 @@
 #include "shell/StatusReports.h"
 
+std::string CStatusReports::Ready() {
+    return "Ready";
+}
+
 std::string CStatusReports::RunFinished(const std::string& axis, const std::string& savedTo) {
     std::string text = "Data collection finished";
     if (!axis.empty())
@@ -25,4 +29,12 @@ std::string CStatusReports::MapCalculated() {
 
 std::string CStatusReports::Exported(const std::string& path) {
     return "The error map was exported to " + path;
+}
+
+std::string CStatusReports::MapNotCalculated() {
+    return "The error map was not calculated";
+}
+
+std::string CStatusReports::NotExported() {
+    return "No compensation file was exported";
 }

@@ -8,10 +8,15 @@ class CStatusReports {
 public:
     // axis: the measured axis's name, empty when the run did not say; savedTo: the document file
     // when the run's end was saved, else empty.
+    // What the pane says when nothing has happened yet: at the start and for a new document.
+    static std::string Ready();
     static std::string RunFinished(const std::string& axis, const std::string& savedTo);
     static std::string RunAborted();
     static std::string RunStarted();
     static std::string Saved(const std::string& path);
     static std::string MapCalculated();
+    // A calculation or export that did not end with its result replaces the last success text.
+    static std::string MapNotCalculated();
     static std::string Exported(const std::string& path);
+    static std::string NotExported();
 };

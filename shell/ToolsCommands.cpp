@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QWidget>
 
+#include <memory>
+
 #include <unistd.h>
 
 namespace {
@@ -78,13 +80,21 @@ void CToolsCommands::OnDirectComm() {
     QWidget* window = m_owner ? m_owner->window() : nullptr;
     CDirectComm::Window hooks;
     hooks.haveTerminal = isatty(STDIN_FILENO) != 0;
-    hooks.minimize = [window] {
-        if (window)
-            window->showMinimized();
+    // The window comes back as it was (maximised, as a rule), not as a normal window.
+    auto before = std::make_shared<Qt::WindowStates>();
+    hooks.minimize = [window, before] {
+        if (!window)
+            return;
+        *before = window->windowState();
+        window->showMinimized();
     };
-    hooks.restore = [window] {
-        if (window)
-            window->showNormal();
+    hooks.restore = [window, before] {
+        if (!window)
+            return;
+        window->setWindowState(*before & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
     };
     hooks.locate = [this](const std::string& current) {
         const QString chosen = QFileDialog::getOpenFileName(m_owner, CDirectComm::kLocateTitle,

@@ -36,12 +36,17 @@ std::string CDataTable::CellText(int row, int column) const {
 }
 
 std::string CDataTable::PairTitle(int pair) const {
-    static const char* const kTitles[] = {"Linear", "Hor. Str.", "Ver. Str.", "Roll", "Pitch", "Yaw"};
+    static const char* const kTitles[] = {"Linear [\xB5m]", "Hor. Str. [\xB5m]", "Ver. Str. [\xB5m]",
+                                          "Roll [\xB5rad]", "Pitch [\xB5rad]",   "Yaw [\xB5rad]"};
     if (pair < 0 || pair >= kNoOfDataTypes)
         return {};
     if (pair == DT_ROLL && m_axis.GetRollMethod() == RM_FROM_STRAIGHTNESS)
-        return "Roll*";
+        return "Roll* [\xB5m]";
     return kTitles[pair];
+}
+
+std::string CDataTable::NoDataText() const {
+    return RowCount() == 0 && !m_axis.GetAxisName().empty() ? "not measured" : std::string();
 }
 
 const char* CDataTable::DirectionTitle(int column) {

@@ -19,10 +19,16 @@ public:
     int RowCount() const { return int(m_outward.size()); }
     // Empty for a cell without a value.
     std::string CellText(int row, int column) const;
-    // Header row 0 over column pair p (0..5): "Linear" .. "Yaw", "Roll*" for roll from straightness.
+    // Header row 0 over column pair p (0..5) with the unit of its cells: "Linear [µm]" ..
+    // "Yaw [µrad]", "Roll* [µm]" for roll from straightness.
     std::string PairTitle(int pair) const;
     // Header row 1 over column c (1..12): "OUT" or "IN".
     static const char* DirectionTitle(int column);
+    // Header row 1 over the nominal positions.
+    static const char* NominalTitle() { return "Nominal [mm]"; }
+    // What the data area says of an axis whose first run holds no step; empty while there are
+    // steps or no axis is shown.
+    std::string NoDataText() const;
 
 private:
     CAxisData m_axis;

@@ -12,7 +12,8 @@ class CErrorMap;
 // compute is reported once, after the paint.
 class CGraphViewErrorMap : public CGraphView {
 public:
-    static constexpr const char* kNotCalculated = "Errormap data not calculated...";
+    // The operator learns how to make the map, not only that it is missing.
+    static constexpr const char* kNotCalculated = "Errormap data not calculated... Calculate it with F9.";
     static constexpr const char* kNoData = "Errormap for the selected axis contains no data...";
 
     CGraphViewErrorMap(COrvaneDoc& document, CViewHost& host, QWidget* parent = nullptr);

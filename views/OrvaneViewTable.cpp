@@ -140,6 +140,10 @@ void COrvaneViewTable::Draw(QPainter& painter, const CTableLayout& layout, const
     for (int row = v.firstRow; row <= v.lastRow; ++row)
         for (int column = v.firstColumn; column <= v.lastColumn; ++column)
             DrawAddress(painter, layout, row, column, firstRow);
+    // An axis without steps would show bare headers, as if the table had failed.
+    const std::string noData = m_table.NoDataText();
+    if (!noData.empty())
+        CentredText(painter, QRect(aw, 2 * rh, width - aw, rh), ToQString(noData));
 }
 
 void COrvaneViewTable::DrawHeaders(QPainter& painter, const CTableLayout& layout, int firstRow,
@@ -184,7 +188,7 @@ void COrvaneViewTable::DrawHeaders(QPainter& painter, const CTableLayout& layout
     const QRect nominal(aw + 1, rh + 1, cw - 1, rh - 1);
     Frame3d(painter, nominal.adjusted(0, 1, -1, -1));
     painter.setPen(Qt::black);
-    CentredText(painter, nominal, "Nominal");
+    CentredText(painter, nominal, CDataTable::NominalTitle());
     const QRect name(aw + 1, 0, cw - 1, rh);
     Frame3d(painter, name.adjusted(0, 1, -1, -1));
     // The axis name in yellow needs a darker face than the system's to be read.

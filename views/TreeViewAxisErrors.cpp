@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QMenu>
 
+#include <algorithm>
 #include <memory>
 
 using fw::qt::FromQString;
@@ -77,8 +78,27 @@ void CTreeViewAxisErrors::Initialize() {
         m_nodeItems.push_back(top);
     }
     m_building = false;
+    // A window that asked for the graph of an axis made it the displayed one: the tree keeps it.
     if (m_document.GetAxisCount() > 0)
-        SelectCurrent(0);
+        SelectCurrent(std::max(0, DisplayedNode()));
+}
+
+int CTreeViewAxisErrors::DisplayedNode() const {
+    for (size_t n = 0; n < m_nodes.size(); ++n)
+        if (m_nodes[n].axisIndex == m_document.GetDisplayAxisIndex())
+            return int(n);
+    return -1;
+}
+
+void CTreeViewAxisErrors::ShowDisplaySelection() {
+    QTreeWidgetItem* item =
+        ChildItem(DisplayedNode(), CAxisTreeModel::ChildOfType(m_document.GetDisplayDataType()));
+    if (!item || item == currentItem())
+        return;
+    m_building = true;
+    setCurrentItem(item);
+    m_lastSelected = item;
+    m_building = false;
 }
 
 void CTreeViewAxisErrors::SelectCurrent(int node) {
@@ -108,6 +128,8 @@ void CTreeViewAxisErrors::OnSelChanged(QTreeWidgetItem* item) {
 void CTreeViewAxisErrors::OnUpdate(CDocumentView*, int hint) {
     if (hint == hint::kDocumentLoaded)
         Initialize();
+    else if (hint == hint::kDisplaySelection)
+        ShowDisplaySelection();
 }
 
 CAxisTreeModel::Menu CTreeViewAxisErrors::MenuAt(QTreeWidgetItem* item) const {
@@ -164,7 +186,9 @@ QMenu* CTreeViewAxisErrors::CreateMenu(CAxisTreeModel::Menu kind, QWidget* paren
 
 void CTreeViewAxisErrors::contextMenuEvent(QContextMenuEvent* event) {
     QTreeWidgetItem* item = itemAt(event->pos());
-    std::unique_ptr<QMenu> menu(CreateMenu(MenuAt(item), this));
+    // The menu lives on the stack and belongs to no window: a command may ask in a box or wait
+    // while it is open, and a view replaced meanwhile takes no menu with it.
+    std::unique_ptr<QMenu> menu(CreateMenu(MenuAt(item), nullptr));
     if (menu)
         menu->exec(event->globalPos());
 }

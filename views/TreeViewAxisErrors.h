@@ -18,7 +18,8 @@ class CTreeViewAxisErrors : public QTreeWidget, public CDocumentView {
 public:
     CTreeViewAxisErrors(COrvaneDoc& document, CViewHost& host, QWidget* parent = nullptr);
 
-    // Rebuilds the tree from the document's axis list and selects the first node's child.
+    // Rebuilds the tree from the document's axis list and selects the child of the document's
+    // displayed axis (the first node's when the tree has no node for it).
     void Initialize();
     // Selects the child of node i for the document's display error type and tells the views.
     void SelectCurrent(int node);
@@ -38,6 +39,10 @@ protected:
 
 private:
     void OnSelChanged(QTreeWidgetItem* item);
+    // The node of the document's displayed axis; -1 when none shows it.
+    int DisplayedNode() const;
+    // Marks the item of the display selection that another window made, without picking it again.
+    void ShowDisplaySelection();
 
     COrvaneDoc& m_document;
     CViewHost& m_host;

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
 #include <QTimer>
 
 using fw::qt::ToQString;
@@ -84,6 +85,9 @@ void CTreeViewErrorMap::Rebuild() {
         }
         m_root->setExpanded(true);
     }
+    // The pane is at least as wide as its texts ("Vertical CMM (129)"), whatever width was stored.
+    setMinimumWidth(sizeHintForColumn(0) + 2 * frameWidth() +
+                    style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
     m_building = false;
     SelectCurrent();
 }

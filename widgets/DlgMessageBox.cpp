@@ -247,7 +247,6 @@ void CDlgMessageBox::InitDialog() {
     if (m_timeoutSeconds > 0) {
         if (m_timeoutDisables)
             EnableControls(false);
-        m_startSeconds = m_timeoutSeconds;
         m_timer = new QTimer(this);
         m_timer->setTimerType(Qt::PreciseTimer);
         m_timer->setInterval(kTimerMs);
@@ -298,8 +297,8 @@ void CDlgMessageBox::SetDefaultIndex(size_t index) {
     m_default = index;
     for (size_t i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setDefault(i == m_default);
-    // The countdown follows the default button; the first tick writes its seconds.
-    if (counting && m_timeoutSeconds < m_startSeconds)
+    // The countdown follows the default button and shows its seconds from the start.
+    if (counting)
         m_buttons[m_default]->setText(ToQString(CMessageBoxRules::CountdownText(
             fw::LoadString(m_buttonList[m_default].textId), m_timeoutSeconds)));
 }

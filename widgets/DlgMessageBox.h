@@ -101,5 +101,4 @@ private:
     QCheckBox* m_check = nullptr;
     QTimer* m_timer = nullptr;
     bool m_locked = false;
-    unsigned m_startSeconds = 0;
 };

@@ -24,6 +24,7 @@ CPpNotifications::CPpNotifications(QWidget* parent) : QWidget(parent) {
     m_destination->setObjectName("destination");
     auto* test = new QPushButton("Send Test Message...");
     test->setObjectName("testButton");
+    m_test = test;
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Destination:"));
     row->addWidget(m_destination, 1);
@@ -53,6 +54,13 @@ std::string CPpNotifications::Destination() const {
 
 void CPpNotifications::OnTest() {
     QApplication::beep();
-    const COptionsRules::Outcome outcome = COptionsRules::SendTestNotification(Destination());
-    fw::MessageBox(outcome.text, outcome.sent ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
+    // The page stays usable while the mail program works; the outcome comes when it has ended.
+    m_test->setEnabled(false);
+    const std::string destination = Destination();
+    m_sender.Send(
+        destination, COptionsRules::kTestMessage, [this, destination](bool sent, const std::string& error) {
+            m_test->setEnabled(true);
+            const COptionsRules::Outcome outcome = COptionsRules::TestOutcome(destination, sent, error);
+            fw::MessageBox(outcome.text, outcome.sent ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
+        });
 }

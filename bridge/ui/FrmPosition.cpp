@@ -63,6 +63,15 @@ frmPosition::frmPosition(QWidget* parent) : QDialog(parent) {
     linFine = Box(this, "linFine", QRect(kBarLeft, kFineTop, kLineWidth, kBarHeight));
     Paint(linCourse, 255, 0, 0);
     Paint(linFine, 255, 0, 0);
+    // A green line on the green window would vanish just when it matters: the black edges keep it
+    // visible on every background.
+    for (QFrame* line : {linCourse, linFine}) {
+        line->setFrameStyle(QFrame::Box | QFrame::Plain);
+        line->setLineWidth(1);
+        QPalette p = line->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        line->setPalette(p);
+    }
 
     Label(this, "Target", kBarLeft, 185);
     lblTarget = Label(this, "", kBarLeft + 60, 185, 120);

@@ -10,6 +10,7 @@ namespace {
 
 const char kReceived[] = ">> ";
 const char kSent[] = "<< ";
+const char kStatusRequest[] = "%D";
 
 void TrimRight(std::string& text) {
     const size_t end = text.find_last_not_of(" \t\r\n");
@@ -41,16 +42,24 @@ bool CBrenmoorLink::Open(const std::string& name, std::unique_ptr<RS232> port) {
 
 void CBrenmoorLink::Close() {
     m_port.reset();
+    m_resyncPending = false;
 }
 
 enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& reply, bool awaitReply,
                                    bool terminator, unsigned timeLimitMs) {
+    // A window asking the machine's state while a run's worker drives it: one exchange at a time,
+    // or the bytes of two commands mix on the line and each takes the other's answer.
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     reply.clear();
     const long limit = long(timeLimitMs ? timeLimitMs : kDefaultTimeLimitMs);
     if (!m_port) {
         m_logs.AddError("Communications port not open");
         return CMM_COMM_ERROR;
     }
+
+    if (m_resyncPending)
+        if (const int rc = Resync(limit); rc < 0)
+            return PortFailure(rc);
 
     // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
     // they never pass for the answer of this command.
@@ -73,8 +82,11 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     for (;;) {
         std::string line;
-        if (const int rc = ReadLine(line, limit); rc < 0)
+        if (const int rc = ReadLine(line, limit); rc < 0) {
+            // The answer may still come, after the next command has been sent.
+            m_resyncPending = true;
             return PortFailure(rc);
+        }
         // A report that begins the reply is answered and is not part of it; the controller sends
         // the answer after it.
         if (reply.empty()) {
@@ -102,6 +114,27 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
         return CMM_COMM_ERROR;
     }
     return CMM_READY;
+}
+
+int CBrenmoorLink::Resync(long timeLimitMs) {
+    // The controller answers in order: once the answer to a fresh status request is back, whatever
+    // it still owed an earlier command has come before it and is dropped.
+    if (const int rc = WriteLine(kStatusRequest, timeLimitMs, true); rc < 0)
+        return rc;
+    // A controller that only ever sends other lines is no controller in step.
+    for (int lines = 0; lines < kResyncLines; ++lines) {
+        std::string line;
+        if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
+            return rc;
+        if (const std::string ack = Acknowledgement(line); !ack.empty()) {
+            if (const int rc = WriteLine(ack, timeLimitMs, true); rc < 0)
+                return rc;
+        } else if (line.starts_with("D%")) {
+            m_resyncPending = false;
+            return RS232_SUCCESS;
+        }
+    }
+    return RS232_TIMEOUT;
 }
 
 int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {

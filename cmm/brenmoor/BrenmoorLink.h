@@ -3,6 +3,7 @@
 #include "devices/CMMTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CDeviceLogs;
@@ -47,7 +48,14 @@ private:
     // The acknowledgement of an asynchronous report that begins the line, or empty.
     static std::string Acknowledgement(const std::string& line);
     enCMMStatus PortFailure(int code);
+    // Brings the line back in step after an answer that did not come in time: a status request,
+    // and everything up to its answer dropped. 0 or the port's error code.
+    int Resync(long timeLimitMs);
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
+    // The most lines read while bringing the line back in step.
+    static constexpr int kResyncLines = 64;
+    bool m_resyncPending = false;
+    std::mutex m_exchange;
 };

@@ -2,6 +2,7 @@
 // compensation switches, speeds, machine state and motion.
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 
+#include "cmm/ControllerReading.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -340,18 +341,27 @@ enCMMStatus CProtocolBrenmoor::GetAllTemps(std::array<double, 32>& temps) {
     if (!IsConnected())
         return CMM_OFFLINE;
     std::string reply;
+    enCMMStatus result = CMM_READY;
     for (int channel = 1; channel <= 28; ++channel) {
         if (Command(fw::Format("BHQT %i", channel), reply, 1, 1) != CMM_READY)
             return CMM_ERROR;
         if (reply.find("HBH") == std::string::npos)
             continue;
+        const std::string answer = reply;
         for (size_t at; (at = reply.find("HBH")) != std::string::npos;)
             reply.erase(at, 3);
-        temps[channel - 1] = fw::ToDouble(reply);
+        // A channel whose answer is no number keeps its last good value.
+        CControllerReading reading(fw::Format("temperature of channel %i", channel), answer);
+        if (double value = 0.0; reading.Number(reply, value)) {
+            temps[channel - 1] = value;
+        } else {
+            AddError(reading.Cause());
+            result = CMM_COMM_WARNING;
+        }
     }
     for (int channel = 29; channel <= 32; ++channel)
         temps[channel - 1] = 0.0;
-    return CMM_READY;
+    return result;
 }
 
 // --- speeds and accelerations ---
@@ -368,12 +378,17 @@ enCMMStatus CProtocolBrenmoor::ReadAxisValues(const std::string& command, const 
         AddError(error);
         return CMM_ERROR;
     }
-    // A maximum that is no finite number a float holds would turn into nonsense speeds later.
+    // A maximum that is no finite number a float holds would turn into nonsense speeds later, and
+    // one of zero for X, Y or Z into a speed that stops the machine.
+    CControllerReading reading("maximum", reply);
     float values[4];
     for (size_t i = 0; i < 4; ++i) {
-        const double v = fw::ToDouble(fields[i]);
-        if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max())) {
+        double v = 0.0;
+        const bool read = i == 0 ? reading.Number(fields[i], v) : reading.Positive(fields[i], v);
+        if (!read || std::fabs(v) > double(std::numeric_limits<float>::max())) {
             AddError(error);
+            AddError(read ? fw::Format("The maximum %s of the controller is too large.", fields[i].c_str())
+                          : reading.Cause());
             return CMM_ERROR;
         }
         values[i] = float(v);
@@ -447,7 +462,13 @@ enCMMStatus CProtocolBrenmoor::GetMoveParam(tagMOVEPARAM& param) {
             return CMM_ERROR;
         }
         const std::vector<std::string> fields = Fields(reply, 3);
-        values[i] = fields.empty() ? 0.0f : float(fw::ToDouble(fields[0]));
+        CControllerReading reading("move parameter", reply);
+        double value = 0.0;
+        if (!reading.Number(fields.empty() ? std::string() : fields[0], value)) {
+            AddError(reading.Cause());
+            return CMM_ERROR;
+        }
+        values[i] = float(value);
     }
     param.x = param.y = param.z = values[0];
     param.extra[0] = values[1];
@@ -600,9 +621,17 @@ enCMMStatus CProtocolBrenmoor::GetPosition(tagCMMPOS& position) {
     const size_t zAt = yAt == std::string::npos ? yAt : reply.find('Z', yAt + 1);
     if (xAt == std::string::npos || xAt < 1 || yAt == std::string::npos || zAt == std::string::npos)
         return CMM_COMM_WARNING;
-    position.x = float(fw::ToDouble(std::string_view(reply).substr(xAt + 1, yAt - xAt - 1)));
-    position.y = float(fw::ToDouble(std::string_view(reply).substr(yAt + 1, zAt - yAt - 1)));
-    position.z = float(fw::ToDouble(std::string_view(reply).substr(zAt + 1)));
+    const std::string_view text(reply);
+    CControllerReading reading("position", reply);
+    double x = 0.0, y = 0.0, z = 0.0;
+    if (!reading.Number(text.substr(xAt + 1, yAt - xAt - 1), x) ||
+        !reading.Number(text.substr(yAt + 1, zAt - yAt - 1), y) || !reading.Number(text.substr(zAt + 1), z)) {
+        AddError(reading.Cause());
+        return CMM_COMM_WARNING;
+    }
+    position.x = float(x);
+    position.y = float(y);
+    position.z = float(z);
     return CMM_READY;
 }
 

@@ -35,6 +35,7 @@ CKavorEngine::~CKavorEngine() = default;
 
 void CKavorEngine::Attach(std::unique_ptr<CKavorLink> link) {
     m_link = std::move(link);
+    m_resyncPending = false;
 }
 
 void CKavorEngine::Detach() {
@@ -43,20 +44,30 @@ void CKavorEngine::Detach() {
 
 enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply, int multiLine,
                                   int awaitReply, int lineBreaks, int delayMs) {
+    // A window asking the machine's state while a run's worker drives it: one exchange at a time,
+    // or the bytes of two commands mix on the line and each takes the other's reply.
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     reply.clear();
     m_lastFailureText.clear();
     m_linkLost = false;
     if (!m_link) {
+        m_resyncPending = false;
         m_linkLost = true;
         m_lastFailureText = "The CMM controller is not connected.";
         m_logs.AddError(m_lastFailureText);
         return CMM_COMM_ERROR;
     }
+    // Clear errors and the E-stop go out whatever the link owes: they await nothing.
+    if (m_resyncPending && awaitReply)
+        if (enCMMStatus rc = Resync(); rc != CMM_READY)
+            return rc;
     if (enCMMStatus rc = Drain(); rc != CMM_READY)
         return rc;
     if (!command.empty()) {
-        if (enCMMStatus rc = Send(command); rc != CMM_READY)
+        if (enCMMStatus rc = Send(command); rc != CMM_READY) {
+            NoteFailure(rc);
             return rc;
+        }
         if (command.size() == 1 && (command[0] == kClearErrors || command[0] == kEStop))
             return CMM_READY;
     }
@@ -65,7 +76,50 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
         return CMM_BUSY;
     if (delayMs > 0)
         fw::Context().clock->SleepMs(unsigned(delayMs));
-    return ReadReply(command, reply, multiLine, lineBreaks);
+    const enCMMStatus rc = ReadReply(command, reply, multiLine, lineBreaks);
+    NoteFailure(rc);
+    return rc;
+}
+
+void CKavorEngine::NoteFailure(enCMMStatus rc) {
+    // A reply that did not come in time may still come: until the link has been brought back in
+    // step, a later command could take it for its own answer.
+    if ((rc == CMM_COMM_WARNING || rc == CMM_COMM_ERROR) && !m_linkLost && m_link)
+        m_resyncPending = true;
+}
+
+bool CKavorEngine::IsStatusWord(const std::string& line) {
+    return line == "READY" || line == "BUSY" || line == "BUSYJOG" || line == "ERROR" || line == "INIT";
+}
+
+enCMMStatus CKavorEngine::Resync() {
+    // The controller answers in order: once the status word of a fresh status request is back,
+    // whatever it still owed an earlier command has come before it and is dropped.
+    m_logs.AddCommLog(std::string(1, kStatus), kSent);
+    if (int rc = m_link->SendByte(kStatus); rc != 0)
+        return LinkFailure(rc);
+    // A controller that only ever sends other lines is no controller in step.
+    for (int units = 0; units < kResyncUnits; ++units) {
+        std::string unit;
+        if (int rc = m_link->Receive(unit); rc != 0)
+            return LinkFailure(rc);
+        bool inStep = false;
+        for (std::string line : kavor::Split(unit, '\n')) {
+            line = kavor::Trim(line);
+            if (line.empty())
+                continue;
+            m_logs.AddCommLog(line, kReceived);
+            CheckResponseForErrors(line);
+            inStep = IsStatusWord(line);
+        }
+        if (inStep) {
+            m_resyncPending = false;
+            return CMM_READY;
+        }
+    }
+    m_lastFailureText = "The CMM controller does not answer the status request.";
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
 }
 
 enCMMStatus CKavorEngine::Drain() {

@@ -4,6 +4,7 @@
 #include "devices/CMMTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 
 class CDeviceLogs;
@@ -65,11 +66,22 @@ protected:
                                   int lineBreaks);
     // The result of a failing link operation, with the link's text added to the error list.
     enCMMStatus LinkFailure(int code);
+    // One of the controller's answers to the status byte.
+    static bool IsStatusWord(const std::string& line);
 
     CDeviceLogs& m_logs;
     std::unique_ptr<CKavorLink> m_link;
 
 private:
+    // Marks the link out of step after a command whose reply did not come in time.
+    void NoteFailure(enCMMStatus rc);
+    // Brings the link back in step: a status request, and everything up to its status word dropped.
+    enCMMStatus Resync();
+
+    // The most units read while bringing the link back in step.
+    static constexpr int kResyncUnits = 64;
+    bool m_resyncPending = false;
+    std::mutex m_exchange;
     std::string m_lastFailureText;
     bool m_linkLost = false;
 };

@@ -1,5 +1,6 @@
 #include "cmm/kavor/ProtocolKavor.h"
 
+#include "cmm/ControllerReading.h"
 #include "cmm/kavor/KavorSerialLink.h"
 #include "cmm/kavor/KavorText.h"
 #include "devices/serial/Win32Port.h"
@@ -34,6 +35,10 @@ constexpr int kSensorFailed = 65520;
 
 std::string Control(char byte) {
     return std::string(1, byte);
+}
+
+std::string Field(const std::vector<std::string>& fields, size_t i) {
+    return i < fields.size() ? fields[i] : std::string();
 }
 
 float FieldValue(const std::vector<std::string>& fields, size_t i) {
@@ -446,24 +451,39 @@ enCMMStatus CProtocolKavor::GetMoveParam(tagMOVEPARAM& param) {
         return rc;
     if (std::count(reply.begin(), reply.end(), ',') < 6)
         return CMM_ERROR;
-    const std::vector<std::string> f = Split(Drop(reply, 6), ',');
-    param.x = FieldValue(f, 0);
-    param.y = FieldValue(f, 1);
+    std::vector<std::string> f = Split(Drop(reply, 6), ',');
+    f.resize(7);
+    std::vector<double> v;
+    if (!ReadNumbers("move speed", reply, f, v))
+        return CMM_COMM_WARNING;
+    param.x = float(v[0]);
+    param.y = float(v[1]);
     if (m_ipc)
         std::swap(param.x, param.y);
-    param.z = FieldValue(f, 2);
-    param.w = FieldValue(f, 3);
+    param.z = float(v[2]);
+    param.w = float(v[3]);
     for (size_t i = 0; i < 3; ++i)
-        param.extra[i] = FieldValue(f, 4 + i);
+        param.extra[i] = float(v[4 + i]);
     return CMM_READY;
+}
+
+bool CProtocolKavor::ReadNumbers(const char* what, const std::string& reply,
+                                 const std::vector<std::string>& fields, std::vector<double>& values) {
+    CControllerReading reading(what, reply);
+    if (reading.Numbers(fields, values))
+        return true;
+    AddError(reading.Cause());
+    return false;
 }
 
 std::string CProtocolKavor::MoveParamCommand(const tagMOVEPARAM& param, size_t extraCount) const {
     double x = param.x, y = param.y;
     if (m_ipc)
         std::swap(x, y);
-    std::string command = "MOVPAR" + OptionalField(" ", x, x < 0) + OptionalField(",", y, y < 0) +
-                          OptionalField(",", param.z, param.z < 0) + OptionalField(",", param.w, param.w < 0);
+    // A speed of zero would stop the axis: like a negative one it leaves the controller's speed.
+    std::string command = "MOVPAR" + OptionalField(" ", x, x <= 0) + OptionalField(",", y, y <= 0) +
+                          OptionalField(",", param.z, param.z <= 0) +
+                          OptionalField(",", param.w, param.w <= 0);
     for (size_t i = 0; i < extraCount && i < 3; ++i)
         command += fw::Format(",%.1f", double(param.extra[i]));
     return command;
@@ -483,30 +503,55 @@ enCMMStatus CProtocolKavor::SetupPerMaxVel(const tagCMMAXES& percent) {
     float max[6];
     if (enCMMStatus rc = GetMaxVel(max[0], max[1], max[2], max[3], max[4], max[5]); rc != CMM_READY)
         return rc;
-    // -1 leaves the controller's speed of that axis as it is.
     const auto speed = [](float pct, float maximum) {
         if (pct > 0.0f && pct < 100.0f)
             return float(double(maximum) * pct / 100.0);
         return pct == 100.0f ? maximum : -1.0f;
     };
-    param.x = speed(percent.x, max[0]);
-    param.y = speed(percent.y, max[1]);
-    param.z = speed(percent.z, max[2]);
-    param.w = speed(percent.w, max[3]);
+    const float wanted[4] = {speed(percent.x, max[0]), speed(percent.y, max[1]), speed(percent.z, max[2]),
+                             speed(percent.w, max[3])};
+    float* const fields[4] = {&param.x, &param.y, &param.z, &param.w};
+    if (!KeepOrSet(wanted, fields, "speed"))
+        return CMM_ERROR;
     return SetupMoveParam(param);
+}
+
+bool CProtocolKavor::KeepOrSet(const float (&wanted)[4], float* const (&current)[4], const char* what) {
+    // An axis the caller leaves alone gets the controller's own value back rather than an empty
+    // field, and a zero never reaches the machine: it would stop the axis.
+    static const char* const kAxes[4] = {"X", "Y", "Z", "W"};
+    for (size_t i = 0; i < 4; ++i) {
+        if (wanted[i] > 0.0f)
+            *current[i] = wanted[i];
+        if (*current[i] > 0.0f)
+            continue;
+        if (i < 3) {
+            AddError(
+                fw::Format("The CMM controller gave no %s above zero for the %s axis, so no %ss were sent.",
+                           what, kAxes[i], what));
+            return false;
+        }
+        // A machine without a W axis has no value for it: its field stays empty.
+        *current[i] = -1.0f;
+    }
+    return true;
 }
 
 enCMMStatus CProtocolKavor::GetAccel(tagCMMAXES& accel) {
     std::string reply;
     if (enCMMStatus rc = StatusThenCommand("SHOW ACCEL", reply, 0, 0, 200); rc != CMM_READY)
         return rc;
-    const std::vector<std::string> f = Split(Drop(reply, 5), ',');
-    accel.x = FieldValue(f, 0);
-    accel.y = FieldValue(f, 1);
+    std::vector<std::string> f = Split(Drop(reply, 5), ',');
+    f.resize(4);
+    std::vector<double> v;
+    if (!ReadNumbers("acceleration", reply, f, v))
+        return CMM_COMM_WARNING;
+    accel.x = float(v[0]);
+    accel.y = float(v[1]);
     if (m_ipc)
         std::swap(accel.x, accel.y);
-    accel.z = FieldValue(f, 2);
-    accel.w = FieldValue(f, 3);
+    accel.z = float(v[2]);
+    accel.w = float(v[3]);
     return CMM_READY;
 }
 
@@ -518,15 +563,18 @@ enCMMStatus CProtocolKavor::SetupPerMaxAccel(const tagCMMAXES& percent) {
     if (enCMMStatus rc = GetMaxAccel(max[0], max[1], max[2], max[3], max[4], max[5]); rc != CMM_READY)
         return rc;
     const auto accel = [](float pct, float maximum) {
-        return pct > 0.0f && pct <= 100.0f ? double(maximum) * pct / 100.0 : -1.0;
+        return pct > 0.0f && pct <= 100.0f ? float(double(maximum) * pct / 100.0) : -1.0f;
     };
-    double x = accel(percent.x, max[0]), y = accel(percent.y, max[1]);
-    const double z = accel(percent.z, max[2]), w = accel(percent.w, max[3]);
+    const float wanted[4] = {accel(percent.x, max[0]), accel(percent.y, max[1]), accel(percent.z, max[2]),
+                             accel(percent.w, max[3])};
+    float* const fields[4] = {&current.x, &current.y, &current.z, &current.w};
+    if (!KeepOrSet(wanted, fields, "acceleration"))
+        return CMM_ERROR;
+    double x = current.x, y = current.y;
     if (m_ipc)
         std::swap(x, y);
-    const std::string command = "ACCEL" + OptionalField(" ", x, x <= 0) + OptionalField(",", y, y <= 0) +
-                                OptionalField(",", z, z <= 0) +
-                                (w > 0 ? fw::Format(",%.1f", w) : std::string());
+    const std::string command = fw::Format("ACCEL %.1f,%.1f,%.1f", x, y, double(current.z)) +
+                                (current.w > 0 ? fw::Format(",%.1f", double(current.w)) : std::string());
     std::string reply;
     return Command(command, reply, 1, 1, 0, 0);
 }
@@ -546,20 +594,39 @@ enCMMStatus CProtocolKavor::ReadMaxima(const char* ipcCommand, const float* cach
             return rc;
         // The constants list starts with a field of its own, then the controller's X (the machine's Y).
         const std::vector<std::string> f = Split(reply, ',');
-        *values[1] = FieldValue(f, 1);
-        *values[0] = FieldValue(f, 2);
-        *values[2] = FieldValue(f, 3);
-        *values[3] = FieldValue(f, 4);
-        *values[4] = 0.0f;
-        *values[5] = 0.0f;
+        double read[6] = {};
+        if (!ReadMaximaFields(reply, {Field(f, 2), Field(f, 1), Field(f, 3), Field(f, 4)}, read))
+            return CMM_COMM_WARNING;
+        for (size_t i = 0; i < 6; ++i)
+            *values[i] = float(read[i]);
         return CMM_READY;
     }
     if (enCMMStatus rc = Command(command, reply, 0, 1, 0, delayMs); rc != CMM_READY)
         return rc;
     const std::vector<std::string> f = Split(Drop(reply, drop), ',');
+    double read[6] = {};
+    if (!ReadMaximaFields(
+            reply, {Field(f, 0), Field(f, 1), Field(f, 2), Field(f, 3), Field(f, 4), Field(f, 5)}, read))
+        return CMM_COMM_WARNING;
     for (size_t i = 0; i < 6; ++i)
-        *values[i] = FieldValue(f, i);
+        *values[i] = float(read[i]);
     return CMM_READY;
+}
+
+bool CProtocolKavor::ReadMaximaFields(const std::string& reply, const std::vector<std::string>& fields,
+                                      double (&values)[6]) {
+    // X, Y and Z must be above zero: a speed from a maximum of zero would stop the axis. A
+    // machine without W or the further axes may list them as zero or not at all.
+    CControllerReading reading("maximum", reply);
+    for (size_t i = 0; i < fields.size() && i < 6; ++i) {
+        if (i >= 3 && fields[i].empty())
+            continue;
+        if (!(i < 3 ? reading.Positive(fields[i], values[i]) : reading.Number(fields[i], values[i]))) {
+            AddError(reading.Cause());
+            return false;
+        }
+    }
+    return true;
 }
 
 enCMMStatus CProtocolKavor::GetMaxVel(float& x, float& y, float& z, float& w, float& a5, float& a6) {
@@ -589,8 +656,10 @@ enCMMStatus CProtocolKavor::GetEStopState(int& inEStop) {
 
 enCMMStatus CProtocolKavor::SetEStopState(int on, const std::string& message) {
     int inEStop = 0;
-    if (enCMMStatus rc = GetEStopState(inEStop); rc != CMM_READY)
-        return rc;
+    const enCMMStatus asked = GetEStopState(inEStop);
+    // A moving machine answers busy instead of its E-stop state: that is when the stop matters most.
+    if (asked != CMM_READY && !(on && asked == CMM_BUSY))
+        return asked;
     if (on) {
         if (!inEStop) {
             std::string reply;
@@ -727,19 +796,26 @@ enCMMStatus CProtocolKavor::ReadPosition(tagCMMPOS& position, int multiLine,
     if ((more.size() == 1 && more[0].size() < 2) || (more.size() == 2 && more[1].empty()))
         return reject();
 
+    std::vector<std::string> fields = {xText, yText};
+    fields.insert(fields.end(), more.begin(), more.begin() + std::min<size_t>(more.size(), 5));
+    std::vector<double> v;
+    if (!ReadNumbers("position", reply, fields, v))
+        return CMM_COMM_WARNING;
+    v.resize(7, 0.0);
+
     tagCMMPOS read = position;
     double mx, my;
-    FromController(fw::ToDouble(xText), fw::ToDouble(yText), mx, my);
+    FromController(v[0], v[1], mx, my);
     read.x = float(mx - m_probePin.x);
     read.y = float(my - m_probePin.y);
-    read.z = float(fw::ToDouble(more[0]) - m_probePin.z);
-    read.w = more.size() > 1 ? float(fw::ToDouble(more[1])) : 0.0f;
+    read.z = float(v[2] - m_probePin.z);
+    read.w = more.size() > 1 ? float(v[3]) : 0.0f;
     if (more.size() > 2) {
         double ex, ey;
-        FromController(fw::ToDouble(more[2]), more.size() > 3 ? fw::ToDouble(more[3]) : 0.0, ex, ey);
+        FromController(v[4], v[5], ex, ey);
         read.extra[0] = float(ex);
         read.extra[1] = float(ey);
-        read.extra[2] = more.size() > 4 ? float(fw::ToDouble(more[4])) : 0.0f;
+        read.extra[2] = float(v[6]);
     }
     position = read;
     return CMM_READY;
@@ -934,9 +1010,18 @@ enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {
         // A channel that is not read keeps the value the caller had for it.
         const enCMMStatus rc = Command(fw::Format("READTP %i", channel), reply, 0, 1, 0, 0);
         if (rc == CMM_READY) {
+            const std::string answer = reply;
             if (const size_t at = reply.find("READTP"); at != std::string::npos)
                 reply.erase(at, 6);
-            temps[size_t(channel - 1)] = fw::ToDouble(reply);
+            CControllerReading reading(fw::Format("temperature of channel %i", channel), answer);
+            double value = 0.0;
+            if (reading.Number(reply, value)) {
+                temps[size_t(channel - 1)] = value;
+            } else {
+                AddError(reading.Cause());
+                if (result == CMM_READY)
+                    result = CMM_COMM_WARNING;
+            }
             continue;
         }
         AddError(fw::Format("The temperature of channel %i could not be read.", channel));

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The driver of the Kavor CMM controller on an RS-232 line: every operation of the controller
 // interface as the controller's text commands, sent through the Kavor command engine. The TCP/IP
@@ -122,6 +123,13 @@ protected:
     // "MOVPAR" with the speeds (a negative one leaves its field empty) and the first extraCount
     // further move parameters.
     std::string MoveParamCommand(const tagMOVEPARAM& param, size_t extraCount) const;
+    // Every field of the reply as a number; false, with the cause in the error list, when one is none.
+    bool ReadNumbers(const char* what, const std::string& reply, const std::vector<std::string>& fields,
+                     std::vector<double>& values);
+    // The wanted speeds or accelerations of X, Y, Z, W (not above zero: the axis is left alone) into
+    // current, which holds the controller's own values; false, with the error added, when X, Y or Z
+    // would have none above zero. A W without any value becomes -1 (its field stays empty).
+    bool KeepOrSet(const float (&wanted)[4], float* const (&current)[4], const char* what);
 
     std::unique_ptr<CKavorEngine> m_engine;
     // The controller's reply to "VERSION", kept until Disconnect.
@@ -135,6 +143,9 @@ protected:
     float m_maxVel[6] = {};
 
 private:
+    // Six maxima from their reply fields (X, Y, Z above zero; W and the further axes may be missing).
+    bool ReadMaximaFields(const std::string& reply, const std::vector<std::string>& fields,
+                          double (&values)[6]);
     void ReadVersion();
     // Polls the status while the controller is busy; the last status.
     enCMMStatus WaitWhileBusy();

@@ -8,6 +8,8 @@
 namespace bridge {
 
 inline constexpr char kProgId[] = "VentrixToOrvane.Driver";
+// The measuring software's automation object that the bridge drives.
+inline constexpr char kVentrixApplicationProgId[] = "VTXAPP.Application";
 inline constexpr char kSettingsSection[] = "VentrixToOrvane/Settings";
 
 enum : fw::DispId {

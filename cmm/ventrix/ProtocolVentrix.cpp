@@ -3,6 +3,7 @@
 #include "cmm/ventrix/BridgeInterface.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ComInit.h"
+#include "framework/core/ComponentRegistry.h"
 #include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 
 namespace {
+
 const char kInfoNotAvailable[] = "Info not available";
 constexpr float kMoveSpeed = 1000.0f;
 constexpr float kFurtherAxesMaxAccel = 2500.0f;
@@ -62,6 +64,8 @@ enCMMStatus CProtocolVentrix::Connect(unsigned) {
     m_connectedPort = 1;
     m_tempComp = 0;
     context.bridgeConnected = true;
+    // The bridge is the program's own; what it drives may be the stand-in of the measuring software.
+    m_throughStandin = fw::IsStandinComponent(bridge::kVentrixApplicationProgId);
     return CMM_ONLINE;
 }
 

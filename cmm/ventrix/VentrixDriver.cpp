@@ -1,15 +1,60 @@
 #include "cmm/ventrix/VentrixDriver.h"
 
 #include "cmm/ventrix/BridgeInterface.h"
+#include "framework/core/Format.h"
 
 using fw::Variant;
 using namespace bridge;
+
+namespace {
+
+const char kBridge[] = "The Ventrix bridge";
+
+// What each member of the bridge is called for, as the operator reads it in a failure.
+const char* ActionOf(fw::DispId id) {
+    switch (id) {
+    case DISPID_CONNECT:
+        return "connecting the CMM";
+    case DISPID_DISCONNECT:
+        return "disconnecting the CMM";
+    case DISPID_RECONNECT:
+        return "connecting the CMM again";
+    case DISPID_GETPOSITION:
+        return "reading the CMM position";
+    case DISPID_MOVETO:
+        return "moving the CMM";
+    case DISPID_SETUPPROBEPIN:
+        return "setting the probe pin";
+    case DISPID_GETPROBEPIN:
+        return "reading the probe pin";
+    case DISPID_GETLIMITS:
+        return "reading the software limits";
+    case DISPID_SETLIMITS:
+        return "setting the software limits";
+    case DISPID_SETUPPERMAXVEL:
+        return "setting the speeds";
+    case DISPID_GETMAXVEL:
+        return "reading the maximum speed";
+    case DISPID_SETUPPERMAXACCEL:
+        return "setting the accelerations";
+    case DISPID_GETMAXACCEL:
+        return "reading the maximum accelerations";
+    case DISPID_GETTEMPCOMP:
+        return "reading the temperature compensation";
+    case DISPID_GETACCEL:
+        return "reading the accelerations";
+    default:
+        return "a CMM command";
+    }
+}
+
+} // namespace
 
 bool CVentrixDriver::CreateDispatch() {
     m_callError.clear();
     if (m_object.CreateDispatch(kProgId) == fw::ComResult::Ok && m_object.IsAttached())
         return true;
-    m_callError = m_object.LastErrorText();
+    m_callError = m_object.FailureText(kBridge, "connecting the CMM");
     m_object.ReleaseDispatch();
     return false;
 }
@@ -19,9 +64,11 @@ int32_t CVentrixDriver::Method(fw::DispId id, std::vector<Variant> args) {
     Variant result;
     int32_t status = kCallFailed;
     if (m_object.Invoke(id, fw::InvokeKind::Method, std::move(args), &result) != fw::ComResult::Ok)
-        m_callError = m_object.IsAttached() ? m_object.LastErrorText() : "The bridge object is not created";
+        m_callError = m_object.FailureText(kBridge, ActionOf(id));
     else if (!result.ToLong(status))
-        m_callError = "The bridge gave no status";
+        m_callError = fw::Format("%s gave no result for %s.\nCheck that Ventrix is running, then connect the "
+                                 "CMM again in the Equipment Manager.",
+                                 kBridge, ActionOf(id));
     return status;
 }
 

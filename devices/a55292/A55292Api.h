@@ -27,6 +27,8 @@ public:
     bool Load(const std::string& library, std::string& cause);
     void Unload();
     bool IsLoaded() const { return m_library.IsOpen(); }
+    // Whether the loaded library is the program's stand-in of the maker's.
+    bool IsStandin() const { return m_library.IsStandin(); }
 
     // Searches up to 3 boxes for the first that holds a PCAL board; a compensation board is taken
     // from that box or, when it has none, from the last box before it that has one. Gives the

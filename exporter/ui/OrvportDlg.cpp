@@ -1,6 +1,7 @@
 #include "exporter/ui/OrvportDlg.h"
 
 #include "exporter/ui/OrvportMessageBox.h"
+#include "framework/qt/FileIcon.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -23,6 +24,7 @@ COrvportDlg::COrvportDlg(QWidget* parent)
     setObjectName("COrvportDlg");
     // Under a window manager a window without frame cannot be moved and says nothing of whose it is.
     setWindowTitle(COrvportMessageBox::kTitle);
+    setWindowIcon(fw::qt::FileIcon(":/orvane.svg"));
     m_ok->setDefault(true);
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -34,10 +34,11 @@ struct AppContext {
     // Set once a connection through the bridge to the CMM measuring software has succeeded in this
     // program run: later connections re-apply the bridge's settings without asking the operator.
     bool bridgeConnected = false;
-    // Hands a notice to the operator's destination (an e-mail address, or this desktop); false with
-    // the reason when it could not. Unset (headless programs, tests) sends nothing.
-    std::function<bool(const std::string& destination, const std::string& text, std::string& error)>
-        sendNotice;
+    // Hands a notice to the operator's destination (an e-mail address, or this desktop) off the
+    // window thread and returns at once; done is called on the user-interface thread with whether it
+    // was sent and, when not, why. Unset (headless programs, tests) sends nothing.
+    using NoticeDone = std::function<void(bool sent, const std::string& error)>;
+    std::function<void(const std::string& destination, const std::string& text, NoticeDone done)> sendNotice;
     // Lets the windows paint (no input) while the user-interface thread waits for an outside
     // program; unset in a process without windows.
     std::function<void()> keepWindowsPainted;

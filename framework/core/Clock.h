@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/ManualResetEvent.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -17,6 +19,19 @@ public:
     // A monotonic tick in milliseconds (elapsed-time measurement).
     virtual uint64_t TickMs() = 0;
     virtual void SleepMs(unsigned ms) = 0;
+    // A fixed wait that a run's abort may cut short: false when stop is set, at the start or
+    // while it waits. A clock that only sleeps looks at stop between short sleeps.
+    virtual bool SleepMsUnless(unsigned ms, const ManualResetEvent& stop) {
+        constexpr unsigned kPieceMs = 50;
+        while (!stop.IsSet()) {
+            if (ms == 0)
+                return true;
+            const unsigned piece = ms < kPieceMs ? ms : kPieceMs;
+            SleepMs(piece);
+            ms -= piece;
+        }
+        return false;
+    }
 };
 
 class RealClock : public Clock {
@@ -24,6 +39,7 @@ public:
     std::chrono::system_clock::time_point Now() override;
     uint64_t TickMs() override;
     void SleepMs(unsigned ms) override;
+    bool SleepMsUnless(unsigned ms, const ManualResetEvent& stop) override;
 };
 
 // A clock whose sleeps return at once and advance its time; it records every sleep.
@@ -35,6 +51,8 @@ public:
     std::chrono::system_clock::time_point Now() override;
     uint64_t TickMs() override;
     void SleepMs(unsigned ms) override;
+    // Recorded as one sleep; a stop set before it skips it.
+    bool SleepMsUnless(unsigned ms, const ManualResetEvent& stop) override;
 
     void Advance(unsigned ms);
     std::vector<unsigned> Sleeps() const;

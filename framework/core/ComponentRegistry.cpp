@@ -3,6 +3,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/ComInit.h"
+#include "framework/core/StandinMark.h"
 
 #include <cctype>
 #include <climits>
@@ -262,6 +263,36 @@ ComResult ComponentRegistry::ChangeRegistration(const std::string& libraryPath, 
     return ComResult::Ok;
 }
 
+ComResult ComponentRegistry::RegistrationOf(const std::string& libraryPath, ComponentStore::Keys& keys,
+                                            std::string* error) {
+    keys.clear();
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    Library* lib = Load(libraryPath, error);
+    if (!lib)
+        return ComResult::Fail;
+    if (!lib->registerServer) {
+        SetError(error, libraryPath + " has no DllRegisterServer entry point");
+        return ComResult::Fail;
+    }
+    StoreRegistration registration(keys, libraryPath);
+    const ComResult result = FromServer(lib->registerServer(&registration));
+    if (result != ComResult::Ok)
+        SetError(error, libraryPath + ": the server refused");
+    return result;
+}
+
+bool ComponentRegistry::ServedByStandin(const std::string& progId) {
+    std::string classId;
+    if (ClassIdFromProgId(progId, classId) != ComResult::Ok)
+        return false;
+    const auto entry = FindClass(classId);
+    if (!entry || entry->library.empty())
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    const Library* lib = Load(entry->library, nullptr);
+    return lib && IsStandinLibrary(lib->handle);
+}
+
 ComResult ComponentRegistry::RegisterServer(const std::string& libraryPath, std::string* error) {
     return ChangeRegistration(libraryPath, true, error);
 }
@@ -287,11 +318,21 @@ size_t ComponentRegistry::LoadedLibraryCount() const {
     return m_libraries.size();
 }
 
-ComResult CreateObject(const std::string& progId, DispatchPtr& object, std::string* error) {
+namespace {
+
+ComponentRegistry& ContextRegistry() {
     ComponentRegistry* registry = Context().components;
-    if (!registry)
-        registry = &ComponentRegistry::PerUser();
-    return registry->CreateObject(progId, object, error);
+    return registry ? *registry : ComponentRegistry::PerUser();
+}
+
+} // namespace
+
+ComResult CreateObject(const std::string& progId, DispatchPtr& object, std::string* error) {
+    return ContextRegistry().CreateObject(progId, object, error);
+}
+
+bool IsStandinComponent(const std::string& progId) {
+    return ContextRegistry().ServedByStandin(progId);
 }
 
 } // namespace fw

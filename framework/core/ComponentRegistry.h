@@ -63,6 +63,13 @@ public:
 
     // Loads the server library and lets it register or unregister itself in the store.
     ComResult RegisterServer(const std::string& libraryPath, std::string* error = nullptr);
+    // What the server library at the path would write into the store when it registered, without
+    // writing it; fails, with the reason, when the file is no loadable component server.
+    ComResult RegistrationOf(const std::string& libraryPath, ComponentStore::Keys& keys,
+                             std::string* error = nullptr);
+    // Whether the class the ProgID names is served by one of the program's stand-ins
+    // (FW_STANDIN_LIBRARY) rather than by the maker's component.
+    bool ServedByStandin(const std::string& progId);
     ComResult UnregisterServer(const std::string& libraryPath, std::string* error = nullptr);
 
     // Unloads the libraries that hold no live object. Call it on the thread that released the last
@@ -97,5 +104,7 @@ private:
 // Creates a component object by ProgID through the registry of the application context (or the
 // per-user registry when the context names none).
 ComResult CreateObject(const std::string& progId, DispatchPtr& object, std::string* error = nullptr);
+// ServedByStandin on the same registry.
+bool IsStandinComponent(const std::string& progId);
 
 } // namespace fw

@@ -1,12 +1,12 @@
 #include "framework/core/ComponentSetup.h"
 
 #include "framework/core/ComponentStore.h"
+#include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
 #include <strings.h>
 
 #include <algorithm>
-#include <set>
 
 namespace fw {
 
@@ -15,11 +15,6 @@ namespace {
 const std::string kClassPrefix = "CLSID\\";
 const std::string kServerSuffix = "\\InprocServer32";
 const std::string kClassSuffix = "\\CLSID";
-
-std::string BaseName(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool SameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -30,58 +25,35 @@ bool EndsWith(const std::string& text, const std::string& suffix) {
     return text.size() > suffix.size() && SameText(text.substr(text.size() - suffix.size()), suffix);
 }
 
-// Every library a class entry names, with the class ids that name it.
-std::vector<std::pair<std::string, std::string>> ServerLibraries(const ComponentStore::Keys& keys) {
-    std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& [key, values] : keys) {
-        if (!EndsWith(key, kServerSuffix) || key.size() <= kClassPrefix.size() + kServerSuffix.size() ||
-            !SameText(key.substr(0, kClassPrefix.size()), kClassPrefix))
-            continue;
-        auto library = values.find("");
-        if (library != values.end())
-            out.emplace_back(
-                key.substr(kClassPrefix.size(), key.size() - kClassPrefix.size() - kServerSuffix.size()),
-                library->second);
-    }
-    return out;
+bool IsClassEntry(const ComponentSetup::Shipped& server) {
+    return server.name.empty() && EndsWith(server.key, kClassSuffix);
 }
 
-// Removes what a vanished library registered: its classes, the ProgIDs that lead to them, and any
-// key holding a value that names the library (type libraries, settings of its own).
-std::vector<std::string> Drop(ComponentStore::Keys& keys, const std::string& library) {
-    std::set<std::string, ComponentStore::NoCase> classIds;
-    for (const auto& [classId, path] : ServerLibraries(keys))
-        if (path == library)
-            classIds.insert(classId);
-    std::vector<std::string> names;
-    for (const std::string& classId : classIds) {
-        auto progId = ComponentStore::Find(keys, kClassPrefix + classId + "\\ProgID", "");
-        names.push_back((progId ? *progId : classId) + " (" + library + ")");
-    }
-    std::vector<std::string> doomed;
-    for (const auto& [key, values] : keys) {
-        for (const auto& [name, value] : values) {
-            // A ProgID's "<progid>\\CLSID" key goes with the whole ProgID.
-            const bool leadsToClass =
-                name.empty() && EndsWith(key, kClassSuffix) && classIds.count(value) > 0;
-            if (value == library || leadsToClass) {
-                doomed.push_back(leadsToClass ? key.substr(0, key.size() - kClassSuffix.size()) : key);
-                break;
-            }
-        }
-    }
-    for (const std::string& classId : classIds)
-        doomed.push_back(kClassPrefix + classId);
-    for (const std::string& key : doomed) {
-        // A type library's path lies deep below its id: drop the whole library.
-        std::string top = key;
-        if (top.compare(0, 8, "TypeLib\\") == 0) {
-            const size_t end = top.find('\\', 8);
-            top = top.substr(0, end);
-        }
-        ComponentStore::DeleteKey(keys, top);
-    }
-    return names;
+// The values of the server's key that tell whose entry it is: a ProgID's class id, or every value
+// but the library's path. Empty when the registration names none.
+ComponentStore::Values Identity(const ComponentStore::Keys& keys, const ComponentSetup::Shipped& server) {
+    const auto key = keys.find(server.key);
+    if (key == keys.end())
+        return {};
+    ComponentStore::Values identity = key->second;
+    if (!IsClassEntry(server))
+        identity.erase(server.name);
+    return identity;
+}
+
+// Whether the store's entry is the one the program's own copy makes.
+bool IsOurs(const ComponentStore::Keys& keys, const ComponentStore::Keys& mine,
+            const ComponentSetup::Shipped& server) {
+    const ComponentStore::Values identity = Identity(mine, server);
+    if (identity.empty())
+        return false;
+    const auto key = keys.find(server.key);
+    if (key == keys.end())
+        return false;
+    return std::all_of(identity.begin(), identity.end(), [&](const auto& value) {
+        const auto found = key->second.find(value.first);
+        return found != key->second.end() && found->second == value.second;
+    });
 }
 
 // The library the entry of a shipped server leads to, empty when there is none.
@@ -89,9 +61,25 @@ std::string RegisteredLibrary(const ComponentStore::Keys& keys, const ComponentS
     const auto value = ComponentStore::Find(keys, server.key, server.name);
     if (!value)
         return {};
-    if (!server.name.empty() || !EndsWith(server.key, kClassSuffix))
+    if (!IsClassEntry(server))
         return *value;
     return ComponentStore::Find(keys, kClassPrefix + *value + kServerSuffix, "").value_or("");
+}
+
+// What is wrong with the library the program's entry leads to; empty when it is that server.
+std::string Fault(ComponentRegistry& registry, const std::string& library, const ComponentStore::Keys& mine,
+                  const ComponentSetup::Shipped& server) {
+    if (library.empty())
+        return "names no library";
+    if (!Paths::Exists(library))
+        return "is missing";
+    ComponentStore::Keys theirs;
+    std::string why;
+    if (registry.RegistrationOf(library, theirs, &why) != ComResult::Ok)
+        return "is no loadable component server (" + why + ")";
+    if (!IsOurs(theirs, mine, server))
+        return "is another server";
+    return {};
 }
 
 } // namespace
@@ -99,53 +87,57 @@ std::string RegisteredLibrary(const ComponentStore::Keys& keys, const ComponentS
 ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, const std::string& folder,
                                                const std::vector<Shipped>& servers) {
     Outcome outcome;
-    auto shipped = [&](const std::string& library) {
-        return std::any_of(servers.begin(), servers.end(),
-                           [&](const Shipped& s) { return SameText(s.file, library); });
-    };
-
-    std::vector<std::string> toRegister;
-    std::string error;
-    registry.Store().Update(
-        [&](ComponentStore::Keys& keys) {
-            std::set<std::string> gone;
-            for (const auto& [classId, library] : ServerLibraries(keys))
-                if (!Paths::Exists(library))
-                    gone.insert(library);
-            for (const std::string& library : gone) {
-                const std::string own = Paths::Join(folder, BaseName(library));
-                if (shipped(BaseName(library)) && Paths::Exists(own)) {
-                    toRegister.push_back(own);
-                    continue;
-                }
-                for (std::string& name : Drop(keys, library))
-                    outcome.dropped.push_back(std::move(name));
-            }
-            return !outcome.dropped.empty();
-        },
-        &error);
-    if (!error.empty()) {
-        // Nothing was written: every entry is still there.
-        outcome.dropped.clear();
-        outcome.failed.push_back("entries whose library is gone are kept: " + error);
+    ComponentStore& store = registry.Store();
+    ComponentStore::Keys keys;
+    std::string readError;
+    if (!store.Read(keys, &readError)) {
+        // Nothing of it can be used, and all the program's components fail while it stays: it goes
+        // aside under a name of its own, where whoever needs what else it held finds it.
+        std::string aside, why;
+        if (!store.SetAside(aside, &why) && !store.Read(keys)) {
+            outcome.failed.push_back("the component store cannot be read (" + readError +
+                                     ") and could not be set aside: " + why);
+            return outcome;
+        }
+        if (!aside.empty())
+            outcome.repaired.push_back(Format("The component store could not be read (%s). It was set aside "
+                                              "as %s and made anew with the program's own components.",
+                                              readError.c_str(), aside.c_str()));
+        keys.clear();
+        store.Read(keys);
     }
 
-    ComponentStore::Keys keys;
-    registry.Store().Read(keys);
     for (const Shipped& server : servers) {
         const std::string own = Paths::Join(folder, server.file);
-        const std::string registered = RegisteredLibrary(keys, server);
-        const bool usable = !registered.empty() && Paths::Exists(registered);
-        if (!usable && Paths::Exists(own) &&
-            std::find(toRegister.begin(), toRegister.end(), own) == toRegister.end())
-            toRegister.push_back(own);
-    }
-    for (const std::string& library : toRegister) {
+        if (!Paths::Exists(own))
+            continue;
+        ComponentStore::Keys mine;
         std::string why;
-        if (registry.RegisterServer(library, &why) == ComResult::Ok)
-            outcome.registered.push_back(library);
-        else
-            outcome.failed.push_back(library + ": " + why);
+        if (registry.RegistrationOf(own, mine, &why) != ComResult::Ok) {
+            outcome.failed.push_back(own + ": " + why);
+            continue;
+        }
+        std::string repair;
+        if (ComponentStore::Find(keys, server.key, server.name)) {
+            // Someone else's entry (a maker's component) is theirs to keep, whatever became of it. One
+            // that leads into the program's own folder was made by the program.
+            const std::string library = RegisteredLibrary(keys, server);
+            if (!IsOurs(keys, mine, server) && Paths::Canonical(library) != Paths::Canonical(own))
+                continue;
+            const std::string fault = Fault(registry, library, mine, server);
+            if (fault.empty())
+                continue;
+            repair = Format("The entry of %s named %s, which %s. It was registered again from %s.",
+                            server.file.c_str(), library.empty() ? "no library" : library.c_str(),
+                            fault.c_str(), own.c_str());
+        }
+        if (registry.RegisterServer(own, &why) != ComResult::Ok) {
+            outcome.failed.push_back(own + ": " + why);
+            continue;
+        }
+        outcome.registered.push_back(own);
+        if (!repair.empty())
+            outcome.repaired.push_back(repair);
     }
     return outcome;
 }

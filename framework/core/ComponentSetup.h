@@ -7,18 +7,20 @@
 
 namespace fw {
 
-// Keeps the component servers that ship with the program usable wherever it runs from. An entry
-// whose library is gone (a build tree cleaned since it registered) is pointed at the program's own
-// copy when there is one and dropped otherwise; a shipped server that is not registered at all is
-// registered from the program's own folder.
+// Keeps the component servers that ship with the program usable wherever it runs from, and
+// repairs what it made of the registration store: a store that cannot be read is set aside and made
+// anew, and an entry of a shipped server whose library is missing, no loadable component server or
+// another server is registered again from the program's own folder. An entry is the program's when
+// it is what the program's own copy registers (its class id, or the values that name it); entries
+// of anyone else (a maker's component) are never removed or pointed elsewhere, not even while their
+// library is missing.
 class ComponentSetup {
 public:
     struct Outcome {
         std::vector<std::string> registered; // libraries registered from the program's folder
-        std::vector<std::string> dropped;    // "ProgID (library)" of entries whose library is gone
-        // "library: reason", or "entries whose library is gone are kept: reason" when the store
-        // cannot be changed
-        std::vector<std::string> failed;
+        // What was repaired, one text each for the operator.
+        std::vector<std::string> repaired;
+        std::vector<std::string> failed; // "library: reason", or what could not be repaired and why
     };
 
     // A server the program ships, and the entry that shows it registered: a ProgID's class
@@ -29,8 +31,7 @@ public:
         std::string name;
     };
 
-    // folder holds the shipped servers. A server counts as registered while its entry leads to a
-    // library that exists, whoever's it is, so an installed maker's component is never replaced.
+    // folder holds the shipped servers.
     static Outcome Ensure(ComponentRegistry& registry, const std::string& folder,
                           const std::vector<Shipped>& shipped);
 };

@@ -1,11 +1,15 @@
 #include "framework/core/ComponentStore.h"
 
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/file.h>
@@ -155,20 +159,6 @@ void ComponentStore::DeleteKey(Keys& keys, const std::string& key) {
     }
 }
 
-ComponentStore::Stamp ComponentStore::StampOf(const std::string& path) {
-    Stamp s;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0)
-        return s;
-    s.exists = true;
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.size = static_cast<unsigned long long>(st.st_size);
-    s.modified = static_cast<unsigned long long>(st.st_mtim.tv_sec) * 1000000000ull +
-                 static_cast<unsigned long long>(st.st_mtim.tv_nsec);
-    return s;
-}
-
 bool ComponentStore::Load(const std::string& path, Keys& keys, std::string* error) {
     if (!Paths::Exists(path)) {
         keys.clear();
@@ -186,7 +176,7 @@ bool ComponentStore::Load(const std::string& path, Keys& keys, std::string* erro
 
 bool ComponentStore::Read(Keys& keys, std::string* error) const {
     std::lock_guard<std::mutex> lock(m_mutex);
-    Stamp now = StampOf(m_path);
+    const FileStamp now = FileStamp::Of(m_path);
     if (!m_cached || !(now == m_stamp)) {
         Keys fresh;
         if (!Load(m_path, fresh, error))
@@ -217,8 +207,7 @@ std::optional<std::string> ComponentStore::Find(const Keys& keys, const std::str
     return v->second;
 }
 
-bool ComponentStore::Update(const std::function<bool(Keys&)>& change, std::string* error) {
-    std::lock_guard<std::mutex> guard(m_mutex);
+bool ComponentStore::Locked(const std::function<bool()>& work, std::string* error) {
     if (!Paths::MakeFolders(DirName(m_path)))
         return Fail(error, "cannot create the folder of " + m_path);
     const std::string lockPath = m_path + ".lock";
@@ -232,17 +221,53 @@ bool ComponentStore::Update(const std::function<bool(Keys&)>& change, std::strin
             return Fail(error, lockPath + ": " + SystemErrorText(err));
         }
     }
-    Keys keys;
-    bool ok = Load(m_path, keys, error) && change(keys);
-    if (ok) {
-        std::string why;
-        ok = WriteFileAtomic(m_path, Serialize(keys), &why);
-        if (!ok)
-            Fail(error, m_path + ": " + why);
-    }
+    const bool ok = work();
     m_cached = false;
     close(fd); // releases the lock
     return ok;
+}
+
+bool ComponentStore::Update(const std::function<bool(Keys&)>& change, std::string* error) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return Locked(
+        [&] {
+            Keys keys;
+            if (!Load(m_path, keys, error) || !change(keys))
+                return false;
+            std::string why;
+            if (!WriteFileAtomic(m_path, Serialize(keys), &why))
+                return Fail(error, m_path + ": " + why);
+            return true;
+        },
+        error);
+}
+
+bool ComponentStore::SetAside(std::string& aside, std::string* error) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    return Locked(
+        [&] {
+            Keys keys;
+            if (Load(m_path, keys, nullptr))
+                return Fail(error, m_path + " can be read");
+            const std::time_t now = std::chrono::system_clock::to_time_t(Context().clock->Now());
+            std::tm local{};
+            localtime_r(&now, &local);
+            char date[32];
+            std::strftime(date, sizeof date, "%Y-%m-%d-%H%M%S", &local);
+            const std::string base = m_path + ".unreadable-" + date;
+            for (int n = 1; n <= 100; ++n) {
+                aside = n == 1 ? base : base + "-" + std::to_string(n);
+                struct stat st;
+                if (lstat(aside.c_str(), &st) == 0)
+                    continue;
+                // A name that is free a moment before is taken by nobody else under the lock.
+                if (rename(m_path.c_str(), aside.c_str()) == 0)
+                    return true;
+                return Fail(error, m_path + ": " + SystemErrorText(errno));
+            }
+            return Fail(error, m_path + ": no free name to set it aside under");
+        },
+        error);
 }
 
 } // namespace fw

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/FileIO.h"
+
 #include <functional>
 #include <map>
 #include <mutex>
@@ -36,6 +38,12 @@ public:
     // returns false nothing is written and the result is false.
     bool Update(const std::function<bool(Keys&)>& change, std::string* error = nullptr);
 
+    // Moves a store that cannot be read (damaged, or something else in its place) out of the way,
+    // under the lock, to "<path>.unreadable-<date>" ("-2", "-3" ... after it when that is taken), so
+    // that it can be made anew and nothing of it is lost. aside receives the new name. False with the
+    // reason when the store reads after all (another program made it anew) or cannot be moved.
+    bool SetAside(std::string& aside, std::string* error = nullptr);
+
     // Removes a key and every key below it.
     static void DeleteKey(Keys& keys, const std::string& key);
 
@@ -45,18 +53,14 @@ public:
     static bool Parse(const std::string& text, Keys& keys, std::string* error = nullptr);
 
 private:
-    struct Stamp {
-        bool exists = false;
-        unsigned long long device = 0, inode = 0, size = 0, modified = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp StampOf(const std::string& path);
     static bool Load(const std::string& path, Keys& keys, std::string* error);
+    // Runs work while this process holds the store's file lock.
+    bool Locked(const std::function<bool()>& work, std::string* error);
 
     std::string m_path;
     mutable std::mutex m_mutex;
     mutable bool m_cached = false;
-    mutable Stamp m_stamp;
+    mutable FileStamp m_stamp;
     mutable Keys m_cache;
 };
 

@@ -11,6 +11,21 @@ bool AllFinite(std::initializer_list<double> values) {
     return true;
 }
 
+bool ToConvertedReading(double raw, double factor, double low, double high, double& value) {
+    const double converted = raw * factor;
+    if (!std::isfinite(converted) || converted < low || converted > high)
+        return false;
+    value = converted;
+    return true;
+}
+
+bool FractionToPercent(double fraction, int& percent) {
+    if (!(fraction >= 0.0 && fraction <= kMaxSignalFraction))
+        return false;
+    percent = fraction >= 1.0 ? 100 : int(100.0 * fraction);
+    return true;
+}
+
 bool ToWholeInRange(double value, int low, int high, int& whole) {
     // Compared as doubles first: converting a number outside the int range is undefined.
     if (!std::isfinite(value) || value < double(low) || value > double(high))

@@ -15,4 +15,16 @@ bool AllFinite(std::initializer_list<double> values);
 // low..high; false, with whole left alone, otherwise.
 bool ToWholeInRange(double value, int low, int high, int& whole);
 
+// A value a device hands over in its own unit, as the program's: raw times factor, taken when the
+// converted value is finite and lies within low..high, so that a raw value the conversion turns
+// into an infinity (1e308 m as mm) is no reading either; false, with value left alone, otherwise.
+bool ToConvertedReading(double raw, double factor, double low, double high, double& value);
+
+// A signal fraction (1 = full strength) beyond this is no reading; one a little above full is.
+inline constexpr double kMaxSignalFraction = 1.5;
+// A signal given as a fraction of full strength, as a whole percentage: a fraction above 1 (up to
+// kMaxSignalFraction) counts as full; a negative one, one beyond kMaxSignalFraction or one that
+// is not a number is no reading (false, percent left alone).
+bool FractionToPercent(double fraction, int& percent);
+
 } // namespace fw

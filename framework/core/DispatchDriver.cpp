@@ -62,4 +62,36 @@ std::string DispatchDriver::LastErrorText() const {
     return ComResultText(m_lastResult);
 }
 
+std::string DispatchDriver::FailureText(const std::string& component, const std::string& action) const {
+    if (m_lastResult == ComResult::Ok)
+        return {};
+    // What the component itself raised or reported is its own text; the layer's results are not.
+    const bool own = m_lastResult == ComResult::Exception || m_lastResult == ComResult::Fail;
+    if (own && m_object && !m_lastError.description.empty())
+        return m_lastError.description;
+    const std::string failed = component + " could not be called for " + action;
+    switch (m_object ? m_lastResult : ComResult::Fail) {
+    case ComResult::WrongThread:
+    case ComResult::NotInitialized:
+        return failed +
+               ": the program called it from a part that did not connect it.\n"
+               "Disconnect the device in the Equipment Manager, connect it again and repeat the step.";
+    case ComResult::MemberNotFound:
+    case ComResult::BadParamCount:
+    case ComResult::TypeMismatch:
+        return failed + ": the installed component does not fit this program.\n"
+                        "Install the component that came with this program, then connect the device again.";
+    case ComResult::ClassNotRegistered:
+    case ComResult::InvalidClassString:
+        return failed + ": the component is not installed.\n"
+                        "Install the component that came with this program, then connect the device again.";
+    default:
+        if (!m_object)
+            return failed +
+                   ": the device is not connected.\nConnect it in the Equipment Manager and try again.";
+        return failed + ".\nCheck that the device and its software are running, then connect it again in "
+                        "the Equipment Manager.";
+    }
+}
+
 } // namespace fw

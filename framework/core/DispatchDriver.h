@@ -44,6 +44,11 @@ public:
     const DispatchError& LastError() const { return m_lastError; }
     // The description the last failing call raised, else the text of its result; empty after success.
     std::string LastErrorText() const;
+    // What the operator reads when the last call failed: the description the component raised (in
+    // its own words), else what failed and what to do about it, never the component layer's
+    // wording. component names the component ("The Ventrix bridge"), action what the call was for
+    // ("setting the speeds"); empty after success.
+    std::string FailureText(const std::string& component, const std::string& action) const;
 
 private:
     ComResult Finish(ComResult r);

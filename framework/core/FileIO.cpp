@@ -5,7 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,7 +31,38 @@ bool Fail(std::string* error, int err) {
 std::string TooLargeText(uint64_t maxBytes) {
     return Format("The file is larger than %llu MB.", (unsigned long long)(maxBytes >> 20));
 }
+
+// The open checks are made without blocking; what the caller reads or writes afterwards blocks as
+// it expects, so a short read or write is never taken for the end.
+bool ClearNonBlocking(int fd) {
+    const int flags = fcntl(fd, F_GETFL);
+    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
+
+FileStamp StampOf(int result, const struct stat& st) {
+    FileStamp stamp;
+    if (result != 0)
+        return stamp;
+    stamp.exists = true;
+    stamp.device = uint64_t(st.st_dev);
+    stamp.inode = uint64_t(st.st_ino);
+    stamp.size = uint64_t(st.st_size);
+    stamp.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + int64_t(st.st_mtim.tv_nsec);
+    return stamp;
+}
 } // namespace
+
+FileStamp FileStamp::Of(const std::string& path) {
+    struct stat st;
+    const int result = stat(path.c_str(), &st);
+    return StampOf(result, st);
+}
+
+FileStamp FileStamp::Of(int fd) {
+    struct stat st;
+    const int result = fstat(fd, &st);
+    return StampOf(result, st);
+}
 
 int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error, uint64_t maxBytes) {
     // Opened without blocking, so a FIFO without writer or a device does not hang the open.
@@ -53,6 +88,12 @@ int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error,
         close(fd);
         if (error)
             *error = TooLargeText(maxBytes);
+        return -1;
+    }
+    if (!ClearNonBlocking(fd)) {
+        const int err = errno;
+        close(fd);
+        Fail(error, err);
         return -1;
     }
     size = uint64_t(st.st_size);
@@ -108,6 +149,12 @@ std::FILE* OpenToWrite(const std::string& path, int flags, const char* mode, boo
     if (ownRegularFile && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())) {
         close(fd);
         errno = EPERM;
+        return nullptr;
+    }
+    if (!ClearNonBlocking(fd)) {
+        const int err = errno;
+        close(fd);
+        errno = err;
         return nullptr;
     }
     std::FILE* file = fdopen(fd, mode);
@@ -167,45 +214,174 @@ bool WriteAll(int fd, const void* data, size_t size) {
 
 } // namespace
 
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
-    std::string dir = ".";
-    std::string name = path;
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos) {
-        dir = slash == 0 ? "/" : path.substr(0, slash);
-        name = path.substr(slash + 1);
+namespace {
+
+constexpr size_t kTemporarySuffixChars = 6;
+constexpr const char kTemporaryChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr time_t kStaleSeconds = 60;
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The n-th try's suffix: random, and, should the kernel give no random bytes, n in base 62, which
+// differs from the tries before.
+std::string RandomSuffix(int n) {
+    constexpr unsigned kChars = sizeof kTemporaryChars - 1;
+    unsigned char bytes[kTemporarySuffixChars] = {};
+    (void)getrandom(bytes, sizeof bytes, GRND_NONBLOCK);
+    std::string suffix;
+    unsigned rest = unsigned(n);
+    for (unsigned char b : bytes) {
+        suffix += kTemporaryChars[(b + rest) % kChars];
+        rest /= kChars;
     }
-    std::string tmpl = (dir == "/" ? "" : dir) + "/." + name + ".XXXXXX";
-    int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+    return suffix;
+}
+
+// A new temporary file "<folder>/<prefix>XXXXXX", created with the mode (less the umask, applied by
+// the kernel) and locked, so that RemoveStaleTemporaries leaves it alone while it is written.
+int CreateTemporary(const std::string& folder, const std::string& prefix, mode_t mode, std::string& path,
+                    std::string* error) {
+    const std::string base = (folder == "/" ? "" : folder) + "/" + prefix;
+    const int fd = CreateNewFile([&](int n) { return base + RandomSuffix(n); }, path, error, mode);
     if (fd < 0)
-        return Fail(error, errno);
-    mode_t mode = 0666;
+        return -1;
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int err = errno;
+            close(fd);
+            unlink(path.c_str());
+            Fail(error, err);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+// Closes a temporary file that failed and removes it; false with the reason.
+bool Discard(int fd, const std::string& path, int err, std::string* error) {
+    if (fd >= 0)
+        close(fd);
+    unlink(path.c_str());
+    return Fail(error, err);
+}
+
+bool HasTemporarySuffix(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kTemporarySuffixChars || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return name.find_first_not_of(kTemporaryChars, prefix.size()) == std::string::npos;
+}
+
+// A link refused for the file system's sake rather than for the name's.
+bool LinkNotSupported(int err) {
+    return err == EPERM || err == EOPNOTSUPP || err == ENOTSUP || err == EXDEV || err == ENOSYS ||
+           err == EMLINK;
+}
+
+} // namespace
+
+std::string AtomicTemporaryPrefix(const std::string& fileName) {
+    return "." + fileName + ".";
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error,
+                     FileStamp* written) {
+    const std::string dir = FolderOf(path);
     struct stat st;
     // lstat: a link at the target is replaced by the new file, so its target's bits are no concern.
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = umask(0);
-        umask(mask);
-        mode &= ~mask;
-    }
-    if (!WriteAll(fd, data, size) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
-        int err = errno;
-        close(fd);
-        unlink(tmpl.c_str());
-        return Fail(error, err);
-    }
-    if (close(fd) != 0) {
-        int err = errno;
-        unlink(tmpl.c_str());
-        return Fail(error, err);
-    }
-    if (rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        unlink(tmpl.c_str());
-        return Fail(error, err);
-    }
+    const bool replacing = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    // A new file is created with 0666 and the kernel takes the umask off; the process's umask is
+    // never changed, which would give a file another thread makes meanwhile the wrong mode.
+    std::string tmp;
+    const int fd =
+        CreateTemporary(dir, AtomicTemporaryPrefix(NameOf(path)), replacing ? 0600 : 0666, tmp, error);
+    if (fd < 0)
+        return false;
+    // Best effort: a file system of fixed modes (vfat) refuses the change and keeps its own.
+    if (replacing)
+        (void)fchmod(fd, st.st_mode & 07777);
+    if (!WriteAll(fd, data, size) || fsync(fd) != 0)
+        return Discard(fd, tmp, errno, error);
+    // Taken from the descriptor: the name may be another program's file a moment after the rename.
+    // The rename keeps the inode, the size and the modification time.
+    if (written)
+        *written = FileStamp::Of(fd);
+    // The lock ends here; the file has only just been written, so no clean-up takes it meanwhile.
+    if (close(fd) != 0)
+        return Discard(-1, tmp, errno, error);
+    if (rename(tmp.c_str(), path.c_str()) != 0)
+        return Discard(-1, tmp, errno, error);
     return true;
+}
+
+bool WriteFileOnce(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                   std::string* error) {
+    std::string tmp;
+    int fd = CreateTemporary(FolderOf(path), kCopyTemporaryPrefix, 0600, tmp, error);
+    if (fd < 0)
+        return false;
+    // The mode is the copy's wish, not its condition: a file system of fixed modes refuses it.
+    (void)fchmod(fd, mode);
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
+        return Discard(fd, tmp, errno, error);
+    if (close(fd) != 0)
+        return Discard(-1, tmp, errno, error);
+    if (link(tmp.c_str(), path.c_str()) == 0) {
+        unlink(tmp.c_str());
+        return true;
+    }
+    const int linkError = errno;
+    Discard(-1, tmp, linkError, error);
+    if (!LinkNotSupported(linkError))
+        return false;
+    // No hard links here: the name itself is created, and only when it is free.
+    fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Fail(error, errno);
+    (void)fchmod(fd, mode);
+    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
+        return Discard(fd, path, errno, error);
+    if (close(fd) != 0)
+        return Discard(-1, path, errno, error);
+    return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& prefixes) {
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const int dirFd = dirfd(dir);
+    const time_t now = time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(dir)) {
+        const std::string name = entry->d_name;
+        bool ours = false;
+        for (const std::string& prefix : prefixes)
+            ours = ours || HasTemporarySuffix(name, prefix);
+        if (!ours)
+            continue;
+        const int fd = openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // A file written at this moment is either locked or has only just been made.
+        if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() &&
+            now - st.st_mtime >= kStaleSeconds && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            unlinkat(dirFd, name.c_str(), 0) == 0)
+            ++removed;
+        close(fd);
+    }
+    closedir(dir);
+    return removed;
 }
 
 bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,

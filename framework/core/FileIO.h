@@ -14,13 +14,28 @@ namespace fw {
 // would exhaust the memory of the machine.
 constexpr uint64_t kMaxReadBytes = uint64_t(256) << 20;
 
+// What tells one version of a file from another without reading it: its device and inode (a file
+// written whole through a temporary file is a new inode), size and modification time.
+struct FileStamp {
+    bool exists = false;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+
+    // The file at the path, following a link at its name; a missing file gives exists false.
+    static FileStamp Of(const std::string& path);
+    static FileStamp Of(int fd);
+};
+
 // Reads a whole regular file of at most maxBytes; false with a text for the operator in error when
 // it cannot. A FIFO or a device is refused without waiting on it, a larger file before its first byte
-// is read.
+// is read. Every file the program takes in whole (documents, records, imports) is read through it.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error = nullptr,
                    uint64_t maxBytes = kMaxReadBytes);
 // Opens a regular file of at most maxBytes for reading, refused as ReadFileBytes refuses it: the
-// descriptor and the file's size, or -1 with the text in error.
+// descriptor (blocking, as reads expect) and the file's size, or -1 with the text in error.
 int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error = nullptr,
                     uint64_t maxBytes = kMaxReadBytes);
 
@@ -38,13 +53,15 @@ std::FILE* OpenForRewrite(const std::string& path);
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path,
                   std::string* error = nullptr, mode_t mode = 0666);
 
-// Writes a whole file through a temporary file in the same folder that is renamed over the target
-// only when complete, so a failed write never leaves a damaged file. The target's permission bits
-// are kept when it exists.
-bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+// Writes a whole file through a temporary file ".<name>.XXXXXX" in the same folder that is renamed
+// over the target only when complete, so a failed write never leaves a damaged file. The target's
+// permission bits are kept when it exists; a new file gets what the process's umask leaves of 0666.
+// written, when given, receives the stamp of the file the target now is.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
+                     FileStamp* written = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const std::vector<uint8_t>& bytes,
-                            std::string* error = nullptr) {
-    return WriteFileAtomic(path, bytes.data(), bytes.size(), error);
+                            std::string* error = nullptr, FileStamp* written = nullptr) {
+    return WriteFileAtomic(path, bytes.data(), bytes.size(), error, written);
 }
 inline bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr) {
     return WriteFileAtomic(path, text.data(), text.size(), error);
@@ -56,6 +73,23 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text, st
 // failed write leaves no file.
 bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
                   const std::string& text, std::string& path, std::string* error = nullptr);
+
+// Writes a file that must not exist yet: the content goes to a temporary file ".copy.XXXXXX" that
+// is then linked under the name, so the name never shows a part of it; where the file system has no
+// hard links (vfat, exFAT, SMB) the name is created exclusively and written instead. False, with the
+// system's text in error, when the name is taken or the file cannot be written; nothing is left then.
+bool WriteFileOnce(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
+                   std::string* error = nullptr);
+
+// The prefixes of the temporary files that WriteFileAtomic and WriteFileOnce make for a file.
+std::string AtomicTemporaryPrefix(const std::string& fileName);
+constexpr const char* kCopyTemporaryPrefix = ".copy.";
+
+// Removes what writes killed half-way left in the folder: files named by one of the prefixes and
+// six characters of a temporary file's name, regular files of this user that no write holds (a
+// write locks its temporary file until it is renamed) and that nothing has changed for a minute.
+// The number of files removed.
+int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& prefixes);
 
 // The system's text for an error number.
 std::string SystemErrorText(int error);

@@ -17,11 +17,6 @@ void ManualResetEvent::Reset() {
     m_set = false;
 }
 
-bool ManualResetEvent::IsSet() const {
-    std::lock_guard lock(m_mutex);
-    return m_set;
-}
-
 bool ManualResetEvent::Wait(int timeoutMs) const {
     std::unique_lock lock(m_mutex);
     if (timeoutMs < 0) {

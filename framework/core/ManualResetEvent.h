@@ -12,7 +12,11 @@ public:
 
     void Set();
     void Reset();
-    bool IsSet() const;
+    // Inline, so that a library that links nothing of the program (a clock of its own) may ask it.
+    bool IsSet() const {
+        std::lock_guard lock(m_mutex);
+        return m_set;
+    }
     // Waits at most timeoutMs (negative: without limit); true when the event is set.
     bool Wait(int timeoutMs) const;
 

@@ -11,9 +11,6 @@ namespace fw {
 
 namespace {
 
-// Both programs hand the notice on and end at once; a program that hangs is not waited for longer.
-constexpr int kWaitMs = 20000;
-
 std::string Trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -34,11 +31,16 @@ bool IsPlainAddress(const std::string& address) {
     });
 }
 
-Notifier::Result Outcome(Notifier::Delivery delivery, const char* program, const Process::Result& run) {
+Notifier::Result Outcome(Notifier::Delivery delivery, const char* program, const Process::Result& run,
+                         int waitMs) {
     Notifier::Result result{delivery, false, {}};
     if (!run.started)
         result.error = Format("%s could not be started: %s", program, run.errorText.c_str());
-    else if (run.finished && run.exitCode != 0)
+    else if (!run.finished)
+        // Still running: whether it will hand the notice on is not known, so it is not "sent".
+        result.error = Format("%s did not end within %g s; whether the notice went is not known.", program,
+                              waitMs / 1000.0);
+    else if (run.exitCode != 0)
         result.error = Format("%s ended with exit code %i.", program, run.exitCode);
     else
         result.sent = true;
@@ -75,16 +77,17 @@ std::string Notifier::MailProgram() {
     return kMailProgram;
 }
 
-Notifier::Result Notifier::Send(const std::string& destination, const std::string& text) {
+Notifier::Result Notifier::Send(const std::string& destination, const std::string& text, int waitMs) {
     switch (DeliveryFor(destination)) {
     case Delivery::Desktop:
         return Outcome(Delivery::Desktop, kDesktopProgram,
-                       Process::Run({kDesktopProgram, "--", "Orvane", text}, {}, kWaitMs));
+                       Process::Run({kDesktopProgram, "--", "Orvane", text}, {}, waitMs), waitMs);
     case Delivery::Mail:
         // "-i": a line of a single dot in the text must not end the message early.
         return Outcome(
             Delivery::Mail, kMailProgram,
-            Process::RunWithInput({MailProgram(), "-t", "-i"}, MailMessage(destination, text), kWaitMs));
+            Process::RunWithInput({MailProgram(), "-t", "-i"}, MailMessage(destination, text), waitMs),
+            waitMs);
     case Delivery::Refused:
         break;
     }
@@ -94,12 +97,6 @@ Notifier::Result Notifier::Send(const std::string& destination, const std::strin
                "name@example.com, or leave the destination empty (or \"local\") for a notice on this "
                "computer's desktop.",
                destination.c_str())};
-}
-
-bool Notifier::SendNotice(const std::string& destination, const std::string& text, std::string& error) {
-    const Result sent = Send(destination, text);
-    error = sent.error;
-    return sent.sent;
 }
 
 } // namespace fw

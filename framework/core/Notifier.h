@@ -17,6 +17,8 @@ public:
     static constexpr const char* kDesktopProgram = "notify-send";
     static constexpr const char* kMailProgram = "sendmail";
     static constexpr const char* kSubject = "Orvane Notification";
+    // Both programs hand the notice on and end at once; one that hangs is not waited for longer.
+    static constexpr int kWaitMs = 20000;
 
     static Delivery DeliveryFor(const std::string& destination);
     // The message sendmail reads: its headers, a blank line, the text.
@@ -30,9 +32,9 @@ public:
         bool sent = false;
         std::string error; // why not, for the operator
     };
-    static Result Send(const std::string& destination, const std::string& text);
-    // Send in the shape of the application context's sendNotice.
-    static bool SendNotice(const std::string& destination, const std::string& text, std::string& error);
+    // Waits until the program has ended, for at most waitMs: only a program that ended with status
+    // 0 has sent the notice. It takes seconds at times, so windows call it off their thread.
+    static Result Send(const std::string& destination, const std::string& text, int waitMs = kWaitMs);
 };
 
 } // namespace fw

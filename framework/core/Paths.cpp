@@ -176,6 +176,20 @@ bool IsSafeComponent(std::string_view name) {
     return true;
 }
 
+std::string SafeComponent(std::string_view name) {
+    std::string safe(name);
+    for (size_t i = 0; i < safe.size(); ++i) {
+        const auto u = static_cast<unsigned char>(name[i]);
+        const bool dotOfTwo =
+            name[i] == '.' && ((i > 0 && name[i - 1] == '.') || (i + 1 < name.size() && name[i + 1] == '.'));
+        if (name[i] == '/' || name[i] == '\\' || u < 0x20 || u == 0x7F || dotOfTwo)
+            safe[i] = '_';
+    }
+    if (safe == ".")
+        safe = "_";
+    return safe;
+}
+
 std::string Canonical(const std::string& path) {
     if (path.empty())
         return path;

@@ -47,6 +47,10 @@ std::string DisplayText(std::string_view path, size_t maxChars);
 // not empty, no "/" or "\", not "." or "..", no ".." inside, no control characters.
 bool IsSafeComponent(std::string_view name);
 
+// A name taken from outside made one path component: "/", "\", control characters and every dot of
+// a ".." become "_" ("12/345" gives "12_345"); empty stays empty. IsSafeComponent holds for the result.
+std::string SafeComponent(std::string_view name);
+
 // Records keep their texts as 8-bit Latin-1 while paths are the file system's UTF-8 bytes. A record's
 // text becomes a file name through this one call: the name inside the folder, or empty when the
 // text is not one plain file-name part.

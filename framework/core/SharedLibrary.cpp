@@ -1,6 +1,7 @@
 #include "framework/core/SharedLibrary.h"
 
 #include "framework/core/Paths.h"
+#include "framework/core/StandinMark.h"
 
 #include <dlfcn.h>
 
@@ -48,6 +49,10 @@ void SharedLibrary::Close() {
     if (m_handle)
         dlclose(m_handle);
     m_handle = nullptr;
+}
+
+bool SharedLibrary::IsStandin() const {
+    return IsStandinLibrary(m_handle);
 }
 
 void* SharedLibrary::Symbol(const char* name) const {

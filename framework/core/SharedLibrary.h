@@ -19,6 +19,8 @@ public:
     bool Open(const std::string& name, std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return m_handle != nullptr; }
+    // Whether the loaded library is one of the program's stand-ins (FW_STANDIN_LIBRARY).
+    bool IsStandin() const;
 
     // The address of an exported entry point; null when the library has none of that name.
     void* Symbol(const char* name) const;

@@ -1,5 +1,7 @@
 #include "framework/qt/GuardedApplication.h"
 
+#include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
@@ -24,6 +26,9 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void GuardedApplication::Report(const std::string& what) {
+    // The log keeps each one, so that what a flood of them began with is not lost.
+    if (fw::EventLog* log = fw::Context().eventLog)
+        log->Write(fw::Format(kLogText, what.c_str()), fw::kEventError, 0);
     // The box comes after the event is left (it may have been a paint), and a handler that throws on
     // every event gives one box at a time, not a flood.
     if (m_reportPending)

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <strings.h>
 
 namespace {
@@ -221,6 +222,7 @@ int CLaserApi6D::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = m_library.IsStandin();
     UpdateSystemStatus(m_err);
     return instr::kSuccess;
 }
@@ -496,7 +498,7 @@ int CLaserApi6D::GetStatusIFM(std::string& text, enStatusIFM& status) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
     static constexpr const char* kTexts[] = {"LASER normal", "LASER warm up", "LASER path error",
-                                             "LASER over speed", "LASER unkown status"};
+                                             "LASER over speed", "LASER unknown status"};
     const double state = Sensor(0);
     const int code =
         state == 0.0 || state == 1.0 || state == 2.0 || state == 3.0 ? int(state) : STATUS_IFM_UNKNOWN;
@@ -649,14 +651,20 @@ int CLaserApi6D::GetSensor(enSensorType sensor, tagSENSOR& reading) {
         return instr::kErrArgument;
     const SensorPlace& place = kSensorPlaces[sensor];
     int signal = 100;
-    // A signal above full strength counts as full; one below nothing is no signal reading.
-    if (place.signal >= 0 &&
-        !fw::ToWholeInRange(std::min(100.0 * Sensor(place.signal), 100.0), 0, 100, signal)) {
-        m_errorCause = "The laser gave a signal strength below 0 %.";
+    // A signal a little above full strength counts as full; one far above it, or below nothing,
+    // is no signal reading.
+    if (place.signal >= 0 && !fw::FractionToPercent(Sensor(place.signal), signal)) {
+        m_errorCause =
+            Sensor(place.signal) > fw::kMaxSignalFraction
+                ? fw::Format("The laser gave a signal strength of %g times full strength, which no "
+                             "sensor reaches.",
+                             Sensor(place.signal))
+                : std::string("The laser gave a signal strength below 0 %.");
         return instr::kErrRead;
     }
-    const double value = Sensor(place.value) / place.divisor;
-    if (!std::isfinite(value)) {
+    double value = 0.0;
+    if (!fw::ToConvertedReading(Sensor(place.value), 1.0 / place.divisor, -std::numeric_limits<float>::max(),
+                                std::numeric_limits<float>::max(), value)) {
         m_errorCause = "The laser gave a sensor value that is not a number.";
         return instr::kErrRead;
     }

@@ -2,8 +2,13 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/ComponentRegistry.h"
+#include "framework/core/StandinMark.h"
 
 #include <dlfcn.h>
+
+bool CWinnerLibrary::IsStandin() const {
+    return fw::IsStandinLibrary(m_handle);
+}
 
 CWinnerLibrary::~CWinnerLibrary() {
     if (m_handle)

@@ -30,6 +30,8 @@ public:
     // Loads the registered library (once); false with the reason in error.
     bool Load(std::string& error);
     bool IsLoaded() const { return m_handle != nullptr; }
+    // Whether the loaded library is the program's stand-in of the maker's.
+    bool IsStandin() const;
     // A new device manager; null when the library is not loaded or made none.
     ManagerPtr CreateManager() const;
     // Another entry point of the loaded library, or null.

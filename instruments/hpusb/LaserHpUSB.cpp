@@ -65,6 +65,7 @@ int CLaserHpUSB::Connect() {
         return Fail("Error when opening 10887 Board", instr::kErrConnect);
     }
     m_connected = true;
+    m_throughStandin = m_api.IsStandin();
     m_systemStatus = "Connected";
     return instr::kSuccess;
 }

@@ -77,7 +77,7 @@ int CLevelManual::GetValueIFM(double& value) {
 }
 
 int CLevelManual::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y,
-                                double& z, double& value) {
+                                double& z, double& value, const fw::ManualResetEvent*) {
     tagCMMAXES pos;
     if (!ReadCmmPosition(cmm, pos))
         return 0;

@@ -23,7 +23,8 @@ public:
     int ManualDataEntry() override;
     // One typed reading with the CMM position, without averaging.
     int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
-                      double& y, double& z, double& value) override;
+                      double& y, double& z, double& value,
+                      const fw::ManualResetEvent* abort = nullptr) override;
 
 private:
     // The last typed reading (microradians), offered again as the next answer.

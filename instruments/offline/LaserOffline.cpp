@@ -198,6 +198,6 @@ int CLaserOffline::GetMeasurementMode(enMeasMode& mode) {
 }
 
 int CLaserOffline::Capture1Ddata(unsigned, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
-                                 double& y, double& z, double& value) {
-    return CaptureAveraged(cmm, tolerance, samples, 1, x, y, z, value);
+                                 double& y, double& z, double& value, const fw::ManualResetEvent* abort) {
+    return CaptureAveraged(cmm, tolerance, samples, 1, x, y, z, value, abort);
 }

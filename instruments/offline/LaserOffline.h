@@ -44,7 +44,8 @@ public:
 
     // A single pass of readings, without the spread test.
     int Capture1Ddata(unsigned dataBits, CCmmPositionSource* cmm, double tolerance, int samples, double& x,
-                      double& y, double& z, double& value) override;
+                      double& y, double& z, double& value,
+                      const fw::ManualResetEvent* abort = nullptr) override;
 
 private:
     void SeedFromClock();

@@ -2,12 +2,14 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/ComponentRegistry.h"
 #include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
 #include "instruments/HWInterfaceString.h"
 #include "instruments/ResultCodes.h"
 
 #include <cmath>
+#include <limits>
 
 using fw::ComResult;
 using fw::InvokeKind;
@@ -18,6 +20,8 @@ namespace {
 const char kInterface[] = "USB";
 const char kProgId[] = "DX10SDKAdaptor.DX10Adaptor";
 constexpr unsigned kRunStartDatumWaitMs = 2000;
+// A reading in the program's unit is taken while it is a finite number.
+constexpr double kLargestValue = std::numeric_limits<double>::max();
 
 // The adaptor's dispatch ids.
 enum : fw::DispId {
@@ -115,6 +119,7 @@ int CLaserRenDX10::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = fw::IsStandinComponent(kProgId);
     m_systemInfo = fw::Format("Description:\tDX10 LASER\nSerial Number:\t%s\nML10 Version:\t%s\nEC10 "
                               "Version:\t%s\nDX10 Version:\t%s",
                               Text(kDX10SerialNumber).c_str(), Text(kML10Version).c_str(),
@@ -204,7 +209,10 @@ int CLaserRenDX10::CaptureEnvironment() {
         m_errorCause = "The DX10 gave no humidity between 0 and 100 %.";
         return instr::kErrEnvMode;
     }
-    env.airPressure = pressure / 100.0;
+    if (!fw::ToConvertedReading(pressure, 0.01, -kLargestValue, kLargestValue, env.airPressure)) {
+        m_errorCause = fw::Format("The DX10 gave an air pressure of %g that is out of range.", pressure);
+        return instr::kErrEnvMode;
+    }
     m_env = env;
     return instr::kSuccess;
 }
@@ -214,17 +222,22 @@ int CLaserRenDX10::CaptureValue() {
     if (!Reading(kGetLaserMeasurement, "GetLaserMeasurement", {}, reading))
         return instr::kErrCapture;
     const bool inch = m_units == UNITS_INCH;
+    double factor = m_sense;
     if (m_measMode == MEAS_MODE_ANGULAR) {
-        m_value = reading * m_sense;
         if (inch)
-            m_value *= 0.206265;
+            factor *= 0.206265;
     } else {
-        m_value = reading * 1000.0 * m_sense;
-        if (inch)
-            m_value /= 25.4;
+        factor *= inch ? 1000.0 / 25.4 : 1000.0;
         if (m_measMode == MEAS_MODE_STRAIGHTNESS_LONG)
-            m_value *= 10.0;
+            factor *= 10.0;
     }
+    // The range is checked on the value in the program's unit: 1e308 m is no reading in mm either.
+    double value = 0.0;
+    if (!fw::ToConvertedReading(reading, factor, -kLargestValue, kLargestValue, value)) {
+        m_errorCause = fw::Format("The DX10 gave a reading of %g that is out of range.", reading);
+        return instr::kErrCapture;
+    }
+    m_value = value;
     m_systemStatus = "OK";
     return instr::kSuccess;
 }

@@ -270,7 +270,7 @@ int CLaserRenML10::GetStatusIFM(std::string& text, enStatusIFM& status) {
         {"LASER over speed", 3}, {"LASER warm up", 1},    {"LASER no response", 3},
     };
     const int code = m_card.GetML10Status();
-    const Entry entry = code >= 1 && code <= 9 ? kEntries[code - 1] : Entry{"LASER unkown status", 4};
+    const Entry entry = code >= 1 && code <= 9 ? kEntries[code - 1] : Entry{"LASER unknown status", 4};
     text = entry.text;
     status = enStatusIFM(entry.status);
     return instr::kSuccess;

@@ -63,6 +63,7 @@ int CLaserRenPCM10::Connect() {
         return instr::kErrConnect;
     }
     m_connected = true;
+    m_throughStandin = m_library.IsStandin();
     return instr::kSuccess;
 }
 
@@ -259,7 +260,12 @@ int CLaserRenPCM10::Reset(enResetType type) {
 int CLaserRenPCM10::GetIntensityIFM(int& intensity) {
     if (!m_initialized)
         return instr::kErrNotInitialized;
-    intensity = m_library.GetBeam() * 100 / 31;
+    // The card counts the beam in 31 steps; a count beyond them is no intensity.
+    const int percent = m_library.GetBeam() * 100 / 31;
+    if (!fw::ToWholeInRange(percent, 0, 100, intensity)) {
+        m_errorCause = fw::Format("The laser gave a beam intensity of %i %%, outside 0 to 100 %%.", percent);
+        return instr::kErrRead;
+    }
     return instr::kSuccess;
 }
 

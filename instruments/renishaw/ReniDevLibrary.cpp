@@ -1,10 +1,15 @@
 #include "instruments/renishaw/ReniDevLibrary.h"
 
 #include "framework/core/Paths.h"
+#include "framework/core/StandinMark.h"
 
 #include <dlfcn.h>
 
 #include <type_traits>
+
+bool CReniDevLibrary::IsStandin() const {
+    return fw::IsStandinLibrary(m_handle);
+}
 
 CReniDevLibrary::~CReniDevLibrary() {
     Unload();

@@ -19,6 +19,8 @@ public:
     // Loads the library and finds every function; false with the loader's reason.
     bool Load(std::string& error);
     bool IsLoaded() const { return m_handle != nullptr; }
+    // Whether the loaded library is the program's stand-in of the maker's.
+    bool IsStandin() const;
 
     decltype(&rdvLoadDevice) LoadDevice = nullptr;
     decltype(&rdvInitialise) Initialise = nullptr;

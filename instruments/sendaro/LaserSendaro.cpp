@@ -116,6 +116,7 @@ int CLaserSendaro::Connect() {
         return instr::kErrNotConnected;
     }
     m_connected = true;
+    m_throughStandin = m_axisLibrary.IsStandin() || m_environmentLibrary.IsStandin();
     m_systemStatus = "Ready";
     return instr::kSuccess;
 }

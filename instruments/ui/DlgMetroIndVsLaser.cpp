@@ -33,10 +33,13 @@ namespace {
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
+// Both devices read millimetres.
+constexpr const char* kUnit = "[mm]";
+
 CSensorCtrl* Gauge(const char* name, const char* title, Rgb controls) {
     auto* gauge = new CSensorCtrl(nullptr, 0, CSensorModel::kReadingOnly | CSensorModel::kIntensityBar);
     gauge->setObjectName(name);
-    gauge->SetTitle(title, "");
+    gauge->SetTitle(title, kUnit);
     gauge->SetBkColor(kBlack);
     gauge->SetControlsColor(controls);
     gauge->SetRangeColor(kWhite, {255, 255, 0});
@@ -94,7 +97,7 @@ void CDlgMetroIndVsLaser::Build() {
     m_rows->setObjectName("rows");
     m_rows->setRootIsDecorated(false);
     m_rows->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_rows->setHeaderLabels({"Time", "Laser", "Indicator"});
+    m_rows->setHeaderLabels({"Time", QString("Laser ") + kUnit, QString("Indicator ") + kUnit});
     m_rows->header()->setDefaultAlignment(Qt::AlignCenter);
     m_rows->header()->setSectionResizeMode(QHeaderView::Stretch);
     m_rows->viewport()->installEventFilter(this);

@@ -4,6 +4,7 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/QueuedCommand.h"
 #include "runs/ui/PosMonitor2D.h"
 #include "widgets/ColorStatic.h"
 #include "widgets/FitText.h"
@@ -185,7 +186,8 @@ QMenu* CAlignWiz6d::CreateMenu(QWidget* parent) {
         a->setEnabled(ui.Enabled());
         a->setCheckable(ui.Checked());
         a->setChecked(ui.Checked());
-        connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        // A move to the initial position waits for the CMM, and the menu deletes itself as it closes.
+        fw::qt::ConnectQueued(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
     };
     add(menu, cmd::kAlignAutoDetect, "&Auto Detect..!");
     QMenu* axes = menu->addMenu("Axis of Alignment");

@@ -3,7 +3,9 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageSink.h"
 
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 
 CCalWizSheet::CCalWizSheet(const std::string& caption, uint32_t destroyedMessage, COrvaneDoc& doc,
                            CEquipmentMgr* equipment, CPpCalibrationInfo::OpenDocument open, QWidget* parent)
@@ -24,6 +26,10 @@ void CCalWizSheet::Start(int startPage) {
     m_info->OnInitDialog();
     if (startPage != 1 || !SetActivePage(1))
         SetActivePage(0);
+    QSize size = sizeHint().expandedTo(QSize(kStartWidth, kStartHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize());
+    resize(size);
     show();
     raise();
     activateWindow();

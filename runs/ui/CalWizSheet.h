@@ -22,6 +22,11 @@ public:
     // Page 1 (the data page) for a document that already holds its template; when that page
     // refuses, the sheet opens on the information page.
     void Start(int startPage);
+    // Both wizards open at this size (larger when their pages ask for more) and keep it: a window
+    // never sized by anyone would take, each time it is shown again after a run, whatever size its
+    // pages ask for at that moment.
+    static constexpr int kStartWidth = 760;
+    static constexpr int kStartHeight = 500;
 
 protected:
     COrvaneDoc& m_doc;

@@ -22,8 +22,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include <fstream>
-
 namespace {
 
 constexpr const char* kKindTexts[] = {
@@ -265,24 +263,20 @@ void CDlgAxisData::OnBnClickedButtonImport() {
     if (!factor)
         return;
 
-    std::ifstream file(path);
-    if (!file) {
-        Tell(CAxisDataImport::kFileReadError, fw::MB_ICONERROR);
+    // A file that cannot be read, or a line that is not two finite numbers, imports nothing.
+    const CAxisDataImport::Points points = CAxisDataImport::ReadFile(path, *factor);
+    if (points.refused()) {
+        Tell(points.message, fw::MB_ICONERROR);
         return;
     }
-    const CAxisDataImport::Points points = CAxisDataImport::Read(file, *factor);
     bool notCovered = false;
     std::string error;
     if (!CAxisDataImport::Apply(m_axis, m_run, m_kind, points, method, notCovered, error)) {
         Tell(error, fw::MB_ICONERROR);
-        if (!points.message.empty())
-            Tell(points.message, fw::MB_ICONERROR);
         return;
     }
     WriteAxisData();
     Tell(CAxisDataImport::kImported, fw::MB_ICONINFORMATION);
-    if (!points.message.empty())
-        Tell(points.message, fw::MB_ICONERROR);
     if (notCovered)
         Tell(CAxisDataImport::kNotCovered, fw::MB_ICONERROR);
 }

@@ -43,7 +43,9 @@ constexpr FieldSpec kFieldSpecs[] = {
     {"Stop offset [mm]:", 0, 100, false},
     {"Acceleration [%]:", 1, 100, false},
     {"Velocity [%]:", 1, 100, false},
-    {"Scale expansion [ppm]:", 0, 100, true},
+    {"Scale expansion [ppm/\xB0"
+     "C]:",
+     0, 100, true},
     {"Angular stability [\xB5rad]:", 1, 20, true},
     {"Linear stability [\xB5m]:", 0.1, 20, true},
     {"Probe pin X [mm]:", -10000, 10000, true},

@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The wait window while the CMM homes before a calibration: the text and an Abort button, which
-// ends the wait (the machine goes on homing on its own).
+// ends the wait and has the machine stopped.
 class CDlgHomingWait : public QDialog {
 public:
     CDlgHomingWait(const std::string& text, QWidget* parent = nullptr);

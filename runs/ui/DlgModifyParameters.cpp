@@ -3,6 +3,7 @@
 #include "framework/core/Format.h"
 #include "framework/qt/QtText.h"
 #include "runs/AxisParameterRules.h"
+#include "widgets/FitText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,7 @@ CDlgModifyParameters::CDlgModifyParameters(const CAxisData& axis, QWidget* paren
         connect(edit, &QLineEdit::editingFinished, this, [this, edit] { Check(edit); });
     connect(box, &QDialogButtonBox::accepted, this, [this] { OnOK(); });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    FitWindowTitle(this);
 }
 
 bool CDlgModifyParameters::Check(QLineEdit* edit) {

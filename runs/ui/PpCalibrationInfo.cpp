@@ -47,6 +47,7 @@ std::string RunTemplateEditor(const CCmmCalibrationTemplate& start, const std::s
     CDlgCmmCalibrationTemplate editor(parent);
     editor.SetTemplateFolder(folder);
     editor.SetTemplate(start);
+    editor.SetStartFromCmm(true);
     if (!start.GetCreator().empty())
         editor.SetCreatorList({start.GetCreator()});
     return editor.exec() == QDialog::Accepted ? editor.GetWrittenPath() : std::string();
@@ -216,11 +217,18 @@ void CPpCalibrationInfo::FillTemplates() {
         return;
     }
     const Checks::TemplateList list = Checks::FindTemplates(TemplateFolder(), m_cmm);
+    std::string refused;
     if (!list.unreadable.empty()) {
         std::string names;
         for (const std::string& name : list.unreadable)
             names += (names.empty() ? "" : ", ") + name;
-        m_unreadable->setText(ToQString(Checks::kUnreadable + names));
+        refused = Checks::kUnreadable + names;
+    }
+    // A template the editor could not have written is named with the field that is out of range.
+    for (const std::string& line : list.outOfRange)
+        refused += (refused.empty() ? "" : "\n") + line;
+    if (!refused.empty()) {
+        m_unreadable->setText(ToQString(refused));
         m_unreadable->show();
     }
     for (const std::string& name : list.compatible)
@@ -242,7 +250,8 @@ void CPpCalibrationInfo::FillTemplates() {
 }
 
 void CPpCalibrationInfo::OnCreateTemplate() {
-    // The editor starts from the machine it is for: its model names the template's family.
+    // The editor starts from the machine it is for: its model names the template's family, and the
+    // editor reads the CMM's travel, constants and temperature compensation itself.
     CCmmCalibrationTemplate start;
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     start.SetGeneralInfo("", "", "", cmm ? cmm->GetCmmType() : std::string(),
@@ -257,7 +266,10 @@ void CPpCalibrationInfo::OnCreateTemplate() {
         m_templateCombo->setCurrentIndex(index);
         OnTemplateChosen();
     } else {
-        Ask(fw::Format(Checks::kMadeNotCompatible, FromQString(name).c_str()), Checks::kCaptionWarning,
+        CCmmCalibrationTemplate made;
+        std::string error;
+        Checks::LoadTemplate(TemplateFolder(), fw::qt::FromQPath(name), made, error);
+        Ask(Checks::NotFitting(fw::qt::FromQPath(name), made, m_cmm), Checks::kCaptionWarning,
             fw::MB_ICONEXCLAMATION);
     }
     UpdatePsButtons();
@@ -309,7 +321,7 @@ void CPpCalibrationInfo::VerifyTemplate() {
         std::string error;
         CCmmCalibrationTemplate read;
         const Checks::LoadResult result = Checks::LoadTemplate(TemplateFolder(), name, read, error);
-        if (result == Checks::kOpenFailed || result == Checks::kDamaged) {
+        if (result == Checks::kOpenFailed || result == Checks::kDamaged || result == Checks::kOutOfRange) {
             Ask(fw::Paths::Join(TemplateFolder(), name) + "\n" + error, "", fw::MB_ICONEXCLAMATION);
             Mark(m_templateMark, m_templateValid, false);
             return;

@@ -16,6 +16,7 @@
 #include "runs/Align1dRequest.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataPage1dRules.h"
+#include "runs/RunEquipment.h"
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/Run1dEndMessages.h"
@@ -166,8 +167,8 @@ void CPpDataColl1d::SetCmmKeyDone() {
         m_run1->click();
 }
 
-void CPpDataColl1d::ReconfigureList() {
-    m_measOrder->ConfigureSelect();
+void CPpDataColl1d::ReconfigureList(bool keepChoice) {
+    m_measOrder->ConfigureSelect(keepChoice);
 }
 
 // ---- alignment ----
@@ -238,6 +239,11 @@ void CPpDataColl1d::OnButtonWizRun() {
     }
     if (!m_selectedBits || !cmm || m_collecting)
         return;
+    // Told here, while the operator is at the wizard, rather than by the run after it has hidden.
+    if (Rules::NeedsLevel(m_selectedBits) && !(m_equipment && m_equipment->GetLevelCtrl())) {
+        Ask(CRunEquipment::kNoLevelConnected, fw::MB_ICONEXCLAMATION);
+        return;
+    }
     if (Rules::AsksDirection(m_selectedBits, cmm->IsManual() != 0) &&
         Ask(kCheckDirection, fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
         return;
@@ -256,6 +262,10 @@ void CPpDataColl1d::OnButtonWizRun() {
     FocusMainWindow();
 }
 
+int CPpDataColl1d::ChosenKind() const {
+    return m_selectedBits ? int(m_measOrder->GetSelectedDataType()) : -1;
+}
+
 bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     if (!m_collecting || m_aligning)
         return true;
@@ -266,10 +276,14 @@ bool CPpDataColl1d::OnDataColl1dFinish(const fw::Message& message) {
     m_collecting = 0;
     if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun1dFinished>(message))
         m_axis = *measured;
+    // The graph that follows a run shows the axis and kind it measured; the file keeps that choice.
+    ShowWorkingAxis();
     m_doc.SetAxisData(&m_axis, true);
+    NoteNewData();
     m_finishOffered = 1;
     RestoreSheet();
-    ReconfigureList();
+    // The pair just measured stays chosen: the operator picks the next one himself.
+    ReconfigureList(true);
     UpdatePropertyList();
     UpdateButtons();
     return true;
@@ -284,8 +298,8 @@ void CPpDataColl1d::OnDataColl1dAbort() {
 
 void CPpDataColl1d::EndAborted() {
     m_collecting = 0;
-    m_doc.SetAxisData(&m_axis, false);
-    ReconfigureList();
+    StoreAbortedAxis();
+    ReconfigureList(true);
     UpdateButtons();
     RestoreSheet();
 }

@@ -78,8 +78,11 @@ public:
     QPushButton* ModifyButton() const { return m_modify; }
     QPushButton* OpticalOffsetsButton() const { return m_optical; }
 
+protected:
+    int ChosenKind() const override;
+
 private:
-    void ReconfigureList();
+    void ReconfigureList(bool keepChoice = false);
     void SetDefaultButton(QPushButton* button);
 
     fw::qt::QtMessageSink m_sink;

@@ -9,6 +9,8 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/qt/QtText.h"
+#include "framework/qt/QueuedCommand.h"
 #include "instruments/Laser6D.h"
 #include "runs/Align6dRequest.h"
 #include "runs/DataColl6D.h"
@@ -185,6 +187,8 @@ void CPpDataColl6d::UpdateButtons() {
     m_auxRoll->setChecked(m_auxRollChecked != 0);
     m_auxRoll->setEnabled(b.auxRoll);
     m_runButton->setEnabled(b.run);
+    // A refused Run says why in its tip (a disabled button shows its tip too).
+    m_runButton->setToolTip(fw::qt::ToQString(b.runRefused));
     m_offsets->setEnabled(b.offsets);
     m_align->setEnabled(b.alignment);
     m_graph->setEnabled(b.views);
@@ -301,10 +305,10 @@ void CPpDataColl6d::OnButtonWizRun() {
     m_delayBox = new CDlgMessageBox(window(), kDelayText, kDelayTitle, fw::MB_OK | fw::MB_ICONINFORMATION);
     m_delayBox->setAttribute(Qt::WA_DeleteOnClose);
     m_delayBox->SetTimeout(delay * 60);
-    connect(m_delayBox, &QDialog::finished, this, [this] {
-        m_delayBox = nullptr;
-        StartRun();
-    });
+    // The run starts once the box has closed: starting may tell the operator why it cannot, and
+    // the box deletes itself as it closes.
+    connect(m_delayBox, &QDialog::finished, this, [this] { m_delayBox = nullptr; });
+    fw::qt::ConnectQueued(m_delayBox, &QDialog::finished, this, [this] { StartRun(); });
     m_delayBox->open();
 }
 
@@ -328,7 +332,10 @@ bool CPpDataColl6d::OnDataColl6dFinish(const fw::Message& message) {
     m_collecting = 0;
     if (const CAxisData* measured = fw::msg::Get<fw::msg::kRun6dFinished>(message))
         m_axis = *measured;
+    // The graph that follows a run shows the axis it measured; the file keeps that choice.
+    ShowWorkingAxis();
     m_doc.SetAxisData(&m_axis, true);
+    NoteNewData();
     RestoreSheet();
     UpdateAxesList();
     UpdatePropertyList();
@@ -345,7 +352,7 @@ void CPpDataColl6d::OnDataColl6dAbort() {
 
 void CPpDataColl6d::EndAborted() {
     m_collecting = 0;
-    m_doc.SetAxisData(&m_axis, false);
+    StoreAbortedAxis();
     UpdateAxesList();
     UpdateButtons();
     RestoreSheet();

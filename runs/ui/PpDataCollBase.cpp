@@ -7,7 +7,9 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser.h"
@@ -49,9 +51,11 @@ bool CPpDataCollBase::PrepareActivation(CLaser* laser, int spare) {
         info.SetCalDevice(laser->GetSystemInfo());
     info.SetSpare(spare);
     m_startTime = fw::Context().clock->Now();
+    m_newData = false;
     info.SetComments(info.GetComments() +
                      fw::Format(kStartTime, LocalTimeText(m_startTime, kTimeFormat).c_str()));
-    m_doc.ModifyCalInfo(info);
+    // The start line goes into the file with the first run; on its own it changes nothing.
+    m_doc.NoteCalInfo(info);
     if (laser)
         laser->SetEnvDataManual(info.GetHumidity(), 20.0, 20.0, 760.0);
 
@@ -94,10 +98,17 @@ void CPpDataCollBase::FocusMainWindow() {
 }
 
 void CPpDataCollBase::ShowMainView(unsigned command) {
-    if (fw::MessageSink* frame = MainWindow())
+    ShowWorkingAxis();
+    if (fw::MessageSink* frame = MainWindow()) {
         frame->Post(command);
+        frame->Send(fw::msg::Make<fw::msg::kRunStatusText>(0, 0, CStringRC(std::string(kWizardHidden))));
+    }
     ShowSheetMinimised();
     FocusMainWindow();
+}
+
+void CPpDataCollBase::ShowWorkingAxis() {
+    m_doc.SelectDisplayAxis(m_axis.GetId(), ChosenKind());
 }
 
 // ---- the axis dialogs ----
@@ -126,5 +137,19 @@ void CPpDataCollBase::OnWizardFinish() {
     CCalInfo info = m_doc.GetCalInfo();
     info.SetComments(info.GetComments() + fw::Format(kEndTime, LocalTimeText(end, kTimeFormat).c_str(),
                                                      ElapsedText((long long)elapsed).c_str()));
-    m_doc.ModifyCalInfo(info);
+    // A collection that measured nothing leaves the document as it found it.
+    if (m_newData)
+        m_doc.ModifyCalInfo(info);
+    else
+        m_doc.NoteCalInfo(info);
+}
+
+void CPpDataCollBase::StoreAbortedAxis() {
+    const CAxisData stored = m_doc.GetAxisData(m_axis.GetId());
+    if (m_axis.GetId() != 0 && stored.GetId() == m_axis.GetId() && stored.HasSameMeasurements(m_axis)) {
+        m_axis = stored;
+        return;
+    }
+    m_doc.SetAxisData(&m_axis, false);
+    m_newData = true;
 }

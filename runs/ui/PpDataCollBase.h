@@ -46,11 +46,22 @@ protected:
     static int Ask(const std::string& text, unsigned style, const std::string& caption = {});
     static fw::MessageSink* MainWindow();
 
+    // The working axis after an aborted run back into the document, unless every run holds what it
+    // held before: the abort's bookkeeping of a run that did not happen is no change of its own.
+    void StoreAbortedAxis();
+    // A finished run stored its axis.
+    void NoteNewData() { m_newData = true; }
+
     void ShowProperties(QTreeWidget* list, const std::vector<Row>& rows, int rowCount);
     void ShowSheetMinimised();
     void RestoreSheet();
     void FocusMainWindow();
+    // The main window's view (graph or table) of the working axis.
     void ShowMainView(unsigned command);
+    // The views show the working axis, and the error kind the page has chosen.
+    void ShowWorkingAxis();
+    // The error kind the page has chosen for its runs; -1 leaves the document's.
+    virtual int ChosenKind() const { return -1; }
 
     COrvaneDoc& m_doc;
     CEquipmentMgr* m_equipment;
@@ -65,4 +76,6 @@ protected:
     int m_alignedAoa = 3;
     int m_alignedAom = 3;
     std::chrono::system_clock::time_point m_startTime{};
+    // Whether a run has changed the document since the page was activated.
+    bool m_newData = false;
 };

@@ -1,6 +1,7 @@
 // The BrenmoorVolcomp in-process server: the map converter and the thermal-value table.
 
 #include "framework/core/ComponentServer.h"
+#include "framework/core/StandinMark.h"
 #include "standins/brenmoorvolcomp/BrenmoorMap.h"
 #include "standins/brenmoorvolcomp/BrenmoorTempValues.h"
 
@@ -19,3 +20,4 @@ const fw::ComponentServer& Server() {
 } // namespace
 
 FW_COMPONENT_SERVER_ENTRY_POINTS(Server)
+FW_STANDIN_LIBRARY("simulated Brenmoor map converter")

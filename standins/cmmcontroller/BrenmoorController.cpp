@@ -139,25 +139,44 @@ void CBrenmoorController::Run() {
     }
 }
 
+void CBrenmoorController::UseMachine(CMachineModel& machine) {
+    std::lock_guard lock(m_mutex);
+    m_model = &machine;
+    m_machine = std::make_unique<CBrenmoorMachine>(machine);
+}
+
 void CBrenmoorController::Handle(const std::string& line) {
+    const CLineFaults::Fault fault = m_session.Take(line);
     std::vector<std::string> answer;
+    CBrenmoorMachine* machine = nullptr;
     {
         std::lock_guard lock(m_mutex);
+        if (fault.kind == CLineFaults::Kind::kMachineError && m_model)
+            m_model->FailNextMove();
         if (auto once = m_once.find(line); once != m_once.end() && !once->second.empty()) {
             answer = std::move(once->second.front());
             once->second.pop_front();
         } else if (auto standing = m_standing.find(line); standing != m_standing.end()) {
             answer = standing->second;
+        } else if (m_machine) {
+            machine = m_machine.get();
         } else if (m_acknowledgeAll && line.size() >= 2) {
             // A reply begins with the command's first two characters exchanged.
             answer = {std::string{line[1], line[0]}};
         }
     }
+    if (machine) {
+        const CBrenmoorMachine::Answer reply = machine->Reply(line);
+        // Homing is answered when it is done, as the controller does.
+        while (reply.whenIdle && !m_stop && m_model->GetState() == CMachineModel::State::kHoming)
+            usleep(10000);
+        if (!reply.line.empty())
+            answer = {reply.line};
+    }
     std::string bytes;
     for (const std::string& a : answer)
         bytes += a + "\n";
-    if (!bytes.empty())
-        m_line.Send(bytes);
+    m_session.Deliver(fault, bytes);
 }
 
 } // namespace cmm_standin

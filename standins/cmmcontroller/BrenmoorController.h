@@ -1,10 +1,13 @@
 #pragma once
 
+#include "standins/cmmcontroller/BrenmoorMachine.h"
 #include "standins/cmmcontroller/ControllerLine.h"
+#include "standins/cmmcontroller/LineSession.h"
 
 #include <atomic>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <termios.h>
@@ -50,12 +53,19 @@ public:
     bool LineClosed() const;
     // Pulls the plug: the controller's side of the line goes away.
     void HangUp();
+    // From now on the machine answers every command that is not scripted here. Call before the
+    // driver connects.
+    void UseMachine(CMachineModel& machine);
+    CLineSession& Session() { return m_session; }
 
 private:
     void Run();
     void Handle(const std::string& line);
 
     CControllerLine m_line;
+    CLineSession m_session{m_line};
+    CMachineModel* m_model = nullptr;
+    std::unique_ptr<CBrenmoorMachine> m_machine;
     std::atomic<bool> m_hangUp{false};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_acknowledgeAll{false};

@@ -1,15 +1,19 @@
-// CmmControllerStandin: a Kavor or Brenmoor controller on a pseudo-terminal, for trying the
-// controller commands of Orvane without a machine. It runs until it is interrupted.
+// CmmControllerStandin: a Kavor or Brenmoor controller of a simulated machine on a pseudo-terminal,
+// for running Orvane's controller commands and calibrations without a machine. It runs until it is
+// interrupted.
 
+#include "framework/core/Paths.h"
 #include "standins/cmmcontroller/BrenmoorController.h"
 #include "standins/cmmcontroller/KavorController.h"
+#include "standins/cmmcontroller/MachineModel.h"
 #include "standins/cmmcontroller/StandinOptions.h"
+#include "standins/cmmcontroller/TrafficLog.h"
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -39,40 +43,15 @@ bool PlaceLink(const std::string& link, const std::string& target) {
     return true;
 }
 
-// A control byte as "\xNN", so that the log stays one command a line.
-std::string Printable(const std::string& command) {
-    std::string text;
-    for (unsigned char c : command) {
-        if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            text += hex;
-        } else {
-            text += char(c);
-        }
-    }
-    return text;
-}
-
-// What the last program on the line sent before it let go may still be on its way: the log waits
-// until the line has been quiet for a moment.
-void LetTheLineSettle(const std::function<size_t()>& received) {
-    size_t last = received();
-    for (int quiet = 0, waited = 0; quiet < 100 && waited < 2000; waited += 10) {
-        usleep(10000);
-        const size_t now = received();
-        quiet = now == last ? quiet + 10 : 0;
-        last = now;
-    }
-}
-
-bool WriteLog(const std::string& path, const std::vector<std::string>& commands) {
-    FILE* file = std::fopen(path.c_str(), "w");
-    if (!file)
-        return false;
-    for (const std::string& command : commands)
-        std::fprintf(file, "%s\n", Printable(command).c_str());
-    return std::fclose(file) == 0;
+// The folder of the controller's files: the one the map components transfer to for this port.
+std::string FilesFolder(const StandinOptions& options) {
+    std::string folder = options.folder;
+    if (folder.empty())
+        if (const char* dir = std::getenv("ORVANE_STANDIN_DIR"); dir && *dir)
+            folder = dir;
+    if (folder.empty())
+        folder = fw::Paths::Join(fw::Paths::Join(fw::Paths::ConfigHome(), "Trelmark"), "Standins");
+    return fw::Paths::Join(folder, "COM" + std::to_string(options.port));
 }
 
 } // namespace
@@ -84,6 +63,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n%s", error.c_str(), StandinOptions::kUsage);
         return 2;
     }
+    const std::string files = FilesFolder(options);
+    cmm_standin::MachineConfig config;
+    const std::string configPath =
+        options.config.empty() ? fw::Paths::Join(files, "machine.cfg") : options.config;
+    if ((!options.config.empty() || fw::Paths::Exists(configPath)) && !config.ReadFile(configPath, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    cmm_standin::CLineFaults faults;
+    for (const auto& [kind, spec] : options.faults)
+        faults.Add(kind, spec, error);
+    cmm_standin::CTrafficLog log;
+    if (!options.log.empty() && !log.Open(options.log, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
     // Blocked before the controller's thread starts, so that only sigwait below takes them.
     sigset_t stop;
     sigemptyset(&stop);
@@ -92,40 +88,45 @@ int main(int argc, char** argv) {
     sigaddset(&stop, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &stop, nullptr);
 
+    cmm_standin::CMachineModel machine(config, options.timeScale);
     std::unique_ptr<cmm_standin::CKavorController> kavor;
     std::unique_ptr<cmm_standin::CBrenmoorController> brenmoor;
+    cmm_standin::CLineSession* session = nullptr;
     std::string line;
     try {
         if (options.kind == StandinOptions::Kind::Kavor) {
             kavor = std::make_unique<cmm_standin::CKavorController>();
+            kavor->UseMachine(machine, files);
+            session = &kavor->Session();
             line = kavor->SlavePath();
         } else {
             brenmoor = std::make_unique<cmm_standin::CBrenmoorController>();
-            brenmoor->AnswerAsBrenmoor();
+            brenmoor->UseMachine(machine);
+            session = &brenmoor->Session();
             line = brenmoor->SlavePath();
         }
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (!options.link.empty() && !PlaceLink(options.link, line))
-        return 1;
+    session->SetFaults(&faults);
+    session->SetLog(&log);
+    if (!options.link.empty()) {
+        if (!PlaceLink(options.link, line))
+            return 1;
+        // After a dropped line the program reconnects through the same link to the new one.
+        session->OnNewLine([link = options.link](const std::string& path) { PlaceLink(link, path); });
+    }
     const char* name = options.kind == StandinOptions::Kind::Kavor ? "Kavor" : "Brenmoor";
     std::printf("%s controller on %s\n", name, line.c_str());
-    std::printf("Map it in Orvane's settings, section [Ports]: COM5=%s\n",
+    std::printf("Map it in Orvane's settings, section [Ports]: COM%d=%s\n", options.port,
                 options.link.empty() ? line.c_str() : options.link.c_str());
+    std::printf("Its files (constants, maps) lie in %s\n", files.c_str());
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stop, &signal);
     if (!options.link.empty())
         unlink(options.link.c_str());
-    if (!options.log.empty())
-        LetTheLineSettle([&] { return kavor ? kavor->RawBytes().size() : brenmoor->Received().size(); });
-    if (!options.log.empty() &&
-        !WriteLog(options.log, kavor ? kavor->Commands() : brenmoor->ReceivedLines())) {
-        std::fprintf(stderr, "%s: %s\n", options.log.c_str(), std::strerror(errno));
-        return 1;
-    }
     return 0;
 }

@@ -13,12 +13,25 @@
 namespace cmm_standin {
 
 CControllerLine::CControllerLine() {
-    m_master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    Open();
+}
+
+void CControllerLine::Open() {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     char name[128];
-    if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0 ||
-        ptsname_r(m_master, name, sizeof name) != 0)
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 ||
+        ptsname_r(master, name, sizeof name) != 0) {
+        if (master >= 0)
+            close(master);
         throw std::runtime_error("no pseudo-terminal");
+    }
     m_slavePath = name;
+    m_master = master;
+}
+
+void CControllerLine::Reopen() {
+    HangUp();
+    Open();
 }
 
 CControllerLine::~CControllerLine() {

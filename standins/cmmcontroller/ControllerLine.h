@@ -31,9 +31,14 @@ public:
     bool LineSettings(termios& settings) const;
     // Pulls the plug: the controller's side of the line goes away.
     void HangUp();
+    // A new line after a hang-up (another pseudo-terminal, so SlavePath changes); throws as the
+    // constructor does. Only the thread that uses the line may call it.
+    void Reopen();
     bool IsOpen() const { return m_master >= 0; }
 
 private:
+    void Open();
+
     std::atomic<int> m_master{-1};
     std::string m_slavePath;
 };

@@ -14,6 +14,12 @@ CKavorController::~CKavorController() {
     m_thread.join();
 }
 
+void CKavorController::UseMachine(CMachineModel& machine, const std::string& folder) {
+    m_model = &machine;
+    m_machine = std::make_unique<CKavorMachine>(machine, folder);
+    SetMachine(m_machine.get());
+}
+
 void CKavorController::SendUnasked(const std::string& bytes) {
     Send(bytes);
 }
@@ -27,6 +33,12 @@ void CKavorController::Run() {
     while (!m_stop) {
         const std::string got = m_line.Receive(1, 10);
         if (got.empty()) {
+            // A servo error is reported the moment it happens, not only when asked.
+            if (m_machine)
+                if (const std::string report = m_machine->Unsolicited(); !report.empty()) {
+                    std::lock_guard lock(m_sendMutex);
+                    m_session.SendUnasked(report);
+                }
             // Until the port opens the line, the master side reports a hang-up at once.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -39,12 +51,14 @@ void CKavorController::Run() {
         const std::optional<std::string> command = Take(c);
         if (!command)
             continue;
+        const CLineFaults::Fault fault = m_session.Take(*command);
+        if (fault.kind == CLineFaults::Kind::kMachineError && m_model)
+            m_model->FailNextMove();
         const std::string bytes = Answer(*command);
-        if (bytes.empty())
-            continue;
-        if (int delay = m_delayMs.load(); delay > 0)
+        if (int delay = m_delayMs.load(); delay > 0 && !bytes.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        Send(bytes);
+        std::lock_guard lock(m_sendMutex);
+        m_session.Deliver(fault, bytes);
     }
 }
 

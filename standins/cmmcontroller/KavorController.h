@@ -2,8 +2,11 @@
 
 #include "standins/cmmcontroller/ControllerLine.h"
 #include "standins/cmmcontroller/KavorControllerModel.h"
+#include "standins/cmmcontroller/KavorMachine.h"
+#include "standins/cmmcontroller/LineSession.h"
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -11,7 +14,8 @@
 namespace cmm_standin {
 
 // A Kavor controller at the far end of a pseudo-terminal, with the answers of one plausible
-// machine; it can also answer late and send bytes unasked.
+// machine; it can also answer late and send bytes unasked. Given a machine model it answers as
+// that machine does, and its session logs the line and injects the planned faults.
 class CKavorController : public CKavorControllerModel {
 public:
     CKavorController();
@@ -22,12 +26,18 @@ public:
     void SetReplyDelayMs(int ms) { m_delayMs = ms; }
     // Bytes the controller sends without being asked.
     void SendUnasked(const std::string& bytes);
+    // Call before the driver connects. folder: the controller's files (empty: none).
+    void UseMachine(CMachineModel& machine, const std::string& folder);
+    CLineSession& Session() { return m_session; }
 
 private:
     void Run();
     void Send(const std::string& bytes);
 
     CControllerLine m_line;
+    CLineSession m_session{m_line};
+    CMachineModel* m_model = nullptr;
+    std::unique_ptr<CKavorMachine> m_machine;
     std::mutex m_sendMutex;
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_stop{false};

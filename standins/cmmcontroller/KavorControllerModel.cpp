@@ -3,6 +3,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
 #include "standins/cmmcontroller/ControllerLine.h"
+#include "standins/cmmcontroller/KavorMachine.h"
 
 namespace cmm_standin {
 
@@ -145,6 +146,8 @@ std::string CKavorControllerModel::Answer(const std::string& command) {
         queued->second.pop_front();
         return bytes;
     }
+    if (m_machine)
+        return m_machine->Answer(command);
     if (command.size() == 1 && command[0] != 0x02)
         return std::string(); // clear errors, E-stop and the communication modes get no answer
     auto reply = m_replies.find(command);

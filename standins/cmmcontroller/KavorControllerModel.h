@@ -17,6 +17,8 @@ class Clock;
 
 namespace cmm_standin {
 
+class CKavorMachine;
+
 // The command side of a simulated controller of the Kavor command language, whatever line it sits
 // on (a pseudo-terminal, a socket): it splits what it receives into control bytes and "\r\n"-ended
 // command lines, records each with the time it came, and says what to answer from a table of
@@ -53,6 +55,9 @@ public:
     void SetSilent(bool silent) { m_silent = silent; }
     // Text commands are repeated before their reply.
     void SetEcho(bool echo) { m_echo = echo; }
+    // From now on the machine answers every command that is not scripted (queued, muted) here,
+    // in place of the table.
+    void SetMachine(CKavorMachine* machine) { m_machine = machine; }
 
     std::vector<std::string> Commands() const;
     std::vector<Received> Log() const;
@@ -82,6 +87,7 @@ private:
     std::string m_line;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_echo{false};
+    CKavorMachine* m_machine = nullptr;
 };
 
 } // namespace cmm_standin

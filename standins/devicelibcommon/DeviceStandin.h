@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/StandinMark.h"
+
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -64,8 +66,10 @@ private:
 // The simulated device of this library.
 DeviceStandin& Standin();
 
-// The entry points through which a test scripts a stand-in library and reads its log.
+// The entry points through which a test scripts a stand-in library and reads its log, and the mark
+// that tells the driver loading it that its readings are simulated.
 #define DEVICE_STANDIN_CONTROL_ENTRY_POINTS                                                                  \
+    FW_STANDIN_LIBRARY("simulated device library")                                                           \
     extern "C" __attribute__((visibility("default"))) const char* StandinScript(const char* text) {          \
         return Standin().ScriptText(text);                                                                   \
     }                                                                                                        \

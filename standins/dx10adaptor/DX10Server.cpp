@@ -1,6 +1,7 @@
 // The DX10SDKAdaptor in-process server: the adaptor class of the DX10 USB box.
 
 #include "framework/core/ComponentServer.h"
+#include "framework/core/StandinMark.h"
 #include "standins/dx10adaptor/DX10Adaptor.h"
 
 namespace {
@@ -23,3 +24,4 @@ const fw::ComponentServer& Server() {
 } // namespace
 
 FW_COMPONENT_SERVER_ENTRY_POINTS(Server)
+FW_STANDIN_LIBRARY("simulated DX10 adaptor")

@@ -1,6 +1,7 @@
 // The QMXVolcomp in-process server: the QMX map converter.
 
 #include "framework/core/ComponentServer.h"
+#include "framework/core/StandinMark.h"
 #include "standins/qmxvolcomp/QmxVolcomp.h"
 
 namespace {
@@ -16,3 +17,4 @@ const fw::ComponentServer& Server() {
 } // namespace
 
 FW_COMPONENT_SERVER_ENTRY_POINTS(Server)
+FW_STANDIN_LIBRARY("simulated QMX map converter")

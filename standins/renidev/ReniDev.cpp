@@ -2,6 +2,7 @@
 // real one holds its card.
 
 #include "instruments/renishaw/ReniDev.h"
+#include "framework/core/StandinMark.h"
 #include "standins/renidev/ReniDevSimulation.h"
 
 #include <charconv>
@@ -74,6 +75,8 @@ int Value(const char* function, const char* name, double* out) {
 }
 
 } // namespace
+
+FW_STANDIN_LIBRARY("simulated Renishaw device library")
 
 extern "C" {
 

@@ -1,6 +1,7 @@
 // The TKVolcomp in-process server: the map, correction-map and point classes.
 
 #include "framework/core/ComponentServer.h"
+#include "framework/core/StandinMark.h"
 #include "standins/tkvolcomp/TkCompMap.h"
 #include "standins/tkvolcomp/TkPoint.h"
 #include "standins/tkvolcomp/TkVolcomp.h"
@@ -22,3 +23,4 @@ const fw::ComponentServer& Server() {
 } // namespace
 
 FW_COMPONENT_SERVER_ENTRY_POINTS(Server)
+FW_STANDIN_LIBRARY("simulated TKVolcomp map converter")

@@ -1,6 +1,7 @@
 // The VTXAPP stand-in server: the application and point classes that the bridge creates by ProgID.
 
 #include "framework/core/ComponentServer.h"
+#include "framework/core/StandinMark.h"
 #include "standins/vtxapp/VtxObject.h"
 
 namespace {
@@ -28,3 +29,4 @@ const fw::ComponentServer& Server() {
 } // namespace
 
 FW_COMPONENT_SERVER_ENTRY_POINTS(Server)
+FW_STANDIN_LIBRARY("simulated Ventrix automation")

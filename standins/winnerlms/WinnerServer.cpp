@@ -5,6 +5,7 @@
 #include "framework/core/ComponentHost.h"
 #include "framework/core/ComponentRegistration.h"
 #include "framework/core/DispatchObject.h"
+#include "framework/core/StandinMark.h"
 #include "standins/winnerlms/SimManager.h"
 #include "standins/winnerlms/SimulatedLaser.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 const char kKey[] = "Software\\WinnerLMS";
 const char kValue[] = "Library";
+// Tells this library's entry from one the maker's library would make, even while the file is gone.
+const char kIdentityValue[] = "Simulation";
+const char kIdentity[] = "WinnerLMS stand-in of Orvane";
 
 // The one laser on the simulated serial line, shared by every manager of this library.
 CSimulatedLaser& Laser() {
@@ -22,6 +26,8 @@ CSimulatedLaser& Laser() {
 } // namespace
 
 #define WINNER_EXPORT extern "C" __attribute__((visibility("default")))
+
+FW_STANDIN_LIBRARY("simulated 6-D laser library")
 
 WINNER_EXPORT CSimMgrLMS* WinnerCreateManager() {
     return new CSimManager(Laser());
@@ -35,6 +41,7 @@ WINNER_EXPORT int DllRegisterServer(fw::ComponentRegistration* r) {
     if (!r)
         return int(fw::ComResult::Fail);
     r->SetValue(kKey, kValue, r->ModulePath());
+    r->SetValue(kKey, kIdentityValue, kIdentity);
     return int(fw::ComResult::Ok);
 }
 

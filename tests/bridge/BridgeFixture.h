@@ -143,6 +143,7 @@ protected:
     }
 
     std::string Standins() const { return m_folder + "/Standins"; }
+    fw::ComponentRegistry& Registry() { return *m_registry; }
 
     fw::MemorySettingsStore settings;
     fw::ScriptedPrompt prompt;

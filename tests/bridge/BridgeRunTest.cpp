@@ -4,9 +4,12 @@
 #include "cmm/ventrix/ProtocolVentrix.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
+#include "instruments/api6d/LaserApi6D.h"
 #include "instruments/offline/LaserOffline.h"
 #include "runs/DataColl1D.h"
+#include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
+#include "tests/instruments/api6d/StandinLaser.h"
 #include "tests/runs/RunFixture.h"
 
 #include <QElapsedTimer>
@@ -123,6 +126,49 @@ TEST_F(BridgeRun, AManualMachineIsGuidedOnTheUserInterfaceThread) {
     EXPECT_GE(shown, 4) << "out to -70 and -40, back to -70 and -100";
     EXPECT_EQ(PositionsX(axis, RUN_OUTWARD), (std::vector<float>{-100, -70, -40}));
     EXPECT_EQ(Moves(), 0);
+}
+
+// A 6-D run: the worker drives the machine through a bridge object of its own, connected on its
+// thread, while the laser is used as it is; afterwards the window thread has the CMM back.
+TEST_F(BridgeRun, A6dRunOnTheVentrixCmmCompletes) {
+    api6dtest::StandinLaser winner;
+    std::string error;
+    ASSERT_EQ(Registry().RegisterServer(WINNERLMS_LIBRARY, &error), fw::ComResult::Ok) << error;
+    CLaserApi6D laser6d;
+    const std::string config = winner.WriteConfig("Laser Config Files/Lab.cnf", "01/15/2020");
+    laser6d.SetConfigFile(config.substr(0, config.size() - 4));
+    ASSERT_EQ(laser6d.Connect(), 1) << laser6d.GetErrorCause();
+    ASSERT_EQ(laser6d.Initialize(), 1) << laser6d.GetErrorCause();
+    CRunDeviceSet devices6d{&cmm, nullptr, &laser6d, nullptr};
+
+    // A 6-D template plans all three axes, so each has its speed and acceleration.
+    for (enAxisOfMeasurement aom : {AOM_X, AOM_Y, AOM_Z}) {
+        CAxisData planned = runfakes::MakeLine(aom, -100.0, -40.0, 30.0);
+        planned.SetPerVel(50);
+        planned.SetPerAccel(50);
+        plan.GetAxisList().push_back(planned);
+    }
+    CAxisData axis = plan.GetAxisList().front();
+    ASSERT_EQ(cmm.Connect(1), CMM_ONLINE) << cmm.GetLastError();
+    CDataColl6D run(&devices6d);
+    ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, 103 + 16, "SN1", 0));
+    QElapsedTimer waited;
+    waited.start();
+    while (!sink.Count(fw::msg::kRun6dFinished) && !sink.Count(fw::msg::kRun6dAborted) &&
+           waited.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::vector<std::string> told;
+    for (const auto& call : prompt.Calls())
+        told.push_back(call.text);
+    ASSERT_EQ(sink.Count(fw::msg::kRun6dFinished), 1u) << ::testing::PrintToString(told);
+    EXPECT_TRUE(run.DataCollFinished(false));
+    EXPECT_EQ(cmm.IsConnected(), 1u) << "the driver is taken back";
+    tagCMMPOS at;
+    EXPECT_EQ(cmm.GetPosition(at), CMM_READY) << "on the window thread again: " << cmm.GetLastError();
+    for (int kind = 0; kind < kNoOfDataTypes; ++kind)
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, kind), RUN_COMPLETE) << kind;
+    EXPECT_EQ(PositionsX(axis, RUN_OUTWARD), (std::vector<float>{-100, -70, -40}));
+    EXPECT_GE(Moves(), 5) << "to the start, two steps out, two back";
 }
 
 } // namespace

@@ -206,8 +206,7 @@ TEST_F(Bridge, VolcompAsksOnlyWhenItChanges) {
     EXPECT_EQ(prompt.Calls()[0].title, "Volcomp Setting");
     EXPECT_EQ(prompt.Calls()[0].text,
               "This Cmm interface can not automatically switch volcomp ON\n\nYou should "
-              "ensure that Ventrix is configured correctly. For details refer to the help "
-              "system");
+              "ensure that Ventrix is configured correctly.");
     EXPECT_EQ(Setting("Volcomp"), "True");
     EXPECT_EQ(Text(DISPID_CMMSERIALNO), "12345678");
 }

@@ -32,13 +32,29 @@ FakeProgramPath::~FakeProgramPath() {
 }
 
 void FakeProgramPath::Install(const std::string& name, Stdin input, int exitCode) {
+    Write(name, input, exitCode, false);
+}
+
+void FakeProgramPath::InstallWaiting(const std::string& name, Stdin input, int exitCode) {
+    Write(name, input, exitCode, true);
+}
+
+void FakeProgramPath::Release(const std::string& name) const {
+    std::ofstream(m_folder + "/" + name + ".release");
+}
+
+void FakeProgramPath::Write(const std::string& name, Stdin input, int exitCode, bool waits) {
     const std::string path = m_folder + "/" + name;
+    std::remove((path + ".release").c_str());
     {
         std::ofstream script(path);
+        // Its input is read first, as a mail program takes the message before it hands it on.
         script << "#!/bin/sh\n"
-               << "printf '%s\\n' \"$@\" > '" << path << ".args'\n"
-               << (input == kReadsInput ? "cat > '" + path + ".stdin'\n" : std::string()) << "exit "
-               << exitCode << "\n";
+               << (input == kReadsInput ? "cat > '" + path + ".stdin'\n" : std::string())
+               << "printf '%s\\n' \"$@\" > '" << path << ".args.new' && mv '" << path << ".args.new' '"
+               << path << ".args'\n"
+               << (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string())
+               << "exit " << exitCode << "\n";
     }
     chmod(path.c_str(), 0755);
 }

@@ -17,6 +17,10 @@ public:
 
     enum Stdin { kIgnoresInput, kReadsInput };
     void Install(const std::string& name, Stdin input = kIgnoresInput, int exitCode = 0);
+    // As Install, but the program ends only once the test releases it (a mail program that hangs,
+    // or one that takes its time); it has started once Args is not empty.
+    void InstallWaiting(const std::string& name, Stdin input = kIgnoresInput, int exitCode = 0);
+    void Release(const std::string& name) const;
     // What the program received; empty when it never ran.
     std::string Args(const std::string& name) const;
     std::string Input(const std::string& name) const;
@@ -25,6 +29,8 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
+    void Write(const std::string& name, Stdin input, int exitCode, bool waits);
+
     std::string m_folder;
     std::string m_oldPath;
 };

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -235,6 +236,16 @@ TEST_F(DocumentDialogs, FixtureImportShowsCurrentImportAndResult) {
     Click(dialog, "ok");
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetChoice(), 1);
+}
+
+TEST_F(DocumentDialogs, TheDataSelectionIsWideEnoughForItsTitle) {
+    CDlgSelectData dialog(CDataSelection{}, 0);
+    dialog.SetTitle("Select Data for Errormap Calculation...");
+    ShowWindow(dialog);
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_GT(dialog.width(), QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + 100)
+        << "the title and the title bar's buttons";
 }
 
 TEST_F(DocumentDialogs, SelectAllOfARunTicksOnlyTheTypesWithData) {

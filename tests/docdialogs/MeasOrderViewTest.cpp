@@ -130,9 +130,19 @@ TEST(ViewMeasOrder, SelectionPreselectsAndReportsThePairToTheDataPage) {
     EXPECT_EQ(page.Count(fw::msg::kMeasOrderSelection), 2u);
     EXPECT_EQ(page.Records()[1].message.wParam, DT_YAW);
 
+    // After a run of the pair chosen, the list shows it again chosen rather than the pair to
+    // continue with.
+    view.ConfigureSelect(true);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(2));
+    EXPECT_EQ(view.GetSelectedDataType(), DT_YAW);
+    ASSERT_EQ(page.Count(fw::msg::kMeasOrderSelection), 3u);
+    EXPECT_EQ(page.Records()[2].message.wParam, DT_YAW);
+    view.ConfigureSelect();
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1)) << "without keeping: the pair to continue with";
+
     // No data page open: the choice is kept, nothing is sent.
     view.SetDataPage([] { return static_cast<fw::MessageSink*>(nullptr); });
     ClickRow(list, 0);
     EXPECT_EQ(view.GetSelectedDataType(), DT_LINEAR);
-    EXPECT_EQ(page.Count(fw::msg::kMeasOrderSelection), 2u);
+    EXPECT_EQ(page.Count(fw::msg::kMeasOrderSelection), 4u);
 }

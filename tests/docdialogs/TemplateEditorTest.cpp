@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <map>
 
 using namespace dialog_driver;
 
@@ -174,7 +175,8 @@ TEST_F(TemplateEditor, IncompleteOrOutOfRangeDataWritesNothing) {
     Type(Get<QComboBox>("creator")->lineEdit(), "ab");
     Click(Get<QPushButton>("ok"));
     ASSERT_EQ(prompts.prompt.Calls().size(), 1u);
-    EXPECT_NE(prompts.Texts()[0].find("   -> General template data\n"), std::string::npos);
+    EXPECT_NE(prompts.Texts()[0].find("   -> General template data: Creator needs at least 3 characters\n"),
+              std::string::npos);
     EXPECT_EQ(prompts.prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
     EXPECT_TRUE(dialog.isVisible());
 
@@ -240,6 +242,64 @@ TEST_F(TemplateEditor, ConstantsAndLimitsFromTheConnectedCmm) {
     ASSERT_TRUE(read);
     EXPECT_EQ(read->GetCmmConst(1), 2000.456);
     EXPECT_EQ(read->GetCmmConst(0), 520.25);
+}
+
+TEST_F(TemplateEditor, ATemplateForTheConnectedCmmOpensWithItsTravelConstantsAndTempCompAndFitsIt) {
+    // The CMM compensates with its temperature sensors (the linear model).
+    class SensingCmm : public ScriptedCmm {
+    public:
+        enCMMStatus GetTempComp(enTempCompType& type) override {
+            type = TEMPCOMP_SENSORS;
+            return CMM_READY;
+        }
+    } cmm;
+    dialog.SetCmmSource([&cmm] { return static_cast<CCMMCtrl*>(&cmm); });
+    CCmmCalibrationTemplate start;
+    start.SetGeneralInfo("", "", "", "Offline", "");
+    dialog.SetTemplate(start);
+    dialog.SetStartFromCmm(true);
+    Show(&dialog);
+
+    EXPECT_EQ(Get<QComboBox>("model")->currentIndex(), 0);
+    EXPECT_TRUE(Get<QRadioButton>("tempLinear")->isChecked());
+    EXPECT_EQ(Get("vmax")->text(), "520.250");
+    EXPECT_EQ(Get("maxAccel")->text(), "2000.456");
+    EXPECT_EQ(Get<QComboBox>("family")->currentText(), "Offline");
+    // Rows Y, Z, X of the model, each with its travel of the offline CMM.
+    const std::map<std::string, std::pair<std::string, std::string>> travel = {
+        {"X - Axis", {"150", "-250"}}, {"Y - Axis", {"200", "-200"}}, {"Z - Axis", {"50", "-250"}}};
+    const auto expectTravel = [&] {
+        ASSERT_EQ(dialog.Table().Count(), 3);
+        for (const CTemplateTable::Row& row : dialog.Table().Rows()) {
+            EXPECT_EQ(row[CTemplateTable::kPosLimit], travel.at(row[CTemplateTable::kName]).first);
+            EXPECT_EQ(row[CTemplateTable::kNegLimit], travel.at(row[CTemplateTable::kName]).second);
+        }
+    };
+    expectTravel();
+    EXPECT_EQ(Get("positive")->text(), "200") << "the fields show row 0";
+
+    // Another model replaces the rows, and the travel comes again.
+    prompts.prompt.QueueAnswer(fw::IDYES);
+    Choose(Get<QComboBox>("model"), 1);
+    expectTravel();
+
+    // Completed and saved, the template is one the wizard offers for this CMM.
+    Type(Get<QLineEdit>("configuration"), "C");
+    Type(Get<QComboBox>("creator")->lineEdit(), "abc");
+    for (int row = 0; row < Table()->topLevelItemCount(); ++row) {
+        ClickRow(Table(), row);
+        Choose(Get<QComboBox>("roll"), 0);
+    }
+    Click(Get<QPushButton>("ok"));
+    ASSERT_FALSE(dialog.GetWrittenPath().empty()) << (prompts.Texts().empty() ? "" : prompts.Texts().back());
+    auto read = ReadBack(dialog.GetWrittenPath());
+    ASSERT_TRUE(read);
+    tagCMMLIMITS limits;
+    cmm.GetLimits(limits, enLimitsType(0));
+    tagCMMAXES vel, accel;
+    cmm.GetMaxVel(vel.x, vel.y, vel.z, vel.w, vel.a5, vel.a6);
+    cmm.GetMaxAccel(accel.x, accel.y, accel.z, accel.w, accel.a5, accel.a6);
+    EXPECT_EQ(read->CmmMismatches(limits, vel, accel, TEMPCOMP_SENSORS), std::vector<std::string>{});
 }
 
 TEST_F(TemplateEditor, CmmButtonsNeedAConnectedCmm) {

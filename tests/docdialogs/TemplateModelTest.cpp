@@ -193,9 +193,13 @@ TEST(TemplateBuilder, CompletenessLines) {
         Filled t(0);
         t.fields.creator = "ab";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
-        EXPECT_EQ(t.message, head + "   -> General template data\n");
+        EXPECT_EQ(t.message, head + "   -> General template data: Creator needs at least 3 characters\n");
         t.fields.creator = "abc";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Built);
+        t.fields.family = " ";
+        t.fields.configuration = "";
+        EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
+        EXPECT_EQ(t.message, head + "   -> General template data: Family is empty, Configuration is empty\n");
     }
     {
         Filled t(0);
@@ -208,10 +212,10 @@ TEST(TemplateBuilder, CompletenessLines) {
         t.table.Rows()[2][T::kW1] = "";
         t.table.Rows()[2][T::kAccel] = "";
         EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Incomplete);
-        EXPECT_EQ(t.message,
-                  head + "   -> Select a TempComp Model\n   -> CMM Constants\n"
-                         "   -> High speed data collection parameters\n   -> Z - Axis data: Incr., Roll\n"
-                         "   -> X - Axis data: % Accel.\n     -> X - Axis weight factors\n");
+        EXPECT_EQ(t.message, head + "   -> Select a TempComp Model\n   -> CMM Constants: VMAX\n"
+                                    "   -> High speed data collection parameters: Filter\n"
+                                    "   -> Z - Axis data: Incr., Roll\n"
+                                    "   -> X - Axis data: % Accel.\n     -> X - Axis weight factors\n");
     }
     {
         CTemplateFields fields;
@@ -285,6 +289,22 @@ TEST(TemplateBuilder, ARowWithoutAStepIsRefused) {
             << c.increment << " " << c.startOffset << " " << c.stopOffset;
         EXPECT_EQ(t.message, c.message);
     }
+}
+
+// A row with more steps than a run can take is refused when the template is built, and the
+// preview says so rather than a clamped count.
+TEST(TemplateBuilder, ARowWithMoreStepsThanARunTakesIsRefused) {
+    Filled t(0);
+    T::Row& row = t.table.Rows()[0];
+    ASSERT_EQ(row[T::kName], "Y - Axis");
+    row[T::kIncrement] = "0.00000001";
+    row[T::kTolerance] = "2";
+    const std::string preview = StepsPreview(row, t.fields.incrementCorrection);
+    EXPECT_EQ(preview.rfind("The Y - Axis would take ", 0), 0u) << preview;
+    EXPECT_EQ(preview.find("2147483647"), std::string::npos) << preview;
+    EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::NoSteps);
+    EXPECT_EQ(t.message, preview) << "the same text when OK is pressed";
+    EXPECT_NE(t.message.find("a run takes at most 100000"), std::string::npos);
 }
 
 TEST(TemplateBuilder, NegativeIncrementRoundTrip) {

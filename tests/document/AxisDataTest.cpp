@@ -1,9 +1,12 @@
 #include "document/AxisData.h"
+#include "document/StepCheck.h"
 #include "tests/document/AxisRecordBytes.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <vector>
 
 using archive_bytes::AxisFields;
@@ -59,6 +62,39 @@ CAxisData AxisWithLength(double length, double increment, uint32_t startOffset =
 }
 
 } // namespace
+
+TEST(AxisData, SameMeasurementsAreTheSameStepsAndMeasuredCounts) {
+    const CAxisData measured = AxisWithRun(1, {0.001, 0.002}, {0.003, 0.004});
+    struct Case {
+        const char* what;
+        std::function<void(CAxisData&)> change;
+        bool same;
+    };
+    const Case cases[] = {
+        {"a copy", [](CAxisData&) {}, true},
+        // What a run that never measured leaves behind.
+        {"the plan and the temperatures of another run",
+         [](CAxisData& a) {
+             a.SetRequiredSteps(2, 10);
+             a.SetTempReading(2, DT_LINEAR, 0, 21.5);
+         },
+         true},
+        {"one value",
+         [](CAxisData& a) {
+             a.SetAt(1, a.FindIndex(1, 0, RUN_OUTWARD), XStep(0, 0.5), RUN_OUTWARD, DTB_LINEAR, 0, 0);
+         },
+         false},
+        {"a step more", [](CAxisData& a) { a.AddTail(2, XStep(0, 0.1), RUN_OUTWARD, DTB_LINEAR); }, false},
+        {"the run removed", [](CAxisData& a) { a.RemoveAll(1); }, false},
+        {"its count marked complete", [](CAxisData& a) { a.SetCompletedSteps(2, 4, DT_LINEAR); }, false},
+    };
+    for (const Case& c : cases) {
+        CAxisData other = measured;
+        c.change(other);
+        EXPECT_EQ(measured.HasSameMeasurements(other), c.same) << c.what;
+        EXPECT_EQ(other.HasSameMeasurements(measured), c.same) << c.what;
+    }
+}
 
 TEST(AxisData, ConstructorsGiveTheDefaults) {
     const CAxisData a;
@@ -541,4 +577,38 @@ TEST(AxisData, LongRunsGrowAtEitherEndAndKeepTheirOrder) {
     shorter.RemoveAll(0);
     EXPECT_TRUE(shorter.GetAt(0, last, RUN_OUTWARD) == CStepData());
     EXPECT_EQ(shorter.InsertAfter(0, last, XStep(0, 1), RUN_OUTWARD), 0);
+}
+
+// A line is run only when it has from one step to as many as a run can take; the operator reads
+// which it is, an increment that is negative or not a number named as such rather than as 0 mm.
+TEST(AxisData, TheStepCheckRefusesLinesNoRunCanMake) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct Case {
+        const char* what;
+        double length, increment;
+        const char* says; // empty: the line can be run
+    } cases[] = {
+        {"an increment of 0.00000001 mm", 400.0, 0.00000001,
+         "The axis would take 40000000000 steps in each direction of a run (a travel of 400.000 mm at an "
+         "increment of 1e-08 mm); a run takes at most 100000."},
+        {"an increment of 1e-300 mm", 400.0, 1e-300, "The axis would take 4e+302 steps"},
+        {"a travel of 1e20 mm", 1e20, 25.0, "The axis would take 4e+18 steps"},
+        {"one step more than a run takes", 100001.0, 1.0, "The axis would take 100001 steps"},
+        {"as many steps as a run takes", 100000.0, 1.0, ""},
+        {"a negative increment", 400.0, -25.0, "The increment of the axis is negative (-25 mm)"},
+        {"an increment that is no number", 400.0, nan, "The increment of the axis is not a number"},
+        {"a travel that is no number", nan, 25.0, "The limits of the axis are not numbers"},
+        {"no increment", 400.0, 0.0, "The increment of the axis is 0 mm"},
+        {"a travel shorter than the increment", 10.0, 25.0, "The axis has no step to measure"},
+        {"a plain line", 400.0, 25.0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const CAxisData axis = AxisWithLength(c.length, c.increment);
+        const std::string told = CStepCheck::NoStepText(axis);
+        if (*c.says == '\0')
+            EXPECT_EQ(told, "");
+        else
+            EXPECT_EQ(told.rfind(c.says, 0), 0u) << told;
+    }
 }

@@ -10,6 +10,8 @@
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,4 +280,58 @@ TEST(CalibrationTemplate, CmmLimitsAndCompatibility) {
     EXPECT_NEAR(neg, -499.4, 1e-6);
     t.GetAxisList()[2].GetLimits(pos, neg);
     EXPECT_EQ(pos, 0.0); // an axis measuring none is left alone
+}
+
+TEST(CalibrationTemplate, EachPropertyThatKeepsTheCmmOutIsNamedWithBothValues) {
+    CCmmCalibrationTemplate t;
+    // The deflection line repeats the Y axis's limits; its mismatch is named once.
+    t.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X"),
+                       fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION, "Y"),
+                       fixtures::PlannedAxis(AOM_Y, AT_DEFLECTION_LINE, "Y")};
+    t.SetCompModels(0, 1);
+    t.SetCmmConst(0, 520.0);
+    t.SetCmmConst(1, 800.0);
+    tagCMMAXES vel, accel;
+    vel.x = 520.0f;
+    accel.x = 800.0f;
+    const struct {
+        tagCMMLIMITS travel;
+        float vel, accel;
+        int32_t tempComp;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {Travel(500.5f, -500.5f), 520.4f, 800.0f, 1, {}},
+        {Travel(502.0f, -500.0f),
+         520.0f,
+         800.0f,
+         1,
+         {"Pos. SW Limit X: template 500.00 (+/- 1.00), CMM 502.00",
+          "Pos. SW Limit Y: template 500.00 (+/- 1.00), CMM 502.00"}},
+        {Travel(500.0f, -498.0f),
+         520.0f,
+         800.0f,
+         2,
+         {"Neg. SW Limit X: template -500.00 (+/- 1.00), CMM -498.00",
+          "Neg. SW Limit Y: template -500.00 (+/- 1.00), CMM -498.00",
+          "TempComp Model: template Linear, CMM Parametric"}},
+        {Travel(500.0f, -500.0f),
+         521.0f,
+         798.5f,
+         7,
+         {"TempComp Model: template Linear, CMM ?", "Max. Velocity X: template 520.00, CMM 521.00 mm/s",
+          "Max. Accel X: template 800.00, CMM 798.50 mm/s\xB2"}},
+        {Travel(std::nanf(""), -500.0f),
+         std::nanf(""),
+         800.0f,
+         1,
+         {"Pos. SW Limit X: template 500.00 (+/- 1.00), CMM nan",
+          "Pos. SW Limit Y: template 500.00 (+/- 1.00), CMM nan",
+          "Max. Velocity X: template 520.00, CMM nan mm/s"}},
+    };
+    for (const auto& c : cases) {
+        vel.x = c.vel;
+        accel.x = c.accel;
+        EXPECT_EQ(t.CmmMismatches(c.travel, vel, accel, c.tempComp), c.lines);
+        EXPECT_EQ(t.IsCmmCompatible(c.travel, vel, accel, c.tempComp), c.lines.empty());
+    }
 }

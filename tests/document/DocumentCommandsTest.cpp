@@ -124,7 +124,7 @@ TEST_F(DocumentCommands, DeletingRunZeroShiftsTheLaterRunsDownAndSurvivesTheFile
     prompt.QueueAnswer(fw::IDOK);
     ASSERT_TRUE(commands.OnCommand(cmd::kDeleteRun1));
     EXPECT_EQ(prompt.Calls().at(0).text,
-              "Please confirm to delete all data of run 1.\nNote: This will cause all "
+              "Please confirm to delete all data of run 1 of the X - Axis.\nNote: This will cause all "
               "data from higher \nrun numbers to be shifted down.");
     EXPECT_EQ(dialogs.notified, 1);
     EXPECT_TRUE(doc.IsModified());

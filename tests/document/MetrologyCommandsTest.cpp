@@ -177,6 +177,59 @@ TEST_F(MetrologyCommands, ACalibrationDocumentIsReplacedOnlyWhenTheOperatorAgree
     EXPECT_EQ(doc.GetCalInfo().GetFileBaseName(), "Metro");
 }
 
+// The test would take the controller's serial number into the calibration information of the
+// open document and store its runs beside those it holds: a document with measured data other than
+// this CMM's metrology tests is replaced only when the operator agrees, with the wizard's question.
+TEST_F(MetrologyCommands, ADocumentWithMeasuredDataIsReplacedOnlyWhenTheOperatorAgrees) {
+    const struct Case {
+        const char* what;
+        int32_t kind;
+        const char* serial;
+        bool measured;
+        bool asks;
+    } cases[] = {
+        {"measured runs of no kind", CCalInfo::kKindNone, "", true, true},
+        {"measured runs of another CMM's tests", CCalInfo::kKindMetrologyTest, "999", true, true},
+        {"measured runs of this CMM's tests", CCalInfo::kKindMetrologyTest, "12345678", true, false},
+        {"an empty document of no kind", CCalInfo::kKindNone, "", false, false},
+        {"an empty document of another CMM", CCalInfo::kKindMetrologyTest, "999", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(doc.NewDocument());
+        if (c.measured) {
+            CAxisData axis = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 1, 6);
+            doc.AddTailAxisData(&axis, false);
+        }
+        CCalInfo info = doc.GetCalInfo();
+        info.SetKind(c.kind);
+        info.SetCmmSerialNo(c.serial);
+        info.SetFileBaseName("Held");
+        doc.ModifyCalInfo(info);
+        doc.SetModifiedFlag(false);
+        const size_t shown = dialogs.shown.size();
+
+        prompt.Clear();
+        prompt.QueueAnswer(fw::IDNO);
+        ASSERT_TRUE(commands.OnCommand(cmd::kMetrologyAxisMeasurement));
+        if (c.asks) {
+            ASSERT_EQ(prompt.Calls().size(), 1u);
+            EXPECT_EQ(prompt.Calls()[0].text, CDocumentCommands::kCloseForMetrology);
+            EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_YESNO | fw::MB_ICONQUESTION));
+            EXPECT_EQ(doc.GetCalInfo().GetKind(), c.kind) << "No leaves the calibration information alone";
+            EXPECT_EQ(doc.GetCalInfo().GetCmmSerialNo(), c.serial);
+            EXPECT_EQ(doc.GetAxisCount(), 1);
+            EXPECT_EQ(dialogs.shown.size(), shown);
+        } else {
+            EXPECT_TRUE(prompt.Calls().empty()) << prompt.Calls().front().text;
+            EXPECT_EQ(doc.GetCalInfo().GetKind(), CCalInfo::kKindMetrologyTest);
+            EXPECT_EQ(doc.GetCalInfo().GetCmmSerialNo(), "12345678");
+            EXPECT_EQ(dialogs.shown.size(), shown + 1);
+        }
+    }
+}
+
 TEST_F(MetrologyCommands, TheAxisEditorWorksOnTheDisplayedAxisAndType) {
     CAxisData axis = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 1, 6);
     doc.AddTailAxisData(&axis, false);

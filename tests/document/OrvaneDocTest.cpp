@@ -8,18 +8,23 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/core/StringTable.h"
+#include "tests/common/NoFileMayGrow.h"
+#include "tests/common/SystemCallFaults.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 #include <deque>
+#include <fcntl.h>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -559,6 +564,25 @@ TEST_F(OrvaneDoc, FilePathOnlyFromASafeBaseName) {
     EXPECT_FALSE(doc.CreateFilePath());
 }
 
+TEST_F(OrvaneDoc, AnAxisHandedBackAsItWasIsNoChange) {
+    CCmmCalibrationTemplate plan;
+    plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X")};
+    doc.Initialize(plan, WizardInfo("SN9"), false);
+    doc.SetModifiedFlag(false);
+    CAxisData axis = doc.GetAxis(0);
+    doc.SetAxisData(&axis, false);
+    doc.SetAxisDataAt(0, axis, false);
+    EXPECT_FALSE(doc.IsModified());
+
+    axis.SetStartOffset(axis.GetStartOffset() + 1);
+    doc.SetAxisDataAt(0, axis, false);
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModifiedFlag(false);
+    axis.SetTempReading(0, DT_LINEAR, 0, 21.5);
+    doc.SetAxisData(&axis, false);
+    EXPECT_TRUE(doc.IsModified()) << "whatever its file holds counts";
+}
+
 TEST_F(OrvaneDoc, SetAxisDataReplacesTheFirstMatchOrAppends) {
     CCmmCalibrationTemplate plan;
     plan.GetAxisList() = {fixtures::PlannedAxis(AOM_X, AT_RIGID, "X1"),
@@ -848,30 +872,129 @@ TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsT
     EXPECT_TRUE(Paths::Exists(folder + "/SN1.ovd"));
 }
 
-TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessage) {
-    // The process file system refuses new files, whoever runs the test.
+TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSystemsReason) {
+    // The process file system refuses new files, whoever runs the test; a full disk refuses to let
+    // a file grow (here: no file may grow at all).
     struct Case {
-        const char* path;
+        std::string path;
         int32_t promptForPath;
         unsigned icon;
+        bool full;
     };
+    StartWizardDocument();
+    ASSERT_TRUE(doc.OnFileSave());
+    const std::string saved = doc.GetPathName();
     const Case cases[] = {
-        {"/proc/self/SN1.ovd", 1, fw::MB_ICONINFORMATION}, // a new file that cannot be made
-        {"/proc/self/comm", 0, fw::MB_ICONERROR},          // an existing file that cannot be replaced
+        {"/proc/self/SN1.ovd", 1, fw::MB_ICONINFORMATION, false}, // a new file that cannot be made
+        {"/proc/self/comm", 0, fw::MB_ICONERROR, false},          // an existing file that cannot be replaced
+        {saved, 0, fw::MB_ICONERROR, true},                       // a disk that is full
     };
     for (const Case& c : cases) {
         StartWizardDocument();
         doc.SetPathName(c.path);
         doc.SetPromptForPath(c.promptForPath);
         prompt.Clear();
-        EXPECT_FALSE(doc.OnFileSave()) << c.path;
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText}) << c.path;
-        if (!prompt.Calls().empty()) {
-            EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, c.icon) << c.path;
+        bool saved = true;
+        {
+            const std::optional<testing_support::NoFileMayGrow> full =
+                c.full ? std::optional<testing_support::NoFileMayGrow>(std::in_place) : std::nullopt;
+            saved = doc.OnFileSave();
         }
+        EXPECT_FALSE(saved) << c.path;
+        ASSERT_EQ(prompt.Calls().size(), 1u) << c.path;
+        const std::string text = prompt.Calls()[0].text;
+        const std::string head = kSaveFailedText + "\n\n" + c.path + "\n\nCause: ";
+        EXPECT_EQ(text.substr(0, head.size()), head) << text;
+        EXPECT_GT(text.size(), head.size() + 3) << "the system's reason: " << text;
+        if (c.full) {
+            EXPECT_EQ(text.substr(head.size()), fw::SystemErrorText(EFBIG));
+        }
+        EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, c.icon) << c.path;
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPromptForPath(), c.promptForPath);
     }
+}
+
+TEST_F(SaveCommand, AFileChangedByAnotherProgramIsNotOverwrittenWithoutAsking) {
+    StartWizardDocument();
+    ASSERT_TRUE(doc.OnFileSave());
+    const std::string path = doc.GetPathName();
+    // A second instance of the program on the same file.
+    COrvaneDoc other;
+    other.SetFileChooser(&chooser);
+    ASSERT_TRUE(other.OpenDocument(path));
+    other.SetModifiedFlag(true);
+    EXPECT_TRUE(other.OnFileSave()) << "unchanged on disk since it was opened: no question";
+    EXPECT_TRUE(prompt.Calls().empty());
+
+    // The first one deletes a run and saves; the second saves its own change.
+    CAxisData axis = doc.GetAxis(0);
+    axis.DeleteRun(0);
+    doc.SetAxisDataAt(0, axis, false);
+    prompt.QueueAnswer(fw::IDYES); // should the first be asked
+    ASSERT_TRUE(doc.OnFileSave());
+    ASSERT_EQ(prompt.Calls().size(), 1u) << "the second one's save was a change on disk too";
+    prompt.Clear();
+    const std::vector<uint8_t> firsts = FileBytes(path);
+    const std::string question =
+        fw::Format(COrvaneDoc::kChangedOnDisk, Paths::DisplayText(path, 200).c_str());
+
+    other.SetModifiedFlag(true);
+    prompt.QueueAnswer(fw::IDCANCEL);
+    EXPECT_FALSE(other.OnFileSave());
+    ASSERT_EQ(PromptTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_TYPEMASK, unsigned(fw::MB_YESNOCANCEL));
+    EXPECT_EQ(FileBytes(path), firsts) << "Cancel keeps what the other program saved";
+    EXPECT_TRUE(other.IsModified());
+
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDNO);
+    const std::string elsewhere = m_dataFolder + "/SN1 mine.ovd";
+    chooser.answers = {elsewhere};
+    EXPECT_TRUE(other.OnFileSave());
+    EXPECT_EQ(FileBytes(path), firsts) << "Save As leaves it too";
+    EXPECT_EQ(FileBytes(elsewhere), Image(other));
+    EXPECT_EQ(other.GetPathName(), elsewhere);
+
+    ASSERT_TRUE(other.OpenDocument(path));
+    ASSERT_TRUE(doc.OnFileSave()); // the first one saves again
+    other.SetModifiedFlag(true);
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_TRUE(other.OnFileSave());
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(FileBytes(path), Image(other)) << "Overwrite it";
+    prompt.Clear();
+    EXPECT_TRUE(other.OnFileSave());
+    EXPECT_TRUE(prompt.Calls().empty()) << "its own save is no change by another program";
+}
+
+TEST_F(SaveCommand, TemporaryFilesThatKilledSavesLeftGoWithTheNextSave) {
+    StartWizardDocument();
+    ASSERT_TRUE(doc.OnFileSave());
+    const std::string folder = m_dataFolder + "/SN1";
+    const auto leave = [&](const std::string& name, time_t age) {
+        WriteText(folder + "/" + name, std::string(1000, 'x'));
+        const timespec times[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
+        EXPECT_EQ(utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0), 0);
+    };
+    leave(".SN1.ovd.Ab12Cd", 7200);
+    leave(".copy.Ef34Gh", 7200);
+    leave(".SN1.ovd.Ij56Kl", 0); // another instance's save under way
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.OnFileSave());
+    EXPECT_FALSE(Paths::Exists(folder + "/.SN1.ovd.Ab12Cd"));
+    EXPECT_FALSE(Paths::Exists(folder + "/.copy.Ef34Gh"));
+    EXPECT_TRUE(Paths::Exists(folder + "/.SN1.ovd.Ij56Kl"));
+}
+
+TEST_F(SaveCommand, TheNumberedCopyIsMadeWhereHardLinksAreRefused) {
+    StartWizardDocument();
+    testing_support::SystemCallFaults::RefuseLinks(true);
+    const bool saved = doc.OnFileSave();
+    testing_support::SystemCallFaults::RefuseLinks(false);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(FileBytes(m_dataFolder + "/SN1/SN1#1.ovd"), Image(doc));
 }
 
 TEST_F(SaveCommand, SaveAsAndAnUntitledSaveAskForTheFile) {

@@ -28,6 +28,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 class CErrorMap {};
 
@@ -485,7 +486,8 @@ TEST_F(ZirImport, DamagedFilesFailWithTheirMessage) {
         {"stop beyond the positive limit",
          [&] { return replace(good, "Y Stop Position: 490", "Y Stop Position: 501"); }, kCorrupt},
         {"a start that is no number",
-         [&] { return replace(good, "Z Start Position: -490.000000", "Z Start Position: nan"); }, kCorrupt},
+         [&] { return replace(good, "Z Start Position: -490.000000", "Z Start Position: nan"); },
+         "Line 19, field \"Z Start Position\": \"nan\" is not a finite number.\nNothing was imported."},
         {"a negative velocity", [&] { return replace(good, "Velocity: 20", "Velocity: -20"); }, kCorrupt},
         {"optics line without its tabs",
          [&] { return replace(good, "Y Axis:\t110.500000\t", "Y Axis:\t110.500000 "); }, kWrongFormat},
@@ -516,6 +518,103 @@ TEST_F(ZirImport, DamagedFilesFailWithTheirMessage) {
     CTransAsciiOrvane t;
     EXPECT_FALSE(t.ImportAsciiData(Path("none.txt")));
     EXPECT_EQ(t.GetErrorText(), ImportError(Path("none.txt"), std::strerror(ENOENT)));
+}
+
+TEST_F(ZirImport, AFieldThatIsNoFiniteNumberRefusesTheImportNamingTheLineAndTheField) {
+    zir::File kVern;
+    kVern.runType = 1;
+    kVern.deflectionAxis = 1;
+    const std::string good = zir::File().Text();
+    struct Case {
+        std::string text;
+        std::string from, to; // the first "from" in the text becomes "to"
+        std::string field, value;
+    };
+    const Case cases[] = {
+        // The measured position of the first pair of the X axis.
+        {good, "\n-400.001000 ", "\nabc ", "measured position", "abc"},
+        {good, "\n-400.001000 ", "\nnan ", "measured position", "nan"},
+        {good, "\n-400.001000 ", "\n1e400 ", "measured position", "1e400"},
+        {good, "\n-400.0000\n", "\n-400.0000 mm\n", "nominal position", "-400.0000 mm"},
+        {good, "X Negative Limit: -500.000000", "X Negative Limit: abc", "X Negative Limit", "abc"},
+        {good, "Y Increment size: 100.000000", "Y Increment size: inf", "Y Increment size", "inf"},
+        {good, "W Expansion Coefficient: 0", "W Expansion Coefficient: 0x", "W Expansion Coefficient", "0x"},
+        {good, "X = 10.000000  Y =", "X = ten  Y =", "start position X", "ten"},
+        {good, "Y Axis:\t110.500000\t", "Y Axis:\tNaN\t", "Y Axis X", "NaN"},
+        {good, "Z\t1\t1\t1\t2\t1\t1", "Z\t1\t1\t1\tx\t1\t1", "Z Ro status", "x"},
+        {good, "Acceleration: 30", "Acceleration: 30.5", "Acceleration", "30.5"},
+        {kVern.Text(), "DATA_PITCH 3.1 3.2", "DATA_PITCH 3.1 three", "DATA_PITCH coefficient 2", "three"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        std::string text = c.text;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        text.replace(at, c.from.size(), c.to);
+        // The line of the field: the one the replaced text ends in.
+        const size_t end = at + c.to.size() - (c.to.back() == '\n' ? 1 : 0);
+        const int line = int(std::count(text.begin(), text.begin() + long(end), '\n')) + 1;
+        CTransAsciiOrvane t;
+        EXPECT_FALSE(Import(t, text));
+        EXPECT_EQ(
+            t.GetErrorText(),
+            ImportError(Path("zir.txt"),
+                        "Line " + std::to_string(line) + ", field \"" + c.field + "\": \"" + c.value +
+                            "\" is not " +
+                            (c.field == "Acceleration" || c.field == "Z Ro status" ? "a whole" : "a finite") +
+                            " number.\nNothing was imported."));
+    }
+
+    // Through the document's command: nothing of the file reaches the document.
+    COrvaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::vector<uint8_t> before = Image(doc);
+    std::string text = good;
+    text.replace(text.find("\n-400.001000 "), 13, "\nabc ");
+    WriteText(Path("words.txt"), text);
+    prompt.Clear();
+    EXPECT_FALSE(CTransAsciiOrvane::ImportIntoDocument(doc, Path("words.txt")));
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_NE(prompt.Calls()[0].text.find("field \"measured position\": \"abc\""), std::string::npos);
+    EXPECT_EQ(Image(doc), before);
+}
+
+TEST_F(ZirImport, OnlyARegularFileWithinTheBoundOfItsFilesIsRead) {
+    // A FIFO without a writer would block a plain open for ever; a device would never end.
+    ASSERT_EQ(mkfifo(Path("pipe.txt").c_str(), 0600), 0);
+    for (const std::string& path : {Path("pipe.txt"), std::string("/dev/zero")}) {
+        CTransAsciiOrvane t;
+        EXPECT_FALSE(t.ImportAsciiData(path));
+        EXPECT_EQ(t.GetErrorText(), ImportError(path, "It is not a regular file."));
+    }
+    // Far larger than any ZIR file: refused before it is read (a sparse file takes no disk).
+    WriteText(Path("huge.txt"), zir::File().Text());
+    ASSERT_EQ(truncate(Path("huge.txt").c_str(), (off_t(16) << 20) + 1), 0);
+    CTransAsciiOrvane t;
+    EXPECT_FALSE(t.ImportAsciiData(Path("huge.txt")));
+    EXPECT_EQ(t.GetErrorText(), ImportError(Path("huge.txt"), "The file is larger than 16 MB."));
+}
+
+TEST_F(ZirImport, ASerialNumberWithASlashNamesASafeFileAndTheDocumentCanBeSaved) {
+    COrvaneDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (const char* serial : {"12/345", "../up", "a\\b"}) {
+        SCOPED_TRACE(serial);
+        zir::File f;
+        f.serial = serial;
+        WriteText(Path("zir.txt"), f.Text());
+        ASSERT_TRUE(CTransAsciiOrvane::ImportIntoDocument(doc, Path("zir.txt")));
+        const std::string safe = fw::Paths::SafeComponent(serial);
+        EXPECT_TRUE(fw::Paths::IsSafeComponent(safe));
+        EXPECT_EQ(doc.GetCalInfo().GetCmmSerialNo(), serial) << "the record keeps the serial number";
+        EXPECT_EQ(doc.GetCalInfo().GetFileBaseName(), safe);
+        EXPECT_EQ(doc.GetPathName(), m_dataFolder + "/" + safe + "/" + safe + ".ovd");
+        prompt.Clear();
+        EXPECT_TRUE(doc.OnFileSave());
+        EXPECT_TRUE(fw::Paths::Exists(doc.GetPathName()));
+        doc.SetModifiedFlag(false);
+    }
+    EXPECT_EQ(doc.GetCalInfo().GetFileBaseName(), "a_b");
 }
 
 TEST_F(ZirImport, FileCutAtAnyLineFailsWithAMessage) {

@@ -55,7 +55,11 @@ TEST_F(ControllerTransferTest, KavorCmpFileGoesToTheControllerOnTheLentPort) {
                                         std::to_string(ZeroFixtureFile().size()) + " bytes"}));
     EXPECT_EQ(ControllerFile(3, "VOLCOMP.CMP"), ZeroFixtureFile());
     ExpectLentAndReturned(cmm, 3);
-    EXPECT_TRUE(prompt.Calls().empty());
+    // The operator is told that the map is in the controller.
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text,
+              "The compensation file\n" + Path("m.cmp") + "\nwas sent to the controller.");
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
     ASSERT_EQ(chooser.requests.size(), 1u);
     const CFileChooser::Request& r = chooser.requests[0];
     EXPECT_EQ(r.title, "Browse for Volumetric Compensation File...");
@@ -127,8 +131,10 @@ TEST_F(ControllerTransferTest, QmxMapGoesWithTheConfigurationOfTheMachineAnswere
                 fw::Format("TKVolcomp.Volcomp.DownLoadASCIIFile %s: COM3 sent QMXCFG.ASC, %zu bytes",
                            config.c_str(), ReadFileText(config).size())}));
         EXPECT_EQ(ControllerFile(3, "QMXCFG.ASC"), ReadFileText(config));
-        ASSERT_EQ(prompt.Calls().size(), 1u);
+        ASSERT_EQ(prompt.Calls().size(), 2u);
         EXPECT_EQ(prompt.Calls()[0].text, "Is this an ELVAN machine");
+        EXPECT_EQ(prompt.Calls()[1].text,
+                  "The compensation file\n" + Path("m.dat") + "\nwas sent to the controller.");
         EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_YESNO | fw::MB_ICONQUESTION));
         ExpectLentAndReturned(cmm, 3);
     }
@@ -184,7 +190,10 @@ TEST_F(ControllerTransferTest, BrenmoorMapsGoOutConvertedAndComeBackWithTheContr
     EXPECT_EQ(clock.Sleeps(), std::vector<unsigned>{5000});
     ExpectLentAndReturned(cmm, 3);
     ASSERT_NE(ControllerFile(3, "BRENMOOR.MAP"), "<missing>");
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The compensation file\n" + Path("m.cmp") +
+                                                      "\nwas sent to the controller."});
 
+    prompt.Clear();
     cmm.calls.clear();
     ASSERT_EQ(Upload(cmm, "up.cmp"), 1);
     ExpectLentAndReturned(cmm, 3);
@@ -273,8 +282,10 @@ TEST_F(ControllerTransferTest, AControllerThatDoesNotComeBackIsReportedAfterTheT
     EXPECT_EQ(Download(cmm, "m.cmp"), 1);
     ExpectLentAndReturned(cmm, 3);
     EXPECT_EQ(PromptTexts(),
-              std::vector<std::string>{"The CMM could not be connected again on port 3.\nUse the "
-                                       "Equipment manager to connect to the machine!"});
+              (std::vector<std::string>{"The CMM could not be connected again on port 3.\nUse the "
+                                        "Equipment manager to connect to the machine!",
+                                        "The compensation file\n" + Path("m.cmp") +
+                                            "\nwas sent to the controller."}));
     EXPECT_EQ(ControllerFile(3, "VOLCOMP.CMP"), ZeroFixtureFile());
 }
 

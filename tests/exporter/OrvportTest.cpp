@@ -6,9 +6,13 @@
 #include "errormap/VolCompFile.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "tests/common/ScopedEnvVar.h"
+#include "tests/common/TestHome.h"
 #include "tests/exporter/ExportFixture.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,13 +20,45 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 using namespace exporter_test;
 
+extern char** environ;
+
 namespace {
+
+// Runs the program with the arguments and gives its exit status, with what it printed.
+int RunProgram(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    const std::string folder = testing_support::MakeTempFolder("run");
+    const std::string outFile = folder + "/out", errFile = folder + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    std::vector<uint8_t> bytes;
+    fw::ReadFileBytes(outFile, bytes);
+    out.assign(bytes.begin(), bytes.end());
+    fw::ReadFileBytes(errFile, bytes);
+    err.assign(bytes.begin(), bytes.end());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
 
 const std::string kNotExported = "The VolComp file could not be exported.";
 const std::string kReadOnlyText =
@@ -151,6 +187,10 @@ TEST_F(Orvport, TheDialogIsATitledDialogThatOkConfirmsAndEscapeCancels) {
     COrvportDlg dialog;
     ExpectDialogFrame(&dialog);
     EXPECT_EQ(dialog.TextLabel()->text(), "The VolCompFile will now be generated.");
+    // The program's icon in its title bar, as the main program shows it.
+    ASSERT_FALSE(dialog.windowIcon().isNull());
+    EXPECT_EQ(dialog.windowIcon().pixmap(QSize(32, 32)).toImage(),
+              QIcon(":/orvane.svg").pixmap(QSize(32, 32)).toImage());
     EXPECT_TRUE(dialog.OkButton()->isDefault());
     EXPECT_EQ(dialog.findChildren<QPushButton*>().size(), 1);
 
@@ -245,4 +285,22 @@ TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
               0u)
         << prompts[0];
     EXPECT_EQ(prompts[1], kNotExported);
+}
+
+TEST(OrvportProgram, HelpAndVersionNeedNoDisplayAndWithoutOneItSaysSo) {
+    // As started from a terminal without a display: the window system would end the program.
+    const testing_support::ScopedEnvVar display("DISPLAY", "");
+    const testing_support::ScopedEnvVar wayland("WAYLAND_DISPLAY", "");
+    const testing_support::ScopedEnvVar platform("QT_QPA_PLATFORM", "");
+    std::string out, err;
+    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM, "--help"}, out, err), 0) << err;
+    EXPECT_EQ(out, COrvportApp::kHelp);
+    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM, "-h"}, out, err), 0) << err;
+    EXPECT_EQ(out.rfind("Usage: Orvport", 0), 0u);
+    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM, "--version"}, out, err), 0) << err;
+    EXPECT_EQ(out, "Orvport 1.0.0.1\n");
+    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM}, out, err), 1);
+    EXPECT_EQ(err, "Orvport: there is no display to show its windows on (DISPLAY is not set); start it in a "
+                   "desktop session or under xvfb-run.\n");
+    EXPECT_TRUE(out.empty());
 }

@@ -1,21 +1,24 @@
 #include "framework/core/ComponentSetup.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Paths.h"
 
+#include "tests/common/NoFileMayGrow.h"
 #include "tests/common/TestHome.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
-#include <sys/resource.h>
 
 using namespace fw;
+using ::testing::HasSubstr;
 
 namespace {
 
 const ComponentSetup::Shipped kGauge{"OrvTestServer.so", "OrvTest.Gauge.1\\CLSID", ""};
+const char kGaugeClass[] = "{9A424B47-D057-4EFD-9EDE-E52115B9D25F}";
 
 // A copy of the test server in a folder of its own stands for a build tree that may be cleaned.
 class ComponentSetupTest : public ::testing::Test {
@@ -26,6 +29,7 @@ protected:
         m_build = testing_support::MakeTempFolder("build");
         m_install = testing_support::MakeTempFolder("install");
         std::filesystem::copy_file(ORVTESTSERVER_LIBRARY, m_build + "/OrvTestServer.so");
+        std::filesystem::copy_file(ORVTESTSERVER_LIBRARY, m_install + "/OrvTestServer.so");
         m_registry = std::make_unique<ComponentRegistry>(m_store);
     }
     void TearDown() override { ComUninit(); }
@@ -37,6 +41,16 @@ protected:
         auto entry = m_registry->FindClass(classId);
         return entry ? entry->library : std::string();
     }
+    std::string Canonical(const std::string& path) {
+        return std::filesystem::weakly_canonical(path).string();
+    }
+    // Points the entry of the gauge's class at another library, as a damaged store has it.
+    void PointGaugeAt(const std::string& library) {
+        ASSERT_TRUE(m_registry->Store().Update([&](ComponentStore::Keys& keys) {
+            keys[std::string("CLSID\\") + kGaugeClass + "\\InprocServer32"][""] = library;
+            return true;
+        }));
+    }
 
     std::string m_store, m_build, m_install;
     std::unique_ptr<ComponentRegistry> m_registry;
@@ -46,62 +60,142 @@ protected:
 
 TEST_F(ComponentSetupTest, EntryOfACleanedBuildIsPointedAtTheProgramsOwnCopy) {
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
-    std::filesystem::copy_file(ORVTESTSERVER_LIBRARY, m_install + "/OrvTestServer.so");
     std::filesystem::remove(m_build + "/OrvTestServer.so");
 
     const auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
-    EXPECT_TRUE(outcome.dropped.empty());
     ASSERT_EQ(outcome.registered.size(), 1u);
-    EXPECT_EQ(std::filesystem::canonical(LibraryOf("OrvTest.Gauge")),
-              std::filesystem::canonical(m_install + "/OrvTestServer.so"));
+    ASSERT_EQ(outcome.repaired.size(), 1u);
+    EXPECT_THAT(outcome.repaired[0], HasSubstr("is missing"));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
 }
 
-TEST_F(ComponentSetupTest, EntryWhoseLibraryIsGoneIsDroppedAndNamedOnce) {
+TEST_F(ComponentSetupTest, ADamagedEntryOfTheProgramsServerIsRegisteredAgainAndToldOnce) {
+    // A library that exists but is no component server, and another component server.
+    const std::string notAServer = m_build + "/libnot-a-server.so";
+    ASSERT_TRUE(WriteFileAtomic(notAServer, std::string("\x7f"
+                                                        "ELF, but not really")));
+    const struct {
+        std::string library;
+        const char* fault;
+    } cases[] = {
+        {"/etc/passwd", "is no loadable component server"},
+        {notAServer, "is no loadable component server"},
+        {QMXVOLCOMP_LIBRARY, "is another server"},
+        {m_build + "/gone.so", "is missing"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(m_registry->RegisterServer(m_install + "/OrvTestServer.so"), ComResult::Ok);
+        PointGaugeAt(c.library);
+        auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+        ASSERT_EQ(outcome.repaired.size(), 1u) << c.library;
+        EXPECT_THAT(outcome.repaired[0], HasSubstr(c.library + ", which " + c.fault)) << c.library;
+        EXPECT_THAT(outcome.repaired[0], HasSubstr("registered again from " + m_install)) << c.library;
+        EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
+
+        outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+        EXPECT_TRUE(outcome.repaired.empty()) << "a repair is told once";
+        EXPECT_TRUE(outcome.registered.empty());
+    }
+}
+
+TEST_F(ComponentSetupTest, EntriesTheProgramDidNotMakeAreKeptEvenWhileTheirLibraryIsGone) {
+    // A maker's component under the shipped server's ProgID, its library missing for this start.
+    const std::string makers = "/opt/maker/lib/OrvTestServer.so";
+    const std::string makerClass = "{11111111-2222-3333-4444-555555555555}";
+    // The other classes of the server stand for servers nobody ships, whose build tree was cleaned.
+    ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
+    ASSERT_TRUE(m_registry->Store().Update([&](ComponentStore::Keys& keys) {
+        keys["OrvTest.Gauge.1\\CLSID"][""] = makerClass;
+        keys["CLSID\\" + makerClass + "\\InprocServer32"][""] = makers;
+        return true;
+    }));
+    std::filesystem::remove(m_build + "/OrvTestServer.so");
+    ComponentStore::Keys before;
+    ASSERT_TRUE(m_registry->Store().Read(before));
+
+    const auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    EXPECT_TRUE(outcome.repaired.empty());
+    EXPECT_TRUE(outcome.registered.empty()) << "the program's copy never takes the maker's place";
+    ComponentStore::Keys after;
+    ASSERT_TRUE(m_registry->Store().Read(after));
+    EXPECT_EQ(after, before) << "nothing is removed or pointed elsewhere";
+    EXPECT_EQ(LibraryOf("OrvTest.Gauge.1"), makers);
+    EXPECT_NE(LibraryOf("OrvTest.FreeGauge"), "");
+}
+
+TEST_F(ComponentSetupTest, AStoreThatCannotBeReadIsSetAsideAndMadeAnew) {
+    const std::string bytes = std::string("\x01\x9f\xff[\n=\x00garbage", 14);
+    for (const bool folder : {false, true}) {
+        std::filesystem::remove_all(std::filesystem::path(m_store).parent_path());
+        std::filesystem::create_directories(std::filesystem::path(m_store).parent_path());
+        if (folder)
+            std::filesystem::create_directory(m_store);
+        else
+            ASSERT_TRUE(WriteFileAtomic(m_store, bytes));
+        ComponentStore::Keys keys;
+        ASSERT_FALSE(m_registry->Store().Read(keys)) << folder;
+
+        auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+        ASSERT_EQ(outcome.repaired.size(), 1u) << folder;
+        EXPECT_THAT(outcome.repaired[0], HasSubstr("could not be read")) << folder;
+        const std::string aside = m_store + ".unreadable-";
+        std::string asideName;
+        for (const auto& entry :
+             std::filesystem::directory_iterator(std::filesystem::path(m_store).parent_path()))
+            if (entry.path().string().rfind(aside, 0) == 0)
+                asideName = entry.path().string();
+        ASSERT_FALSE(asideName.empty()) << folder;
+        EXPECT_THAT(outcome.repaired[0], HasSubstr(asideName));
+        if (folder) {
+            EXPECT_TRUE(Paths::IsFolder(asideName));
+        } else {
+            std::vector<uint8_t> kept;
+            ASSERT_TRUE(ReadFileBytes(asideName, kept));
+            EXPECT_EQ(std::string(kept.begin(), kept.end()), bytes) << "nothing of it is lost";
+        }
+        EXPECT_TRUE(m_registry->Store().Read(keys));
+        EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
+
+        outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+        EXPECT_TRUE(outcome.repaired.empty()) << "a repair is told once";
+    }
+}
+
+TEST_F(ComponentSetupTest, ARepairThatCannotBeWrittenIsNotReportedAsDone) {
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
     std::filesystem::remove(m_build + "/OrvTestServer.so");
 
-    const auto first = ComponentSetup::Ensure(*m_registry, m_install, {});
-    ASSERT_EQ(first.dropped.size(), 3u); // the three classes of the server
-    EXPECT_NE(first.dropped[0].find("OrvTestServer.so"), std::string::npos);
-    EXPECT_EQ(LibraryOf("OrvTest.Gauge"), "");
-    EXPECT_EQ(LibraryOf("OrvTest.FreeGauge"), "");
-    EXPECT_FALSE(m_registry->FindTypeLibrary("{622341B5-9F1B-4C7E-BCEF-A17103CF1366}", "1.0"));
+    // No file may grow, so the store reads but cannot be written.
+    const auto outcome = [&] {
+        const testing_support::NoFileMayGrow full;
+        return ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    }();
 
-    const auto second = ComponentSetup::Ensure(*m_registry, m_install, {});
-    EXPECT_TRUE(second.dropped.empty());
-}
-
-TEST_F(ComponentSetupTest, EntriesAreNotReportedAsRemovedWhenTheStoreCannotBeWritten) {
-    ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
-    std::filesystem::remove(m_build + "/OrvTestServer.so");
-
-    // No file may grow, so the store reads but cannot be written, whoever runs the test.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    const rlimit none{0, before.rlim_max};
-    const auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {});
-    setrlimit(RLIMIT_FSIZE, &before);
-    signal(SIGXFSZ, oldHandler);
-
-    EXPECT_TRUE(outcome.dropped.empty());
+    EXPECT_TRUE(outcome.repaired.empty());
+    EXPECT_TRUE(outcome.registered.empty());
     ASSERT_EQ(outcome.failed.size(), 1u);
     EXPECT_NE(outcome.failed[0].find(m_store), std::string::npos) << outcome.failed[0];
-    EXPECT_NE(LibraryOf("OrvTest.Gauge"), "") << "the entry is still there";
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_build + "/OrvTestServer.so"))
+        << "the entry is still there";
 }
 
 TEST_F(ComponentSetupTest, UnregisteredShippedServerIsRegisteredAndAWorkingOneIsLeftAlone) {
-    std::filesystem::copy_file(ORVTESTSERVER_LIBRARY, m_install + "/OrvTestServer.so");
     auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
     ASSERT_EQ(outcome.registered.size(), 1u);
-    EXPECT_EQ(std::filesystem::canonical(LibraryOf("OrvTest.Gauge")),
-              std::filesystem::canonical(m_install + "/OrvTestServer.so"));
+    EXPECT_TRUE(outcome.repaired.empty()) << "a first registration is no repair";
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
 
     // Registered elsewhere and still there: the program does not take it over.
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
     outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
     EXPECT_TRUE(outcome.registered.empty());
-    EXPECT_EQ(std::filesystem::canonical(LibraryOf("OrvTest.Gauge")),
-              std::filesystem::canonical(m_build + "/OrvTestServer.so"));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_build + "/OrvTestServer.so"));
+}
+
+TEST_F(ComponentSetupTest, AClassServedByAStandinSaysSo) {
+    ASSERT_EQ(m_registry->RegisterServer(m_install + "/OrvTestServer.so"), ComResult::Ok);
+    ASSERT_EQ(m_registry->RegisterServer(QMXVOLCOMP_LIBRARY), ComResult::Ok);
+    EXPECT_TRUE(m_registry->ServedByStandin("QMXVolcomp.Volcomp"));
+    EXPECT_FALSE(m_registry->ServedByStandin("OrvTest.Gauge"));
+    EXPECT_FALSE(m_registry->ServedByStandin("Nobody.Registered"));
 }

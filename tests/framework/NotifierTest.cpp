@@ -74,4 +74,21 @@ TEST(Notifier, FailuresComeBackWithTheirReason) {
     EXPECT_EQ(missing.error, "sendmail could not be started: No such file or directory");
 }
 
+TEST(Notifier, AProgramStillRunningAfterItsTimeHasNotSentTheNotice) {
+    testing_support::FakeProgramPath path;
+    for (const char* program : {Notifier::kMailProgram, Notifier::kDesktopProgram})
+        path.InstallWaiting(program, testing_support::FakeProgramPath::kReadsInput);
+    const struct {
+        const char* destination;
+        const char* program;
+    } cases[] = {{"lab@plant.example", Notifier::kMailProgram}, {"local", Notifier::kDesktopProgram}};
+    for (const auto& c : cases) {
+        const Notifier::Result r = Notifier::Send(c.destination, "Axis done.", 50);
+        path.Release(c.program);
+        EXPECT_FALSE(r.sent) << c.program;
+        EXPECT_EQ(r.error, std::string(c.program) +
+                               " did not end within 0.05 s; whether the notice went is not known.");
+    }
+}
+
 } // namespace

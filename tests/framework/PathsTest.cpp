@@ -46,6 +46,20 @@ TEST(Paths, SafeComponents) {
         EXPECT_FALSE(Paths::IsSafeComponent(bad)) << bad;
 }
 
+TEST(Paths, ANameFromOutsideIsMadeOneSafeComponent) {
+    const struct {
+        const char* name;
+        const char* safe;
+    } cases[] = {{"SN1", "SN1"}, {"a.b", "a.b"}, {"12/345", "12_345"}, {"a\\b", "a_b"},    {"../up", "___up"},
+                 {"..", "__"},   {".", "_"},     {"a..b", "a__b"},     {"x\n\x7f", "x__"}, {"", ""}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(Paths::SafeComponent(c.name), c.safe) << c.name;
+        if (*c.safe) {
+            EXPECT_TRUE(Paths::IsSafeComponent(Paths::SafeComponent(c.name))) << c.name;
+        }
+    }
+}
+
 TEST(FileIO, AtomicWriteReplacesWholeAndKeepsPermissions) {
     const std::string dir = testing_support::MakeTempFolder("io");
     const std::string file = dir + "/doc.ovd";

@@ -1,7 +1,9 @@
 #include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/qt/BackgroundCalls.h"
 #include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
@@ -187,6 +189,52 @@ TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(PumpUntil([&] { return box.Calls().size() == 2; }));
     EXPECT_TRUE(fired);
     EXPECT_EQ(box.Calls()[1].text, "The last action was stopped by an error:\n\ntimer");
+}
+
+TEST(GuardedApplication, EveryCaughtExceptionGoesToTheEventLogWithItsText) {
+    ScriptedPrompt box;
+    CaptureEventLog log;
+    AppContext context;
+    context.prompt = &box;
+    context.eventLog = &log;
+    ScopedContext scope(context);
+    FailingHandler window;
+    // The second comes while the report of the first is still to be shown: it gets no box of its own,
+    // but the log has it.
+    QEvent first(FailingHandler::kFail);
+    QEvent second(FailingHandler::kFail);
+    QCoreApplication::sendEvent(&window, &first);
+    QCoreApplication::sendEvent(&window, &second);
+    ASSERT_TRUE(PumpUntil([&] { return !box.Calls().empty(); }));
+    EXPECT_EQ(box.Calls().size(), 1u);
+    const CaptureEventLog::Entry entry{"An action was stopped by an error: the fixture file ended early",
+                                       kEventError, 0};
+    EXPECT_EQ(log.Entries(), (std::vector<CaptureEventLog::Entry>{entry, entry}));
+}
+
+TEST(BackgroundCalls, WorkRunsOffTheWindowThreadAndItsResultOnIt) {
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> release{false};
+    std::thread::id workThread, resultThread;
+    bool delivered = false;
+    qt::BackgroundCalls calls;
+    calls.Run([&]() -> qt::BackgroundCalls::Result {
+        workThread = std::this_thread::get_id();
+        while (!release)
+            std::this_thread::yield();
+        return [&] {
+            resultThread = std::this_thread::get_id();
+            delivered = true;
+        };
+    });
+    // The call came back while the work still waits.
+    EXPECT_TRUE(calls.Busy());
+    EXPECT_FALSE(delivered);
+    release = true;
+    ASSERT_TRUE(PumpUntil([&] { return delivered; }));
+    EXPECT_NE(workThread, windowThread);
+    EXPECT_EQ(resultThread, windowThread);
+    EXPECT_FALSE(calls.Busy());
 }
 
 TEST(BusyCursor, NestedWorkKeepsItAndAQuestionShowsTheArrow) {

@@ -1,4 +1,5 @@
 #include "framework/core/AppContext.h"
+#include "framework/core/ManualResetEvent.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/instruments/TestDevices.h"
 
@@ -191,5 +192,47 @@ TEST_F(CaptureTest, AReadingThatIsNoNumberAbortsTheStepInsteadOfAveragingIt) {
         EXPECT_EQ(value, -1) << c.what;
         ASSERT_EQ(prompt.Calls().size(), 1u) << c.what;
         EXPECT_EQ(prompt.Calls()[0].text, c.text) << c.what;
+    }
+}
+
+// A step of 2147483647 samples (a damaged line) is no step the operator must wait for: the run's
+// Abort ends the averaging at the next reading, and nothing is told.
+TEST_F(CaptureTest, AnAbortEndsTheAveragingOfAStepAtTheNextReading) {
+    // The CMM the capture reads: the operator aborts as the tenth reading is taken; after the
+    // thousandth it fails (so that a capture that never looks at the abort still ends).
+    class AbortingCmm : public ScriptedCmm {
+    public:
+        using ScriptedCmm::GetPosition;
+        fw::ManualResetEvent* abort = nullptr;
+        enCMMStatus GetPosition(tagCMMPOS& position) override {
+            if (positionReads == 9)
+                abort->Set();
+            return ScriptedCmm::GetPosition(position);
+        }
+    };
+    const int kSamples = std::numeric_limits<int>::max();
+    for (bool level : {false, true}) {
+        SCOPED_TRACE(level ? "level" : "laser");
+        prompt.Clear();
+        fw::ManualResetEvent abort;
+        AbortingCmm machine;
+        machine.abort = &abort;
+        machine.failPositionAt = 1000;
+        ScriptedLaser1D laser;
+        ScriptedLevel meter;
+        // The level reads the CMM once after its window: its readings stand for the positions here.
+        meter.failAt = 1000;
+        meter.readings = {0.0};
+        int result = -1;
+        if (level) {
+            abort.Set();
+            result = meter.Capture1Ddata(16, &machine, 0.5, kSamples, x, y, z, value, &abort);
+            EXPECT_EQ(meter.reads, 0);
+        } else {
+            result = laser.Capture1Ddata(1, &machine, 0.001, kSamples, x, y, z, value, &abort);
+            EXPECT_EQ(machine.positionReads, 10) << "no reading after the abort";
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_TRUE(prompt.Calls().empty()) << prompt.Calls().front().text;
     }
 }

@@ -23,7 +23,7 @@ std::string ReadText(const std::string& path) {
 
 } // namespace
 
-TEST(ErrorList, RepeatedErrorIsKeptOnceAndMakesTheListUnread) {
+TEST(ErrorList, RepeatedErrorIsKeptOnceAndReportedAgainAlone) {
     CDeviceLogs logs;
     logs.AddError("");
     EXPECT_EQ(logs.HasNewErrors(), 0);
@@ -39,10 +39,11 @@ TEST(ErrorList, RepeatedErrorIsKeptOnceAndMakesTheListUnread) {
     logs.AddError("C");
     EXPECT_EQ(logs.GetLastError(), "C\n");
 
-    // The same failure again is not a new entry, but the whole list is reported once more.
+    // The same failure again is not a new entry; it is reported once more, and only it: the
+    // operator's box after this command must not repeat the failures of earlier ones.
     logs.AddError("C");
     EXPECT_EQ(logs.HasNewErrors(), 1);
-    EXPECT_EQ(logs.GetLastError(), "A\nB\nC\n");
+    EXPECT_EQ(logs.GetLastError(), "C\n");
     EXPECT_EQ(logs.GetLastError(), "");
 }
 

@@ -3,8 +3,13 @@
 # prefix. Each runs from a fresh home under a real X server with a window manager; the operator's
 # keys export the document through the export program (".cmp") and through the map converter
 # (".dat"), while the USB laser, the 6-D laser and the Ventrix CMM reconnect at start on their
-# stand-ins. Without a display the program says so; --help and --version need none.
+# stand-ins; on the controller stand-in's Kavor controller the compensation file goes to the
+# controller. Without a display the program says so; --help and --version need none.
 set -euo pipefail
+if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
+    echo "FAIL: no release build in $1: build it with scripts/release (scripts/test does it first)" >&2
+    exit 1
+fi
 release=$(cd "$1" && pwd)
 work=$(mktemp -d)
 trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -16,6 +21,8 @@ out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane"
 [[ $out == Usage:\ Orvane* ]] || fail "--help printed: $out"
 out=$(env -u DISPLAY "$release/bin/Orvane" --version) || fail "--version did not exit 0"
 [[ $out == "Orvane 1.0" ]] || fail "--version printed: $out"
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvport" --help) || fail "Orvport --help did not exit 0"
+[[ $out == Usage:\ Orvport* ]] || fail "Orvport --help printed: $out"
 set +e
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" 2>&1 >/dev/null)
 status=$?
@@ -70,9 +77,9 @@ CONF
     [[ -s $home/.config/Trelmark/Standins/WinnerLMS/SIM6D-0001.cnf ]] || fail "$name: the 6-D laser found no configuration"
 }
 
-cat >"$work/drive.sh" <<'DRIVE'
-#!/usr/bin/env bash
-# Under the X server: the window manager, the program, and the keys an operator presses.
+cat >"$work/drive_lib.sh" <<'DRIVE'
+# What both sessions do under the X server: the window manager, the program with its document, and
+# the operator's keys.
 program=$1 home=$2
 openbox >/dev/null 2>&1 &
 sleep 1
@@ -101,43 +108,136 @@ waitfor() { # pattern seconds: a window whose title matches
     for _ in $(seq $(($2 * 5))); do xdotool search --name "$1" >/dev/null 2>&1 && return 0; sleep 0.2; done
     echo "no window \"$1\" among:"; xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; return 1
 }
-save_as() { # file
-    waitfor "^Export" 10 || exit 3
+choose() { # title file: a file dialog answered with the file
+    waitfor "$1" 10 || exit 3
     sleep 0.5
     xdotool key ctrl+a
-    xdotool type --delay 10 "$1"
+    xdotool type --delay 10 "$2"
     xdotool key Return
 }
+export_menu() { # keys: File > Export, then the keys of the entry
+    xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key "$@"
+}
 # File > Export > VolComp File...: the export program asks to go on.
-xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key v
-save_as "$home/out.cmp"
-waitfor "^Orvport$" 20 || exit 4
-sleep 1
-xdotool key Return
-for _ in $(seq 100); do [[ -s $home/out.cmp ]] && ! xdotool search --name "^Orvport$" >/dev/null 2>&1 && break; sleep 0.2; done
+export_volcomp() { # file
+    export_menu v
+    choose "^Export" "$1"
+    waitfor "^Orvport$" 20 || exit 4
+    sleep 1
+    xdotool key Return
+    for _ in $(seq 100); do [[ -s $1 ]] && ! xdotool search --name "^Orvport$" >/dev/null 2>&1 && break; sleep 0.2; done
+}
+# File > Exit, and the program ends.
+quit() {
+    xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key x
+    for _ in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+    if kill -0 $pid 2>/dev/null; then
+        xdotool search --name . getwindowname %@ 2>/dev/null | sort -u
+        kill $pid
+        echo "the program did not end"
+        exit 5
+    fi
+    wait $pid
+}
+DRIVE
+
+cat >"$work/drive.sh" <<'DRIVE'
+#!/usr/bin/env bash
+# The two exports, then Exit.
+source "$(dirname "$0")/drive_lib.sh"
+export_volcomp "$home/out.cmp"
 # File > Export > VolComp File (.dat): through the map converter component.
 sleep 1
-xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key Down Down Down Return
-save_as "$home/out.dat"
+export_menu Down Down Down Return
+choose "^Export" "$home/out.dat"
 for _ in $(seq 100); do [[ -s $home/out.dat ]] && break; sleep 0.2; done
 sleep 1
-# File > Exit.
-xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key x
-for _ in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-if kill -0 $pid 2>/dev/null; then
-    xdotool search --name . getwindowname %@ 2>/dev/null | sort -u
-    kill $pid
-    echo "the program did not end"
-    exit 5
-fi
-wait $pid
+quit
 DRIVE
 chmod +x "$work/drive.sh"
 
+# What the controller stand-in logged, checked as a sound session: no speed or acceleration of zero
+# or without a value, and every command answered once (the control bytes the controller never
+# answers, and commands a fault struck, aside).
+check_traffic() { # name log
+    awk -v name="$1" '
+        function finish() {
+            if (command != "" && !fault && !(command in silent) && answers != 1)
+                { printf "FAIL: %s: %d answers to %s\n", name, answers, command; bad = 1 }
+        }
+        BEGIN { silent["\\x03"]; silent["\\x05"]; silent["\\x0E"]; silent["\\x19"] }
+        /^<< / {
+            finish(); command = substr($0, 4); answers = 0; fault = 0
+            if (command ~ /^(MOVPAR|ACCEL) /) {
+                n = split(substr(command, index(command, " ") + 1), f, ",")
+                for (i = 1; i <= (command ~ /^MOVPAR/ ? 4 : 3); i++)
+                    if (f[i] == "" || f[i] + 0 <= 0) { printf "FAIL: %s: no speed in %s\n", name, command; bad = 1 }
+            }
+            next
+        }
+        /^>> / { answers++ }
+        /^!! / && !/unasked/ { fault = 1 }
+        END { exit bad }' "$2" || failures=$((failures + 1))
+}
+
+# ---- the Kavor controller on the controller stand-in ----
+# A session with the serial Kavor controller on COM5 played by the stand-in: the program connects it
+# at start, the operator exports the document's compensation file and downloads it to the
+# controller through File > Export > Download Comp File, which lends the line to the map component
+# and takes it back.
+controller_session() { # name program
+    local name=$1 program=$2 home="$work/$1-kavor"
+    mkdir -p "$home/.config/Trelmark" "$home/run"
+    chmod 700 "$home/run"
+    "$release/bin/orvane_demo_document" "$home/Demo.ovd"
+    "$release/bin/CmmControllerStandin" kavor --link "$home/controller" --log "$home/controller.log" \
+        --folder "$home/.config/Trelmark/Standins" --time-scale 20 >"$home/standin.out" &
+    local standin=$!
+    for _ in $(seq 50); do [[ -e $home/controller ]] && break; sleep 0.1; done
+    cat >"$home/.config/Trelmark/Orvane.conf" <<CONF
+[Defaults]
+CommPortEquipType1=5
+CommPortEquipType9=1
+
+[Ports]
+COM5=$home/controller
+CONF
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+        XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive_controller.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
+        fail "$name kavor: the session ended with $?"; cat "$home/drive.log"
+    kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null || true
+
+    local downloaded="$home/.config/Trelmark/Standins/COM5/VOLCOMP.CMP"
+    [[ -s $home/out.cmp && $(head -1 "$home/out.cmp") == 129* ]] || fail "$name kavor: no VolComp file from the export program"
+    cmp -s "$home/out.cmp" "$downloaded" || fail "$name kavor: the controller does not hold the downloaded map"
+    grep -qx "CommPortEquipType1=5" "$home/.config/Trelmark/Orvane.conf" || fail "$name kavor: the controller did not stay connected"
+    # Connected at start, the line lent to the map component and taken back.
+    [[ $(grep -c '^<< \\x0E$' "$home/controller.log") -ge 2 && $(grep -c '^<< \\x05$' "$home/controller.log") -ge 1 ]] ||
+        fail "$name kavor: the driver did not lend its line and take it back"
+    check_traffic "$name kavor" "$home/controller.log"
+}
+
+cat >"$work/drive_controller.sh" <<'DRIVE'
+#!/usr/bin/env bash
+# The export, its download to the controller, then Exit.
+source "$(dirname "$0")/drive_lib.sh"
+export_volcomp "$home/out.cmp"
+# File > Export > Download Comp File, the sixth entry: the map goes to the controller.
+sleep 1
+export_menu Down Down Down Down Down Return
+choose "^Browse for Volumetric Compensation File" "$home/out.cmp"
+for _ in $(seq 100); do [[ -s $home/.config/Trelmark/Standins/COM5/VOLCOMP.CMP ]] && break; sleep 0.2; done
+sleep 2
+quit
+DRIVE
+chmod +x "$work/drive_controller.sh"
+
 session release "$release/bin/Orvane"
 session installed "$work/prefix/bin/Orvane"
+controller_session release "$release/bin/Orvane"
 if [[ $failures -gt 0 ]]; then
     echo "release program: $failures failure(s)"
     exit 1
 fi
-echo "release program: the built and the installed program export and connect their stand-ins"
+echo "release program: the built and the installed program export, connect their stand-ins and download a map to the controller stand-in"

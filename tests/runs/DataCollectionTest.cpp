@@ -261,6 +261,29 @@ TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
     }
 }
 
+// A line nobody could run to its end (an increment of 0.00000001 mm, or a travel of 1e20 mm) is
+// refused as the run starts, with the count it would take; no run starts.
+TEST_F(DataCollection, ALineWithMoreStepsThanARunTakesIsRefusedBeforeTheRun) {
+    for (bool sixD : {false, true})
+        for (double upper : {150.0, 1e20}) {
+            SCOPED_TRACE(sixD ? "6-D" : "1-D");
+            prompt.Clear();
+            sink.Clear();
+            std::unique_ptr<CDataCollection> run;
+            if (sixD)
+                run = std::make_unique<CDataColl6D>(&devices);
+            else
+                run = std::make_unique<CDataColl1D>(&devices);
+            CAxisData axis = MakeLine(AOM_X, -250, upper, upper > 1e3 ? 30.0 : 0.00000001);
+            EXPECT_FALSE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
+            EXPECT_FALSE(run->IsRunning());
+            ASSERT_EQ(PromptTexts().size(), 1u);
+            EXPECT_EQ(PromptTexts()[0].rfind("The X - Axis would take ", 0), 0u) << PromptTexts()[0];
+            EXPECT_NE(PromptTexts()[0].find("a run takes at most 100000"), std::string::npos);
+            EXPECT_TRUE(sink.Records().empty());
+        }
+}
+
 TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {
     CallTrace trace;
     cmm.threadSafe = 0;
@@ -299,7 +322,12 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
     path.Install(fw::Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput);
     path.Install(fw::Notifier::kDesktopProgram);
     fw::AppContext withNotices = fw::Context();
-    withNotices.sendNotice = fw::Notifier::SendNotice;
+    // The program sends off the window thread; here the outcome comes back at once.
+    withNotices.sendNotice = [](const std::string& destination, const std::string& text,
+                                fw::AppContext::NoticeDone done) {
+        const fw::Notifier::Result sent = fw::Notifier::Send(destination, text);
+        done(sent.sent, sent.error);
+    };
     fw::ScopedContext scope(withNotices);
 
     const std::string done1d =
@@ -339,12 +367,15 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
         prompt.Clear();
         EXPECT_TRUE(run->DataCollFinished(true));
 
-        ASSERT_EQ(prompt.Calls().size(), 1u);
-        EXPECT_THAT(prompt.Calls()[0].text, ::testing::StartsWith(c.shown)) << c.destination;
-        if (c.shown == c.text) {
-            EXPECT_EQ(prompt.Calls()[0].text, c.text);
+        // The operator's box with the notice, and before it the failure when the notice did not go.
+        const std::vector<fw::ScriptedPrompt::Call> calls = prompt.Calls();
+        ASSERT_EQ(calls.size(), c.shown == c.text ? 1u : 2u) << c.destination;
+        EXPECT_EQ(calls.back().text, c.text);
+        EXPECT_EQ(calls.back().style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
+        if (c.shown != c.text) {
+            EXPECT_THAT(calls[0].text, ::testing::StartsWith(c.shown)) << c.destination;
+            EXPECT_EQ(calls[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
         }
-        EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
         const bool mailed = c.program == fw::Notifier::kMailProgram;
         const bool shownOnDesktop = c.program == fw::Notifier::kDesktopProgram;
         EXPECT_EQ(path.Input(fw::Notifier::kMailProgram),

@@ -1,5 +1,6 @@
 // The 1-D run on its worker: what it measures where, how it stores it, and how it stops.
 #include "cmm/offline/ProtocolOffline.h"
+#include "errormap/ErrorMap.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
@@ -13,6 +14,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace runfakes;
 using ::testing::HasSubstr;
@@ -111,6 +114,9 @@ TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
     ASSERT_EQ(runStatus.size(), 30u);
     EXPECT_EQ(runStatus.front(), "Run 1 of 1: Executing step 0 of 13 of the out-run...");
     EXPECT_THAT(runStatus.back(), HasSubstr("of the in-run  (est."));
+    // The in-run's count goes up as it comes back, like the out-run's.
+    EXPECT_THAT(runStatus[15], HasSubstr("Executing step 0 of 13 of the in-run"));
+    EXPECT_THAT(runStatus[16], HasSubstr("Executing step 1 of 13 of the in-run"));
 
     const std::vector<std::string> stepStatus = StatusTexts(fw::msg::kRun1dStepStatusText, 1);
     ASSERT_GE(stepStatus.size(), 4u);
@@ -242,6 +248,26 @@ TEST_F(Run1D, PreparationFailuresTellTheOperator) {
                                        ",2\n\n.Advanced parameter setup incomplete!"});
 }
 
+TEST_F(Run1D, AValueThatIsNoTemperatureIsNeverStoredAsAReading) {
+    // Whatever a driver reports as read: not a number, infinite, below absolute zero.
+    RunCmm machine;
+    machine.impossibleTemps = {{2, std::nan("")}, {3, HUGE_VAL}, {4, -300.0}};
+    CCmmCalibrationTemplate t;
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        axis.SetTempReading(0, DT_LINEAR, sensor, 19.5);
+    int r0 = -1;
+    bool allDone = true;
+    ASSERT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
+    for (unsigned sensor = 0; sensor < 32; ++sensor)
+        EXPECT_DOUBLE_EQ(axis.GetTempReading(0, DT_LINEAR, sensor),
+                         sensor >= 1 && sensor <= 3 ? 19.5 : 20.0 + (sensor + 1) / 100.0)
+            << sensor;
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    for (const char* named : {"channel 2 (nan)", "channel 3 (inf)", "channel 4 (-300)"})
+        EXPECT_NE(prompt.Calls()[0].text.find(named), std::string::npos) << prompt.Calls()[0].text;
+}
+
 TEST_F(Run1D, TemperatureChannelThatFailsKeepsTheRunsReadingAndIsNamed) {
     RunCmm machine;
     machine.deadTempChannels = {6};
@@ -275,9 +301,49 @@ TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrEightRunsComplete));
     EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
-    EXPECT_EQ(prompt.Calls()[1].text, "PrepareDataCollection failed");
+    EXPECT_EQ(
+        prompt.Calls()[1].text,
+        "The data collection was not started: the CMM and the axis could not be made ready for the run.");
     EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     EXPECT_TRUE(cmm.moves.empty());
+}
+
+// The operator aborts run 7 of 8: the interrupted run is removed and no part of the error map, as
+// its file will have it, so the map is calculated from the axis at once (not only once reopened).
+TEST_F(Run1D, AnAbortLeavesAnAxisTheErrorMapTakesAtOnce) {
+    class AbortingCmm : public RunCmm {
+    public:
+        using CCMMCtrl::MoveTo;
+        fw::ManualResetEvent* stop = nullptr;
+        int abortAtMove = -1;
+        enCMMStatus MoveTo(float x, float y, float z, float w, int queue) override {
+            if (int(moves.size()) == abortAtMove)
+                stop->Set();
+            return RunCmm::MoveTo(x, y, z, w, queue);
+        }
+    };
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    axis.SetReqNoOfRuns(8);
+    for (int r = 0; r < 6; ++r) {
+        FillRun(axis, r, 14, DTB_ALL);
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            axis.SetUsageInEM(r, t, 1);
+    }
+    AbortingCmm machine;
+    machine.stop = &abort;
+    machine.abortAtMove = 5; // step 4 of the out-run of run 7
+    RunLaser1D meter;
+    CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+    ASSERT_EQ(Run(axis, devices, DTB_LINEAR), 1u);
+    EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+    EXPECT_EQ(axis.GetCount(6, RUN_OUTWARD), 0);
+
+    CErrorMap::Run averaged;
+    std::string message;
+    EXPECT_EQ(CErrorMap::Average(averaged, axis, message), 1) << message;
+    EXPECT_EQ(averaged.size(), 15u);
+    for (int t = 0; t < kNoOfDataTypes; ++t)
+        EXPECT_EQ(axis.GetRunStatus().IsUsedInEM(6, t), 0) << "kind " << t;
 }
 
 TEST_F(Run1D, WithEveryPlannedRunCompleteExactlyOneMoreRunIsMade) {
@@ -336,7 +402,8 @@ TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
         EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 4u);
         EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
-        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the interrupted run is removed";
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 4) << "the steps measured before the fault stay";
+        EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
         EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
     }
 }

@@ -93,7 +93,9 @@ TEST_F(Run6D, RecordingTaskFailuresEndTheStep) {
         meter.startResult = c.startResult;
         meter.taskStatus = c.status;
         meter.taskNeverEnds = c.neverEnds;
-        fw::ManualResetEvent stop(c.neverEnds);
+        // The operator aborts while the laser records.
+        fw::ManualResetEvent stop;
+        meter.abortWhenStarted = c.neverEnds ? &stop : nullptr;
         CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
         CStepData step;
         const size_t sleepsBefore = clock.Sleeps().size();
@@ -107,6 +109,31 @@ TEST_F(Run6D, RecordingTaskFailuresEndTheStep) {
             EXPECT_EQ(clock.Sleeps().size(), sleepsBefore + 1) << "only the dwell time";
         }
     }
+}
+
+// The dwell before a recording comes from the template (up to ten seconds in the editor, any
+// number in a damaged file): the run's Abort ends it, and no recording starts.
+TEST_F(Run6D, AnAbortEndsTheDwellBeforeTheRecording) {
+    fw::ManualResetEvent stop(true);
+    RunLaser6D meter;
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    CStepData step;
+    const uint64_t slept = clock.TotalSleptMs();
+    EXPECT_EQ(CDataColl6D::GetStepDataProc2(&sink, &cmm, &meter, axis, plan, stop, step, 4000000000u, ""), 1);
+    EXPECT_TRUE(meter.tasks.empty());
+    EXPECT_EQ(clock.TotalSleptMs(), slept) << "nothing of the dwell was waited";
+    EXPECT_TRUE(PromptTexts().empty());
+}
+
+// A wait for the CMM inside a step ends at the Abort, without a message.
+TEST_F(Run6D, AnAbortEndsTheWaitForTheCmm) {
+    fw::ManualResetEvent stop(true);
+    RunCmm machine;
+    machine.busyFromMove = 0;
+    machine.MoveTo(1.0f, 0.0f, 0.0f, 0.0f, 0);
+    enCMMStatus last = CMM_READY;
+    EXPECT_FALSE(CDataCollection::WaitForCmmReady(&machine, &last, &stop));
+    EXPECT_EQ(machine.statusPolls, 1) << "not thirty seconds of polls";
 }
 
 TEST_F(Run6D, WithEveryRunCompleteOneMoreIsPlannedAndAnAbortTakesItBack) {

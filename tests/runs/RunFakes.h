@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/CMMCtrl.h"
+#include "framework/core/ManualResetEvent.h"
 #include "instruments/Laser6D.h"
 #include "tests/instruments/TestDevices.h"
 
@@ -152,6 +153,7 @@ public:
     enCMMStatus accelResult = CMM_READY;
     enCMMStatus tempCompResult = CMM_READY;
     std::set<int> deadTempChannels;                // temperature channels (1 to 32) that do not answer
+    std::map<int, double> impossibleTemps;         // channels a careless driver hands over as read
     std::map<std::string, std::string> parameters; // the controller's values; a missing key fails to read
     CallTrace* trace = nullptr;
 
@@ -234,6 +236,8 @@ public:
         for (int c = 1; c <= 32; ++c)
             if (deadTempChannels.count(c))
                 AddError("The temperature of channel " + std::to_string(c) + " could not be read.");
+            else if (auto value = impossibleTemps.find(c); value != impossibleTemps.end())
+                temps[size_t(c - 1)] = value->second;
             else
                 temps[size_t(c - 1)] = 20.0 + c / 100.0;
         return deadTempChannels.empty() ? CMM_READY : CMM_COMM_WARNING;
@@ -366,7 +370,7 @@ public:
         return instr::kSuccess;
     }
     int Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y, double& z,
-                      double& value) override {
+                      double& value, const fw::ManualResetEvent* = nullptr) override {
         tagCMMAXES p;
         if (cmm->GetPosition(p) != CMM_READY)
             return 0;
@@ -405,6 +409,7 @@ public:
     int startResult = instr::kSuccess;
     std::deque<enTaskStatus> taskStatus; // answers before the task reports complete
     bool taskNeverEnds = false;
+    fw::ManualResetEvent* abortWhenStarted = nullptr; // the operator aborts as the recording starts
 
     std::vector<std::pair<unsigned, unsigned>> tasks; // (timer period, records)
     std::vector<unsigned> windowSizes;
@@ -468,6 +473,8 @@ public:
     }
     int StartRecTask(unsigned period, unsigned count) override {
         tasks.emplace_back(period, count);
+        if (abortWhenStarted)
+            abortWhenStarted->Set();
         return startResult;
     }
     enTaskStatus RecTaskStatus() override {

@@ -143,16 +143,21 @@ TEST_F(RunSteps, CheckEstopAsksUntilTheMachineIsStartedOrTheOperatorCancels) {
 }
 
 TEST_F(RunSteps, RunStatusTextPicksTheFormByDirectionAndEstimate) {
-    CDataCollection::UpdateRunStatus(&sink, 1, 2, 0, 13, 0, RUN_OUTWARD);
-    CDataCollection::UpdateRunStatus(&sink, 2, 2, 4, 13, 7, RUN_OUTWARD);
-    CDataCollection::UpdateRunStatus(&sink, 2, 2, 9, 13, 0, RUN_RETURN);
+    CDataCollection::UpdateRunStatus(&sink, 1, 2, 0, 13, 13, 0, RUN_OUTWARD);
+    CDataCollection::UpdateRunStatus(&sink, 2, 2, 4, 13, 13, 7, RUN_OUTWARD);
+    // The in-run starts at the far end (step 13) and counts up as it comes back.
+    CDataCollection::UpdateRunStatus(&sink, 2, 2, 13, 13, 13, 0, RUN_RETURN);
+    CDataCollection::UpdateRunStatus(&sink, 2, 2, 9, 13, 13, 0, RUN_RETURN);
+    CDataCollection::UpdateRunStatus(&sink, 2, 2, 0, 13, 13, 0, RUN_RETURN);
     // A run added after the required ones never reads "Run 2 of 1".
-    CDataCollection::UpdateRunStatus(&sink, 2, 1, 3, 13, 0, RUN_OUTWARD);
+    CDataCollection::UpdateRunStatus(&sink, 2, 1, 3, 13, 13, 0, RUN_OUTWARD);
     EXPECT_EQ(StatusTexts(fw::msg::kRunStatusText, 0),
               (std::vector<std::string>{
                   "Run 1 of 2: Executing step 0 of 13 of the out-run...",
                   "Run 2 of 2: Executing step 4 of 13 of the out-run (est. 7 min remaining)...",
-                  "Run 2 of 2: Executing step 9 of 13 of the in-run  (est. 0 min remaining)...",
+                  "Run 2 of 2: Executing step 0 of 13 of the in-run  (est. 0 min remaining)...",
+                  "Run 2 of 2: Executing step 4 of 13 of the in-run  (est. 0 min remaining)...",
+                  "Run 2 of 2: Executing step 13 of 13 of the in-run  (est. 0 min remaining)...",
                   "Run 2 of 2: Executing step 3 of 13 of the out-run...",
               }));
     for (const auto& r : sink.Records())

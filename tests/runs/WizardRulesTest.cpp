@@ -19,17 +19,20 @@
 #include "runs/CalWizardStart.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/DataPageRules.h"
+#include "runs/LocalTimeText.h"
 #include "runs/RangeVerifyRules.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/TestDevices.h"
 #include "tests/runs/WizardTemplates.h"
 
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 
 using Checks = CCalInfoChecks;
+using ::testing::HasSubstr;
 using wizard_test::OfflineTemplate;
 
 namespace {
@@ -95,6 +98,52 @@ TEST(CalInfoChecks, TheTemplateListKeepsCompatibleFilesAndNamesUnreadableOnes) {
     EXPECT_EQ(Checks::LoadTemplate(folder, Checks::kMultipleTemplates, read, error),
               Checks::kNotATemplateName);
     EXPECT_EQ(Checks::LoadTemplate(folder, "../Good.cct", read, error), Checks::kNotATemplateName);
+}
+
+// A template file the editor could not have written is refused, naming the field, before a run
+// could take its values (2147483647 samples per step would never let a step end).
+TEST(CalInfoChecks, ATemplateFileWithAValueTheEditorDoesNotTakeIsRefusedNamingIt) {
+    const struct Case {
+        const char* what;
+        std::function<void(CCmmCalibrationTemplate&)> spoil;
+        const char* named;
+    } cases[] = {
+        {"samples", [](CCmmCalibrationTemplate& t) { t.GetAxisList()[1].SetNoOfSamplesPerStep(2147483647u); },
+         "Samples per Step of the Y - Axis is 2147483647"},
+        {"pre-averaging", [](CCmmCalibrationTemplate& t) { t.GetAxisList()[0].SetNoOfPreAvg(0); },
+         "Pre-Averaging of the X - Axis is 0"},
+        {"runs", [](CCmmCalibrationTemplate& t) { t.GetAxisList()[2].SetReqNoOfRuns(6); },
+         "Req. No. of Runs of the Z - Axis is 6"},
+        {"increment", [](CCmmCalibrationTemplate& t) { t.GetAxisList()[0].SetNominalIncrement(1e20); },
+         "Nominal Increment of the X - Axis is 1e+20"},
+        {"stability", [](CCmmCalibrationTemplate& t) { t.GetAxisList()[0].SetStabilityLinear(0.0); },
+         "Linear Stability of the X - Axis is 0"},
+        {"dwell", [](CCmmCalibrationTemplate& t) { t.SetDwellTime(4000000000u); },
+         "Dwell Time is 4000000000"},
+        {"frequency", [](CCmmCalibrationTemplate& t) { t.SetHighSpeedParams(500, 0, 350); },
+         "Frequency is 0"},
+    };
+    const std::string folder = testing_support::MakeTempFolder("ranges");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCmmCalibrationTemplate spoilt = OfflineTemplate();
+        c.spoil(spoilt);
+        ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Spoilt.cct", spoilt));
+        CCmmCalibrationTemplate read;
+        std::string error;
+        EXPECT_EQ(Checks::LoadTemplate(folder, "Spoilt.cct", read, error), Checks::kOutOfRange);
+        EXPECT_THAT(error,
+                    HasSubstr(std::string("The template's ") + c.named + "; the template editor takes"));
+        EXPECT_TRUE(read.GetAxisList().empty()) << "nothing of it is taken";
+        const Checks::TemplateList list = Checks::FindTemplates(folder, OfflineFacts());
+        EXPECT_TRUE(list.compatible.empty());
+        ASSERT_EQ(list.outOfRange.size(), 1u);
+        EXPECT_EQ(list.outOfRange[0], "Spoilt.cct cannot be used: " + error);
+    }
+    ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Spoilt.cct", OfflineTemplate()));
+    CCmmCalibrationTemplate read;
+    std::string error;
+    EXPECT_EQ(Checks::LoadTemplate(folder, "Spoilt.cct", read, error), Checks::kLoaded) << error;
 }
 
 TEST(DataPage1dRules, KindTable) {
@@ -395,6 +444,23 @@ TEST_F(WizardStart, ANewCalibrationOpensThe1dSheetOnItsFirstPage) {
     EXPECT_EQ(ui.start.humidityPosition, 10) << "the record's 50 %";
     EXPECT_FALSE(ui.start.humidityAutomatic);
     EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(WizardStart, ANewCalibrationShowsTheDayItStartsNotTheDocumentsFirstDay) {
+    Add1d();
+    // The document object was made days ago (its information is dated then), and File > New keeps it.
+    clock.Advance(3 * 24 * 3600 * 1000u);
+    doc.NewDocument();
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.start.date, LocalTimeText(clock.Now(), CCalWizardStart::kDateFormat));
+
+    // A calibration started before shows the day it was started.
+    CCalInfo info = Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10);
+    doc.Initialize(OfflineTemplate(), info, true);
+    const std::string started = LocalTimeText(clock.Now(), CCalWizardStart::kDateFormat);
+    clock.Advance(2 * 24 * 3600 * 1000u);
+    EXPECT_EQ(Run(), CCalWizardStart::kOpened);
+    EXPECT_EQ(ui.start.date, started);
 }
 
 TEST_F(WizardStart, ALaserWithoutManualHumidityMeasuresIt) {

@@ -28,6 +28,10 @@ inline CAxisData PlannedAxis(enAxisOfMeasurement aom, const std::string& name, d
     axis.SetRollMethod(RM_DIRECT);
     axis.SetPerVel(50);
     axis.SetPerAccel(50);
+    // What the template editor puts into every line it makes.
+    axis.SetHysteresisIncrement(1);
+    axis.SetScaleExpCoeff(10.0);
+    axis.SetSensorHeadOffset(65.0);
     // The measurement order lists the linear error of X, Y and Z, in that order.
     for (int type = 0; type < kNoOfDataTypes; ++type)
         axis.SetMeasIndex(type, type == DT_LINEAR ? uint32_t(aom) : 1000u);
@@ -41,6 +45,9 @@ inline CCmmCalibrationTemplate OfflineTemplate(uint32_t runs = 2, double increme
     plan.SetCompModels(0, 0);
     plan.SetCmmConst(0, 100.0);
     plan.SetCmmConst(1, 100.0);
+    plan.SetAlignPerVel(100);
+    plan.SetAlignPerAccel(100);
+    plan.SetAlignTolerance(6, 2);
     plan.GetAxisList().push_back(PlannedAxis(AOM_X, "X - Axis", -250.0, 150.0, increment, runs));
     plan.GetAxisList().push_back(PlannedAxis(AOM_Y, "Y - Axis", -200.0, 200.0, increment, runs));
     plan.GetAxisList().push_back(PlannedAxis(AOM_Z, "Z - Axis", -250.0, 50.0, increment, runs));

@@ -108,6 +108,31 @@ TEST_F(FrameDocumentCommands, CmpExportFromTheMenuWritesWhatOrvBugWrites) {
     EXPECT_EQ(frame.StatusText(0), "Ready");
 }
 
+TEST_F(FrameDocumentCommands, AFailedCalculationOrExportReplacesTheLastSuccess) {
+    ASSERT_TRUE(Run(cmd::kCalculateErrorMap));
+    chooser.answer = Path("menu.cmp");
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
+    ASSERT_EQ(frame.StatusText(0), "The error map was exported to " + Path("menu.cmp"));
+
+    // A file chosen in a folder that is not there: nothing is written.
+    chooser.answer = Path("no such folder/menu.cmp");
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
+    EXPECT_FALSE(PromptTexts().empty()) << "the failure is told";
+    EXPECT_EQ(frame.StatusText(0), "No compensation file was exported");
+
+    // An axis whose run holds three steps: too few for a map.
+    CAxisData x = doc->GetAxis(0);
+    for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+        x.RemoveAll(run);
+    for (int i = 0; i < 3; ++i)
+        for (enRunDir dir : {RUN_OUTWARD, RUN_RETURN})
+            x.AddTail(0, CStepData(AOM_X, 100.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()), dir, DTB_ALL);
+    doc->SetAxisDataAt(0, x, false);
+    frame.SetStatusText(0, "The error map was calculated");
+    ASSERT_TRUE(Run(cmd::kCalculateErrorMap));
+    EXPECT_EQ(frame.StatusText(0), "The error map was not calculated");
+}
+
 TEST_F(FrameDocumentCommands, OrvportExportFromTheMenuWritesTheSameFile) {
     target.SetExportProgramFolder(CONFIRMING_ORVPORT_FOLDER);
     chooser.answer = Path("orvport.cmp");

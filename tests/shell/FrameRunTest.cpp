@@ -46,6 +46,11 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
         bool closed = true;
         bool dataCollMenu = false;
         std::string pane1;
+        // The status bar's progress at the first and at the last step.
+        int firstValue = -1;
+        int lastValue = -1;
+        int lastMaximum = -1;
+        int updates = 0;
     } during;
     int wizard = 0;
     doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&wizard));
@@ -66,7 +71,14 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     ASSERT_TRUE(run.CollectAxisData(&Frame().Sink(), &axis, &plan, DTB_LINEAR, "SN1", 0));
     ASSERT_TRUE(PumpUntil([&] { return views[cmd::kViewDataColl1D] != nullptr; }));
     views[cmd::kViewDataColl1D]->onMessage = [&](const fw::Message& m) {
-        if (m.id != fw::msg::kRun1dStepUpdate || during.viewId)
+        if (m.id != fw::msg::kRun1dStepUpdate)
+            return;
+        ++during.updates;
+        if (during.firstValue < 0)
+            during.firstValue = Frame().Progress().Value();
+        during.lastValue = Frame().Progress().Value();
+        during.lastMaximum = Frame().Progress().Maximum();
+        if (during.viewId)
             return;
         during.viewId = Frame().CurrentViewId();
         during.graphEnabled = Enabled(cmd::kViewGraph);
@@ -82,6 +94,9 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_FALSE(during.closed);
     EXPECT_THAT(during.pane1, testing::StartsWith("CMM:"));
     EXPECT_GT(during.pane1.size(), 4u) << "the step status is shown";
+    EXPECT_EQ(during.firstValue, 1) << "the bar counts the steps of this run";
+    EXPECT_EQ(during.lastValue, during.updates);
+    EXPECT_EQ(during.lastMaximum, during.updates);
 
     EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewGraph);
     EXPECT_EQ(Frame().StatusText(0), "Data collection finished: X - Axis saved in " + path);

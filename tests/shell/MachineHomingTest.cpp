@@ -22,14 +22,21 @@ public:
     enCMMStatus Home(int axis, int flag) override {
         ++homeCalls;
         EXPECT_EQ(axis, 9);
-        EXPECT_EQ(flag, 0);
-        return CMM_READY;
+        // The homing only starts: the wait with its Abort button is the caller's.
+        EXPECT_EQ(flag, 1);
+        return CMM_BUSY;
     }
     enCMMStatus GetStatus(int) override { return busyPolls-- > 0 ? CMM_BUSY : CMM_READY; }
+    enCMMStatus SetEStopState(int on, const std::string&) override {
+        eStops.push_back(on);
+        return eStopResult;
+    }
 
     bool homedAfter = true;
     int busyPolls = 3;
     int homeCalls = 0;
+    std::vector<int> eStops;
+    enCMMStatus eStopResult = CMM_READY;
 };
 
 class MachineHoming : public ::testing::Test {
@@ -68,7 +75,7 @@ TEST_F(MachineHoming, CancelAbortTimeOutAndAStillUnhomedMachineEndTheStart) {
 
     prompt.QueueAnswer(fw::IDOK);
     EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm, [] { return true; }));
-    EXPECT_EQ(Texts().size(), 2u); // the abort itself says nothing more
+    EXPECT_EQ(Texts().back(), CMachineHoming::kAborted);
 
     // A controller that stays busy: the wait ends at the limit with a message.
     prompt.Clear();
@@ -84,6 +91,26 @@ TEST_F(MachineHoming, CancelAbortTimeOutAndAStillUnhomedMachineEndTheStart) {
     prompt.QueueAnswer(fw::IDOK);
     EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm));
     EXPECT_EQ(Texts().back(), CMachineHoming::kNotHomed);
+}
+
+TEST_F(MachineHoming, AbortStopsTheHomingMachineAndSaysItIsNotHomed) {
+    const struct {
+        enCMMStatus eStop;
+        const char* told;
+    } cases[] = {{CMM_READY, CMachineHoming::kAborted}, {CMM_COMM_ERROR, CMachineHoming::kAbortedNotStopped}};
+    for (const auto& c : cases) {
+        prompt.Clear();
+        cmm.eStops.clear();
+        cmm.busyPolls = 1000000;
+        cmm.homedAfter = false;
+        cmm.eStopResult = c.eStop;
+        prompt.QueueAnswer(fw::IDOK);
+        int polls = 0;
+        EXPECT_FALSE(CMachineHoming::EnsureHomed(cmm, [&] { return ++polls == 3; }));
+        EXPECT_EQ(cmm.eStops, std::vector<int>{1});
+        ASSERT_FALSE(Texts().empty());
+        EXPECT_EQ(Texts().back(), c.told);
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The main frame: status panes, toolbars per view, view switching, the toolbar switches, the
 // routing of the private messages and closing.
 #include "app/CommandIds.h"
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTypes.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
@@ -12,16 +14,19 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PpDataColl6d.h"
 #include "shell/StatusReports.h"
+#include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
 
 #include <gmock/gmock.h>
 
 #include <QFile>
+#include <QFileDialog>
 #include <QKeySequence>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 
 #include <fstream>
@@ -91,7 +96,7 @@ TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
 TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     Frame().OnStatusTimer();
     for (int pane = 1; pane <= 4; ++pane)
-        EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not Connected")) << pane;
+        EXPECT_THAT(Frame().StatusText(pane), testing::EndsWith(":Not connected")) << pane;
 
     Frame().SetStatusText(0, "Data collection finished: X - Axis saved in /d/a.ovd");
     Frame().Sink().Send(fw::msg::kRun1dStart);
@@ -102,8 +107,92 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
 
     // The run's end asks the devices at once: no pane keeps the run's last step.
     Frame().Sink().Send(fw::msg::kRun1dAborted);
-    EXPECT_EQ(Frame().StatusText(1), "CMM:Not Connected");
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Not connected");
     EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
+}
+
+TEST_F(MainFrame, ThePanesSpellNotConnectedOneWayAndTheCmmPaneHoldsItsLongestText) {
+    // The 6-D driver says "Not connected", the others "Not Connected".
+    for (const char* said : {"Not connected", "Not Connected", "NOT CONNECTED"}) {
+        Frame().SetStatusTextByDevice(2, said);
+        EXPECT_EQ(Frame().StatusText(2), "6D:Not connected") << said;
+        Frame().SetStatusTextByDevice(13, said);
+        EXPECT_EQ(Frame().StatusText(4), "LEVEL:Not connected") << said;
+    }
+    Frame().SetStatusText(0, "Not Connected");
+    EXPECT_EQ(Frame().StatusText(0), "Not Connected") << "the message pane shows what it is given";
+
+    Frame().show();
+    Frame().SetStatusText(1, "Making Hysteresis move...");
+    auto* pane = Frame().findChild<QLabel*>("StatusPane1");
+    ASSERT_NE(pane, nullptr);
+    EXPECT_GE(pane->contentsRect().width(), pane->fontMetrics().horizontalAdvance(pane->text()));
+}
+
+TEST_F(MainFrame, TheRunsStepTextsAreGoneBeforeItsOwnerHearsOfTheEnd) {
+    int wizard = 0;
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    RecordingClient page;
+    std::vector<std::string> seen;
+    page.onMessage = [&](const fw::Message& m) {
+        if (m.id == fw::msg::kRun6dFinished || m.id == fw::msg::kRun6dAborted)
+            for (int pane = 0; pane <= 2; ++pane)
+                seen.push_back(Frame().StatusText(pane));
+    };
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page);
+    for (uint32_t end : {fw::msg::kRun6dFinished, fw::msg::kRun6dAborted}) {
+        SCOPED_TRACE(end);
+        seen.clear();
+        Frame().Sink().Send(fw::msg::kRun6dStart);
+        const std::pair<int, const char*> steps[] = {
+            {0, "Run 1 of 1: Executing step 0 of 15 of the in-run  (est. 0 min remaining)..."},
+            {1, "Stabilizing..."},
+            {2, "Waiting..."}};
+        for (const auto& [pane, text] : steps)
+            Frame().Sink().Send(
+                fw::msg::Make<fw::msg::kRunStatusText>(pane, 0, CStringRC(std::string(text))));
+        ASSERT_EQ(Frame().StatusText(1), "CMM:Stabilizing...");
+        Frame().Sink().Send(end);
+        EXPECT_EQ(seen, (std::vector<std::string>{"", "CMM:Not connected", "6D:Not connected"}));
+        EXPECT_THAT(Frame().StatusText(0), testing::StartsWith("Data collection"));
+        EXPECT_EQ(Frame().StatusText(1), "CMM:Not connected");
+        EXPECT_EQ(Frame().StatusText(2), "6D:Not connected");
+    }
+    doc.SetWizard6d(nullptr);
+}
+
+TEST_F(MainFrame, TheProgressStepsAsideWhileAFileDialogIsOpen) {
+    Frame().show();
+    CStatusProgress& progress = Frame().Progress();
+    progress.Begin(0);
+    ASSERT_TRUE(progress.Shown());
+    QFileDialog dialog(&Frame(), "Export");
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    bool shownWhileOpen = true;
+    QTimer::singleShot(0, &dialog, [&] {
+        shownWhileOpen = progress.Shown();
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_FALSE(shownWhileOpen);
+    EXPECT_TRUE(progress.Shown()) << "the work goes on after the choice";
+    progress.End();
+    EXPECT_FALSE(progress.Shown());
+}
+
+TEST_F(MainFrame, ADeviceAStandinAnswersForIsMarkedInItsPane) {
+    testing_support::DeviceStandinLibrary box{PMC55292API_LIBRARY};
+    CEquipmentMgr mgr; // the built-in drivers, which load the maker's libraries by their names
+    equipment = &mgr;
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 1) << mgr.GetLatestErrors();
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_MANUAL_LEVEL, 1), 1) << mgr.GetLatestErrors();
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(3), "1D:Ready (stand-in)") << "simulated readings never pass for real ones";
+    EXPECT_THAT(Frame().StatusText(4), testing::Not(testing::HasSubstr("stand-in")))
+        << "a device without a maker's library is no stand-in";
+    DestroyFrame();
+    mgr.Disconnect(EQUIP_HP_USB);
+    mgr.Disconnect(EQUIP_MANUAL_LEVEL);
 }
 
 TEST_F(MainFrame, EachViewShowsItsToolbars) {
@@ -454,23 +543,25 @@ TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {
 }
 
 TEST_F(MainFrame, ARunShowsItsStepsInTheStatusBarProgressUntilItEnds) {
+    // The axis holds a complete run already; the new one must not show as done from its start.
     CAxisData axis(AT_RIGID, "X - Axis");
     axis.SetNominalLimits(100.0, 0.0, 1.0);
     axis.SetLimits(100.0, 0.0);
     axis.SetNominalIncrement(10.0);
-    axis.SetReqNoOfRuns(2);
-    const int planned = 2 * 2 * (axis.GetNoOfSteps() + 1);
+    axis.SetReqNoOfRuns(1);
+    for (int i = 0; i <= axis.GetNoOfSteps(); ++i)
+        for (enRunDir dir : {RUN_OUTWARD, RUN_RETURN})
+            axis.AddTail(0, CStepData(AOM_X, 10.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()), dir, DTB_ALL);
+    const int planned = 2 * (axis.GetNoOfSteps() + 1);
     CStatusProgress& progress = Frame().Progress();
     EXPECT_FALSE(progress.Shown());
 
     Frame().Sink().Send(fw::msg::kRun1dStart, 0, 0, axis);
     EXPECT_TRUE(progress.Shown());
-    EXPECT_EQ(progress.Maximum(), planned);
     EXPECT_EQ(progress.Value(), 0);
-    for (int i = 0; i < 3; ++i)
-        axis.AddTail(0, CStepData(AOM_X, 10.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()), RUN_OUTWARD,
-                     DTB_ALL);
-    Frame().Sink().Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{CStepData(), axis});
+    EXPECT_EQ(progress.Maximum(), 0) << "a busy bar, not a full one, until the first step says how many";
+    Frame().Sink().Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{CStepData(), axis, 3, planned});
+    EXPECT_EQ(progress.Maximum(), planned);
     EXPECT_EQ(progress.Value(), 3);
 
     // Work of its own inside the run (a print of the graph) keeps the run's bar.

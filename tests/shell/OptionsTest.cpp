@@ -39,11 +39,13 @@ TEST(OptionsRules, OnlyTheCnfSuffixIsRemovedOnce) {
 // on PATH that write down what they received.
 class Notifications : public shell_test::FrameFixture {
 protected:
+    // Presses the test button and waits for the outcome, which comes once the program has ended.
     void PressTest(const std::string& destination) {
         CPpNotifications page;
         page.Show(destination);
         QTest::mouseClick(page.findChild<QPushButton*>("testButton"), Qt::LeftButton);
         delivery = page.findChild<QLabel*>("delivery")->text().toStdString();
+        ASSERT_TRUE(shell_test::PumpUntil([&] { return !prompt.Calls().empty(); }));
     }
 
     testing_support::FakeProgramPath path;
@@ -68,7 +70,7 @@ TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
         {"local", "Notices appear on this computer's desktop.", "", "--\nOrvane\nOrvane Notification Test!\n",
          "A test message has been shown on this computer's desktop."},
         {"lab@plant.example\nBcc: all@plant.example",
-         "This is no e-mail address: no notice can be sent to it.", "", "",
+         "This is not an e-mail address: no notice can be sent to it.", "", "",
          "An error occured during the test,"},
     };
     for (const auto& c : cases) {
@@ -82,6 +84,24 @@ TEST_F(Notifications, TheTestMessageTakesTheDeliveryThePageNames) {
         ASSERT_EQ(prompt.Calls().size(), 1u);
         EXPECT_THAT(prompt.Calls()[0].text, testing::StartsWith(c.answer)) << c.destination;
     }
+}
+
+TEST_F(Notifications, TheWindowsGoOnWhileTheMailProgramWorksAndTheRealOutcomeIsTold) {
+    path.InstallWaiting(fw::Notifier::kMailProgram, testing_support::FakeProgramPath::kReadsInput, 3);
+    CPpNotifications page;
+    page.Show("lab@plant.example");
+    auto* test = page.findChild<QPushButton*>("testButton");
+    QTest::mouseClick(test, Qt::LeftButton);
+    // Back at once, with the mail program still at work: nothing is told yet, and the button waits.
+    ASSERT_TRUE(shell_test::PumpUntil([&] { return !path.Args(fw::Notifier::kMailProgram).empty(); }));
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_FALSE(test->isEnabled());
+    path.Release(fw::Notifier::kMailProgram);
+    ASSERT_TRUE(shell_test::PumpUntil([&] { return !prompt.Calls().empty(); }));
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_THAT(prompt.Calls()[0].text, testing::EndsWith("sendmail ended with exit code 3."));
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONSTOP));
+    EXPECT_TRUE(test->isEnabled());
 }
 
 TEST_F(Notifications, AMissingSendmailIsReportedWithTheSystemsText) {

@@ -215,6 +215,18 @@ TEST_F(OrvaneApp, ControllerCommandsFollowTheConfiguredControllerAndTheDocument)
     app.ExitInstance();
 }
 
+TEST_F(OrvaneApp, FileNewClearsWhatTheLastDocumentsCommandsSaid) {
+    const std::string demo = m_folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({demo}));
+    app.MainFrame()->SetStatusText(0, "The error map was exported to " + m_folder + "/Demo.cmp");
+    ASSERT_TRUE(app.MainFrame()->Commands().Execute(cmd::kFileNew));
+    EXPECT_EQ(app.MainFrame()->StatusText(0), "Ready");
+    app.ExitInstance();
+}
+
 TEST_F(OrvaneApp, PromptsShowTheProgramsBoxOnTheUiThreadFromAnyThread) {
     fw::MemorySettingsStore settings;
     COrvaneApp app(settings, log);

@@ -125,6 +125,32 @@ TEST_F(GraphFrame, TreeSelectionWritesTheDisplaySelection) {
     EXPECT_EQ(view->Plot()->Graph().DataType(), 6);
 }
 
+// A window that asks for the graph of an axis (the wizard's View Graph..., the end of a run) makes
+// it the displayed one: the open graph follows, and a graph opened afterwards starts on it rather
+// than on the first record of the tree.
+TEST_F(GraphFrame, AGraphAskedForAnAxisShowsThatAxis) {
+    for (int i = 0; i < document.GetAxisCount(); ++i) {
+        CAxisData axis = document.GetAxis(i);
+        axis.SetId(10 + i);
+        document.SetAxisDataAt(i, axis, false);
+    }
+    const int pitch = CAxisTreeModel::ChildOfType(DT_PITCH);
+    document.SelectDisplayAxis(12, DT_PITCH);
+    EXPECT_EQ(document.GetDisplayAxisIndex(), 2);
+    EXPECT_EQ(document.GetDisplayAxisSlot(), AXIS_X);
+    EXPECT_EQ(view->Tree()->currentItem(), view->Tree()->ChildItem(2, pitch));
+    EXPECT_EQ(view->Plot()->Graph().Axis().GetAxisName(), "X1");
+
+    COrvaneViewGraph opened(document, host);
+    EXPECT_EQ(opened.Tree()->currentItem(), opened.Tree()->ChildItem(2, pitch));
+    EXPECT_EQ(document.GetDisplayAxisIndex(), 2);
+    EXPECT_EQ(opened.Plot()->Graph().Axis().GetAxisName(), "X1");
+    EXPECT_EQ(opened.Plot()->Graph().DataType(), DT_PITCH);
+
+    document.SelectDisplayAxis(99, DT_YAW);
+    EXPECT_EQ(document.GetDisplayAxisIndex(), 2) << "an id the document does not hold changes nothing";
+}
+
 TEST_F(GraphFrame, ContextMenusOnlyOnTheSelectedItem) {
     CTreeViewAxisErrors& tree = *view->Tree();
     tree.setCurrentItem(tree.ChildItem(0, 1));

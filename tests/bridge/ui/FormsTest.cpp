@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,6 +233,22 @@ TEST_F(PositionForm, LinesTurnGreenInsideTheirWindows) {
     EXPECT_EQ(Text(form.lblActual), "X=115.0");
     // The coarse window is 20 mm of the 400 mm travel of X around the target.
     EXPECT_EQ(form.boxCourseWindow->width(), frmPosition::kBarWidth * 20 / 400);
+}
+
+TEST_F(PositionForm, AGreenLineShowsOnTheGreenWindow) {
+    ASSERT_FALSE(SetupFrom(130));
+    machine.position[0] = 100.5;
+    form.Tick();
+    ASSERT_EQ(Green(form.linCourse), 192);
+    ASSERT_TRUE(form.linCourse->geometry().intersects(form.boxCourseWindow->geometry()));
+    // What the operator sees across the line: some of it stands out from the window's green.
+    const QImage shot = form.grab().toImage();
+    const QColor window = form.boxCourseWindow->palette().color(QPalette::Window);
+    const QRect line = form.linCourse->geometry();
+    int standsOut = 0;
+    for (int x = line.left(); x <= line.right(); ++x)
+        standsOut += shot.pixelColor(x, line.center().y()) != window ? 1 : 0;
+    EXPECT_GT(standsOut, 0);
 }
 
 TEST_F(PositionForm, OkAndTheCloseBoxEndTheGuidance) {

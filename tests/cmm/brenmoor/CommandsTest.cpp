@@ -205,13 +205,24 @@ TEST_F(BrenmoorCommands, MaximumVelocityThatIsNoUsableNumberSendsNoSpeed) {
         const char* error;
     };
     const Case cases[] = {
-        {"H>,1,1e39,1,1", "Invalid response to >HRA3 Command\n"},
-        {"H>0,nan,400,300", "Invalid response to >HRA3 Command\n"},
-        {"H>0,500,inf,300", "Invalid response to >HRA3 Command\n"},
+        {"H>,1,1e39,1,1", "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+                          "be used: the field \"\" of its reply \"H>,1,1e39,1,1\" is not a number.\n"},
+        {"H>0,nan,400,300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"nan\" of its reply \"H>0,nan,400,300\" is not a finite number.\n"},
+        {"H>0,500,inf,300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"inf\" of its reply \"H>0,500,inf,300\" is not a finite number.\n"},
         {"H>0,1e30,400,300", "The maximum velocity 1e+30 of the controller is outside the range of the BHSD "
                              "Command\n"},
-        {"H>0,-500,-400,-300", "The maximum velocity -300 of the controller is outside the range of the BHSD "
-                               "Command\n"},
+        // A maximum of zero or below would give a speed that stops the machine.
+        {"H>0,-500,-400,-300",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot "
+         "be used: the field \"-500\" of its reply \"H>0,-500,-400,-300\" is not above "
+         "zero.\n"},
+        {"H>0,0,0,0",
+         "Invalid response to >HRA3 Command\nThe CMM controller sent a maximum that cannot be used: "
+         "the field \"0\" of its reply \"H>0,0,0,0\" is not above zero.\n"},
     };
     tagCMMAXES percent;
     percent.x = 100;
@@ -355,6 +366,10 @@ TEST_F(BrenmoorCommands, GetPositionReadsTheAxesFromTheBHIMAnswer) {
         {"HB X1 Y2", CMM_COMM_WARNING, 0, 0, 0},
         {"HB Y1 X2 Z3", CMM_COMM_WARNING, 0, 0, 0},
         {"HB 1 2 3", CMM_COMM_WARNING, 0, 0, 0},
+        // A garbled coordinate is no coordinate.
+        {"HB X1x.5 Y2 Z3", CMM_COMM_WARNING, 0, 0, 0},
+        {"HB Xabc Y2 Z3", CMM_COMM_WARNING, 0, 0, 0},
+        {"HB X1 Y2 Znan", CMM_COMM_WARNING, 0, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -499,6 +514,24 @@ TEST_F(BrenmoorCommands, GetAllTempsReadsTwentyEightChannels) {
     sim.ClearReceived();
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_ERROR);
     EXPECT_FALSE(Sent(sim, "BHQT 6"));
+}
+
+TEST_F(BrenmoorCommands, TemperatureThatIsNoNumberIsAFailedReadAndTheLastGoodValueStays) {
+    for (int channel = 1; channel <= 28; ++channel)
+        sim.Answer("BHQT " + std::to_string(channel), {"HBH20.5"});
+    const char* const answers[] = {"HBHab.c", "HBHnan", "HBH2x.5", "HBH"};
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        sim.Answer("BHQT 4", {answer});
+        cmm.EmptyErrorList();
+        std::array<double, 32> temps;
+        temps.fill(7.0);
+        EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
+        EXPECT_EQ(temps[3], 7.0);
+        EXPECT_EQ(temps[4], 20.5) << "the other channels are read";
+        EXPECT_NE(Errors().find("temperature of channel 4 that cannot be used"), std::string::npos)
+            << Errors();
+    }
 }
 
 TEST_F(BrenmoorCommands, ReleasingTheEStopWaitsForTheOperator) {

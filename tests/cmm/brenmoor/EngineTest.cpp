@@ -163,6 +163,25 @@ TEST_F(BrenmoorLink, ALineWaitingBeforeTheCommandIsLoggedAndDropped) {
     EXPECT_EQ(cmm.GetListCommLog().Lines(), (Lines{">> D%late", "<< >HRB6", ">> H>fresh"}));
 }
 
+TEST_F(BrenmoorLink, AnAnswerThatCameTooLateIsNeverTakenForTheNextCommands) {
+    // The controller answers the first ">HRB6" only after the driver's time limit.
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    ASSERT_TRUE(faults.Add(cmm_standin::CLineFaults::Kind::kLate, ">HRB6#1:1400", error)) << error;
+    sim.Session().SetFaults(&faults);
+    sim.Answer(">HRB6", {"H>first"});
+    std::string reply;
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_WARNING);
+    sim.Answer(">HRB6", {"H>second"});
+    sim.ClearReceived();
+    // Its late answer arrives while the next command is on its way: the line is brought back in
+    // step with a status request first.
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_READY);
+    EXPECT_EQ(reply, "H>second");
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", ">HRB6"}));
+    sim.Session().SetFaults(nullptr);
+}
+
 TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {
     std::string reply;
     EXPECT_EQ(cmm.Command("%@C", reply, 0, 0), CMM_READY);

@@ -261,6 +261,11 @@ TEST_F(DistributedTest, PositionThatIsNoPositionIsReportedWithWhatCame) {
         {"POS 5", "The GETPOS Command returned the message  5\n"},
         {"POSITION UNKNOWN", "The GETPOS Command returned the message ITION UNKNOWN\n"},
         {"XYZ 1,2,3", "The GETPOS Command returned the message XYZ 1,2,3\n"},
+        // The same reading as every controller's: a garbled field is no coordinate.
+        {"POS 11.0,2x.0,33.0", "The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
+                               "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"},
+        {"POS nan,22.0,33.0", "The CMM controller sent a position that cannot be used: the field \" nan\" of its "
+                              "reply \"POS nan,22.0,33.0\" is not a finite number.\n"},
     };
     for (const auto& c : cases) {
         controller.QueueRawReply("GETPOS", std::string(c.reply) + "\r\n");

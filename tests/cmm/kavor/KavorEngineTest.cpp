@@ -113,12 +113,29 @@ TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
     Connect(false);
     controller.SetReplyDelayMs(1000);
     std::string reply;
+    EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 1500), CMM_READY);
+    EXPECT_EQ(reply, "Y_SENS 4,5,6");
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
     EXPECT_EQ(Errors(), "Timeout\n");
-    // The late answer to the first command then waits in the queue; the drain takes it.
-    std::this_thread::sleep_for(milliseconds(500));
-    EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 600), CMM_READY);
+}
+
+TEST_F(KavorTest, AReplyThatCameTooLateIsNeverTakenForTheNextCommandsAnswer) {
+    Connect(false);
+    controller.SetReplyDelayMs(1000);
+    std::string reply;
+    EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
+    // The controller is quick again, but still owes the first answer, which is on its way while
+    // the next command goes out: the link is brought back in step first.
+    controller.SetReplyDelayMs(0);
+    controller.ClearLog();
+    EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 0), CMM_READY);
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
+    EXPECT_EQ(controller.Commands(), (Commands{"\x02", "SHOW Y_SENS"}));
+    // In step again: the next command goes out alone.
+    controller.ClearLog();
+    EXPECT_EQ(cmm.Command("SHOW Z_SENS", reply, 0, 1, 0, 0), CMM_READY);
+    EXPECT_EQ(reply, "Z_SENS 7,8,9");
+    EXPECT_EQ(controller.Commands(), (Commands{"SHOW Z_SENS"}));
 }
 
 TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {

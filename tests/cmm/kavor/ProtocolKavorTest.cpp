@@ -36,18 +36,55 @@ const char* const kTenZeros =
 TEST_F(KavorTest, SpeedsArePercentagesOfTheMaximaAndUnsetAxesKeepTheirSpeed) {
     Connect();
     EXPECT_EQ(cmm.SetupPerMaxVel(Axes(50, 100, 0, 120)), CMM_READY);
+    // An axis left alone gets its own speed back, never an empty field.
     EXPECT_EQ(Wire(6), (Commands{"\x02", "SHOW MOVPAR", "\x02", "SHOW VMAX", "\x02",
-                                 "MOVPAR 250.0,400.0,,,1.0,2.0,3.0"}));
+                                 "MOVPAR 250.0,400.0,10.0,10.0,1.0,2.0,3.0"}));
     EXPECT_EQ(fakeClock.Sleeps(), (std::vector<unsigned>{200, 200}));
 }
 
 TEST_F(KavorTest, AccelerationsArePercentagesOfTheMaxima) {
     Connect();
     EXPECT_EQ(cmm.SetupPerMaxAccel(Axes(100, 0, 50, 0)), CMM_READY);
-    EXPECT_EQ(Wire(5), (Commands{"\x02", "SHOW ACCEL", "\x02", "SHOW MAX_ACCL", "ACCEL 800.0,,300.0"}));
+    // An axis left alone gets its own acceleration back, never an empty field.
+    EXPECT_EQ(Wire(5),
+              (Commands{"\x02", "SHOW ACCEL", "\x02", "SHOW MAX_ACCL", "ACCEL 800.0,90.0,300.0,70.0"}));
     controller.ClearLog();
     EXPECT_EQ(cmm.SetupPerMaxAccel(Axes(0, 10, 0, 100)), CMM_READY);
-    EXPECT_EQ(Wire(5).back(), "ACCEL ,70.0,,500.0");
+    EXPECT_EQ(Wire(5).back(), "ACCEL 100.0,70.0,80.0,500.0");
+}
+
+TEST_F(KavorTest, NoSpeedOrAccelerationOfZeroOrWithoutAValueIsEverSent) {
+    Connect();
+    // Maxima or current values that are zero or no numbers (a reply taken for another command's)
+    // stop the setup before anything is sent to the machine.
+    struct Case {
+        const char* command;
+        const char* reply;
+        bool accel;
+    };
+    const Case cases[] = {
+        {"SHOW VMAX", "VMAX 0.0,0.0,0.0,0.0,0.0,0.0", false},
+        {"SHOW VMAX", "%", false},
+        {"SHOW VMAX", "VMAX 500.0,4x0.0,300.0,200.0,0.0,0.0", false},
+        {"SHOW MOVPAR", "MOVPAR 0.0,0.0,0.0,0.0,1.0,2.0,3.0", false},
+        {"SHOW MAX_ACCL", "MAX_ACCL 0.0,0.0,0.0,0.0,0.0,0.0", true},
+        {"SHOW MAX_ACCL", "MAX_ACCL nan,700.0,600.0,500.0,0.0,0.0", true},
+        {"SHOW ACCEL", "ACCEL ,,,", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reply);
+        controller.AnswerAsKavor();
+        controller.SetReply(c.command, {c.reply});
+        controller.ClearLog();
+        cmm.EmptyErrorList();
+        // 100 % of X only: Y, Z and W keep the controller's own values.
+        const enCMMStatus rc =
+            c.accel ? cmm.SetupPerMaxAccel(Axes(100, 0, 0, 0)) : cmm.SetupPerMaxVel(Axes(100, 0, 0, 0));
+        EXPECT_NE(rc, CMM_READY);
+        EXPECT_FALSE(Errors().empty());
+        for (const std::string& sent : controller.Commands())
+            EXPECT_TRUE(sent.rfind("MOVPAR", 0) != 0 && sent.rfind("ACCEL", 0) != 0) << sent;
+    }
 }
 
 TEST_F(KavorTest, MovesAddThePinOffsetAndPositionsRemoveIt) {
@@ -101,6 +138,12 @@ TEST_F(KavorTest, PositionReplyIsCheckedBeforeItIsUsed) {
         {"POS 11.0,2,33.0", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,3", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,33.0,", CMM_COMM_WARNING, untouched},
+        // A garbled field is no coordinate: never y = 2 or x = 0.
+        {"POS 11.0,2x.0,33.0", CMM_COMM_WARNING, untouched},
+        {"POS abc,22.0,33.0", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,nan", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,33.0,inf", CMM_COMM_WARNING, untouched},
+        {"POS 11.0,22.0,33.0,4.5,1.0,2.0,3.0z", CMM_COMM_WARNING, untouched},
         {"POS 11.0,22.0,33.0,4.5", CMM_READY, withW},
         {"POS 11.0,22.0,33.0,4.5,1.0,2.0,3.0", CMM_READY, withExtras},
     };
@@ -114,6 +157,11 @@ TEST_F(KavorTest, PositionReplyIsCheckedBeforeItIsUsed) {
         EXPECT_EQ(position.w, c.expected.w) << c.reply;
         EXPECT_EQ(position.extra[2], c.expected.extra[2]) << c.reply;
     }
+    EXPECT_NE(
+        Errors().find("The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
+                      "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"),
+        std::string::npos);
+    cmm.EmptyErrorList();
     controller.QueueReply("GETPOS", {"ERROR 17 Position out of range"});
     tagCMMAXES position;
     EXPECT_EQ(cmm.GetPosition(position), CMM_ERROR);
@@ -152,7 +200,7 @@ TEST_F(KavorTest, IpcControllerHasItsXAndYExchanged) {
     EXPECT_EQ(std::vector<float>(v, v + 6), (std::vector<float>{500, 400, 300, 200, 0, 0}));
     controller.ClearLog();
     EXPECT_EQ(cmm.SetupPerMaxVel(Axes(50, 100, -1, -1)), CMM_READY);
-    EXPECT_EQ(Wire(6).back(), "MOVPAR 400.0,250.0,,,1.0,2.0,3.0");
+    EXPECT_EQ(Wire(6).back(), "MOVPAR 400.0,250.0,30.0,40.0,1.0,2.0,3.0");
 
     controller.SetReply("SHOW CONFIG", {"TEMP_CHANNEL_TABLE: XXXYYYZZZW MEAS_RANGE: 1000.0 800.0 600.0"});
     tagCMMLIMITS limits;
@@ -224,6 +272,28 @@ TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRe
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
     EXPECT_EQ(temps[5], 99.0);
     EXPECT_DOUBLE_EQ(temps[2], 20.03);
+}
+
+TEST_F(KavorTest, TemperatureThatIsNoNumberIsAFailedReadAndTheLastGoodValueStays) {
+    Connect();
+    const char* const replies[] = {"READTP ab.c", "READTP nan", "READTP 2x.5", "READTP", "READTP inf"};
+    for (const char* reply : replies) {
+        SCOPED_TRACE(reply);
+        controller.QueueReply("READTP 4", {reply});
+        cmm.EmptyErrorList();
+        std::array<double, 32> temps;
+        temps.fill(19.5);
+        EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_WARNING);
+        EXPECT_EQ(temps[3], 19.5);
+        EXPECT_DOUBLE_EQ(temps[4], 20.05) << "the other channels are read";
+        EXPECT_EQ(Errors(),
+                  "The CMM controller sent a temperature of channel 4 that cannot be used: the field \"" +
+                      std::string(reply).substr(6) + "\" of its reply \"" + reply + "\" is not " +
+                      (std::string(reply) == "READTP inf" || std::string(reply) == "READTP nan"
+                           ? "a finite number"
+                           : "a number") +
+                      ".\n");
+    }
 }
 
 TEST_F(KavorTest, ControlBytesInCommandTextsAreRefused) {

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -208,4 +209,24 @@ TEST_F(ProtocolVentrix, PercentagesThatCannotBeRightAreRefusedBeforeTheBridgeIsC
     EXPECT_EQ(cmm->SetupPerMaxVel(full), CMM_READY);
     EXPECT_EQ(cmm->SetupPerMaxAccel(full), CMM_READY);
     EXPECT_EQ(Calls(), (Lines{"0x6003000D", "0x6003000F"}));
+}
+
+// The bridge answers only the thread that connected it; a call from another part of the program
+// tells the operator what failed and what to do, not the component layer's words.
+TEST_F(ProtocolVentrix, ACallFromAnotherThreadSaysWhatFailedAndWhatToDo) {
+    Connected();
+    enCMMStatus result = CMM_READY;
+    std::thread other([&] {
+        tagCMMAXES percent;
+        percent.x = percent.y = percent.z = 50.0f;
+        result = cmm->SetupPerMaxVel(percent);
+    });
+    other.join();
+    EXPECT_EQ(result, CMM_ERROR);
+    const std::string told = cmm->GetLastError();
+    EXPECT_EQ(told.find("marshalled"), std::string::npos) << told;
+    EXPECT_NE(told.find("The Ventrix bridge could not be called for setting the speeds"), std::string::npos)
+        << told;
+    EXPECT_NE(told.find("connect it again"), std::string::npos) << told;
+    EXPECT_TRUE(Calls().empty()) << "the bridge was never reached";
 }

@@ -8,6 +8,7 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 #include "tests/common/ScopedEnvVar.h"
 #include "tests/instruments/api6d/StandinLaser.h"
@@ -123,7 +124,7 @@ TEST_F(Api6D, InitializeLoadsTheConfigurationResetsSendsTheEnvironmentAndMakesTh
                                                 "config(\"" + StripCnf(file) + "\")", "reset(1)",
                                                 kEnvironmentAtStart, "createSimTask()"));
     EXPECT_TRUE(laser.IsAlive());
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(laser.GetInstrumentName(), "6D-900");
     EXPECT_EQ(laser.GetSerialNumber(), "SN-77");
     EXPECT_EQ(laser.GetSystemInfo(), "Description:\t6-D Laser System (simulated)\nSensor Type:\t6D-S\n"
@@ -164,7 +165,7 @@ TEST_F(Api6D, AFailedStepLeavesTheLaserUninitialized) {
         EXPECT_EQ(laser.GetErrorCause(), c.cause) << c.call;
         EXPECT_FALSE(laser.IsInitialized()) << c.call;
         EXPECT_FALSE(laser.IsAlive()) << c.call;
-        EXPECT_EQ(laser.GetSystemStatus(), "Not initialized.") << c.call;
+        EXPECT_EQ(laser.GetSystemStatus(), std::string("Not initialized.") + fw::kStandinMark) << c.call;
         standin->ClearCalls();
         EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrNotInitialized) << c.call;
         EXPECT_EQ(laser.Capture(CAPTURE_RECORD), instr::kErrNotInitialized) << c.call;
@@ -383,7 +384,19 @@ TEST_F(Api6D, AReadingGivesSensorsIntensityAndTheSignedDistance) {
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{3, 3}));
     standin->SetAlive(0);
     EXPECT_EQ(laser.Capture(CAPTURE_VALUE), instr::kErrNotInitialized);
-    EXPECT_EQ(laser.GetSystemStatus(), "Not connected");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Not connected") + fw::kStandinMark);
+}
+
+TEST_F(Api6D, AStateTheLaserDoesNotKnowReadsAsUnknownStatus) {
+    CLaserApi6D laser;
+    BringUp(laser);
+    standin->SetReadings({Reading({{0, 7.0}})});
+    ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+    std::string text;
+    enStatusIFM status = STATUS_IFM_NORMAL;
+    EXPECT_EQ(laser.GetStatusIFM(text, status), 1);
+    EXPECT_EQ(status, STATUS_IFM_UNKNOWN);
+    EXPECT_EQ(text, "LASER unknown status");
 }
 
 TEST_F(Api6D, TheRecordingTaskStartsOnlyWhenIdleAndGivesItsRecords) {
@@ -550,4 +563,33 @@ TEST_F(Api6D, ALaserWithoutAConfigurationFileUsesTheStandinsOwn) {
     text << in.rdbuf();
     EXPECT_THAT(text.str(),
                 ::testing::StartsWith("[WinnerLMS configuration]\r\nSerialNumber=SIM6D-0001\r\n"));
+}
+
+// A signal a little above full strength reads as full; one far beyond what a sensor can give (a
+// fraction of 1e12) is a failed read, not 100 %.
+TEST_F(Api6D, ASignalFarAboveFullStrengthIsAFailedRead) {
+    CLaserApi6D laser;
+    BringUp(laser);
+    const struct Case {
+        double fraction;
+        int result;
+        int signal;
+    } cases[] = {{0.5, instr::kSuccess, 50},  {1.2, instr::kSuccess, 100}, {1.5, instr::kSuccess, 100},
+                 {1.51, instr::kErrRead, -1}, {1e12, instr::kErrRead, -1}, {-0.5, instr::kErrRead, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fraction);
+        clock.Advance(10);
+        standin->SetReadings({Reading({{8, c.fraction}, {9, c.fraction}})});
+        ASSERT_EQ(laser.Capture(CAPTURE_VALUE), instr::kSuccess);
+        for (enSensorType kind : {SENSOR_A, SENSOR_XX}) {
+            tagSENSOR s;
+            s.signal = -1;
+            EXPECT_EQ(laser.GetSensor(kind, s), c.result) << kind;
+            EXPECT_EQ(s.signal, c.signal) << kind;
+        }
+        if (c.fraction > 1.5) {
+            EXPECT_NE(laser.GetErrorCause().find("which no sensor reaches"), std::string::npos)
+                << laser.GetErrorCause();
+        }
+    }
 }

@@ -1,5 +1,6 @@
 #include "equipment/EquipmentMgr.h"
 
+#include "framework/core/StandinMark.h"
 #include "standins/cmmcontroller/KavorController.h"
 #include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/PtyPeer.h"
@@ -228,14 +229,14 @@ TEST_F(Equipment, AgilentUsbLasersConnectThroughTheirLibrariesFoundByName) {
 
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP_USB, 1), 1) << mgr.GetLatestErrors();
     EXPECT_NE(dynamic_cast<CLaserHpUSB*>(mgr.GetLaser1D()), nullptr);
-    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(mgr.GetLatestStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(box.TakeLog().rfind("A55292Find 3\nA55292PcalOpen 4097 1\nA55292PcalInit 4097 1\n", 0), 0u);
     EXPECT_EQ(mgr.Disconnect(EQUIP_HP_USB), 1);
     EXPECT_EQ(box.TakeLog(), "A55292PcalClose 4097 1\n");
 
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_HP5530_USB, 1), 1) << mgr.GetLatestErrors();
     EXPECT_NE(dynamic_cast<CLaserSendaro*>(mgr.GetLaser1D()), nullptr);
-    EXPECT_EQ(mgr.GetLatestStatus(), "Ready");
+    EXPECT_EQ(mgr.GetLatestStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(module.TakeLog().rfind("E1735A_ReadDeviceCount\n", 0), 0u);
     EXPECT_EQ(hub.TakeLog(), "E1736A_BlinkLED\n");
     EXPECT_EQ(mgr.Disconnect(EQUIP_HP5530_USB), 1);
@@ -455,6 +456,18 @@ TEST_F(Equipment, OfflineCmmReplacesAConnectedKavorController) {
         3000))
         << "last byte sent: " << int(controller.RawBytes().empty() ? -1 : controller.RawBytes().back());
     EXPECT_EQ(mgr->IsCommPortFree(3), 0u);
+}
+
+TEST_F(Equipment, APortAConnectedDeviceHoldsIsNotFreeEvenWhenItsLibraryOpensIt) {
+    // The 6-D laser's library opens its port itself: a probe of the line alone finds it free.
+    serial_test::PtyPeer line;
+    MapPort(6, line.SlavePath());
+    auto mgr = MakeMgr();
+    ASSERT_EQ(mgr->IsCommPortFree(6), 0u);
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_API6D_RS232, 6), 1) << mgr->GetLatestErrors();
+    EXPECT_EQ(mgr->IsCommPortFree(6), 5u) << "in use";
+    EXPECT_EQ(mgr->Disconnect(EQUIP_API6D_RS232), 1);
+    EXPECT_EQ(mgr->IsCommPortFree(6), 0u) << "free again";
 }
 
 TEST_F(Equipment, SixDLaserAsksForConfigurationFilesUntilOneLoads) {

@@ -8,6 +8,7 @@
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(RenishawEquipment, PcmAndUsbLasersConnectAndThePc10IsRefused) {
     ASSERT_TRUE(pcm.Loaded());
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_PCM10, 1), 1) << mgr.GetLatestErrors();
     EXPECT_EQ(mgr.IsConnected(EQUIP_RENISHAW_PCM10), 1u);
-    EXPECT_EQ(mgr.GetLaser1D()->GetSystemStatus(), "Ready");
+    EXPECT_EQ(mgr.GetLaser1D()->GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_NE(pcm.Log().find("rdvLoadDevice(user@example.com)\nrdvInitialise()\n"), std::string::npos);
 
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_USB, 1), 1) << mgr.GetLatestErrors();

@@ -208,9 +208,11 @@ TEST_F(Hp5518aTest, SettersSendTheirCommands) {
         {"filter", [&] { return laser.SetFilter(FILTER_LONG); }, 1, ""},
         {"dead path", [&] { return laser.SetDeadPathIFM(1.0); }, -3, ""},
     };
+    // The port's output thread writes the bytes after the setter returned: the check waits for
+    // them. A setter that sends nothing is caught by the next case, which would see its bytes.
     for (const Case& c : cases) {
         EXPECT_EQ(c.call(), c.result) << c.what;
-        EXPECT_EQ(device.Received(), c.sent) << c.what;
+        EXPECT_EQ(device.ReceivedAtLeast(c.sent.size()), c.sent) << c.what;
         device.ClearReceived();
     }
     enDirSense sense = DIR_SENSE_POSITIVE;

@@ -7,6 +7,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ TEST_F(HpUsbTest, ConnectOpensThePcalBoardAfterTheBoxSettledAndInitializeSetsItU
     EXPECT_EQ(laser.GetInstrumentName(), "HP Laser");
     EXPECT_EQ(laser.GetSystemStatus(), "Not Connected");
     ASSERT_EQ(laser.Connect(), 1) << laser.GetErrorCause();
-    EXPECT_EQ(laser.GetSystemStatus(), "Connected");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Connected") + fw::kStandinMark);
     EXPECT_EQ(clock.Sleeps(), std::vector<unsigned>{8000});
     EXPECT_EQ(box.TakeLog(), "A55292Find 3\nA55292PcalOpen 4097 1\n");
     EXPECT_EQ(laser.Connect(), 1);
@@ -52,7 +53,7 @@ TEST_F(HpUsbTest, ConnectOpensThePcalBoardAfterTheBoxSettledAndInitializeSetsItU
 
     ASSERT_EQ(laser.Initialize(), 1) << laser.GetErrorCause();
     EXPECT_TRUE(laser.IsAlive());
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(box.TakeLog(), "A55292PcalInit 4097 1\n"
                              "A55292PcalSetTimeout 4097 1 60000\n"
                              "A55292PcalSetSampleMode 4097 1 0 0 0 4\n"
@@ -234,7 +235,7 @@ TEST_F(HpUsbTest, LaserFaultIsNoFailedCaptureButAStatusWithTheLaserReset) {
         EXPECT_EQ(range, SENSOR_NO_SIGNAL);
         EXPECT_EQ(int(status), c.status);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(laser.GetSystemStatus(), c.text);
+        EXPECT_EQ(laser.GetSystemStatus(), std::string(c.text) + fw::kStandinMark);
         EXPECT_EQ(box.TakeLog(), "A55292PcalGetCurState 4097 1\nA55292PcalGetCurState 4097 1\n"
                                  "A55292PcalResetLaser 4097 1 0\n");
     }
@@ -291,7 +292,7 @@ TEST_F(HpUsbTest, ReadingIsScaledByTheMeasurementMode) {
         EXPECT_EQ(intensity, 87);
         EXPECT_EQ(status, STATUS_IFM_NORMAL);
         EXPECT_EQ(text, "");
-        EXPECT_EQ(laser.GetSystemStatus(), "OK");
+        EXPECT_EQ(laser.GetSystemStatus(), std::string("OK") + fw::kStandinMark);
         box.TakeLog();
     }
     enMeasMode mode = MEAS_MODE_LINEAR;

@@ -3,6 +3,7 @@
 #include "tests/instruments/TestDevices.h"
 #include "tests/instruments/renishaw/DX10Fixture.h"
 
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <cmath>
@@ -43,7 +44,7 @@ TEST_F(RenDX10, ConnectAndInitializeSetLinearModeWithCompensation) {
               "Y\nDX10 Version:\tDX10 Z");
     ASSERT_EQ(laser->Initialize(), instr::kSuccess);
     EXPECT_EQ(box.NewCommands(), "Connect\nMeasurementMode=2\nAutoCompensationMode=3\nResetCompensation\n");
-    EXPECT_EQ(laser->GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser->GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(laser->ThreadSafe(), 0);
 
     EXPECT_EQ(laser->Disconnect(), instr::kSuccess);
@@ -94,7 +95,7 @@ TEST_F(RenDX10, ReadingIsScaledBySenseUnitsAndMode) {
     box.Answer("Reading=0.25\n");
     Ready();
     EXPECT_DOUBLE_EQ(Value(), 250.0);
-    EXPECT_EQ(laser->GetSystemStatus(), "OK");
+    EXPECT_EQ(laser->GetSystemStatus(), std::string("OK") + fw::kStandinMark);
     laser->SetDirSense(DIR_SENSE_NEGATIVE);
     EXPECT_DOUBLE_EQ(Value(), -250.0);
     laser->SetDirSense(DIR_SENSE_TOGGLE);
@@ -257,4 +258,27 @@ TEST_F(RenDX10, AStatusThatCannotBeReadIsAFaultThatStopsTheStep) {
     EXPECT_NE(status, STATUS_IFM_NORMAL);
     EXPECT_EQ(text, "LASER status not available");
     EXPECT_EQ(laser->GetErrorCause(), "The DX10 did not report the state of the laser.");
+}
+
+// The range is held against the reading in the program's unit: 1e308 m of the box would be an
+// infinity of millimetres, so it is a failed capture and the last reading stays.
+TEST_F(RenDX10, AReadingOutOfRangeAfterItsConversionIsAFailedCapture) {
+    box.Answer("Reading=0.25\n");
+    Ready();
+    ASSERT_DOUBLE_EQ(Value(), 250.0);
+    for (enUnits units : {UNITS_METRIC, UNITS_INCH}) {
+        SCOPED_TRACE(units);
+        laser->SetUnits(units);
+        box.ClearAnswers();
+        box.Answer("Reading=1e308\n");
+        EXPECT_EQ(laser->Capture(CAPTURE_VALUE), instr::kErrCapture);
+        EXPECT_EQ(laser->GetErrorCause(), "The DX10 gave a reading of 1e+308 that is out of range.");
+        double value = 0;
+        laser->GetValueIFM(value);
+        EXPECT_DOUBLE_EQ(value, 250.0);
+    }
+    // An angle of the same size needs no conversion that leaves the numbers.
+    laser->SetUnits(UNITS_METRIC);
+    laser->SetMeasurementMode(MEAS_MODE_ANGULAR);
+    EXPECT_DOUBLE_EQ(Value(), 1e308);
 }

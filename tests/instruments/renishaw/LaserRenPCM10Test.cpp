@@ -6,6 +6,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(RenPCM10, InitializeLoadsTheDeviceAndSetsItUp) {
               "rdvSetLinearMode(0)\nrdvGetHumidity()\nrdvGetAirTemp()\nrdvGetAirPressure()\n"
               "rdvGetMaterialTemp(1)\nrdvGetMaterialTemp(2)\nrdvGetMaterialTemp(3)\n"
               "rdvGetReading()\n");
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     int humidity = 0;
     double air = 0, m1 = 0, m2 = 0, m3 = 0, pressure = 0;
     laser.GetEnvData(humidity, air, m1, m2, m3, pressure);
@@ -259,5 +260,31 @@ TEST_F(RenPCM10, ReadingsThatCannotBeRightAreFailedCaptures) {
         const testdev::LaserReadBack last = testdev::ReadBack(laser);
         EXPECT_EQ(last.value, 1.5);
         EXPECT_EQ(last.humidity, 40);
+    }
+}
+
+// The card counts the beam in 31 steps: a count that turns into more than 100 % or less than none is
+// no intensity (a beam of 40000 would read 129032 %), and the one the laser had stays.
+TEST_F(RenPCM10, AnIntensityOutsideNoneToFullIsAFailedRead) {
+    Ready();
+    const struct Case {
+        double beam;
+        int result;
+        int intensity;
+    } cases[] = {{31, instr::kSuccess, 100},
+                 {0, instr::kSuccess, 0},
+                 {40000, instr::kErrRead, 7},
+                 {-5, instr::kErrRead, 7},
+                 {32, instr::kErrRead, 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.beam);
+        device.Set("beam", c.beam);
+        int intensity = 7;
+        EXPECT_EQ(laser.GetIntensityIFM(intensity), c.result);
+        EXPECT_EQ(intensity, c.intensity);
+        if (c.result != instr::kSuccess) {
+            EXPECT_NE(laser.GetErrorCause().find("outside 0 to 100 %"), std::string::npos)
+                << laser.GetErrorCause();
+        }
     }
 }

@@ -3,6 +3,7 @@
 #include "tests/common/DeviceStandinLibrary.h"
 #include "tests/instruments/TestDevices.h"
 
+#include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ TEST_F(SendaroTest, ConnectLoadsBothLibrariesAndNamesTheFirmware) {
     module.Script("firmware 4660");
     EXPECT_EQ(laser.GetSystemInfo(), "Description:\tAgilent 5530 Laser\n");
     ASSERT_EQ(laser.Connect(), 1) << laser.GetErrorCause();
-    EXPECT_EQ(laser.GetSystemStatus(), "Ready");
+    EXPECT_EQ(laser.GetSystemStatus(), std::string("Ready") + fw::kStandinMark);
     EXPECT_EQ(laser.GetSystemInfo(), "Description:\tHP 5530 Laser\nFirmware Revision:\t1234h");
     EXPECT_EQ(module.TakeLog(), "E1735A_ReadDeviceCount\nE1735A_GetAllRevisions\nE1735A_BlinkLED\n"
                                 "E1735A_SelectDevice 0\n");
@@ -134,7 +135,7 @@ TEST_F(SendaroTest, SampleIsScaledByTheMode) {
         double value = -1;
         laser.GetValueIFM(value);
         EXPECT_DOUBLE_EQ(value, c.value);
-        EXPECT_EQ(laser.GetSystemStatus(), "OK");
+        EXPECT_EQ(laser.GetSystemStatus(), std::string("OK") + fw::kStandinMark);
         module.TakeLog();
     }
     EXPECT_EQ(laser.SetMeasurementMode(enMeasMode(7)), instr::kErrArgument);

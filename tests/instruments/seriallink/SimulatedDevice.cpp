@@ -73,6 +73,18 @@ std::string SimulatedDevice::Received(int quietMs) {
     }
 }
 
+std::string SimulatedDevice::ReceivedAtLeast(size_t n, int giveUpMs) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(giveUpMs);
+    for (;;) {
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_received.size() >= n || std::chrono::steady_clock::now() > giveUp)
+                return m_received;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
 void SimulatedDevice::ClearReceived() {
     Received();
     std::lock_guard lock(m_mutex);

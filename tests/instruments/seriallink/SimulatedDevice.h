@@ -46,6 +46,9 @@ public:
     // Everything received so far, once the line has been quiet for quietMs (counted from the call at the
     // earliest).
     std::string Received(int quietMs = 50);
+    // Everything received so far, once it holds at least n bytes (or after giveUpMs, so a driver
+    // that sent too little fails the comparison instead of hanging the test).
+    std::string ReceivedAtLeast(size_t n, int giveUpMs = 10000);
     void ClearReceived();
 
 private:

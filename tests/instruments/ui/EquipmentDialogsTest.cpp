@@ -119,8 +119,8 @@ TEST_F(EquipmentDialogs, ConnectingTheOfflineDevicesShowsThemInTheStatusPanes) {
     ASSERT_NE(mgr->IsConnected(EQUIP_OFFLINE_LASER), 0u) << Status().toStdString();
     EXPECT_THAT(Frame().StatusText(1), StartsWith("CMM:"));
     EXPECT_NE(Frame().StatusText(1), cmmBefore);
-    EXPECT_THAT(Frame().StatusText(1), testing::Not(testing::EndsWith("Not Connected")));
-    EXPECT_THAT(Frame().StatusText(3), testing::Not(testing::EndsWith("Not Connected")));
+    EXPECT_THAT(Frame().StatusText(1), testing::Not(testing::EndsWith("Not connected")));
+    EXPECT_THAT(Frame().StatusText(3), testing::Not(testing::EndsWith("Not connected")));
     EXPECT_EQ(PropertyRows().front(), std::make_pair(std::string("Connection"), std::string("(USB)")));
 }
 

@@ -484,7 +484,9 @@ TEST_F(Alignment6dSteps, SensorsOutOfRangeKeepTheWizardAtItsLastStep) {
     Next();
     document.SetWizard6d(nullptr);
     EXPECT_TRUE(display.finished.empty());
-    EXPECT_THAT(PromptTexts(), ::testing::Contains(::testing::StartsWith("Not all significant sensors")));
+    EXPECT_THAT(PromptTexts(), ::testing::Contains("Not all significant sensors are within their calibrated "
+                                                   "range.\nOut of range: Roll.\nPlease adjust them before "
+                                                   "proceeding."));
     EXPECT_EQ(align.Step(), 4u);
 }
 

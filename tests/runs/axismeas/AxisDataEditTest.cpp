@@ -4,11 +4,14 @@
 #include "runs/CubicSpline.h"
 
 #include "document/AxisData.h"
+#include "framework/core/FileIO.h"
+#include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -129,36 +132,69 @@ TEST(CubicSpline, PassesThroughItsPointsAndHasNoValueOutside) {
     EXPECT_FALSE(spline.IntersectVertical(2.001));
 }
 
-TEST(AxisDataImport, ReadsPairsIgnoringBlanksAndStopsAtABadLine) {
+std::string Refusal(int line, const char* field, const char* text, const std::string& file = {}) {
+    return std::string(CAxisDataImport::kFormatInvalid) + "\n\n" + (file.empty() ? "" : file + "\n") +
+           "Line " + std::to_string(line) + ", " + field + ": \"" + text +
+           "\" is not a finite number.\nNothing was imported.";
+}
+
+TEST(AxisDataImport, ReadsPairsIgnoringBlanksAndRefusesAFieldThatIsNoFiniteNumber) {
     struct Case {
         const char* file;
         std::vector<std::pair<double, double>> points;
-        const char* message;
+        std::string message;
     };
     const Case cases[] = {
         {"0, 0.001\n100,0.002\n200 ,0.003\n", {{0, 0.001}, {100, 0.002}, {200, 0.003}}, ""},
         {"1 0,5\r\n", {{10, 5}}, ""},
-        {"0,1\n10,2\nabc\n20,3\n", {{0, 1}, {10, 2}}, CAxisDataImport::kFormatInvalid},
         {"0,1\n\n20,3\n", {{0, 1}}, ""},
-        {"0;1\n", {}, CAxisDataImport::kFormatInvalid},
+        // A word, "nan" or a number beyond double precision is never taken for a deviation.
+        {"0,1\n10,2\nabc\n20,3\n", {}, Refusal(3, "position", "abc")},
+        {"0,1\n10,nan\n", {}, Refusal(2, "deviation", "nan")},
+        {"0,1\n10,1e400\n", {}, Refusal(2, "deviation", "1e400")},
+        {"inf,1\n", {}, Refusal(1, "position", "inf")},
+        {"0;1\n", {}, Refusal(1, "position", "0;1")},
     };
     for (const Case& c : cases) {
-        std::istringstream in(c.file);
-        const CAxisDataImport::Points read = CAxisDataImport::Read(in, 1.0);
+        const CAxisDataImport::Points read = CAxisDataImport::Read(c.file, 1.0);
         EXPECT_EQ(read.points, c.points) << c.file;
         EXPECT_EQ(read.message, c.message) << c.file;
+        EXPECT_EQ(read.refused(), !c.message.empty()) << c.file;
     }
-    std::istringstream in("5,2\n");
-    EXPECT_EQ(CAxisDataImport::Read(in, 1000.0).points.front().second, 2000.0);
+    EXPECT_EQ(CAxisDataImport::Read("5,2\n", 1000.0).points.front().second, 2000.0);
     EXPECT_EQ(CAxisDataImport::ParseFactor(" 1000 "), 1000.0);
     EXPECT_FALSE(CAxisDataImport::ParseFactor("2x"));
     EXPECT_FALSE(CAxisDataImport::ParseFactor(""));
 }
 
+TEST(AxisDataImport, TheFileIsReadThroughTheReaderOfWholeFiles) {
+    const std::string folder = testing_support::MakeTempFolder("curve");
+    const std::string curve = folder + "/curve.txt";
+    ASSERT_TRUE(fw::WriteFileAtomic(curve, std::string("0,1\n10,x\n")));
+    EXPECT_EQ(CAxisDataImport::ReadFile(curve, 1.0).message, Refusal(2, "deviation", "x", curve))
+        << "the message names the file";
+    ASSERT_TRUE(fw::WriteFileAtomic(curve, std::string("0,1\n10,2\n")));
+    EXPECT_EQ(CAxisDataImport::ReadFile(curve, 1.0).points.size(), 2u);
+
+    // A FIFO without a writer would block a plain open for ever.
+    const std::string fifo = folder + "/pipe.txt";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const CAxisDataImport::Points fromFifo = CAxisDataImport::ReadFile(fifo, 1.0);
+    EXPECT_TRUE(fromFifo.points.empty());
+    EXPECT_EQ(fromFifo.message,
+              std::string(CAxisDataImport::kFileReadError) + "\n\n" + fifo + "\n\nIt is not a regular file.");
+
+    const std::string large = folder + "/large.txt";
+    ASSERT_TRUE(fw::WriteFileAtomic(large, std::string("0,1\n")));
+    ASSERT_EQ(truncate(large.c_str(), off_t(16) << 20 | 1), 0);
+    EXPECT_EQ(CAxisDataImport::ReadFile(large, 1.0).message, std::string(CAxisDataImport::kFileReadError) +
+                                                                 "\n\n" + large +
+                                                                 "\n\nThe file is larger than 16 MB.");
+}
+
 TEST(AxisDataImport, StoresMicronsAsMillimetresAndKeepsStepsOutsideTheCurve) {
     CAxisData axis = StepsAt({0.0, 100.0, 200.0, 250.0});
-    std::istringstream in("0, 0.001\n100,0.002\n200 ,0.003\n");
-    const CAxisDataImport::Points points = CAxisDataImport::Read(in, 1.0);
+    const CAxisDataImport::Points points = CAxisDataImport::Read("0, 0.001\n100,0.002\n200 ,0.003\n", 1.0);
     bool notCovered = false;
     std::string error;
     ASSERT_TRUE(CAxisDataImport::Apply(axis, 0, DT_LINEAR, points, RM_DIRECT, notCovered, error));
@@ -175,8 +211,8 @@ TEST(AxisDataImport, StoresMicronsAsMillimetresAndKeepsStepsOutsideTheCurve) {
 
     // Angles stay radians; a roll import by level switches the axis's roll method.
     CAxisData roll = StepsAt({0.0, 100.0}, RM_FROM_STRAIGHTNESS);
-    std::istringstream rollFile("0,0.00001\n100,0.00003\n");
-    ASSERT_TRUE(CAxisDataImport::Apply(roll, 0, DT_ROLL, CAxisDataImport::Read(rollFile, 1.0), RM_DIRECT,
+    ASSERT_TRUE(CAxisDataImport::Apply(roll, 0, DT_ROLL,
+                                       CAxisDataImport::Read("0,0.00001\n100,0.00003\n", 1.0), RM_DIRECT,
                                        notCovered, error));
     EXPECT_FALSE(notCovered);
     EXPECT_NEAR(Value(roll, RUN_OUTWARD, 1, DT_ROLL), 0.00003, 1e-15);
@@ -185,10 +221,9 @@ TEST(AxisDataImport, StoresMicronsAsMillimetresAndKeepsStepsOutsideTheCurve) {
 
 TEST(AxisDataImport, FewerThanTwoPointsImportNothing) {
     CAxisData axis = StepsAt({0.0, 100.0});
-    std::istringstream in("50,1\n");
     bool notCovered = false;
     std::string error;
-    EXPECT_FALSE(CAxisDataImport::Apply(axis, 0, DT_LINEAR, CAxisDataImport::Read(in, 1.0), RM_DIRECT,
+    EXPECT_FALSE(CAxisDataImport::Apply(axis, 0, DT_LINEAR, CAxisDataImport::Read("50,1\n", 1.0), RM_DIRECT,
                                         notCovered, error));
     EXPECT_EQ(error, CAxisDataImport::kTooFewPoints);
     EXPECT_EQ(Value(axis, RUN_OUTWARD, 0, DT_LINEAR), 0.001);

@@ -143,7 +143,8 @@ TEST_F(AxisDialogs, EditorImportsACurveAndTellsWhatItCouldNotCover) {
         {"0, 0.001\n100,0.002\n200 ,0.003\n",
          {CAxisDataImport::kImported, CAxisDataImport::kNotCovered},
          0.000002},
-        {"0,1\n250,2\nabc\n", {CAxisDataImport::kImported, CAxisDataImport::kFormatInvalid}, 0.0014},
+        // A line that is no pair of finite numbers imports nothing; the message names the line.
+        {"0,1\n250,2\nabc\n", {std::string(CAxisDataImport::kFormatInvalid) + "\n\n"}, 0.004},
         {"0,1\n", {CAxisDataImport::kTooFewPoints}, 0.004},
     };
     for (const Case& c : cases) {
@@ -157,7 +158,14 @@ TEST_F(AxisDialogs, EditorImportsACurveAndTellsWhatItCouldNotCover) {
         prompt.QueueInput("1");
         dialog.ImportButton()->click();
         EXPECT_EQ(prompt.InputPrompts().back(), CAxisDataImport::kScaleMicrons);
-        EXPECT_EQ(Texts(), c.told) << c.file;
+        const std::vector<std::string> told = Texts();
+        ASSERT_EQ(told.size(), c.told.size()) << c.file;
+        for (size_t i = 0; i < told.size(); ++i)
+            EXPECT_EQ(told[i].substr(0, c.told[i].size()), c.told[i]) << c.file;
+        if (c.file.find("abc") != std::string::npos) {
+            EXPECT_NE(told[0].find(chooser.path + "\nLine 3, position: \"abc\""), std::string::npos)
+                << told[0];
+        }
         EXPECT_NEAR(Value(dialog.GetAxisData(), 0, RUN_OUTWARD, 1, DT_LINEAR), c.at100, 1e-12) << c.file;
         EXPECT_NEAR(Value(dialog.GetAxisData(), 0, RUN_RETURN, 1, DT_LINEAR), c.at100, 1e-12) << c.file;
     }

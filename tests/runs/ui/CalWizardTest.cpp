@@ -7,12 +7,14 @@
 #include "docdialogs/ViewMeasOrder.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
 #include "framework/qt/FrameClient.h"
 #include "instruments/Laser1D.h"
 #include "runs/Align1dRequest.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/DataPage1dRules.h"
 #include "runs/RangeVerifyRules.h"
+#include "runs/RunEquipment.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/CheckMarker.h"
 #include "runs/ui/DlgHomingWait.h"
@@ -25,6 +27,7 @@
 #include "tests/runs/ui/WizardFixture.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -182,6 +185,22 @@ TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentRepla
     EXPECT_EQ(current.GetCalInfo().GetCalPersonel(), "J Smith");
 }
 
+// A template whose values the editor does not take is not offered; the page says which and why.
+TEST_F(CalWizard, ATemplateWithAValueTheEditorDoesNotTakeIsNamedWithItsField) {
+    WriteTemplate(templateFolder + "/Plan.cct", OfflineTemplate());
+    CCmmCalibrationTemplate spoilt = OfflineTemplate();
+    spoilt.GetAxisList()[0].SetNoOfSamplesPerStep(2147483647u);
+    WriteTemplate(templateFolder + "/Endless.cct", spoilt);
+    Open(doc);
+    const std::string shown = Info().UnreadableText()->text().toStdString();
+    EXPECT_THAT(shown,
+                HasSubstr("Endless.cct cannot be used: The template's Samples per Step of the X - Axis "
+                          "is 2147483647; the template editor takes 1 to 20."));
+    EXPECT_TRUE(Info().UnreadableText()->isVisibleTo(&Info()));
+    EXPECT_EQ(Info().TemplateCombo()->findText("Endless.cct"), -1) << "not offered";
+    EXPECT_NE(Info().TemplateCombo()->findText("Plan.cct"), -1);
+}
+
 TEST_F(CalWizard, ATemplateLongerThanTheCmmWarnsAndAnUnreadableOneIsNamed) {
     CCmmCalibrationTemplate longX = OfflineTemplate();
     longX.GetAxisList()[0].SetNominalLimits(150.25, -250.25, 1.0);
@@ -230,6 +249,26 @@ TEST_F(CalWizard, WithoutAFittingTemplateThePageOffersTheEditorAndChoosesWhatItS
     EXPECT_TRUE(Info().TemplateValid());
     EXPECT_FALSE(Info().CreateTemplateButton()->isVisibleTo(&Info()));
     EXPECT_FALSE(Info().NoTemplateText()->isVisibleTo(&Info()));
+}
+
+TEST_F(CalWizard, ASavedTemplateThatDoesNotFitTheCmmNamesWhatDiffers) {
+    std::remove((templateFolder + "/Plan.cct").c_str());
+    Open(doc);
+    Info().SetTemplateMaker([](const CCmmCalibrationTemplate&, const std::string& folder, QWidget*) {
+        CCmmCalibrationTemplate fast = OfflineTemplate();
+        fast.SetCmmConst(0, 150.0);
+        fast.GetAxisList()[0].SetNominalLimits(300.0, -250.0, 1.0);
+        WriteTemplate(folder + "/Fast.cct", fast);
+        return folder + "/Fast.cct";
+    });
+    prompt.Clear();
+    Info().CreateTemplateButton()->click();
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text,
+              "The template \"Fast.cct\" was saved, but it does not fit the connected CMM and cannot be "
+              "chosen.\nWhat differs:\n   Pos. SW Limit X: template 300.00 (+/- 0.50), CMM 150.00\n"
+              "   Max. Velocity X: template 150.00, CMM 100.00 mm/s\n");
+    EXPECT_FALSE(Info().TemplateValid());
 }
 
 TEST_F(CalWizard, SeveralTemplatesShowThePromptUntilTheListOpensAndTheLastChoiceCounts) {
@@ -295,6 +334,52 @@ TEST_F(CalWizard, TheDataPageTakesTheKindFromTheList) {
     }
 }
 
+TEST_F(CalWizard, LevelRollWithoutALevelIsRefusedBeforeTheDirectionQuestionWhileTheSheetShows) {
+    CCmmCalibrationTemplate plan = OfflineTemplate();
+    plan.GetAxisList().resize(1);
+    CAxisData& x = plan.GetAxisList()[0];
+    x.SetRollMethod(RM_DIRECT);
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        x.SetMeasIndex(type, type == DT_ROLL ? 0u : 1000u);
+    COrvaneDoc document;
+    document.Initialize(plan, Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(document);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPpDataColl1d& page = sheet->DataPage1d();
+    page.MeasOrderList()->Choose(0);
+    ASSERT_EQ(page.SelectedBits(), unsigned(DTB_ROLL_LEVEL));
+    ASSERT_EQ(equipment->GetLevelCtrl(), nullptr);
+    prompt.Clear();
+    frame.messages.clear();
+    QTest::mouseClick(page.RunButton(), Qt::LeftButton);
+    EXPECT_EQ(Texts(), std::vector<std::string>{CRunEquipment::kNoLevelConnected});
+    EXPECT_TRUE(sheet->isVisible()) << "the sheet stays where the operator can act on the message";
+    EXPECT_FALSE(page.IsCollectingData());
+    EXPECT_TRUE(frame.messages.empty()) << "no run started";
+}
+
+TEST_F(CalWizard, ViewGraphAndViewTableHideTheSheetAndSayHowToBringItBack) {
+    COrvaneDoc document;
+    document.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(document);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPpDataColl1d& page = sheet->DataPage1d();
+    for (const auto& [button, view] :
+         {std::pair{page.GraphButton(), cmd::kViewGraph}, std::pair{page.TableButton(), cmd::kViewTable}}) {
+        SCOPED_TRACE(view);
+        sheet->Restore();
+        frame.messages.clear();
+        QTest::mouseClick(button, Qt::LeftButton);
+        ASSERT_EQ(frame.Ids(), (std::vector<uint32_t>{view, fw::msg::kRunStatusText}));
+        EXPECT_EQ(frame.messages[1].wParam, 0) << "the message pane";
+        const CStringRC* text = fw::msg::Get<fw::msg::kRunStatusText>(frame.messages[1]);
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->m_str,
+                  "The calibration wizard is hidden while you look at the view: press F12 to bring it back.");
+        EXPECT_FALSE(sheet->isVisible());
+    }
+}
+
 TEST_F(CalWizard, WhileAligningTheSheetStaysOpenAndTheBackAndTheListAreRefused) {
     COrvaneDoc document;
     document.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
@@ -327,6 +412,31 @@ TEST_F(CalWizard, WhileAligningTheSheetStaysOpenAndTheBackAndTheListAreRefused) 
     EXPECT_EQ(page.PropertyList()->topLevelItem(0)->text(1), "Verified");
     sheet->OnBack();
     EXPECT_EQ(sheet->ActiveIndex(), 0);
+}
+
+TEST_F(CalWizard, BothSheetsOpenAtOneSizeAndKeepItAroundARun) {
+    Open(doc);
+    const QSize opened = sheet->size();
+
+    auto* sixD = new CPsCalWiz6d(doc, equipment.get());
+    sixD->Start(0);
+    EXPECT_EQ(sixD->size(), opened) << "the 6-D sheet opens at the 1-D sheet's size";
+    delete sixD;
+
+    COrvaneDoc started;
+    started.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    auto* again = new CPsCalWiz1d(started, equipment.get());
+    again->Start(1);
+    ASSERT_EQ(again->ActiveIndex(), 1);
+    EXPECT_EQ(again->size(), opened) << "on its data page too";
+    delete again;
+
+    // Hidden for a run, its pages change (here page 1's description grows), and it comes back as it was.
+    sheet->Minimise();
+    Info().DescriptionText()->setText(
+        "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n17\n18\n19\n20");
+    sheet->Restore();
+    EXPECT_EQ(sheet->size(), opened);
 }
 
 TEST_F(CalWizard, TheSheetTellsTheMainWindowWhenItIsGone) {
@@ -367,7 +477,8 @@ TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAfterItsTimeLimit) {
                 wait->AbortButton()->click();
     });
     EXPECT_FALSE(launcher.Home(cmm));
-    EXPECT_EQ(Texts(), std::vector<std::string>{CMachineHoming::kNeedsHoming}) << "no message after Abort";
+    EXPECT_EQ(Texts(), (std::vector<std::string>{CMachineHoming::kNeedsHoming, CMachineHoming::kAborted}))
+        << "Abort stops the machine and says it is not homed";
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(dynamic_cast<CDlgHomingWait*>(w) && w->isVisible()) << "the wait window is gone";
 
@@ -409,6 +520,17 @@ TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate
 }
 
 // ---- the dialogs of the data page ----
+
+TEST(ModifyParameters, TheDialogIsWideEnoughForItsTitle) {
+    CDlgModifyParameters dialog(OfflineTemplate().GetAxisList()[0]);
+    dialog.show();
+    QApplication::processEvents();
+    QFont title = QApplication::font();
+    title.setBold(true);
+    EXPECT_EQ(dialog.windowTitle(), "Modify the Default Calibration Template Values");
+    EXPECT_GT(dialog.width(), QFontMetrics(title).horizontalAdvance(dialog.windowTitle()) + 100)
+        << "the title and the title bar's buttons";
+}
 
 TEST(ModifyParameters, EachFieldRefusesWhatBreaksItsRuleAndOkWaits) {
     CAxisData axis = OfflineTemplate().GetAxisList()[0];

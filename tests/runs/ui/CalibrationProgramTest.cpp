@@ -18,9 +18,9 @@
 #include "shell/OrvaneApp.h"
 #include "tests/common/X11Probe.h"
 #include "tests/errormap/DocumentExport.h"
+#include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
 #include "views/OrvaneViewLaser1D.h"
-#include "widgets/DlgMessageBox.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -40,69 +40,9 @@ using wizard_test::PumpUntil;
 
 namespace {
 
-// Whether a window manager stacks, minimises and focuses the windows (the run on a real display).
-bool UnderWindowManager() {
-    return QGuiApplication::platformName() == "xcb" && x11_probe::WindowManagerRunning();
-}
-
-// Whether the window stands above the other: both managed and the first higher in the stacking.
-bool Above(const QWidget& upper, const QWidget& lower) {
-    const int up = x11_probe::StackIndex(upper.winId());
-    return up >= 0 && up > x11_probe::StackIndex(lower.winId());
-}
-
-// The operator at the message boxes: the default button of each, and what they said. Under a
-// window manager the operator answers a box only once it stands above every other window of the
-// program with the focus, as the operator sees it; what was wrong with a box is kept.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* box = dynamic_cast<CDlgMessageBox*>(w);
-                if (!box || !box->isVisible() || box->property("answered").toBool())
-                    continue;
-                if (UnderWindowManager() && !Settled(*box))
-                    continue;
-                box->setProperty("answered", true);
-                texts.push_back(box->GetMessage());
-                box->PressDefault();
-            }
-        });
-        m_timer.start(10);
-    }
-    std::vector<std::string> texts;
-    std::vector<std::string> faults;
-
-private:
-    // Waits up to 3 s for the window manager to show the box as it should be.
-    bool Settled(CDlgMessageBox& box) {
-        if (!box.property("seenAt").isValid())
-            box.setProperty("seenAt", QDateTime::currentMSecsSinceEpoch());
-        std::string fault;
-        const unsigned long id = box.winId();
-        if (!x11_probe::IsManaged(id))
-            fault = "not taken in by the window manager";
-        else if (x11_probe::TransientFor(id) == 0)
-            fault = "belongs to no window";
-        else if (QApplication::activeWindow() != &box)
-            fault = "has no focus";
-        else
-            for (QWidget* other : QApplication::topLevelWidgets())
-                if (other != &box && other->isVisible() && Above(*other, box))
-                    fault = "stands below " + other->windowTitle().toStdString();
-        if (x11_probe::AsksForMinMaxButtons(id))
-            fault = "has a minimise or maximise button";
-        if (fault.empty())
-            return true;
-        if (QDateTime::currentMSecsSinceEpoch() - box.property("seenAt").toLongLong() < 3000)
-            return false;
-        faults.push_back("\"" + box.GetMessage() + "\" " + fault);
-        return true;
-    }
-
-    QTimer m_timer;
-};
+using program_test::Above;
+using program_test::BoxAnswerer;
+using program_test::UnderWindowManager;
 
 int NumberedCopies(const std::string& folder) {
     int copies = 0;
@@ -113,6 +53,19 @@ int NumberedCopies(const std::string& folder) {
         closedir(dir);
     }
     return copies;
+}
+
+// The operator's first click takes the start-up picture away (and does nothing else).
+void DismissSplash() {
+    const auto splash = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("CWndSplash"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
+    QTest::mouseClick(splash(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
 }
 
 class CalibrationProgram : public ::testing::Test {
@@ -135,16 +88,7 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     ASSERT_TRUE(
         wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(2, 50.0)));
     CMainFrame& frame = *app.MainFrame();
-    // The operator's first click takes the start-up picture away (and does nothing else).
-    const auto splash = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->inherits("CWndSplash"))
-                return w;
-        return static_cast<QWidget*>(nullptr);
-    };
-    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
-    QTest::mouseClick(splash(), Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+    DismissSplash();
 
     // Calibration > Calibration Wizard, as the menu offers it.
     frame.Commands().UpdateAll();
@@ -267,6 +211,73 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     sheet->FinishButton()->click();
     ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
     EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("End of data collection: "));
+    fw::Context().clock = programClock;
+}
+
+// Runs out of the list's order, an abort, and what the sheet, the list, the title and the status
+// bar show after each.
+TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
+    fw::FakeClock clock;
+    fw::qt::QtSettingsStore settings(QString::fromStdString(m_folder + "/Orvane.conf"));
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({}));
+    fw::Clock* programClock = fw::Context().clock;
+    fw::Context().clock = &clock;
+    BoxAnswerer boxes;
+    const std::string templates = app.AppData().GetDefTemplatePath();
+    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+    ASSERT_TRUE(
+        wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(1, 50.0)));
+    CMainFrame& frame = *app.MainFrame();
+    DismissSplash();
+    frame.Commands().UpdateAll();
+    frame.Commands().Action(cmd::kCalibrationWizard)->trigger();
+    CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
+    ASSERT_NE(sheet, nullptr);
+    CPpCalibrationInfo& info = sheet->InfoPage();
+    info.SerialEdit()->clear();
+    QTest::keyClicks(info.SerialEdit(), "SN456");
+    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet->ActiveIndex(), 1);
+    CPpDataColl1d& page = sheet->DataPage1d();
+    const QSize opened = sheet->size();
+    const auto run = [&](bool abort) {
+        page.RunButton()->click();
+        EXPECT_TRUE(page.IsCollectingData());
+        if (abort) {
+            EXPECT_TRUE(PumpUntil([&] { return frame.ShowsDataCollectionMenu(); }));
+            frame.Commands().Execute(cmd::kDataCollAbort);
+        }
+        return PumpUntil([&] { return !page.IsCollectingData() && sheet->isVisible(); });
+    };
+
+    // Z first, out of the list's order: after its run the list stays on it.
+    page.MeasOrderList()->Choose(2);
+    ASSERT_EQ(page.SelectionText()->text(), "Z - Axis Linear");
+    ASSERT_TRUE(run(false));
+    EXPECT_EQ(app.Document().GetAxis(2).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(page.SelectionText()->text(), "Z - Axis Linear");
+    EXPECT_EQ(sheet->size(), opened);
+    EXPECT_FALSE(app.Document().IsModified()) << "the run was saved";
+    for (int pane = 0; pane <= 2; ++pane)
+        for (const char* step : {"Executing step", "Stabilizing", "Waiting", "Moving"})
+            EXPECT_EQ(frame.StatusText(pane).find(step), std::string::npos) << pane << " " << step;
+
+    // Y aborted at once: the list stays on it, and nothing measured changes nothing.
+    page.MeasOrderList()->Choose(1);
+    ASSERT_EQ(page.SelectionText()->text(), "Y - Axis Linear");
+    ASSERT_TRUE(run(true));
+    EXPECT_NE(app.Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(page.SelectionText()->text(), "Y - Axis Linear");
+    EXPECT_EQ(sheet->size(), opened);
+    EXPECT_FALSE(app.Document().IsModified());
+    // The title follows the document on the frame's idle updates.
+    EXPECT_TRUE(PumpUntil([&] { return !frame.windowTitle().contains('*'); }))
+        << frame.windowTitle().toStdString();
+
+    sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
     fw::Context().clock = programClock;
 }
 

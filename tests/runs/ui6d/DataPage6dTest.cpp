@@ -1,6 +1,7 @@
 // The 6-D data page on the offscreen platform: the axes list and its counts, the buttons, the
 // auxiliary-roll choice, the alignment start and end, and the run start with its data bits, the
 // machine-start refusal and the start delay.
+#include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -20,6 +21,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using ::testing::ElementsAre;
 
@@ -188,6 +191,7 @@ TEST_F(DataPage6d, ThePropertiesOfTheSelectedAxis) {
     EXPECT_EQ(list->topLevelItem(2)->text(0).toStdString(), "Increment");
     EXPECT_EQ(list->topLevelItem(2)->text(1).toStdString(), "-100.00");
     EXPECT_EQ(list->topLevelItem(14)->text(0).toStdString(), "Scl. Exp. Coeff.");
+    EXPECT_EQ(list->topLevelItem(14)->text(2), QString::fromUtf8("[ppm/\u00B0C]"));
 }
 
 TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
@@ -195,6 +199,8 @@ TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
     Add(Axis(AOM_X, "X - Axis 2"));
     Add(Axis(AOM_Y, "Y - Axis"));
     EXPECT_FALSE(Page().RunButton()->isEnabled());
+    EXPECT_EQ(Page().RunButton()->toolTip().toStdString(),
+              "Run... starts once the alignment of this axis is verified: press Alignment... first.");
     EXPECT_TRUE(Page().OffsetsButton()->isEnabled()) << "no data yet";
 
     prompt.QueueAnswer(fw::IDOK);
@@ -217,6 +223,7 @@ TEST_F(DataPage6d, RunWaitsForTheAlignmentOfTheAxisOfMeasurement) {
     EXPECT_EQ(Page().WorkingAxis().GetADS(), ADS_NEGATIVE);
     EXPECT_EQ(doc.GetAxis(0).GetADS(), ADS_NEGATIVE);
     EXPECT_TRUE(Page().RunButton()->isEnabled());
+    EXPECT_TRUE(Page().RunButton()->toolTip().isEmpty()) << "an offered Run needs no word";
     EXPECT_EQ(Page().PropertyList()->topLevelItem(0)->text(1).toStdString(), "Verified");
 
     Page().OnClickListAxes(1);
@@ -295,6 +302,33 @@ TEST_F(DataPage6d, AFinishAfterTheOperatorsAbortEndsAsAnAbortAndStoresNoComplete
         EXPECT_FALSE(Page().IsCollectingData());
         EXPECT_EQ(doc.GetAxisData(measured.GetId()).GetNoOfRunsComplete(), c.completeRuns);
     }
+}
+
+TEST_F(DataPage6d, OnlyAChangeMarksTheDocumentModified) {
+    Add(Axis(AOM_X, "X - Axis"));
+    doc.SetModifiedFlag(false);
+    Page();
+    EXPECT_FALSE(doc.IsModified()) << "the start line alone";
+    Align();
+    EXPECT_FALSE(doc.IsModified()) << "an alignment that found what the axis said";
+
+    // A run aborted before its first step: the worker's notes of the run are no data.
+    Page().RunButton()->click();
+    ASSERT_NE(workerAxis, nullptr);
+    workerAxis->SetRequiredSteps(0, 10);
+    workerAxis->SetTempReading(0, DT_LINEAR, 0, 21.5);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    EXPECT_FALSE(doc.IsModified()) << "an aborted run that measured nothing";
+    Page().OnWizardFinish();
+    EXPECT_FALSE(doc.IsModified()) << "a Finish with no new data";
+    EXPECT_NE(doc.GetCalInfo().GetComments().find("End of data collection"), std::string::npos);
+
+    // An abort after a complete run keeps that run, and the document is changed.
+    Align();
+    Page().RunButton()->click();
+    Complete(*workerAxis, 1);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    EXPECT_TRUE(doc.IsModified());
 }
 
 TEST_F(DataPage6d, ADocumentUpdateDuringARunLeavesTheWorkersAxisAlone) {
@@ -390,6 +424,42 @@ TEST_F(DataPage6d, APageThatGoesWhileAligningEndsTheAlignment) {
     ASSERT_EQ(frame.messages.size(), 1u);
     EXPECT_EQ(frame.messages[0].id, fw::msg::kAlign6dAborted);
     EXPECT_EQ(frame.messages[0].wParam, kAlign6dAbortByOwner);
+}
+
+} // namespace
+
+namespace {
+
+// View Graph... and View Table... show the selected axis (its row of the list), not the first one
+// of the document, and so does the graph after a run of it.
+TEST_F(DataPage6d, TheViewsShowTheSelectedAxis) {
+    Add(Axis(AOM_Y, "Y - Axis"));
+    Add(Axis(AOM_X, "X - Axis"));
+    Add(Axis(AOM_Z, "Z - Axis"));
+    for (int row : {1, 2}) {
+        SCOPED_TRACE(row);
+        Page().OnClickListAxes(row);
+        frame.messages.clear();
+        Page().GraphButton()->click();
+        EXPECT_EQ(doc.GetDisplayAxisIndex(), row);
+        EXPECT_EQ(doc.GetDisplayAxisSlot(), row == 1 ? AXIS_X : AXIS_Z);
+        // The page also updates its status line; the graph command is among what it sent.
+        EXPECT_TRUE(std::any_of(frame.messages.begin(), frame.messages.end(),
+                                [](const fw::Message& m) { return m.id == cmd::kViewGraph; }));
+    }
+    Page().OnClickListAxes(1);
+    Page().TableButton()->click();
+    EXPECT_EQ(doc.GetDisplayAxisIndex(), 1);
+
+    // A finished run of Z: the graph that follows shows Z.
+    Page().OnClickListAxes(2);
+    Align();
+    Page().RunButton()->click();
+    ASSERT_EQ(bits.size(), 1u);
+    doc.SetDisplayAxisIndex(0);
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dFinished, 0, 0, *workerAxis});
+    EXPECT_EQ(doc.GetDisplayAxisIndex(), 2);
+    EXPECT_EQ(doc.GetDisplayAxisSlot(), AXIS_Z);
 }
 
 } // namespace

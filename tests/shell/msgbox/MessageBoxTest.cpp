@@ -209,7 +209,7 @@ TEST_F(MessageBoxTest, CountdownShowsTheSecondsAndPressesTheDefault) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(box.DoModal(), IDOK);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2800));
-    EXPECT_EQ(texts, (std::vector<std::string>{"&OK", "&OK = 2", "&OK = 1"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"&OK = 3", "&OK = 2", "&OK = 1"}));
 }
 
 TEST_F(MessageBoxTest, CountdownWithDisabledButtonsThenWaitsForTheOperator) {

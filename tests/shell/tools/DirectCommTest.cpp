@@ -1,12 +1,14 @@
 #include "shell/DirectComm.h"
 
 #include "standins/cmmcontroller/KavorController.h"
+#include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
 #include "cmm/kavor/ProtocolKavor.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Process.h"
 
 #include <gmock/gmock.h>
 
@@ -166,6 +168,37 @@ TEST_F(DirectComm, AMissingProgramIsAskedForAndAFailedStartReported) {
     CDirectComm::Run(cmm, appData, window);
     EXPECT_EQ(appData.GetHypertrmPathName(), fake) << "the located program is kept";
     EXPECT_EQ(Args().back(), "/dev/ttyS0");
+}
+
+TEST_F(DirectComm, WithoutATerminalItRunsInATerminalEmulatorOrSaysWhyItCannot) {
+    testing_support::FakeProgramPath path; // only /bin beside it
+    for (const char* emulator : CDirectComm::kEmulators)
+        if (!fw::Process::FindInPath(emulator).empty())
+            GTEST_SKIP() << "this system has " << emulator << " in /bin";
+    window.haveTerminal = false; // started from a desktop launcher
+    LinkCmm cmm;
+    cmm.Connect(1);
+    cmm.calls.clear();
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_EQ(Messages(), std::vector<std::string>{CDirectComm::kNoTerminal});
+    EXPECT_TRUE(Args().empty()) << "the program would have ended at once without a terminal";
+    EXPECT_TRUE(events.empty()) << "the main window stays as it is";
+    EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect 1"));
+
+    // With the desktop's emulator the program runs inside it.
+    path.Install("x-terminal-emulator");
+    prompt.Clear();
+    cmm.calls.clear();
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_EQ(path.Args("x-terminal-emulator"), "-e\n" + fake + "\n-o\n-b\n9600\n-D\n/dev/ttyS0\n");
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_THAT(events, ElementsAre("minimize", "restore"));
+    EXPECT_THAT(cmm.calls, ElementsAre("Disconnect", "Connect 1"));
+
+    // A program that ends with an error says so.
+    path.Install("x-terminal-emulator", testing_support::FakeProgramPath::kIgnoresInput, 4);
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"The terminal program ended with exit status 4."});
 }
 
 } // namespace

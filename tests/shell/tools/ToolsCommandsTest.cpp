@@ -1,5 +1,6 @@
 #include "shell/ToolsCommands.h"
 
+#include "tests/common/FakeProgram.h"
 #include "tests/instruments/equipment/TestDrivers.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
@@ -118,6 +119,27 @@ TEST_F(ToolsCommands, IndicatorDialogUsesTheLaserOnlyWhileItIsConnected) {
         EXPECT_EQ(*zeroEnabled, connected);
         mgr.Disconnect(EQUIP_RENISHAW_PC10);
     }
+}
+
+TEST_F(ToolsCommands, DirectCommGivesTheMainWindowBackAsItWas) {
+    // The terminal program, run by itself or inside the desktop's emulator as the program's
+    // standard input decides.
+    testing_support::FakeProgramPath path;
+    path.Install("minicom");
+    path.Install("x-terminal-emulator");
+    appData.SetHypertrmPathName("minicom");
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_KAVOR_RS232, 1), 1) << mgr.GetLatestErrors();
+    QWidget window;
+    window.showMaximized();
+    ASSERT_TRUE(window.isMaximized());
+    CToolsCommands withWindow{mgr, doc, &window};
+    ASSERT_TRUE(withWindow.OnCommand(cmd::kDirectComm));
+    EXPECT_FALSE(path.Args("minicom").empty() && path.Args("x-terminal-emulator").empty());
+    EXPECT_TRUE(window.isMaximized()) << "not a normal window after the terminal program";
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(prompt.Calls().empty());
+    EXPECT_NE(mgr.GetCMMCtrl()->IsConnected(), 0u) << "the driver has its line again";
+    mgr.Disconnect(EQUIP_KAVOR_RS232);
 }
 
 } // namespace

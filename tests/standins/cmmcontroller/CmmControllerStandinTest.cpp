@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,37 @@ TEST(StandinOptions, TheControllerAndTheLinkComeFromTheCommandLine) {
         }
         EXPECT_EQ(options.kind, c.kind);
         EXPECT_EQ(options.link, c.link);
+    }
+}
+
+TEST(StandinOptions, TimeFilesAndFaultsComeFromTheCommandLine) {
+    StandinOptions options;
+    std::string error;
+    ASSERT_TRUE(StandinOptions::Parse({"kavor", "--time-scale", "20", "--folder", "/tmp/f", "--port", "7",
+                                       "--config", "/tmp/m.cfg", "--garble-at", "GETPOS#3", "--drop-line-at",
+                                       "STATUS#9:500", "--timeout-at", "12", "--late-at", "READTP#2",
+                                       "--machine-error-at", "MOVABS#2"},
+                                      options, error))
+        << error;
+    EXPECT_EQ(options.timeScale, 20.0);
+    EXPECT_EQ(options.folder, "/tmp/f");
+    EXPECT_EQ(options.port, 7);
+    EXPECT_EQ(options.config, "/tmp/m.cfg");
+    using Kind = cmm_standin::CLineFaults::Kind;
+    const std::vector<std::pair<Kind, std::string>> faults = {{Kind::kGarble, "GETPOS#3"},
+                                                              {Kind::kDropLine, "STATUS#9:500"},
+                                                              {Kind::kTimeout, "12"},
+                                                              {Kind::kLate, "READTP#2"},
+                                                              {Kind::kMachineError, "MOVABS#2"}};
+    EXPECT_EQ(options.faults, faults);
+    const std::vector<std::vector<std::string>> refused = {
+        {"kavor", "--time-scale", "0"},      {"kavor", "--time-scale", "fast"}, {"kavor", "--port", "0"},
+        {"kavor", "--garble-at", "GETPOS#"}, {"kavor", "--late-at", "x:10"},    {"kavor", "--colour", "red"},
+    };
+    for (const auto& args : refused) {
+        error.clear();
+        EXPECT_FALSE(StandinOptions::Parse(args, options, error)) << testing::PrintToString(args);
+        EXPECT_FALSE(error.empty());
     }
 }
 
@@ -104,11 +136,14 @@ TEST_F(ControllerStandin, TheKavorDriverWorksThroughTheStandinsLine) {
     EXPECT_EQ(program.Stop(), 0);
     struct stat st;
     EXPECT_NE(lstat(program.link.c_str(), &st), 0) << "the link goes with the program";
-    // The log holds what the driver sent, one command a line, its control bytes spelt out.
+    // The log holds what the driver sent, one command a line, its control bytes spelt out, each
+    // followed by the controller's whole answer.
     const std::string log = ReadAll(program.log);
-    EXPECT_EQ(log.rfind("\\x0E\n", 0), 0u) << log;
-    EXPECT_NE(log.find("\nGETPOS\n"), std::string::npos) << log;
-    EXPECT_EQ(log.substr(log.size() - 5), "\\x05\n") << "each session ends with echo communication";
+    EXPECT_EQ(log.rfind("<< \\x0E\n<< \\x02\n>> READY\\r\\n\n", 0), 0u) << log;
+    EXPECT_NE(log.find("\n<< GETPOS\n>> POS 100.0000,200.0000,-50.0000,0.0000\\r\\n%\\r\\n\n"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.substr(log.size() - 8), "<< \\x05\n") << "each session ends with echo communication";
 }
 
 TEST_F(ControllerStandin, TheBrenmoorDriverWorksThroughTheStandinsLine) {
@@ -117,6 +152,34 @@ TEST_F(ControllerStandin, TheBrenmoorDriverWorksThroughTheStandinsLine) {
     CProtocolBrenmoor cmm;
     ExpectAMachine(cmm);
     EXPECT_EQ(program.Stop(), 0);
+}
+
+TEST_F(ControllerStandin, ADroppedLineComesBackAtTheSameLinkAndTheDriverReconnects) {
+    StandinProgram program(CMMCONTROLLER_STANDIN, "kavor", folder, {"--drop-line-at", "GETPOS#1:300"});
+    ASSERT_FALSE(program.Announcement().empty());
+    char before[256] = {};
+    ASSERT_GT(readlink(program.link.c_str(), before, sizeof before - 1), 0);
+    CProtocolKavor cmm;
+    ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
+    tagCMMAXES at;
+    const enCMMStatus dropped = cmm.GetPosition(at);
+    EXPECT_TRUE(dropped == CMM_COMM_ERROR || dropped == CMM_COMM_WARNING) << dropped;
+    cmm.Disconnect();
+    // The line is back as a new one behind the same link.
+    char after[256] = {};
+    for (int i = 0; i < 300; ++i) {
+        std::fill(std::begin(after), std::end(after), 0);
+        if (readlink(program.link.c_str(), after, sizeof after - 1) > 0 && std::string(after) != before)
+            break;
+        usleep(10000);
+    }
+    ASSERT_NE(std::string(after), std::string(before));
+    ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetPosition(at), CMM_READY) << cmm.GetLastError();
+    cmm.Disconnect();
+    EXPECT_EQ(program.Stop(), 0);
+    EXPECT_NE(ReadAll(program.log).find("<< GETPOS\n!! line dropped\n"), std::string::npos)
+        << ReadAll(program.log);
 }
 
 TEST_F(ControllerStandin, APathThatIsNoLinkOfOursIsLeftAlone) {

@@ -23,17 +23,20 @@ inline std::string ReadAll(const std::string& path) {
     return s.str();
 }
 
-// The controller stand-in program started as its README says, with its link and its log in the
-// folder ("line", "log") and its output in "out"; stopped with SIGTERM as Ctrl+C stops it.
+// The controller stand-in program started as its README says, with its link, its log and its files
+// in the folder ("line", "log", "COM<port>/") and its output in "out"; stopped with SIGTERM as
+// Ctrl+C stops it.
 class StandinProgram {
 public:
-    StandinProgram(const std::string& program, const std::string& kind, const std::string& folder)
+    StandinProgram(const std::string& program, const std::string& kind, const std::string& folder,
+                   const std::vector<std::string>& more = {})
         : link(folder + "/line"), log(folder + "/log"), m_out(folder + "/out") {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, m_out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
-        std::vector<std::string> args = {program, kind, "--link", link, "--log", log};
+        std::vector<std::string> args = {program, kind, "--link", link, "--log", log, "--folder", folder};
+        args.insert(args.end(), more.begin(), more.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(a.data());

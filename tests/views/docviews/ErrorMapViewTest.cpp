@@ -13,6 +13,7 @@
 #include "tests/views/docviews/FakeErrorMap.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -100,6 +101,23 @@ protected:
     std::unique_ptr<fw::ScopedContext> scope;
 };
 
+TEST_F(ErrorMapView, TheTreePaneShowsTheWholeRootTextAtTheDefaultWidth) {
+    host.AppData().SetGraphTreeWidth(120);
+    COrvaneViewGraphErrorMap view(*fake.doc, host);
+    fake.doc->AddView(&view);
+    view.resize(900, 500);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    CTreeViewErrorMap& tree = *view.Tree();
+    ASSERT_NE(tree.RootItem(), nullptr);
+    ASSERT_EQ(tree.RootItem()->text(0), "Vertical CMM (129)");
+    QApplication::processEvents();
+    const QRect text = tree.visualItemRect(tree.RootItem());
+    EXPECT_LE(text.right(), tree.viewport()->width()) << "the root row fits the pane";
+    EXPECT_EQ(tree.horizontalScrollBar()->maximum(), 0);
+    fake.doc->RemoveView(&view);
+}
+
 TEST_F(ErrorMapView, ClickSelectsAComponentButProgramSelectionsChangeNothing) {
     COrvaneViewGraphErrorMap view(*fake.doc, host);
     // As the main frame does with its current view.
@@ -174,7 +192,8 @@ TEST_F(ErrorMapView, EachMapStateShowsItsOwnText) {
     EXPECT_EQ(plot.StateText(), CGraphViewErrorMap::kNoData);
     fake.map->Set(129, false);
     plot.grab();
-    EXPECT_EQ(plot.StateText(), CGraphViewErrorMap::kNotCalculated);
+    // It says how to make the map as well.
+    EXPECT_EQ(plot.StateText(), "Errormap data not calculated... Calculate it with F9.");
 }
 
 TEST_F(ErrorMapView, AFailingRecomputationIsShownOnceAfterThePaint) {

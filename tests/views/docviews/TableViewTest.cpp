@@ -67,8 +67,28 @@ TEST(DataTable, CellsShowMicrometresAndMicroradiansWithTheirSigns) {
         table.SetAxisData(AxisWith({Step(250.0, c.type, 0.0)}, {Step(250.0, c.type, c.value)}, c.roll));
         EXPECT_EQ(table.CellText(0, c.column), c.text) << c.type << " " << c.value;
         EXPECT_EQ(table.CellText(0, 0), "+250.000");
-        EXPECT_EQ(table.PairTitle(DT_ROLL), c.roll == RM_FROM_STRAIGHTNESS ? "Roll*" : "Roll");
+        EXPECT_EQ(table.PairTitle(DT_ROLL),
+                  c.roll == RM_FROM_STRAIGHTNESS ? "Roll* [\xB5m]" : "Roll [\xB5rad]");
     }
+}
+
+TEST(DataTable, EveryHeaderNamesTheUnitOfItsCells) {
+    CDataTable table;
+    table.SetAxisData(AxisWith({Step(0.0, DT_LINEAR, 0.0)}, {Step(0.0, DT_LINEAR, 0.0)}));
+    const char* const titles[] = {"Linear [\xB5m]", "Hor. Str. [\xB5m]", "Ver. Str. [\xB5m]",
+                                  "Roll [\xB5rad]", "Pitch [\xB5rad]",   "Yaw [\xB5rad]"};
+    for (int pair = 0; pair < kNoOfDataTypes; ++pair)
+        EXPECT_EQ(table.PairTitle(pair), titles[pair]);
+    EXPECT_STREQ(CDataTable::NominalTitle(), "Nominal [mm]");
+}
+
+TEST(DataTable, AnAxisWithoutStepsSaysItIsNotMeasured) {
+    CDataTable table;
+    EXPECT_EQ(table.NoDataText(), "") << "no axis shown (a new document)";
+    table.SetAxisData(AxisWith({}, {}));
+    EXPECT_EQ(table.NoDataText(), "not measured");
+    table.SetAxisData(AxisWith({Step(0.0, DT_LINEAR, 0.0)}, {}));
+    EXPECT_EQ(table.NoDataText(), "");
 }
 
 TEST(DataTable, AKindTheRunDidNotMeasureStandsApartFromAMeasuredZero) {
@@ -182,6 +202,26 @@ TEST_F(TableView, PrintsPortraitWithEveryRowOnItsPages) {
     EXPECT_TRUE(pdf_probe::Portrait(pdf));
     const std::string text = pdf_probe::Text(pdf);
     EXPECT_GT(pdf_probe::Pages(text), 1);
-    for (const char* row : {"Nominal", "+0.000", "+1190.000", "+119.2000"})
+    for (const char* row : {"Nominal [mm]", "+0.000", "+1190.000", "+119.2000"})
         EXPECT_NE(text.find(row), std::string::npos) << row;
+}
+
+TEST_F(TableView, TheTableOfAnAxisWithoutRunsSaysNotMeasured) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a printer; the print would go there";
+    host.AppData().SetDefFilePath(testing_support::MakeTempFolder("table-empty"));
+    CAxisData planned(AT_RIGID, "Z - Axis");
+    planned.SetAOM(AOM_Z);
+    document.AddTailAxisData(&planned, false);
+    COrvaneViewTable view(document, host);
+    view.resize(1200, 500);
+    document.SetDisplayAxisIndex(2);
+    view.OnUpdate(nullptr, hint::kDisplaySelection);
+    ASSERT_EQ(view.Table().RowCount(), 0);
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintTableDirect));
+    const std::string prefix = "The data table was printed to ";
+    ASSERT_EQ(host.StatusText().rfind(prefix, 0), 0u) << host.StatusText();
+    const std::string text = pdf_probe::Text(host.StatusText().substr(prefix.size()));
+    EXPECT_NE(text.find("not measured"), std::string::npos);
+    EXPECT_NE(text.find("Z - Axis"), std::string::npos);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+class CCmmCalibrationTemplate;
+
+// The ranges the template editor takes for the fields of a calibration template and of its axes.
+// The editor's fields are bounded by them, and a template read from a file is held against them
+// before it is used, so that a damaged or hand-made file cannot plan a run that never ends.
+class CTemplateRanges {
+public:
+    // A field as the editor labels it and the values it takes.
+    struct Range {
+        const char* field;
+        double low, high;
+        bool Holds(double value) const { return value >= low && value <= high; }
+    };
+
+    // The axis fields ("Nominal Increment" bounds the increment's magnitude).
+    static constexpr Range kIncrement{"Nominal Increment", -1000, 1000};
+    static constexpr Range kSensorOffset{"Initial Sensor Offset", 0, 250};
+    static constexpr Range kStartOffset{"Start Offset", 0, 999};
+    static constexpr Range kStopOffset{"Stop Offset", 0, 999};
+    static constexpr Range kHysteresis{"Hysteresis Move", 1, 9};
+    static constexpr Range kExpCoeff{"Scale Exp. Coeff", 0.001, 40};
+    static constexpr Range kLinearStability{"Linear Stability", 0.1, 5};
+    static constexpr Range kAngularStability{"Angular Stability", 0.1, 5};
+    static constexpr Range kRuns{"Req. No. of Runs", 1, 5};
+    static constexpr Range kSamples{"Samples per Step", 1, 20};
+    static constexpr Range kPreAveraging{"Pre-Averaging", 1, 6};
+    static constexpr Range kVelocity{"Velocity", 0, 100};
+    static constexpr Range kAcceleration{"Acceleration", 0, 100};
+    static constexpr Range kWeight0{"W0", 1, 100};
+    static constexpr Range kWeight{"W1, W2", 0, 100};
+
+    // The template fields.
+    static constexpr Range kVmax{"VMAX", 0, 1000};
+    static constexpr Range kMaxAccel{"MAX_ACCL", 0, 10000};
+    static constexpr Range kDwellTime{"Dwell Time", 0, 10000};
+    static constexpr Range kDuration{"Duration", 5, 1000};
+    static constexpr Range kFrequency{"Frequency", 1, 300};
+    static constexpr Range kFilter{"Filter", 0, 999};
+    static constexpr Range kAlignVelocity{"6-D Alignment Velocity", 0, 100};
+    static constexpr Range kAlignAcceleration{"6-D Alignment Acceleration", 0, 100};
+    static constexpr Range kAlignTolerance{"Alignment Tolerance", 1, 20};
+    static constexpr Range kAlignTolerancePerLength{"Alignment Tolerance +/-", 1, 50};
+
+    // Empty when every value of the template and of its axes lies in its range; otherwise what to
+    // tell the operator: the first field that does not, with the axis it belongs to, its value and
+    // the range the editor takes.
+    static std::string Check(const CCmmCalibrationTemplate& plan);
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "standins/cmmcontroller/ControllerLine.h"
+#include "standins/cmmcontroller/LineFaults.h"
+
+#include <functional>
+#include <string>
+
+namespace cmm_standin {
+
+class CTrafficLog;
+
+// What every simulated controller does with a command between taking it off the line and putting
+// its answer back: log both, and let a planned fault strike (no answer, a late or garbled one, the
+// line hung up and a new one opened). The controllers' line threads call it; faults and log are
+// optional.
+class CLineSession {
+public:
+    explicit CLineSession(CControllerLine& line) : m_line(line) {}
+
+    void SetFaults(CLineFaults* faults) { m_faults = faults; }
+    void SetLog(CTrafficLog* log) { m_log = log; }
+    // Told the device of the new line after a dropped one.
+    void OnNewLine(std::function<void(const std::string&)> told) { m_onNewLine = std::move(told); }
+
+    // Logs the command and says which fault strikes it.
+    CLineFaults::Fault Take(const std::string& command);
+    // Sends the answer as the fault allows (an empty answer sends nothing); false when the line
+    // was dropped instead.
+    bool Deliver(const CLineFaults::Fault& fault, const std::string& answer);
+    // Bytes the controller sends on its own, logged.
+    void SendUnasked(const std::string& bytes);
+    void Note(const std::string& text);
+
+private:
+    CControllerLine& m_line;
+    CLineFaults* m_faults = nullptr;
+    CTrafficLog* m_log = nullptr;
+    std::function<void(const std::string&)> m_onNewLine;
+};
+
+} // namespace cmm_standin

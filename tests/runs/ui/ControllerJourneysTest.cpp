@@ -1,0 +1,458 @@
+// The program's journeys on the controller stand-in, as an operator makes them: the stand-in's
+// program plays a Kavor or Brenmoor controller of a simulated machine on a pseudo-terminal, the
+// program connects it on COM5 with the offline laser, and the journeys go through the program's own
+// menu, wizard and dialogs: a short 1-D calibration on each controller, a single-axis CMM Axis
+// Measurement, an Abort mid-run followed by F9, the export and the download of the compensation
+// file to the controller, and faults of the line in mid-run. Each checks the document written and
+// what the stand-in logged: no zero speed, no empty acceleration, one answer per command.
+#include "app/AppData.h"
+#include "app/CommandIds.h"
+#include "docdialogs/ViewMeasOrder.h"
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTypes.h"
+#include "errormap/ControllerTransfer.h"
+#include "errormap/ErrorMapCommands.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/ComponentRegistry.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
+#include "framework/core/Paths.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "runs/ui/CalWizardLauncher.h"
+#include "runs/ui/DlgAxisMeasSetup.h"
+#include "runs/ui/PpDataColl1d.h"
+#include "runs/ui/PsCalWiz1d.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvaneApp.h"
+#include "tests/errormap/DocumentExport.h"
+#include "tests/runs/ui/ProgramOperator.h"
+#include "tests/runs/ui/WizardFixture.h"
+#include "tests/standins/cmmcontroller/StandinProgram.h"
+#include "widgets/NumEdit.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+using program_test::BoxAnswerer;
+using standin_test::ReadAll;
+using wizard_test::PumpUntil;
+
+namespace {
+
+// What the stand-in logged: each command ("<< "), the whole answer to it (">> ") and its faults and
+// unasked reports ("!! ").
+class Traffic {
+public:
+    explicit Traffic(const std::string& text) {
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+            m_lines.push_back(text.substr(start, end - start));
+    }
+
+    std::vector<std::string> Commands() const {
+        std::vector<std::string> commands;
+        for (const std::string& line : m_lines)
+            if (line.rfind("<< ", 0) == 0)
+                commands.push_back(line.substr(3));
+        return commands;
+    }
+    size_t Count(const std::string& keyword) const {
+        size_t n = 0;
+        for (const std::string& c : Commands())
+            n += c.rfind(keyword, 0) == 0;
+        return n;
+    }
+
+    // Everything a sound session breaks: a speed or acceleration of zero or without a value, a
+    // command without its answer (but those the controller never answers), an answer twice.
+    std::vector<std::string> Faults(const std::vector<std::string>& unanswered) const {
+        std::vector<std::string> faults;
+        for (const std::string& c : Commands())
+            if (c.rfind("MOVPAR ", 0) == 0 || c.rfind("ACCEL ", 0) == 0 || c.rfind("BHSD ", 0) == 0) {
+                const std::string values = c.substr(c.find(' ') + 1);
+                size_t begin = 0;
+                for (int field = 0; field < (c[0] == 'M' ? 4 : c[0] == 'A' ? 3 : 1); ++field) {
+                    const size_t comma = values.find(',', begin);
+                    const std::string v =
+                        values.substr(begin, comma == std::string::npos ? comma : comma - begin);
+                    if (v.empty() || fw::ToDouble(v) <= 0.0)
+                        faults.push_back("a speed or acceleration of zero or without a value: " + c);
+                    begin = comma == std::string::npos ? values.size() : comma + 1;
+                }
+            }
+        for (size_t i = 0; i < m_lines.size(); ++i) {
+            if (m_lines[i].rfind("<< ", 0) != 0)
+                continue;
+            const std::string command = m_lines[i].substr(3);
+            int answers = 0;
+            bool fault = false;
+            size_t j = i + 1;
+            for (; j < m_lines.size() && m_lines[j].rfind("<< ", 0) != 0; ++j) {
+                answers += m_lines[j].rfind(">> ", 0) == 0;
+                fault = fault ||
+                        (m_lines[j].rfind("!! ", 0) == 0 && m_lines[j].find("unasked") == std::string::npos);
+            }
+            const bool silent = std::find(unanswered.begin(), unanswered.end(), command) != unanswered.end();
+            // The session's last command may still be on its way when the log is read.
+            if (j == m_lines.size() && answers == 0)
+                continue;
+            if (!fault && answers != (silent ? 0 : 1))
+                faults.push_back(fw::Format("%d answers to %s", answers, command.c_str()));
+        }
+        return faults;
+    }
+
+private:
+    std::vector<std::string> m_lines;
+};
+
+// The control bytes and wake-up lines the controllers never answer, as the log spells them.
+const std::vector<std::string> kKavorSilent = {"\\x03", "\\x05", "\\x0E", "\\x19"};
+const std::vector<std::string> kBrenmoorSilent = {"%@C\\x1B3"};
+
+class ControllerJourney : public ::testing::Test {
+protected:
+    ~ControllerJourney() override {
+        if (app) {
+            fw::Context().clock = m_programClock;
+            app->ExitInstance();
+        }
+        app.reset();
+    }
+
+    // The stand-in with its faults, the program configured for it as the operator configures it,
+    // and the start-up picture clicked away.
+    void Start(const char* controller, std::vector<std::string> faults = {}) {
+        setenv("ORVANE_STANDIN_DIR", m_folder.c_str(), 1);
+        m_kavor = std::string(controller) == "kavor";
+        // A machine of 500 mm in X, Y and Z: the plans below fit its travel.
+        ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
+        ASSERT_TRUE(
+            fw::WriteFileAtomic(m_folder + "/COM5/machine.cfg",
+                                std::string("x.minus = -0.1\nx.plus = 500.1\ny.minus = -0.1\ny.plus = 500.1\n"
+                                            "z.minus = -500.1\nz.plus = 0.1\n")));
+        std::vector<std::string> args = {"--time-scale", "20"};
+        args.insert(args.end(), faults.begin(), faults.end());
+        standin =
+            std::make_unique<standin_test::StandinProgram>(CMMCONTROLLER_STANDIN, controller, m_folder, args);
+        ASSERT_FALSE(standin->Announcement().empty()) << ReadAll(m_folder + "/out");
+        std::ofstream(m_folder + "/Orvane.conf")
+            << "[Defaults]\nCommPortEquipType" << (m_kavor ? EQUIP_KAVOR_RS232 : EQUIP_BRENMOOR_RS232)
+            << "=5\nCommPortEquipType" << EQUIP_OFFLINE_LASER << "=1\n\n[Ports]\nCOM5=" << standin->link
+            << "\n";
+        settings =
+            std::make_unique<fw::qt::QtSettingsStore>(QString::fromStdString(m_folder + "/Orvane.conf"));
+        app = std::make_unique<COrvaneApp>(*settings, log);
+        boxes = std::make_unique<BoxAnswerer>();
+        ASSERT_TRUE(app->InitInstance({}));
+        CCMMCtrl* cmm = Cmm();
+        ASSERT_NE(cmm, nullptr);
+        ASSERT_EQ(cmm->IsConnected(), 5u) << "the controller on the stand-in is connected at start";
+        // The runs wait on the program's clock: a fake one makes them take no time, while the
+        // stand-in's machine moves at twenty times its speed.
+        m_programClock = fw::Context().clock;
+        fw::Context().clock = &clock;
+        const auto splash = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits("CWndSplash"))
+                    return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        if (PumpUntil([&] { return splash() != nullptr; }))
+            QTest::mouseClick(splash(), Qt::LeftButton);
+        ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+    }
+
+    CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
+    CMainFrame& Frame() const { return *app->MainFrame(); }
+    Traffic Log() const { return Traffic(ReadAll(standin->log)); }
+    // The end of the stand-in's log, for a failure's message.
+    std::string LogTail() const {
+        const std::string text = ReadAll(standin->log);
+        return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+    }
+    void ExpectASoundSession() const {
+        for (const std::string& fault : Log().Faults(m_kavor ? kKavorSilent : kBrenmoorSilent))
+            ADD_FAILURE() << fault;
+        for (const std::string& fault : boxes->faults)
+            ADD_FAILURE() << "message box " << fault;
+    }
+
+    // A plan of one or three axes, linear, 5 steps of 100 mm over the travel of the stand-in's
+    // machine (maximum speed 500, acceleration 800; the Kavor machine has scale sensors, so its plan
+    // compensates by them).
+    void WriteTemplate(int axes, uint32_t runs) {
+        CCmmCalibrationTemplate plan;
+        plan.SetGeneralInfo("Stand-in bridge, linear errors", "", "Bridge", "Test", "Journey");
+        plan.SetCompModels(0, m_kavor ? 1 : 0);
+        plan.SetTempCompEnabled(m_kavor ? 1 : 0);
+        plan.SetCmmConst(0, 500.0);
+        plan.SetCmmConst(1, 800.0);
+        plan.SetAlignPerVel(100);
+        plan.SetAlignPerAccel(100);
+        plan.SetAlignTolerance(6, 2);
+        plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", -0.1, 500.1, 100.0, runs));
+        if (axes > 1) {
+            plan.GetAxisList().push_back(
+                wizard_test::PlannedAxis(AOM_Y, "Y - Axis", -0.1, 500.1, 100.0, runs));
+            plan.GetAxisList().push_back(
+                wizard_test::PlannedAxis(AOM_Z, "Z - Axis", -500.1, 0.1, 100.0, runs));
+        }
+        const std::string templates = app->AppData().GetDefTemplatePath();
+        ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+        ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Standin.cct", plan));
+    }
+
+    // Calibration > Calibration Wizard, the serial number typed in, on to the data page.
+    CPpDataColl1d& OpenWizard() {
+        Frame().Commands().UpdateAll();
+        QAction* start = Frame().Commands().Action(cmd::kCalibrationWizard);
+        EXPECT_TRUE(start->isEnabled());
+        start->trigger();
+        sheet = app->Wizards()->Wizard1d();
+        EXPECT_NE(sheet, nullptr);
+        CPpCalibrationInfo& info = sheet->InfoPage();
+        EXPECT_EQ(info.TemplateCombo()->currentText().toStdString(), "Standin.cct")
+            << testing::PrintToString(boxes->texts);
+        info.SerialEdit()->clear();
+        QTest::keyClicks(info.SerialEdit(), QString::fromStdString(m_serial));
+        QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+        QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+        EXPECT_EQ(sheet->ActiveIndex(), 1);
+        return sheet->DataPage1d();
+    }
+    std::string DocumentPath() const {
+        return app->AppData().GetDefFilePath() + "/" + m_serial + "/" + m_serial + ".ovd";
+    }
+
+    // Run, and wait until the run has ended.
+    bool Run(CPpDataColl1d& page) {
+        page.RunButton()->click();
+        return page.IsCollectingData() && PumpUntil([&] { return !page.IsCollectingData(); });
+    }
+    // Reconnects the controller as the Equipment Manager's Connect does, on the real clock: the
+    // line's time limits run on the clock the port is opened with.
+    void Reconnect() {
+        fw::Context().clock = m_programClock;
+        CEquipmentMgr& equipment = *app->GetEquipmentMgr();
+        const int type = m_kavor ? EQUIP_KAVOR_RS232 : EQUIP_BRENMOOR_RS232;
+        equipment.Disconnect(type);
+        EXPECT_EQ(equipment.InitializeEquipment(type, 5), 1) << equipment.GetLatestErrors();
+        fw::Context().clock = &clock;
+    }
+    static int Steps(const CAxisData& axis, int run) { return axis.GetCount(run, RUN_OUTWARD); }
+
+    std::string m_folder = testing_support::MakeTempFolder("journey");
+    // The journeys share the test's home: each calibration is a machine of its own.
+    std::string m_serial = "SN" + m_folder.substr(m_folder.rfind('-') + 1);
+    bool m_kavor = true;
+    std::unique_ptr<standin_test::StandinProgram> standin;
+    fw::CaptureEventLog log;
+    std::unique_ptr<fw::qt::QtSettingsStore> settings;
+    std::unique_ptr<COrvaneApp> app;
+    std::unique_ptr<BoxAnswerer> boxes;
+    fw::FakeClock clock;
+    fw::Clock* m_programClock = nullptr;
+    CPsCalWiz1d* sheet = nullptr;
+};
+
+// A short 1-D calibration on one serial controller: what the controller moves with, how it sets
+// its speed, and what it compensates.
+struct Controller {
+    const char* name;
+    const char* move;    // the keyword of a move
+    const char* speed;   // the keyword that sets the speeds
+    size_t tempCommands; // "ENABLE TEMP" sent: the Kavor machine compensates by its scale sensors
+};
+
+class ControllerCalibration : public ControllerJourney, public ::testing::WithParamInterface<Controller> {};
+
+TEST_P(ControllerCalibration, AShort1dCalibration) {
+    const Controller& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(c.name));
+    WriteTemplate(1, 1);
+    CPpDataColl1d& page = OpenWizard();
+    ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Linear");
+    ASSERT_TRUE(Run(page));
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
+    EXPECT_EQ(saved.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+        << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(Steps(saved.GetAxis(0), 0), 6);
+    // The temperatures of the run are the controller's channels.
+    EXPECT_DOUBLE_EQ(saved.GetAxis(0).GetTempReading(0, DT_LINEAR, 3), 20.04);
+    const Traffic traffic = Log();
+    EXPECT_GE(traffic.Count(c.move), 6u);
+    EXPECT_EQ(traffic.Count(c.speed), 1u);
+    EXPECT_EQ(traffic.Count("ENABLE TEMP"), c.tempCommands);
+    ExpectASoundSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, ControllerCalibration,
+                         ::testing::Values(Controller{"kavor", "MOVABS", "MOVPAR ", 1},
+                                           Controller{"brenmoor", "BHAM", "BHSD ", 0}),
+                         [](const ::testing::TestParamInfo<Controller>& info) { return info.param.name; });
+
+TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    // Tools > Metrology Tests > CMM Axis Measurement: a file name, the test set-up, the dialog.
+    boxes->fileName = "Metro";
+    ASSERT_TRUE(Frame().Commands().Execute(cmd::kMetrologyAxisMeasurement));
+    auto* dialog = reinterpret_cast<CDlgAxisMeasSetup*>(app->Document().GetAxisMeasDialog());
+    ASSERT_NE(dialog, nullptr);
+    dialog->AxisRadio(AXIS_X)->click();
+    dialog->ErrorTypeRadio(DT_LINEAR)->click();
+    dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("100");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("1");
+    // Clear of the ends of the travel, which the machine refuses to pass.
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("10");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("10");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kVelocity)->setText("100");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kAcceleration)->setText("100");
+    dialog->StartButton()->click();
+    ASSERT_EQ(dialog->Setup().IsCollecting(), 1) << testing::PrintToString(boxes->texts);
+    ASSERT_TRUE(PumpUntil([&] { return dialog->Setup().IsCollecting() == 0; }));
+    ASSERT_GE(app->Document().GetAxisCount(), 1) << testing::PrintToString(boxes->texts) << LogTail();
+    EXPECT_EQ(app->Document().GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+        << testing::PrintToString(boxes->texts);
+    EXPECT_GE(Steps(app->Document().GetAxis(0), 0), 5);
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(app->Document().GetPathName())) << "the finished test is saved";
+    // 100 % of the speeds the controller reports, never a speed of zero.
+    const std::vector<std::string> commands = Log().Commands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "MOVPAR 500.0,400.0,300.0,10.0,1.0,2.0,3.0"),
+              commands.end())
+        << testing::PrintToString(commands);
+    EXPECT_NE(std::find(commands.begin(), commands.end(), "ACCEL 800.0,700.0,600.0,400.0"), commands.end())
+        << testing::PrintToString(commands);
+    ExpectASoundSession();
+    dialog->OkButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return app->Document().GetAxisMeasDialog() == nullptr; }));
+}
+
+TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorController) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    WriteTemplate(3, 1);
+    CPpDataColl1d& page = OpenWizard();
+    // Y, Z, then X, which leaves the machine where X is measured again.
+    for (int a : {1, 2, 0}) {
+        page.MeasOrderList()->Choose(a);
+        ASSERT_TRUE(Run(page)) << a;
+    }
+    // X once more, aborted half way.
+    page.MeasOrderList()->Choose(0);
+    const size_t moves = Log().Count("MOVABS");
+    page.RunButton()->click();
+    ASSERT_TRUE(page.IsCollectingData());
+    ASSERT_TRUE(PumpUntil([&] { return Log().Count("MOVABS") >= moves + 3; }))
+        << testing::PrintToString(boxes->texts) << LogTail();
+    Frame().Commands().Execute(cmd::kDataCollAbort);
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    // The operator's Abort takes the interrupted run out; the saved runs stay as they were.
+    EXPECT_EQ(Steps(app->Document().GetAxis(0), 1), 0);
+    EXPECT_EQ(Steps(app->Document().GetAxis(0), 0), 6);
+
+    // The error map and the compensation file of the calibration as saved.
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
+    const std::string cmp = m_folder + "/program.cmp";
+    const size_t shown = boxes->texts.size();
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(saved, cmp), 1);
+    for (size_t i = shown; i < boxes->texts.size(); ++i)
+        ADD_FAILURE() << "the export said: " << boxes->texts[i];
+    const std::string map = ReadAll(cmp);
+    ASSERT_FALSE(map.empty());
+    errormap_test::ScriptedExportChooser chooser;
+    chooser.answer = cmp;
+
+    // Download Comp File to the controller, which then compensates with it; the upload reads the
+    // same map back.
+    std::string error;
+    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(TKVOLCOMP_LIBRARY, &error), fw::ComResult::Ok)
+        << error;
+    fw::Context().clock = m_programClock;
+    CControllerTransfer transfer;
+    ASSERT_TRUE(transfer.IsEnabled());
+    ASSERT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 1) << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), map);
+    EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
+    chooser.answer = m_folder + "/uploaded.cmp";
+    ASSERT_EQ(transfer.OnToolsCmmUploadCompfile(chooser), 1);
+    EXPECT_EQ(ReadAll(m_folder + "/uploaded.cmp"), map);
+
+    // The controller constants: downloaded, listed by the controller (its serial number is theirs),
+    // and read back by the upload.
+    const std::string constants = "CONSTANTS 1\r\nSerial Number: 0042-7\r\nModel: MC 1200\r\n";
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", constants));
+    ASSERT_EQ(transfer.OnToolsCmmDownloadConstants(chooser), 1) << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(ReadAll(m_folder + "/COM5/CONSTANTS.DAT"), constants);
+    EXPECT_EQ(Cmm()->GetCmmSerialNo(), "0042-7");
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", std::string()));
+    ASSERT_EQ(transfer.OnToolsCmmUploadConstants(chooser), 1);
+    EXPECT_EQ(ReadAll(m_folder + "/constants.dat"), constants);
+    ExpectASoundSession();
+}
+
+// A fault of the line in mid-run: the run ends aborted with a message that says what failed, the
+// steps measured before it stay in the document, and the controller works again afterwards (after a
+// reconnect when the line was dropped).
+struct LineFault {
+    const char* controller;
+    std::vector<std::string> option;
+    const char* told; // part of the operator's message
+    bool reconnect;   // the line is gone: the operator reconnects
+};
+
+class ControllerFaults : public ControllerJourney, public ::testing::WithParamInterface<LineFault> {};
+
+TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
+    const LineFault& fault = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(fault.controller, fault.option));
+    WriteTemplate(3, 1);
+    CPpDataColl1d& page = OpenWizard();
+    ASSERT_TRUE(Run(page));
+    const CAxisData& axis = app->Document().GetAxis(0);
+    EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_GT(Steps(axis, 0), 0) << "the steps before the fault stay";
+    EXPECT_LT(Steps(axis, 0), 6);
+    std::string told;
+    for (const std::string& text : boxes->texts)
+        told += text + "\n";
+    EXPECT_FALSE(boxes->texts.empty()) << "the operator is told";
+    EXPECT_NE(told.find(fault.told), std::string::npos) << told;
+    if (fault.reconnect)
+        Reconnect();
+    // The controller answers again: the next axis is measured whole.
+    boxes->texts.clear();
+    page.MeasOrderList()->Choose(1);
+    ASSERT_TRUE(Run(page));
+    EXPECT_EQ(app->Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+        << testing::PrintToString(boxes->texts);
+    EXPECT_GT(Steps(app->Document().GetAxis(0), 0), 0) << "the interrupted run's steps are still there";
+    ExpectASoundSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Line, ControllerFaults,
+    ::testing::Values(
+        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, "", true},
+        LineFault{"kavor", {"--garble-at", "GETPOS#20"}, "sent a position that cannot be used", false},
+        LineFault{"kavor", {"--machine-error-at", "MOVABS#5"}, "Servo error on the X axis", false},
+        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, "", true}),
+    [](const ::testing::TestParamInfo<LineFault>& info) {
+        return std::string(info.param.controller) + "_" +
+               info.param.option[0].substr(2, info.param.option[0].find('-', 2) - 2);
+    });
+
+} // namespace
