@@ -115,10 +115,6 @@ bool CRunStatus::IsDataComplete(int run, int type, uint32_t steps) const {
     return ValidRun(run) && ValidType(type) && m_completedSteps[run][type] >= steps;
 }
 
-uint32_t CRunStatus::GetCompletedSteps(int run, int type) const {
-    return ValidRun(run) && ValidType(type) ? m_completedSteps[run][type] : 0;
-}
-
 int32_t CRunStatus::IsUsedInEM(int run, int type) const {
     return ValidRun(run) && ValidType(type) ? m_usedInEM[run][type] : 0;
 }

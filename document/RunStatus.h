@@ -37,8 +37,6 @@ public:
     // The steps of the data type the run holds; 0 for an index out of range.
     uint32_t GetCompletedSteps(int run, int type) const;
     bool IsDataComplete(int run, int type, uint32_t steps) const;
-    // The steps of the run that carry the data type; 0 for an index out of range.
-    uint32_t GetCompletedSteps(int run, int type) const;
     int32_t IsUsedInEM(int run, int type) const;
     bool IsRunUsedInEM(int run) const;
     // The mask bits of the data types whose status is complete.
