@@ -64,6 +64,9 @@ public:
     CAxisData GetAxis(enAxis slot) const;
     // The axis at that list position, or an empty axis.
     CAxisData GetAxis(int index) const;
+    // The axis at that list position where the document holds it, or null; valid as long as
+    // AxesRevision() stays.
+    const CAxisData* FindAxis(int index) const;
     CAxisData GetDisplayAxis() const { return GetAxis(int(m_displayAxisIndex)); }
     // The displayed axis where the document holds it, or null; it stays valid and unchanged only
     // as long as AxesRevision() does.

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -204,5 +205,24 @@ int main(int argc, char** argv) {
         "slowest large repaint / %.0f ms frame: %.2f, slowest first paint after a change: %.2f (at most 1)\n",
         kFrameMs, std::max(t[large[0]], t[large[1]]) / kFrameMs,
         std::max(t[large[2]], t[large[3]]) / kFrameMs);
+    // Against the bare painter drawing the same reduced curves.
+    double worstChange = 0.0;
+    double worstRepaint = 0.0;
+    for (const char* size : {"runs:8/steps:2000", "runs:1/steps:100000"}) {
+        const std::string at = std::string("/") + size;
+        const double bare = t["BM_BarePolylines" + at];
+        const double change = t["BM_GraphPaintAfterChange" + at];
+        const double repaint = t["BM_GraphPaint" + at];
+        if (!bare || !change || !repaint)
+            return 0;
+        worstChange = std::max(worstChange, change / bare);
+        worstRepaint = std::max(worstRepaint, repaint / bare);
+        printf("%s: bare painter %.2f ms, first paint after a change / bare %.2f, repaint / bare %.2f\n",
+               size, bare, change / bare, repaint / bare);
+    }
+    printf("worst of 8 x 2,000 and 1 x 100,000 steps: first paint after a change / bare painter %.2f (at "
+           "most 2), "
+           "repaint / bare painter %.2f (at most 1.2)\n",
+           worstChange, worstRepaint);
     return 0;
 }
