@@ -7,6 +7,7 @@
 #include "equipment/EquipmentMgr.h"
 #include "errormap/LoadedErrorMap.h"
 #include "errormap/MapComponent.h"
+#include "errormap/MapToolSupport.h"
 #include "errormap/PortLoan.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -24,16 +25,10 @@ namespace {
 
 constexpr const char* kTk = "TKVolcomp";
 constexpr const char* kTkProgId = "TKVolcomp.Volcomp";
-constexpr const char* kBrenmoor = "BrenmoorVolcomp";
 constexpr const char* kBrenmoorProgId = "BrenmoorVolcomp.BrenmoorMap";
 constexpr const char* kBrenmoorHint = "\nPlease ensure that the Brenmoor controller\nis connected properly!";
 // The controller needs a moment after its port was closed before the map converter may open it.
 constexpr unsigned kBrenmoorSettleMs = 5000;
-
-CCMMCtrl* EquipmentController() {
-    CEquipmentMgr* equipment = fw::Context().equipment;
-    return equipment ? equipment->GetCMMCtrl() : nullptr;
-}
 
 unsigned CompFileType() {
     const CAppData* app = fw::Context().appData;
@@ -53,15 +48,6 @@ bool EndsWithCmp(const std::string& path) {
     return tail == "cmp";
 }
 
-// The operator learns what failed and, in the component's own words, why.
-int Failed(const std::string& what, const CMapComponent& component) {
-    std::string text = what;
-    if (!component.ErrorText().empty())
-        text += "\n\n" + component.ErrorText();
-    fw::MessageBox(text, fw::MB_ICONHAND);
-    return 0;
-}
-
 int16_t Short(unsigned port) {
     return static_cast<int16_t>(port);
 }
@@ -76,7 +62,7 @@ int Sent(CPortLoan& loan, const std::string& path) {
 
 } // namespace
 
-CControllerTransfer::CControllerTransfer() : m_controller(&EquipmentController) {}
+CControllerTransfer::CControllerTransfer() : m_controller(&ConnectedController) {}
 
 CControllerTransfer::CControllerTransfer(ControllerSource controller) : m_controller(std::move(controller)) {}
 
@@ -151,33 +137,35 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
         if (fw::Clock* clock = fw::Context().clock)
             clock->SleepMs(kBrenmoorSettleMs);
         CMapComponent brenmoor;
-        if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoor))
+        if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoorMapServer))
             return 0;
         int32_t machineType = 0;
         int32_t increments = 0;
         if (!tk.Try("ReadCompFile",
                     {fw::Variant::Ref(path), fw::Variant::Ref(machineType), fw::Variant::Ref(increments)}))
-            return Failed("The compensation file " + path + " could not be read.", tk);
+            return MapComponentFailed("The compensation file " + path + " could not be read.", tk);
         if (!brenmoor.Put("CommPort", {fw::Variant(port)}) ||
             !brenmoor.Try("ConvertTnkToBrenmoor", {fw::Variant(tk.Object()), fw::Variant::Bool(true)}))
-            return Failed(std::string("Orvane was unable to convert the map") + kBrenmoorHint, brenmoor);
+            return MapComponentFailed(std::string("Orvane was unable to convert the map") + kBrenmoorHint,
+                                      brenmoor);
         if (!brenmoor.Try("DownLoadBrenmoorMap"))
-            return Failed("The map could not be sent to the Brenmoor controller.", brenmoor);
+            return MapComponentFailed("The map could not be sent to the Brenmoor controller.", brenmoor);
         return Sent(loan, path);
     }
 
     if (volcomp) {
         if (!tk.Try("DownLoadVolcomp", {fw::Variant::Ref(path), fw::Variant(port), fw::Variant(int16_t(1))}))
-            return Failed("The compensation file could not be sent to the controller.", tk);
+            return MapComponentFailed("The compensation file could not be sent to the controller.", tk);
         return Sent(loan, path);
     }
     // A QMX map goes with the controller configuration of the machine's build.
     if (!tk.Try("DownLoadBinaryFile", {fw::Variant("QMXCOMP.DAT"), fw::Variant(path), fw::Variant(port)}))
-        return Failed("The compensation file could not be sent to the controller.", tk);
+        return MapComponentFailed("The compensation file could not be sent to the controller.", tk);
     const bool elvan = fw::MessageBox(kElvanQuestion, fw::MB_YESNO | fw::MB_ICONQUESTION) == fw::IDYES;
     if (!tk.Try("DownLoadASCIIFile",
                 {fw::Variant("QMXCFG.ASC"), fw::Variant(ControllerConfigFile(elvan)), fw::Variant(port)}))
-        return Failed("The controller configuration file could not be sent to the controller.", tk);
+        return MapComponentFailed("The controller configuration file could not be sent to the controller.",
+                                  tk);
     return Sent(loan, path);
 }
 
@@ -207,10 +195,11 @@ int CControllerTransfer::OnToolsCmmUploadCompfile(CFileChooser& chooser) const {
 
     if (kind == Kind::Brenmoor) {
         CMapComponent brenmoor;
-        if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoor))
+        if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoorMapServer))
             return 0;
         if (!brenmoor.Put("CommPort", {fw::Variant(port)}) || !brenmoor.Try("UpLoadVolComp"))
-            return Failed(std::string("Orvane was unable to read the map") + kBrenmoorHint, brenmoor);
+            return MapComponentFailed(std::string("Orvane was unable to read the map") + kBrenmoorHint,
+                                      brenmoor);
         CMapComponent point;
         if (!point.CreateOrTell("TKVolcomp.Point", kTk))
             return 0;
@@ -221,26 +210,27 @@ int CControllerTransfer::OnToolsCmmUploadCompfile(CFileChooser& chooser) const {
         fw::DispatchPtr map;
         if (!brenmoor.Try("ConvertBrenmoorToTnk", {fw::Variant(point.Object())}, &converted) ||
             !converted.ToObject(map) || !map)
-            return Failed(std::string("Orvane was unable to read the map") + kBrenmoorHint, brenmoor);
+            return MapComponentFailed(std::string("Orvane was unable to read the map") + kBrenmoorHint,
+                                      brenmoor);
         if (!tk.PutRef("Map", {fw::Variant::Ref(map)}))
             return 0;
         if (!writeTk())
-            return Failed("The compensation file " + path + " could not be written.", tk);
+            return MapComponentFailed("The compensation file " + path + " could not be written.", tk);
         return 1;
     }
 
     if (EndsWithCmp(path)) {
         if (!tk.Try("UpLoadVolComp", {fw::Variant::Ref(path), fw::Variant(port)}))
-            return Failed("The compensation map could not be read from the controller.", tk);
+            return MapComponentFailed("The compensation map could not be read from the controller.", tk);
         return 1;
     }
     CMapComponent qmx;
     if (!qmx.CreateOrTell("QMXVolcomp.Volcomp", "QMXVolcomp"))
         return 0;
     if (!qmx.Try("UpLoadVolComp", {fw::Variant(port)}))
-        return Failed("The compensation map could not be read from the controller.", qmx);
+        return MapComponentFailed("The compensation map could not be read from the controller.", qmx);
     if (!qmx.Try("WriteCompFile", {fw::Variant(path)}))
-        return Failed("The compensation file " + path + " could not be written.", qmx);
+        return MapComponentFailed("The compensation file " + path + " could not be written.", qmx);
     return 1;
 }
 
@@ -265,9 +255,10 @@ int CControllerTransfer::TransferConstants(CFileChooser& chooser, bool download)
         if (loan.Port() == 0 || !loan.Begin())
             return 0;
         if (!tk.Try(download ? "DownloadFile" : "UploadFile", {fw::Variant(Short(loan.Port()))}))
-            return Failed(download ? "The controller constants could not be sent to the controller."
-                                   : "The controller constants could not be read from the controller.",
-                          tk);
+            return MapComponentFailed(download
+                                          ? "The controller constants could not be sent to the controller."
+                                          : "The controller constants could not be read from the controller.",
+                                      tk);
         return 1;
     }
 
@@ -275,7 +266,7 @@ int CControllerTransfer::TransferConstants(CFileChooser& chooser, bool download)
     if (!chooser.ChooseFile(ConfigFileRequest(download), path))
         return 0;
     CMapComponent brenmoor;
-    if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoor))
+    if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoorMapServer))
         return 0;
     if (loan.Port() == 0 || !loan.Begin())
         return 0;
@@ -285,6 +276,6 @@ int CControllerTransfer::TransferConstants(CFileChooser& chooser, bool download)
     if (!brenmoor.Put("CommPort", {fw::Variant(Short(loan.Port()))}))
         return 0;
     if (!brenmoor.Try(download ? "DownLoadConfigFile" : "UpLoadConfigFile", {fw::Variant::Ref(path)}))
-        return Failed(failure, brenmoor);
+        return MapComponentFailed(failure, brenmoor);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "equipment/EquipmentMgr.h"
 #include "errormap/ErrorMap.h"
 #include "errormap/MapComponent.h"
+#include "errormap/MapToolSupport.h"
 #include "errormap/VolCompTNK.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -54,18 +55,13 @@ private:
     std::string m_path;
 };
 
-CCMMCtrl* EquipmentController() {
-    CEquipmentMgr* equipment = fw::Context().equipment;
-    return equipment ? equipment->GetCMMCtrl() : nullptr;
-}
-
 bool SetPoint(CMapComponent& point, double x, double y, double z, double r) {
     return point.Send("XYZR", {fw::Variant(x), fw::Variant(y), fw::Variant(z), fw::Variant(r)});
 }
 
 } // namespace
 
-CQmxConversion::CQmxConversion() : m_controller(&EquipmentController) {}
+CQmxConversion::CQmxConversion() : m_controller(&ConnectedController) {}
 
 CQmxConversion::CQmxConversion(ControllerSource controller) : m_controller(std::move(controller)) {}
 

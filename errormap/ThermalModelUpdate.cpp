@@ -4,6 +4,7 @@
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "errormap/MapComponent.h"
+#include "errormap/MapToolSupport.h"
 #include "errormap/PortLoan.h"
 #include "errormap/ThermalModelFile.h"
 #include "errormap/ThermalReadings.h"
@@ -18,23 +19,12 @@
 
 namespace {
 
-constexpr const char* kBrenmoor = "BrenmoorVolcomp";
 // The linear error's table holds the reference temperature, not a measured one.
 constexpr double kReferenceTemperature = 20.0;
 
-CCMMCtrl* EquipmentController() {
-    CEquipmentMgr* equipment = fw::Context().equipment;
-    return equipment ? equipment->GetCMMCtrl() : nullptr;
-}
-
-int Refuse(const std::string& text, unsigned icon = fw::MB_ICONHAND) {
-    fw::MessageBox(text, icon);
-    return 0;
-}
-
 } // namespace
 
-CThermalModelUpdate::CThermalModelUpdate() : m_controller(&EquipmentController) {}
+CThermalModelUpdate::CThermalModelUpdate() : m_controller(&ConnectedController) {}
 
 CThermalModelUpdate::CThermalModelUpdate(ControllerSource controller) : m_controller(std::move(controller)) {}
 
@@ -76,14 +66,14 @@ int CThermalModelUpdate::UpdateBrenmoor(const COrvaneDoc& doc, CCMMCtrl& cmm) co
     for (int axis = 0; axis < CThermalReadings::kAxes; ++axis)
         for (int kind = 0; kind < CThermalReadings::kKinds; ++kind)
             if (readings.CompleteRuns(axis, kind).empty())
-                return Refuse(kMissingData, fw::MB_ICONINFORMATION);
+                return RefuseMapTool(kMissingData, fw::MB_ICONINFORMATION);
 
     CMapComponent brenmoor;
-    if (!brenmoor.CreateOrTell("BrenmoorVolcomp.BrenmoorMap", kBrenmoor))
+    if (!brenmoor.CreateOrTell("BrenmoorVolcomp.BrenmoorMap", kBrenmoorMapServer))
         return 0;
     std::array<CMapComponent, CThermalReadings::kAxes> tables;
     for (int axis = 0; axis < CThermalReadings::kAxes; ++axis) {
-        if (!tables[axis].CreateOrTell("BrenmoorVolcomp.TempValues", kBrenmoor))
+        if (!tables[axis].CreateOrTell("BrenmoorVolcomp.TempValues", kBrenmoorMapServer))
             return 0;
         for (int kind = 0; kind < CThermalReadings::kKinds; ++kind) {
             const double runs = double(readings.CompleteRuns(axis, kind).size());
@@ -107,7 +97,7 @@ int CThermalModelUpdate::UpdateBrenmoor(const COrvaneDoc& doc, CCMMCtrl& cmm) co
         std::string text = "The temperature values could not be sent to the controller.";
         if (!brenmoor.ErrorText().empty())
             text += "\n\n" + brenmoor.ErrorText();
-        return Refuse(text);
+        return RefuseMapTool(text);
     }
     fw::MessageBox(kReinitialise, fw::MB_ICONINFORMATION);
     return 1;
@@ -115,19 +105,19 @@ int CThermalModelUpdate::UpdateBrenmoor(const COrvaneDoc& doc, CCMMCtrl& cmm) co
 
 int CThermalModelUpdate::UpdateFile(const COrvaneDoc& doc, CFileChooser& chooser) const {
     if (OutputPath(doc, "x").empty())
-        return Refuse(kNoDocumentPath);
+        return RefuseMapTool(kNoDocumentPath);
     std::string source;
     if (!chooser.ChooseFile(ModelFileRequest(), source))
         return 0;
     std::vector<uint8_t> bytes;
     if (!fw::ReadFileBytes(source, bytes))
-        return Refuse(CThermalModelFile::kReadError);
+        return RefuseMapTool(CThermalModelFile::kReadError);
     const std::vector<std::string> lines = CThermalModelFile::Lines(std::string(bytes.begin(), bytes.end()));
     CThermalModelFile::Kind kind;
     std::vector<std::string> result;
     std::string message;
     if (!CThermalModelFile::Rewrite(lines, CThermalReadings(doc), kind, result, message))
-        return Refuse(message);
+        return RefuseMapTool(message);
 
     const std::string path = OutputPath(doc, CThermalModelFile::OutputName(kind));
     if (fw::Paths::Exists(path) &&
@@ -138,7 +128,7 @@ int CThermalModelUpdate::UpdateFile(const COrvaneDoc& doc, CFileChooser& chooser
         text += line + "\r\n";
     std::string why;
     if (!fw::WriteFileAtomic(path, text, &why))
-        return Refuse("The updated file " + path + " could not be written.\n" + why);
+        return RefuseMapTool("The updated file " + path + " could not be written.\n" + why);
     fw::MessageBox("The updated file " + path + " has been created", fw::MB_ICONINFORMATION);
     return 1;
 }

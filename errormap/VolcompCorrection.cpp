@@ -2,6 +2,7 @@
 
 #include "document/OrvaneDoc.h"
 #include "errormap/MapComponent.h"
+#include "errormap/MapToolSupport.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
@@ -15,15 +16,6 @@ namespace {
 
 constexpr int kTypes = 6;
 constexpr int kMaxPositions = std::numeric_limits<int16_t>::max();
-
-int Refuse(const std::string& text) {
-    fw::MessageBox(text, fw::MB_ICONHAND);
-    return 0;
-}
-
-int Failed(const std::string& what, const CMapComponent& component) {
-    return Refuse(component.ErrorText().empty() ? what : what + "\n\n" + component.ErrorText());
-}
 
 double Along(const CCmmPos& p, int aom) {
     return aom == AOM_X ? p.x : aom == AOM_Y ? p.y : p.z;
@@ -114,7 +106,7 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
     const int aom = axis.GetAOM();
     // Only the X, Y and Z lines of a map take a correction of the six error types.
     if (aom < AOM_X || aom > AOM_Z || type < 0 || type >= kTypes)
-        return Refuse(kNoData);
+        return RefuseMapTool(kNoData);
     const int16_t index = int16_t(kTypes * aom + type);
 
     const CRunStatus status = axis.GetRunStatus();
@@ -136,16 +128,16 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
         source += ", not the " + LineName(doc.GetDisplayAxis()) + " that the graph shows.\n\n";
     }
     if (used == 0)
-        return Refuse(source + kNoData);
+        return RefuseMapTool(source + kNoData);
     if (used > 1)
-        return Refuse(source + kSingleRun);
+        return RefuseMapTool(source + kSingleRun);
     if (type <= 2 && !axis.GetUsesVolcomp())
-        return Refuse(source + kNoVolcomp);
+        return RefuseMapTool(source + kNoVolcomp);
     if (SameFile(existingPath, newPath))
-        return Refuse(kSamePath);
+        return RefuseMapTool(kSamePath);
     const int n = axis.GetCount(run, RUN_OUTWARD);
     if (n < 1 || n > kMaxPositions)
-        return Refuse(source + kNoData);
+        return RefuseMapTool(source + kNoData);
 
     CMapComponent volcomp;
     if (!volcomp.CreateOrTell("TKVolcomp.Volcomp", "TKVolcomp"))
@@ -155,7 +147,8 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
     int32_t increments = 0;
     if (!volcomp.Try("ReadCompFile", {fw::Variant::Ref(existing), fw::Variant::Ref(machineType),
                                       fw::Variant::Ref(increments)}))
-        return Failed("The existing Volcomp file " + existingPath + " could not be read.", volcomp);
+        return MapComponentFailed("The existing Volcomp file " + existingPath + " could not be read.",
+                                  volcomp);
     fw::Variant mapValue;
     fw::DispatchPtr mapObject;
     if (!volcomp.Get("Map", mapValue) || !mapValue.ToObject(mapObject) || !mapObject)
@@ -202,7 +195,7 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
     std::string target = newPath;
     if (!volcomp.Try("MergeMap", {fw::Variant::Ref(mergeIndex), fw::Variant::Ref(correctionObject),
                                   fw::Variant::Ref(target)}))
-        return Failed("The new Volcomp file " + newPath + " could not be created.", volcomp);
+        return MapComponentFailed("The new Volcomp file " + newPath + " could not be created.", volcomp);
 
     fw::MessageBox(source +
                        "The new error map has been created.\nYou should check this map by comparing it "

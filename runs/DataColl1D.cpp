@@ -45,7 +45,6 @@ constexpr KindEntry kKinds[] = {
     {DTB_YAW, "Yaw", DT_YAW},
 };
 
-const char kNoCmm[] = "No CMM is configured.\nData collection will be aborted.";
 const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
@@ -77,7 +76,6 @@ const char kWeatherFailed[] =
 const char kLaserErrorCaption[] = "1-D LASER error";
 const char kCheckEstopFailed[] = "CheckEstop failed";
 const char kSamplingFailed[] = "GetStepDataProc1 returned ABORT_ERROR";
-const char kHysteresisMove[] = "Making Hysteresis move...";
 const char kParameterFailed[] =
     "An error occured setting the following parameter:\n\n%s ,%s\n\n.Advanced parameter setup incomplete!";
 const char kSettlingRange[] =
@@ -500,7 +498,8 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(std::string(kHysteresisMove)));
     enCMMStatus last = CMM_READY;
     if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
-        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(MoveFailureText(m_cmm, last));
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
+                               : StopOnFault(MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -695,7 +694,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {kind}, singleAxis))
         return false;
     cmm->GetStatus(1);
-    if (!PrepareSpeeds(cmm, *plan, true))
+    if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, kParameterFailed);
     return CheckEstop(cmm);

@@ -31,11 +31,9 @@
 
 namespace {
 
-const char kNoCmm[] = "No CMM is configured.\nData collection will be aborted.";
-const char kNoLaser[] = "No 6-D laser is configured.\nData collection will be aborted.";
+const char k6dNoLaser[] = "No 6-D laser is configured.\nData collection will be aborted.";
 const char kNoAxis[] = "The axis has no axis of measurement.\nData collection will be aborted.";
 const char kStabilizing[] = "Stabilizing...";
-const char kHysteresisMove[] = "Making Hysteresis move...";
 const char kLaserBusy[] = "Laser busy.";
 const char kTaskSetupFailed[] = "Error setting up the data recording task.";
 const char kTaskFailed[] = "An error occured during the data recording task.";
@@ -44,14 +42,14 @@ const char kNoSamples[] =
     "Data collection will be aborted.";
 const char kOutOfRange[] = "The laser readings of this step stayed out of the calibrated range after %i "
                            "retries.\nCheck the beam and the sensors; data collection will be aborted.";
-const char kLaserErrorCaption[] = "LASER Error";
+const char k6dLaserErrorCaption[] = "LASER Error";
 const char kFolderFailed[] = "Orvane was unable to create the following log file directory:\n%s";
 const char kUnsafeLabel[] =
     "The high-speed logs are not written: the CMM serial number \"%s\" cannot be used "
     "as a folder name.";
-const char kParameterFailed[] =
+const char k6dParameterFailed[] =
     "An error occured setting the following parameter:\n\n%s ,%s.\n\nAdvanced parameter setup incomplete!";
-const char kRunLogLine[] = "%s-Axis, Run %i: %s\r\n";
+const char k6dRunLogLine[] = "%s-Axis, Run %i: %s\r\n";
 
 constexpr unsigned kListMaskAll =
     DTB_LINEAR | DTB_HOR_STRAIGHTNESS | DTB_VER_STRAIGHTNESS | DTB_ROLL | DTB_PITCH | DTB_YAW; // 111
@@ -60,6 +58,11 @@ constexpr double kSensorHeadDeadPath = 25.0;
 constexpr int kRetriesPerReading = 10;
 // The recording poll gives the laser and the CMM link a moment and lets Abort end it.
 constexpr unsigned kRecordingPollMs = 1;
+
+} // namespace
+
+// Named, not anonymous: the worker below holds one.
+namespace datacoll6d {
 
 // What a 6-D run measures on an axis, by its roll method and auxiliary-roll flag.
 struct MeasurePlan {
@@ -80,6 +83,12 @@ struct MeasurePlan {
                 step.SetData(t, kNoValue, 1);
     }
 };
+
+} // namespace datacoll6d
+
+namespace {
+
+using datacoll6d::MeasurePlan;
 
 MeasurePlan PlanOf(const CAxisData& axis) {
     MeasurePlan plan;
@@ -193,7 +202,7 @@ bool CDataColl6D::Worker::Execute() {
     if (!m_cmm)
         return Stop(kNoCmm);
     if (!m_laser)
-        return Stop(kNoLaser);
+        return Stop(k6dNoLaser);
     m_name = AxisName(m_axis);
     if (!m_name)
         return Stop(kNoAxis);
@@ -305,7 +314,7 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
         return StopAfterReset(run, std::string(), 1);
 
     const std::string line =
-        fw::Format(kRunLogLine, m_name, run, DurationText(SecondsBetween(runStart, clock.Now())).c_str());
+        fw::Format(k6dRunLogLine, m_name, run, DurationText(SecondsBetween(runStart, clock.Now())).c_str());
     m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
 }
@@ -461,9 +470,9 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
     cmm->SetupProbePin(tagPROBEPIN{});
     if (!PrepareTempComp(cmm, *axis, *plan, r0, {0, 1, 2, 3, 4, 5}, singleAxis))
         return refuse();
-    if (!PrepareSpeeds(cmm, *plan, false))
+    if (!PrepareSpeeds(cmm, *plan))
         return refuse();
-    PrepareParameters(cmm, *plan, kParameterFailed);
+    PrepareParameters(cmm, *plan, k6dParameterFailed);
     if (!CheckEstop(cmm))
         return refuse();
     return true;
@@ -525,7 +534,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
                 CopyStraightnessToRoll(reading, aom, axis.GetAOA());
             if (!valid) {
                 if (retries == retryLimit) {
-                    fw::Context().prompt->Ask(fw::Format(kOutOfRange, retries), kLaserErrorCaption,
+                    fw::Context().prompt->Ask(fw::Format(kOutOfRange, retries), k6dLaserErrorCaption,
                                               fw::MB_OK | fw::MB_ICONERROR, 0);
                     return 2;
                 }

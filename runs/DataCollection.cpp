@@ -445,16 +445,12 @@ tagCMMAXES CDataCollection::FillMissingAxes(tagCMMAXES percent) {
     return percent;
 }
 
-bool CDataCollection::PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan,
-                                    bool fillMissingAxes) {
-    auto fill = [fillMissingAxes](const tagCMMAXES& percent) {
-        return fillMissingAxes ? FillMissingAxes(percent) : percent;
-    };
-    if (cmm->SetupPerMaxVel(fill(plan.GetPerMaxVel())) != CMM_READY) {
+bool CDataCollection::PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan) {
+    if (cmm->SetupPerMaxVel(FillMissingAxes(plan.GetPerMaxVel())) != CMM_READY) {
         ShowError(fw::LoadString(ids::kStrVelocitySetupError) + cmm->GetLastError());
         return false;
     }
-    if (cmm->SetupPerMaxAccel(fill(plan.GetPerMaxAccel())) != CMM_READY) {
+    if (cmm->SetupPerMaxAccel(FillMissingAxes(plan.GetPerMaxAccel())) != CMM_READY) {
         ShowError(fw::LoadString(ids::kStrAccelSetupError) + cmm->GetLastError());
         return false;
     }

@@ -86,6 +86,10 @@ public:
     static const char* AxisLetter(int aom);
 
 protected:
+    // What both kinds of run tell the operator.
+    static constexpr const char* kNoCmm = "No CMM is configured.\nData collection will be aborted.";
+    static constexpr const char* kHysteresisMove = "Making Hysteresis move...";
+
     using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
 
     // The shared start of CollectAxisData; the worker runs proc on the parameter block.
@@ -156,7 +160,9 @@ protected:
     // number, or below absolute zero); the operator's text naming them, empty when all were sound.
     static std::string RejectImpossibleTemps(std::array<double, 32>& temps,
                                              const std::array<double, 32>& earlier);
-    static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan, bool fillMissingAxes);
+    // The template's speeds and accelerations, the axes it does not measure filled as above (a 1-D
+    // and a 6-D run alike: no controller takes -1 for an axis).
+    static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination, or to the desktop when none is set,
     // then in a box.

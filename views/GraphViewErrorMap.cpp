@@ -18,7 +18,7 @@
 
 namespace {
 
-const QColor kLineColour(255, 40, 10);
+const QColor kMapCurveColour(255, 40, 10);
 const QColor kOffsetColour(210, 210, 210);
 const QColor kGridColour(192, 192, 192);
 
@@ -195,7 +195,7 @@ void CGraphViewErrorMap::DrawHeader(QPainter& painter, const CErrorMap& map) {
     painter.setFont(font);
     const PixelRect& p = Layout().PlotRect();
     const int y = Layout().DrawingRect().top + 5;
-    painter.setPen(kLineColour);
+    painter.setPen(kMapCurveColour);
     DrawString(painter, p.left, y, 0, GA_LEFT, GA_TOP, "Serial Number: " + map.GetSerialNo());
     painter.setPen(Qt::black);
     DrawString(painter, p.right, y, 0, GA_RIGHT, GA_TOP, EnglishDateNow("%B %d, %Y"));
@@ -241,10 +241,10 @@ void CGraphViewErrorMap::DrawErrorMapData(QPainter& painter, const CErrorMap& ma
             line << QPoint(at.x, at.y);
         }
     }
-    painter.setPen(QPen(kLineColour, 2, Qt::SolidLine));
+    painter.setPen(QPen(kMapCurveColour, 2, Qt::SolidLine));
     painter.drawPolyline(line);
     for (GraphPoint at : points)
-        DrawMarker(painter, at, MK_DIAMOND, kLineColour, 2);
+        DrawMarker(painter, at, MK_DIAMOND, kMapCurveColour, 2);
 
     const std::string text = CErrorMapGraph::Annotation(m_axis, m_component, m_document.GetFixCorrData(),
                                                         map.IsStdDeflectionUsed() != 0,
@@ -263,6 +263,6 @@ void CGraphViewErrorMap::DrawErrorMapData(QPainter& painter, const CErrorMap& ma
     painter.setBrush(Qt::white);
     painter.drawRect(box);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(kLineColour);
+    painter.setPen(kMapCurveColour);
     DrawString(painter, box.left() + u, box.top() + u, 0, GA_LEFT, GA_TOP, text);
 }

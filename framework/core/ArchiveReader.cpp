@@ -1,5 +1,6 @@
 #include "framework/core/ArchiveReader.h"
 
+#include "framework/core/ArchiveTags.h"
 #include "framework/core/FileIO.h"
 
 #include <algorithm>
@@ -13,10 +14,6 @@
 namespace fw {
 
 namespace {
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kClassTag = 0x8000;
-constexpr uint16_t kBigObjectTag = 0x7FFF;
-constexpr uint32_t kBigClassTag = 0x80000000u;
 constexpr size_t kMaxClassName = 64;  // longer names are not class names of this program
 constexpr size_t kMinObjectBytes = 2; // every tagged object starts with a 16-bit tag
 constexpr int kMaxDepth = 64;         // records nest a few levels; deeper is a damaged file

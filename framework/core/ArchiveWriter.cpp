@@ -1,37 +1,37 @@
 #include "framework/core/ArchiveWriter.h"
 
+#include "framework/core/ArchiveTags.h"
+
 #include <cstring>
 
 namespace fw {
-
-namespace {
-constexpr uint16_t kNullTag = 0;
-constexpr uint16_t kNewClassTag = 0xFFFF;
-constexpr uint16_t kClassTag = 0x8000;
-constexpr uint16_t kBigObjectTag = 0x7FFF;
-constexpr uint32_t kBigClassTag = 0x80000000u;
-} // namespace
 
 void ArchiveWriter::WriteRaw(const void* data, size_t size) {
     const auto* p = static_cast<const uint8_t*>(data);
     m_bytes.insert(m_bytes.end(), p, p + size);
 }
 
-void ArchiveWriter::WriteByte(uint8_t v) { m_bytes.push_back(v); }
+void ArchiveWriter::WriteByte(uint8_t v) {
+    m_bytes.push_back(v);
+}
 
 void ArchiveWriter::WriteUInt16(uint16_t v) {
     const uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
     m_bytes.insert(m_bytes.end(), b, b + 2);
 }
 
-void ArchiveWriter::WriteInt16(int16_t v) { WriteUInt16(uint16_t(v)); }
+void ArchiveWriter::WriteInt16(int16_t v) {
+    WriteUInt16(uint16_t(v));
+}
 
 void ArchiveWriter::WriteUInt32(uint32_t v) {
     const uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
     m_bytes.insert(m_bytes.end(), b, b + 4);
 }
 
-void ArchiveWriter::WriteInt32(int32_t v) { WriteUInt32(uint32_t(v)); }
+void ArchiveWriter::WriteInt32(int32_t v) {
+    WriteUInt32(uint32_t(v));
+}
 
 void ArchiveWriter::WriteFloat(float v) {
     uint32_t bits;

@@ -17,9 +17,9 @@ using fw::Variant;
 
 namespace {
 
-const char kInterface[] = "USB";
+const char kDX10Interface[] = "USB";
 const char kProgId[] = "DX10SDKAdaptor.DX10Adaptor";
-constexpr unsigned kRunStartDatumWaitMs = 2000;
+constexpr unsigned kDX10RunStartDatumWaitMs = 2000;
 // A reading in the program's unit is taken while it is a finite number.
 constexpr double kLargestValue = std::numeric_limits<double>::max();
 
@@ -69,11 +69,11 @@ CLaserRenDX10::~CLaserRenDX10() {
 }
 
 std::string CLaserRenDX10::GetSupportedHWInterfaces() {
-    return kInterface;
+    return kDX10Interface;
 }
 
 int CLaserRenDX10::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseOwn(hw, kInterface, kind);
+    return CHWInterfaceString::ParseOwn(hw, kDX10Interface, kind);
 }
 
 int CLaserRenDX10::ThreadSafe() {
@@ -314,7 +314,7 @@ int CLaserRenDX10::Reset(enResetType type) {
     }
     Call(kDatum, InvokeKind::Method);
     if (type != RESET_ZERO)
-        fw::Context().clock->SleepMs(kRunStartDatumWaitMs);
+        fw::Context().clock->SleepMs(kDX10RunStartDatumWaitMs);
     return instr::kSuccess;
 }
 

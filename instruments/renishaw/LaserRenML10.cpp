@@ -7,7 +7,7 @@
 
 namespace {
 
-const char kInterface[] = "BUS_ISA";
+const char kML10Interface[] = "BUS_ISA";
 
 // A card text through its caller-buffer getter.
 template <class Getter> std::string CardText(Getter getter) {
@@ -20,7 +20,7 @@ template <class Getter> std::string CardText(Getter getter) {
 
 CLaserRenML10::CLaserRenML10(CardDriver* cardDriver)
     : m_card(PC10Host{cardDriver, fw::Context().clock, fw::Context().prompt}) {
-    m_hwInterface = kInterface;
+    m_hwInterface = kML10Interface;
     m_name = "ML10 LASER";
     m_serialNumber = std::string("0");
     m_systemStatus = "Renishaw LASER not alive.";
@@ -50,11 +50,11 @@ int CLaserRenML10::FromCard(int cardCode, int failure) {
 }
 
 std::string CLaserRenML10::GetSupportedHWInterfaces() {
-    return kInterface;
+    return kML10Interface;
 }
 
 int CLaserRenML10::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseOwn(hw, kInterface, kind);
+    return CHWInterfaceString::ParseOwn(hw, kML10Interface, kind);
 }
 
 int CLaserRenML10::MaxNoWaits() {

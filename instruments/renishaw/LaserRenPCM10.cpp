@@ -13,15 +13,15 @@
 
 namespace {
 
-const char kInterface[] = "PCM";
+const char kPCM10Interface[] = "PCM";
 const char kDeviceModule[] = "user@example.com";
 constexpr unsigned char kDeviceMinus = 0xAB;
-constexpr unsigned kRunStartDatumWaitMs = 1000;
+constexpr unsigned kPCM10RunStartDatumWaitMs = 1000;
 
 } // namespace
 
 CLaserRenPCM10::CLaserRenPCM10() {
-    m_hwInterface = kInterface;
+    m_hwInterface = kPCM10Interface;
     m_systemInfo = "Description:\tRenishaw Laser\nSensor Type:\t1-D Laser\nSensor Model:\tML10 ML20\n"
                    "Manufacturer:\tRenishaw\n";
     m_driverInfo = "Driver Object:\tPCMDRV";
@@ -31,11 +31,11 @@ CLaserRenPCM10::CLaserRenPCM10() {
 }
 
 std::string CLaserRenPCM10::GetSupportedHWInterfaces() {
-    return kInterface;
+    return kPCM10Interface;
 }
 
 int CLaserRenPCM10::ParseHWInterfaceString(const std::string& hw, std::string& kind) {
-    return CHWInterfaceString::ParseOwn(hw, kInterface, kind);
+    return CHWInterfaceString::ParseOwn(hw, kPCM10Interface, kind);
 }
 
 void CLaserRenPCM10::UpdateSystemStatus(int) {
@@ -248,7 +248,7 @@ int CLaserRenPCM10::Reset(enResetType type) {
         break;
     case RESET_RUN_START:
         m_library.SetDatum();
-        fw::Context().clock->SleepMs(kRunStartDatumWaitMs);
+        fw::Context().clock->SleepMs(kPCM10RunStartDatumWaitMs);
         break;
     default:
         m_library.ResetBoard();

@@ -3,6 +3,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
+#include "laserlibs/tallyport/PC10Status.h"
 
 #include <charconv>
 #include <chrono>
@@ -106,10 +107,6 @@ public:
     void SleepMs(unsigned ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 };
 
-bool Bit(uint8_t byte, int bit) {
-    return (byte >> bit) & 1;
-}
-
 void CopyText(const std::string& text, char* buffer, size_t size) {
     if (!buffer || size == 0)
         return;
@@ -196,7 +193,7 @@ int PC10BoardISA::Initialize() {
     };
     static const Refusal kRefusals[] = {{2, 1, -2}, {2, 2, -3}, {3, 1, -4}, {2, 7, -5}, {3, 6, -6}};
     for (const Refusal& f : kRefusals)
-        if (Bit(s[f.byte], f.bit))
+        if (PC10Status::Bit(s[f.byte], f.bit))
             return f.code;
     m_initialized = 1;
     if (int r = UpdateStatus()) {
@@ -214,7 +211,7 @@ bool PC10BoardISA::WaitForReply() {
     for (;;) {
         const uint8_t status = CardReadByte(m_card, kStatusPort);
         m_host.clock->SleepMs(1);
-        if (Bit(status, kStatusDataReady))
+        if (PC10Status::Bit(status, kStatusDataReady))
             return true;
         if (NowSeconds() > deadline)
             return false;
@@ -225,9 +222,9 @@ bool PC10BoardISA::WaitUntilWritable() {
     const uint64_t deadline = NowSeconds() + uint64_t(m_timeout);
     for (;;) {
         const uint8_t status = CardReadByte(m_card, kStatusPort);
-        if (Bit(status, kStatusDataReady))
+        if (PC10Status::Bit(status, kStatusDataReady))
             CardReadByte(m_card, kDataPort); // a stale reply would be taken for the next one
-        else if (!Bit(status, kStatusBusy))
+        else if (!PC10Status::Bit(status, kStatusBusy))
             return true;
         else
             m_host.clock->SleepMs(1);
@@ -330,7 +327,7 @@ int PC10BoardISA::SetEC10Mode(int mode) {
     uint8_t s[4];
     if (int r = GetStatus(s))
         return r;
-    if (Bit(s[0], 7) != (mode == 1))
+    if (PC10Status::Bit(s[0], 7) != (mode == 1))
         if (int r = Command(kCmdToggleEC10))
             return r;
     return Datum();
@@ -344,8 +341,8 @@ int PC10BoardISA::SetAveraging(int mode) {
     uint8_t s[4];
     if (int r = GetStatus(s))
         return r;
-    const bool averaging = Bit(s[1], 0);
-    const bool longAveraging = Bit(s[3], 3);
+    const bool averaging = PC10Status::Bit(s[1], 0);
+    const bool longAveraging = PC10Status::Bit(s[3], 3);
     if (averaging != (mode != 1))
         if (int r = Command(kCmdToggleAveraging))
             return r;
@@ -391,7 +388,7 @@ int PC10BoardISA::SetDirSns(int sense) {
         // A card that acknowledges the toggle without changing its sense is given the exchange's
         // time limit, not forever.
         const uint64_t deadline = NowSeconds() + uint64_t(m_timeout);
-        while (Bit(s[0], 1) != (sense == 2)) {
+        while (PC10Status::Bit(s[0], 1) != (sense == 2)) {
             if (NowSeconds() > deadline)
                 return kBoardError;
             if (int r = Command(kCmdToggleDirection))
@@ -411,7 +408,7 @@ int PC10BoardISA::SetUnits(int units) {
     uint8_t s[4];
     if (int r = GetStatus(s))
         return r;
-    if (units == 3 || Bit(s[0], 0) != (units == 2))
+    if (units == 3 || PC10Status::Bit(s[0], 0) != (units == 2))
         if (int r = Command(kCmdToggleUnits))
             return r;
     return Datum();

@@ -1,13 +1,5 @@
 #include "laserlibs/tallyport/PC10Status.h"
 
-namespace {
-
-bool Bit(uint8_t byte, int bit) {
-    return (byte >> bit) & 1;
-}
-
-} // namespace
-
 PC10Status PC10Status::Decode(const uint8_t b[4]) {
     PC10Status s;
     // Later faults override earlier ones: the last that is set is reported.

@@ -17,4 +17,6 @@ struct PC10Status {
 
     // Bytes in reply order, bits counted from the least significant.
     static PC10Status Decode(const uint8_t bytes[4]);
+    // Bit <bit> of <byte>, counted from the least significant.
+    static bool Bit(uint8_t byte, int bit) { return (byte >> bit) & 1; }
 };

@@ -12,10 +12,6 @@ namespace {
 // Travel registers count in 1/1024 mm.
 constexpr double kCountsPerMm = 1024.0;
 
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
 // A signed 32-bit count as its low and high 16-bit words.
 std::string Words(int32_t count) {
     const uint32_t bits = uint32_t(count);
@@ -53,7 +49,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
     if (command.size() < 2)
         return {};
     // The wake-up and reset of a session are not answered.
-    if (StartsWith(command, "%@C"))
+    if (command.starts_with("%@C"))
         return {};
     if (command == "%D")
         return {StatusText()};
@@ -66,7 +62,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
     }
     if (command == "%HC")
         return {"H%" + std::string(31, '@')};
-    if (StartsWith(command, "%D85="))
+    if (command.starts_with("%D85="))
         return {StatusText()};
     if (command == "BHAU")
         return {"HB 1"};
@@ -80,7 +76,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
     }
     if (command == "BHSD")
         return {fw::Format("HB %d", m_speed)};
-    if (StartsWith(command, "BHSD ")) {
+    if (command.starts_with("BHSD ")) {
         bool whole = false;
         const int speed = fw::ToInt(command.substr(5), &whole);
         // One speed for the path: an axis slower than it runs at its own maximum.
@@ -94,7 +90,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         m_speed = speed;
         return {head};
     }
-    if (StartsWith(command, "BHAM ")) {
+    if (command.starts_with("BHAM ")) {
         double x = 0, y = 0, z = 0;
         if (std::sscanf(command.c_str() + 5, "X%lf,Y%lf,Z%lf", &x, &y, &z) != 3)
             return refuse();
@@ -105,7 +101,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         return m_machine.StartHoming(why) ? Answer{head, true} : refuse();
     if (command == "BHD0")
         return {"HB " + m_probePin};
-    if (StartsWith(command, "BHD0 ")) {
+    if (command.starts_with("BHD0 ")) {
         m_probePin = command.substr(5);
         return {head};
     }
@@ -113,7 +109,7 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         return {"HB 3"};
     if (command == "BHTV")
         return {"HB 4"};
-    if (StartsWith(command, "BHQT ")) {
+    if (command.starts_with("BHQT ")) {
         bool whole = false;
         const int channel = fw::ToInt(command.substr(5), &whole);
         if (!whole || channel < 1 || channel > 32)
@@ -136,7 +132,11 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
     if (command == ">HRB6")
         return {"H>" + c.type};
     if (command == ">HRE12")
-        return {"H>1,M-" + c.serial};
+        return {"H>1," + (m_serial.empty() ? "M-" + c.serial : m_serial)};
+    if (command.starts_with(">HSE12,") && command.size() > 7) {
+        m_serial = command.substr(7);
+        return {"H>"};
+    }
     if (command == ">HRE16")
         return {"H>0,0"};
     if (command == ">HRE19" || command == ">HRE6") {
@@ -158,9 +158,9 @@ CBrenmoorMachine::Answer CBrenmoorMachine::Reply(const std::string& command) {
         m_volComp = command != "@HD";
         return {head};
     }
-    if (command == "#H" || StartsWith(command, "BHIL") || command == "BHME" || command == "BHTF" ||
+    if (command == "#H" || command.starts_with("BHIL") || command == "BHME" || command == "BHTF" ||
         command == "aHMD" || command == "aHME" || command == "BHES" || command == "BHMA" ||
-        command == "BHOS" || StartsWith(command, "BHIT"))
+        command == "BHOS" || command.starts_with("BHIT"))
         return {head};
     return refuse();
 }

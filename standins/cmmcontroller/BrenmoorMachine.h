@@ -33,6 +33,9 @@ private:
     int m_speed = 250;
     bool m_volComp = true;
     std::string m_probePin = "0,0,0";
+    // The serial number as ">HSE12" wrote it ("M-" and the number, or a text of its own); empty
+    // while the configured one stands.
+    std::string m_serial;
 };
 
 } // namespace cmm_standin

@@ -16,10 +16,6 @@ namespace {
 constexpr const char* kConstantsFile = "CONSTANTS.DAT";
 constexpr const char* kMapFile = "VOLCOMP.CMP";
 
-bool StartsWith(const std::string& text, const std::string& head) {
-    return text.compare(0, head.size(), head) == 0;
-}
-
 std::vector<std::string> Split(const std::string& text) {
     std::vector<std::string> fields;
     size_t begin = 0;
@@ -159,7 +155,7 @@ std::string CKavorMachine::Text(const std::string& command) {
         return limits("M_HWLIM", false, 10.0);
     if (command == "SHOW WKPPAR")
         return Reply({"WKPPAR " + m_wkppar[0] + "," + m_wkppar[1] + "," + m_wkppar[2]});
-    if (StartsWith(command, "WKPPAR ")) {
+    if (command.starts_with("WKPPAR ")) {
         const std::vector<std::string> f = Split(command.substr(7));
         for (size_t i = 0; i < f.size() && i < 3; ++i)
             if (!f[i].empty())
@@ -177,11 +173,11 @@ std::string CKavorMachine::Text(const std::string& command) {
         const bool map = m_folder.empty() || fw::Paths::Exists(fw::Paths::Join(m_folder, kMapFile));
         return Reply({fw::Format("VOLCOMP %d", m_volComp && map ? 1 : 0)});
     }
-    if (StartsWith(command, "SET_PAR VOLCOMP,")) {
+    if (command.starts_with("SET_PAR VOLCOMP,")) {
         m_volComp = command.back() == '1';
         return Reply({});
     }
-    if (StartsWith(command, "SET_PAR ")) {
+    if (command.starts_with("SET_PAR ")) {
         if (!m_machine.InEStop())
             return Error("parameters are set only in the emergency stop");
         const std::string rest = command.substr(8);
@@ -193,7 +189,7 @@ std::string CKavorMachine::Text(const std::string& command) {
     }
     if (command == "SHOW MOVPAR")
         return Reply({"MOVPAR " + Values(m_machine.Speeds()) + "," + m_moveExtras});
-    if (StartsWith(command, "MOVPAR ")) {
+    if (command.starts_with("MOVPAR ")) {
         std::array<double, 4> speeds;
         const std::string arguments = command.substr(7);
         if (!AxisValues(arguments, speeds))
@@ -209,7 +205,7 @@ std::string CKavorMachine::Text(const std::string& command) {
         return maxima("VMAX", true);
     if (command == "SHOW ACCEL")
         return Reply({"ACCEL " + Values(m_machine.Accels())});
-    if (StartsWith(command, "ACCEL ")) {
+    if (command.starts_with("ACCEL ")) {
         std::array<double, 4> accels;
         if (!AxisValues(command.substr(6), accels))
             return Error("ACCEL: an acceleration is no number");
@@ -225,12 +221,12 @@ std::string CKavorMachine::Text(const std::string& command) {
         return Reply({fw::Format("CMHWST %d,0,0", m_machine.IsHomed() ? 1 : 0)});
     if (command == "AUTZER")
         return m_machine.StartHoming(why) ? Reply({}) : Error("AUTZER: " + why);
-    if (StartsWith(command, "MOVABS ") || StartsWith(command, "MOVDLT ")) {
+    if (command.starts_with("MOVABS ") || command.starts_with("MOVDLT ")) {
         std::array<double, 4> target;
         if (!AxisValues(command.substr(7), target) ||
             std::any_of(target.begin(), target.begin() + 3, [](double v) { return v == -1.0; }))
             return Error("MOVE: a coordinate is no number");
-        if (StartsWith(command, "MOVDLT ")) {
+        if (command.starts_with("MOVDLT ")) {
             const CMachineModel::Position at = m_machine.GetPosition();
             for (size_t i = 0; i < 4; ++i)
                 target[i] = at[i] + (target[i] == -1.0 ? 0.0 : target[i]);
@@ -243,7 +239,7 @@ std::string CKavorMachine::Text(const std::string& command) {
         const CMachineModel::Position p = m_machine.GetPosition();
         return Reply({fw::Format("POS %.4f,%.4f,%.4f,%.4f", p[0], p[1], p[2], p[3])});
     }
-    if (StartsWith(command, "PRBPIN ")) {
+    if (command.starts_with("PRBPIN ")) {
         m_probePin = command.substr(7);
         return Reply({});
     }
@@ -266,14 +262,14 @@ std::string CKavorMachine::Text(const std::string& command) {
                 fw::Format("%2d %d\r\n", channel, int(std::lround(m_machine.Temperature(channel) * 1000.0)));
         return bytes + "%\r\n";
     }
-    if (StartsWith(command, "READTP ")) {
+    if (command.starts_with("READTP ")) {
         bool whole = false;
         const int channel = fw::ToInt(command.substr(7), &whole);
         if (!whole || channel < 1 || channel > 32)
             return Error("READTP: no such channel");
         return Reply({fw::Format("READTP %.2f", m_machine.Temperature(channel))});
     }
-    if (StartsWith(command, "SHOW ")) {
+    if (command.starts_with("SHOW ")) {
         const std::string name = command.substr(5);
         if (auto p = m_parameters.find(name); p != m_parameters.end())
             return Reply({name + " " + p->second});

@@ -87,8 +87,6 @@ protected:
     CDlgCmmCalibrationTemplate dialog;
 };
 
-} // namespace
-
 TEST_F(TemplateEditor, NewTemplateIsWrittenUnderItsNameAndReadsBack) {
     FillIn(0);
     ASSERT_EQ(dialog.Table().Count(), 3);
@@ -431,3 +429,5 @@ TEST_F(TemplateEditor, SubDialogsWorkOnCopies) {
     Click(Get<QPushButton>("measOrder"));
     EXPECT_EQ(dialog.GetTemplate().GetAxisList()[0].GetSMWeightFactor(0, 0), 100.0);
 }
+
+} // namespace

@@ -2,6 +2,11 @@
 
 #include "framework/core/ArchiveException.h"
 #include "framework/core/ArchiveReader.h"
+#include "framework/core/ArchiveWriter.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Serializable.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
@@ -76,6 +81,20 @@ inline int ReadFailure(const std::function<void()>& read) {
         return e.GetCause();
     }
     return -1;
+}
+
+// The archive image of one record as the writer stores it.
+inline Bytes ArchiveOf(const fw::Serializable& record) {
+    fw::ArchiveWriter ar;
+    ar.WriteObject(&record);
+    return ar.TakeBytes();
+}
+
+// A file's bytes; a file that cannot be read fails the test.
+inline Bytes FileBytes(const std::string& path) {
+    Bytes bytes;
+    EXPECT_TRUE(fw::ReadFileBytes(path, bytes)) << path;
+    return bytes;
 }
 
 } // namespace archive_bytes

@@ -13,6 +13,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/common/TestHome.h"
+#include "tests/document/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,11 +21,7 @@
 
 namespace {
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(fw::ReadFileBytes(path, bytes)) << path;
-    return bytes;
-}
+using archive_bytes::FileBytes;
 
 // The tag of the first object of a class: new-class marker, schema, name length, name.
 std::vector<uint8_t> ClassTag(unsigned schema, const std::string& name) {
@@ -43,11 +40,7 @@ double DoubleAt(const std::vector<uint8_t>& bytes, size_t offset) {
     return v;
 }
 
-std::vector<uint8_t> Archive(const fw::Serializable& record) {
-    fw::ArchiveWriter ar;
-    ar.WriteObject(&record);
-    return ar.TakeBytes();
-}
+using archive_bytes::ArchiveOf;
 
 template <class T> std::shared_ptr<T> ReadBack(const std::vector<uint8_t>& bytes) {
     fw::ArchiveReader ar(bytes, DocumentClasses());
@@ -68,8 +61,6 @@ struct PromptFixture : ::testing::Test {
 };
 
 using FixCorrFile = PromptFixture;
-
-} // namespace
 
 TEST_F(FixCorrFile, WritesSeventyBytesAndLoadsThemBack) {
     const std::string path = testing_support::MakeTempFolder("fcd") + "/fixture.fcd";
@@ -113,7 +104,7 @@ TEST_F(FixCorrFile, AFileOfAnotherRecordOrSchemaIsReportedByNameAndChangesNothin
     COpticalOffsetData offsets;
     ASSERT_TRUE(doc::WriteRecordFile(dir + "/offsets.fcd", offsets));
     // A fixture correction of an unknown schema.
-    std::vector<uint8_t> bytes = Archive(CFixCorrData(1, 2, 3, 4, 5, 6));
+    std::vector<uint8_t> bytes = ArchiveOf(CFixCorrData(1, 2, 3, 4, 5, 6));
     bytes[2] = 2;
     ASSERT_TRUE(fw::WriteFileAtomic(dir + "/newer.fcd", bytes));
     struct Case {
@@ -173,7 +164,7 @@ TEST(OpticalOffsetData, OfsFileOfZerosIs602Bytes) {
     offsets.SetOffsetData(1.0, -1);
     EXPECT_EQ(offsets.GetOffsetData(39), 12.5);
     EXPECT_EQ(offsets.GetOffsetData(72), 0.0);
-    std::shared_ptr<COpticalOffsetData> back = ReadBack<COpticalOffsetData>(Archive(offsets));
+    std::shared_ptr<COpticalOffsetData> back = ReadBack<COpticalOffsetData>(ArchiveOf(offsets));
     EXPECT_EQ(*back, offsets);
     offsets.Empty();
     EXPECT_EQ(offsets, COpticalOffsetData());
@@ -210,7 +201,7 @@ TEST(StdDeflection, ListsGrowWithZerosAndRoundTrip) {
     EXPECT_EQ(d.GetParameter(6, 0), 0.0);
     EXPECT_EQ(d.GetMaxOrder(6), 0);
 
-    std::shared_ptr<CStdDeflection> back = ReadBack<CStdDeflection>(Archive(d));
+    std::shared_ptr<CStdDeflection> back = ReadBack<CStdDeflection>(ArchiveOf(d));
     EXPECT_EQ(*back, d);
     EXPECT_EQ(back->GetParameter(0, 0), 1.5);
 
@@ -241,7 +232,7 @@ TEST(StdDeflection, AssignmentKeepsKindsTheSourceLeavesEmpty) {
 
 TEST(StdDeflection, DamagedCountsRaiseTheArchiveError) {
     for (int32_t count : {-1, 1000}) {
-        std::vector<uint8_t> bytes = Archive(CStdDeflection());
+        std::vector<uint8_t> bytes = ArchiveOf(CStdDeflection());
         std::memcpy(bytes.data() + 20, &count, sizeof count);
         fw::ArchiveReader r(bytes, DocumentClasses());
         EXPECT_THROW(r.ReadObject(), fw::ArchiveException) << count;
@@ -284,7 +275,7 @@ TEST(CalInfo, WritesSchema2AndReadsSchema1WithoutBaseNameAndKind) {
     info.SetFileBaseName("SN1");
     info.SetKind(CCalInfo::kKindMetrologyTest);
 
-    const std::vector<uint8_t> bytes = Archive(info);
+    const std::vector<uint8_t> bytes = ArchiveOf(info);
     const std::vector<uint8_t> tag = ClassTag(2, "CCalInfo");
     ASSERT_TRUE(StartsWith(bytes, tag));
     // Serial first, then personnel, as the file has it.
@@ -320,3 +311,5 @@ TEST(CalInfo, WritesSchema2AndReadsSchema1WithoutBaseNameAndKind) {
     fw::ArchiveReader bad(newer, DocumentClasses());
     EXPECT_THROW(bad.ReadObject(), fw::ArchiveException);
 }
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/common/TestHome.h"
+#include "tests/document/ArchiveBytes.h"
 #include "tests/document/RecordFixtures.h"
 
 #include <cmath>
@@ -16,11 +17,7 @@
 
 namespace {
 
-std::vector<uint8_t> Archive(const fw::Serializable& record) {
-    fw::ArchiveWriter ar;
-    ar.WriteObject(&record);
-    return ar.TakeBytes();
-}
+using archive_bytes::ArchiveOf;
 
 std::shared_ptr<CCmmCalibrationTemplate> ReadBack(const std::vector<uint8_t>& bytes) {
     fw::ArchiveReader ar(bytes, DocumentClasses());
@@ -76,10 +73,10 @@ TEST(CalibrationTemplate, DefaultTemplateFileIs763Bytes) {
 TEST(CalibrationTemplate, FilledTemplateRoundTripsAndItsAxesLoseTheirRuns) {
     CCmmCalibrationTemplate t = fixtures::FilledTemplate();
     t.GetAxisList()[0] = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 2, 5);
-    const std::vector<uint8_t> bytes = Archive(t);
+    const std::vector<uint8_t> bytes = ArchiveOf(t);
     std::shared_ptr<CCmmCalibrationTemplate> back = ReadBack(bytes);
     ASSERT_TRUE(back);
-    EXPECT_EQ(Archive(*back), bytes);
+    EXPECT_EQ(ArchiveOf(*back), bytes);
 
     ASSERT_EQ(back->GetAxisList().size(), 2u);
     const CAxisData& x = back->GetAxisList()[0];
@@ -109,7 +106,7 @@ TEST(CalibrationTemplate, OlderSchemasRead) {
     // Schema 2 is schema 3 without the compensation flag (the third int32 after the axis count).
     CCmmCalibrationTemplate t = fixtures::FilledTemplate();
     t.GetAxisList().clear();
-    std::vector<uint8_t> bytes = Archive(t);
+    std::vector<uint8_t> bytes = ArchiveOf(t);
     const size_t tag = 6 + 23;
     bytes[2] = 2;
     bytes.erase(bytes.begin() + long(tag + 12), bytes.begin() + long(tag + 16));
@@ -149,7 +146,7 @@ TEST(CalibrationTemplate, OlderSchemasRead) {
     EXPECT_EQ(one.GetDwellTime(), 1500u);
 
     for (uint8_t schema : {0, 4}) {
-        std::vector<uint8_t> other = Archive(CCmmCalibrationTemplate());
+        std::vector<uint8_t> other = ArchiveOf(CCmmCalibrationTemplate());
         other[2] = schema;
         fw::ArchiveReader bad(other, DocumentClasses());
         EXPECT_THROW(bad.ReadObject(), fw::ArchiveException) << int(schema);
@@ -157,7 +154,7 @@ TEST(CalibrationTemplate, OlderSchemasRead) {
 }
 
 TEST(CalibrationTemplate, DamagedTemplateRaisesInsteadOfStoppingHalfway) {
-    const std::vector<uint8_t> good = Archive(fixtures::FilledTemplate());
+    const std::vector<uint8_t> good = ArchiveOf(fixtures::FilledTemplate());
     for (size_t cut : {size_t(40), good.size() / 2, good.size() - 1}) {
         std::vector<uint8_t> bytes(good.begin(), good.begin() + long(cut));
         fw::ArchiveReader r(bytes, DocumentClasses());

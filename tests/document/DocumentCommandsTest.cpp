@@ -14,6 +14,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/common/TestHome.h"
+#include "tests/document/HintLog.h"
 #include "tests/document/RecordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -23,12 +24,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-class HintLog : public CDocumentView {
-public:
-    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
-};
 
 class OneFileChooser : public CFileChooser {
 public:

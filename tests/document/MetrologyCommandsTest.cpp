@@ -11,6 +11,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/common/TestHome.h"
+#include "tests/document/HintLog.h"
 #include "tests/document/RecordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -49,12 +50,6 @@ public:
     std::vector<AxisMeasSettings> shown;
     int editedType = -1;
     std::optional<CAxisData> editAnswer;
-};
-
-class HintLog : public CDocumentView {
-public:
-    void OnUpdate(CDocumentView*, int hint) override { hints.push_back(hint); }
-    std::vector<int> hints;
 };
 
 class MetrologyCommands : public ::testing::Test {

@@ -17,6 +17,7 @@
 #include "tests/common/NoFileMayGrow.h"
 #include "tests/common/SystemCallFaults.h"
 #include "tests/common/TestHome.h"
+#include "tests/document/ArchiveBytes.h"
 #include "tests/document/RecordFixtures.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,7 @@ namespace Paths = fw::Paths;
 
 const std::string kSaveFailedText = fw::LoadString(63003);
 
-std::vector<uint8_t> FileBytes(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(fw::ReadFileBytes(path, bytes)) << path;
-    return bytes;
-}
+using archive_bytes::FileBytes;
 
 std::vector<uint8_t> Image(const COrvaneDoc& doc) {
     fw::ArchiveWriter ar;
@@ -158,8 +155,6 @@ protected:
 using OrvaneDoc = DocFixture;
 using DocumentFile = DocFixture;
 using SaveCommand = DocFixture;
-
-} // namespace
 
 TEST_F(DocumentFile, NewDocumentIs902BytesWithItsLayout) {
     ASSERT_TRUE(doc.NewDocument());
@@ -341,8 +336,6 @@ TEST_F(DocumentFile, DamagedTemplateFailsTheOpenAndLeavesTheDocumentEmpty) {
     EXPECT_EQ(doc.GetAxisCount(), 2);
 }
 
-namespace {
-
 // The document image of a document holding one axis, with that axis listed `repeats` times more
 // as back-references to it (index 2: class CAxisData is 1, the first axis 2).
 std::vector<uint8_t> WithAxisListedAgain(const COrvaneDoc& doc, int repeats) {
@@ -369,8 +362,6 @@ std::vector<uint8_t> AxisBytes(const CAxisData& axis) {
     ar.WriteObject(&axis);
     return ar.TakeBytes();
 }
-
-} // namespace
 
 TEST_F(DocumentFile, AnAxisListedAgainOpensAsASecondWholeAxis) {
     StartWizardDocument();
@@ -1038,3 +1029,5 @@ TEST_F(OrvaneDoc, DeleteContentsKeepsTheFixtureCorrection) {
     EXPECT_EQ(doc.GetErrorMap(), nullptr);
     EXPECT_FALSE(doc.IsModified());
 }
+
+} // namespace

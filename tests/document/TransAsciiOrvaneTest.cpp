@@ -123,8 +123,6 @@ const CAxisData& AxisOf(const CCmmCalibrationTemplate& t, size_t position) {
     return t.GetAxisList().at(position);
 }
 
-} // namespace
-
 TEST_F(ZirImport, HeaderFillsCalibrationInfoTemplateAndAxes) {
     zir::File f;
     f.axes[0].start = -480.0; // upward: offsets from the negative and to the positive end
@@ -774,8 +772,6 @@ TEST_F(AsciiExport, DocumentExportReportsAFailedWrite) {
     EXPECT_EQ(Split(ReadText(Path("doc.txt")), "\r\n").size(), 1u + 3 + 3);
 }
 
-namespace {
-
 // The desktop's registration of a spreadsheet program for the workbook, made for one test.
 class SpreadsheetExport : public TranslatorFixture {
 protected:
@@ -842,8 +838,6 @@ protected:
     std::string m_mimeapps;
     COrvaneDoc doc;
 };
-
-} // namespace
 
 TEST_F(SpreadsheetExport, StartsTheRegisteredProgramWithTheWorkbookAndACompleteDataFile) {
     MakeDocument();
@@ -953,3 +947,5 @@ TEST_F(SpreadsheetExport, WithoutTheWorkbookTheDesktopsCsvProgramOpensACsvFile) 
     EXPECT_EQ(rows[13].substr(0, 20), "Z - Axis,0,1,Outward");
     EXPECT_EQ(rows[17], "\"Y, left\",0,1,Outward,0.000000,12.500000,0.000000,0.2500000,,0.0010000,,,");
 }
+
+} // namespace

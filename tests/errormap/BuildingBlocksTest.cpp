@@ -13,8 +13,6 @@ using namespace errormap_test;
 
 namespace {
 
-constexpr double kTol = 1e-12;
-
 // A run of steps along X at the positions with linear errors.
 CErrorMap::Run LinearRun(const std::vector<double>& positions, const std::vector<double>& values,
                          enAxisOfMeasurement aom = AOM_X) {

@@ -21,6 +21,9 @@
 
 namespace errormap_test {
 
+// The pitch of the fixtures' lines.
+inline constexpr int kPitch = 4;
+
 // What a driver was asked to do with its port, e.g. "Disconnect", "Connect 3", "regWndNotify".
 template <class Driver> class RecordingDriver : public Driver {
 public:

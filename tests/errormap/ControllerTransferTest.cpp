@@ -44,8 +44,6 @@ public:
 
 const std::string kSharedConfig = fw::Paths::Join(fw::Paths::ProgramFiles(), "Maintix");
 
-} // namespace
-
 TEST_F(ControllerTransferTest, KavorCmpFileGoesToTheControllerOnTheLentPort) {
     FakeKavor cmm(3);
     ASSERT_EQ(Download(cmm, "m.cmp"), 1);
@@ -314,3 +312,5 @@ TEST_F(ControllerTransferTest, EnabledForAConnectedKavorOrBrenmoorDriverOnly) {
     EXPECT_FALSE(Transfer(other).IsEnabled());
     EXPECT_FALSE(CControllerTransfer([] { return nullptr; }).IsEnabled());
 }
+
+} // namespace

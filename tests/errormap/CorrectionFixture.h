@@ -16,7 +16,6 @@ struct CmpFiles : StandinTest {
 };
 
 inline constexpr int kN = 6; // values per line of the existing map
-inline constexpr int kPitch = 4;
 // The existing map's Y line: start 20.5, increment -30.
 inline constexpr double kMapStartY = 20.5;
 

@@ -118,8 +118,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ErrorMapCommandsTest, TheZeroFixtureExportsAsTheExactVolCompFile) {
     std::unique_ptr<COrvaneDoc> doc = ZeroFixture();
     const CErrorMapCommands commands;
@@ -431,3 +429,5 @@ TEST_F(ErrorMapCommandsTest, ExportIsEnabledWithAMapAndNoOpenSixDWizard) {
     EXPECT_TRUE(CErrorMapCommands::OnUpdateCalibrationCalculateVolcomp(*doc));
     doc->SetWizard6d(nullptr);
 }
+
+} // namespace

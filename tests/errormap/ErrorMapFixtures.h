@@ -14,6 +14,9 @@
 
 namespace errormap_test {
 
+// What two computations of one value in double precision may differ by.
+inline constexpr double kTol = 1e-12;
+
 // The failure of a divisor the set-up leaves zero.
 inline std::string ZeroValue(const std::string& source, const std::string& what) {
     return "The error map could not be calculated because the " + source +

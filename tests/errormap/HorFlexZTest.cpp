@@ -13,8 +13,6 @@ using namespace errormap_test;
 
 namespace {
 
-constexpr double kTol = 1e-12;
-
 // The horizontal arm with a measured D line along Z; the Z roll line lies 50 mm from its vertical
 // straightness line in X, which the Z roll needs.
 struct Arm : XYZMap<CErrorMapHorFlexZ> {

@@ -102,8 +102,6 @@ private:
     std::unique_ptr<fw::ScopedContext> m_scope;
 };
 
-} // namespace
-
 TEST_F(QmxConversionTest, WritesTheQmxMapWithinTheControllersSoftwareLimits) {
     Register(TKVOLCOMP_LIBRARY);
     Register(QMXVOLCOMP_LIBRARY);
@@ -198,3 +196,5 @@ TEST_F(QmxConversionTest, AMapNoMachineCanHaveReachesNeitherTheConverterNorTheFi
         << prompts[0];
     EXPECT_TRUE(PrivateFiles().empty());
 }
+
+} // namespace

@@ -13,7 +13,6 @@ using namespace errormap_test;
 namespace {
 
 constexpr int kRoll = 3;
-constexpr int kPitch = 4;
 
 class ThermalModelTest : public ControllerContextTest {
 protected:
@@ -87,8 +86,6 @@ protected:
     std::vector<CAxisData> m_axes = FreshAxes();
     ScriptedExportChooser chooser;
 };
-
-} // namespace
 
 TEST_F(ThermalModelTest, CorrdataLinesTakeTheMeanOfTheCompleteRunsOfTheirAxisAndKind) {
     Run(0, 1, 0, {{3, 20.0}});
@@ -287,3 +284,5 @@ TEST_F(ThermalModelTest, EnabledWithAnErrorMapAndAConnectedBrenmoorDriver) {
     COrvaneDoc empty;
     EXPECT_FALSE(CThermalModelUpdate([] { return nullptr; }).IsEnabled(empty));
 }
+
+} // namespace

@@ -12,8 +12,6 @@ using namespace errormap_test;
 
 namespace {
 
-constexpr double kTol = 1e-12;
-
 // The bridge with a flexing Y beam; polynomial mode and an empty D slot unless a test measures D.
 struct FlexBridge : XYZMap<CErrorMapVertFlexY> {
     CAxisData d;

@@ -177,8 +177,6 @@ private:
     fw::ScopedContext m_scope;
 };
 
-} // namespace
-
 TEST_F(VolCompWriter, WritesTheBridgeLayoutLineByLine) {
     ScriptedMap map(129, 1);
     map.SetSerialNo("SN-4711");
@@ -472,3 +470,5 @@ TEST(VolCompFile, AnOwnedMapIsDeletedOnlyByItsWriter) {
     }
     EXPECT_EQ(map.GetMachineType(), 0);
 }
+
+} // namespace

@@ -43,8 +43,6 @@ protected:
 const char* const kAngular =
     "Because this was an angular correction the changes replace the existing map values.";
 
-} // namespace
-
 TEST_F(VolcompCorrectionTest, YPitchRunReplacesLineTenWithTheMeanOfOutwardAndReturn) {
     Register(TKVOLCOMP_LIBRARY);
     const std::vector<double> outward = {1.0, 2.0, 4.0, 5.0, 6.0, 7.0};
@@ -220,3 +218,5 @@ TEST_F(VolcompCorrectionTest, ARunAgainstTheMapsDirectionIsTurnedRound) {
     EXPECT_DOUBLE_EQ(along.start, kMapStartY);
     EXPECT_EQ(along.values, (std::vector<double>{1.0, 2.0, 3.0, 4.0, 6.0}));
 }
+
+} // namespace

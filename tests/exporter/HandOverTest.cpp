@@ -41,8 +41,6 @@ protected:
     ScriptedExportChooser chooser;
 };
 
-} // namespace
-
 TEST_F(HandOver, TheImageIsTheDocumentFileAndAMissingProgramIsReportedAfterBothFilesExist) {
     const std::string target = Path("machine.cmp");
     chooser.answer = target;
@@ -221,3 +219,5 @@ TEST_F(HandOver, AnImageTooBigForMemoryFailsWithAMessageAndKeepsTheDocument) {
     EXPECT_FALSE(fw::Paths::Exists(Path("started")));
     EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
 }
+
+} // namespace

@@ -113,8 +113,6 @@ protected:
     std::unique_ptr<COrvaneDoc> doc = ErringBridge();
 };
 
-} // namespace
-
 TEST_F(Orvport, ConfirmedItWritesWhatTheInProcessExportWrites) {
     const std::string expected = InProcessFile(*doc);
     ASSERT_NE(expected, ZeroFixtureFile());
@@ -304,3 +302,5 @@ TEST(OrvportProgram, HelpAndVersionNeedNoDisplayAndWithoutOneItSaysSo) {
                    "desktop session or under xvfb-run.\n");
     EXPECT_TRUE(out.empty());
 }
+
+} // namespace

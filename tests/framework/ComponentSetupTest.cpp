@@ -56,8 +56,6 @@ protected:
     std::unique_ptr<ComponentRegistry> m_registry;
 };
 
-} // namespace
-
 TEST_F(ComponentSetupTest, EntryOfACleanedBuildIsPointedAtTheProgramsOwnCopy) {
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
     std::filesystem::remove(m_build + "/OrvTestServer.so");
@@ -199,3 +197,5 @@ TEST_F(ComponentSetupTest, AClassServedByAStandinSaysSo) {
     EXPECT_FALSE(m_registry->ServedByStandin("OrvTest.Gauge"));
     EXPECT_FALSE(m_registry->ServedByStandin("Nobody.Registered"));
 }
+
+} // namespace

@@ -57,8 +57,6 @@ protected:
     std::unique_ptr<ComponentRegistry> m_registry;
 };
 
-} // namespace
-
 TEST_F(Components, RegisteredServerIsCreatedByEachOfItsProgIds) {
     Register();
     for (const char* progId : {"OrvTest.Gauge.1", "OrvTest.Gauge", "orvtest.gauge", "OrvTest.FreeGauge"}) {
@@ -342,3 +340,5 @@ TEST(RegComp, RegistersAndUnregistersIntoTheUsersStore) {
     EXPECT_EQ(run({"-s", REGCOMP_PROGRAM}).exitCode, 1); // not a component server
     EXPECT_EQ(run({}).exitCode, 2);
 }
+
+} // namespace

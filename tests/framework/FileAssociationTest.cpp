@@ -59,8 +59,6 @@ private:
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
 };
 
-} // namespace
-
 TEST(FileAssociation, CommandLinesAreSplitAndTakeTheFiles) {
     const Args files = {"/w/book.xls", "/r/data.txt"};
     struct Case {
@@ -115,3 +113,5 @@ TEST_F(Associations, WithoutADefaultAnAddedAssociationOrTheCacheIsUsed) {
               "[Removed Associations]\n" + mime + "=added.desktop;cached.desktop;\n");
     EXPECT_EQ(FileAssociation::DefaultCommand(mime), Args());
 }
+
+} // namespace

@@ -32,7 +32,7 @@ namespace {
 
 // Runs the user-interface thread's event loop until done() holds or 10 s passed, then once more for
 // what the last event put on the queue.
-bool PumpUntil(const std::function<bool()>& done) {
+bool PumpUntilDrained(const std::function<bool()>& done) {
     if (!testing_support::PumpUntil(done, 10000))
         return false;
     QCoreApplication::processEvents();
@@ -76,7 +76,7 @@ TEST(QtMessageSink, SendFromAWorkerReturnsAfterTheHandlerRanOnTheUiThread) {
         handledWhenReturned = handled;
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return done.load(); }));
     worker.join();
     EXPECT_TRUE(handledWhenReturned);
     EXPECT_EQ(result, 42);
@@ -102,7 +102,7 @@ TEST(QtMessageSink, PostsFromTwoThreadsArriveCompleteAndInOrder) {
     std::thread a(poster, 1), b(poster, 2);
     a.join();
     b.join();
-    ASSERT_TRUE(PumpUntil([&] { return total == 2000; }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return total == 2000; }));
     for (intptr_t t : {1, 2}) {
         ASSERT_EQ(received[t].size(), 1000u);
         for (intptr_t i = 0; i < 1000; ++i)
@@ -122,7 +122,7 @@ TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
         wait.reset();
         done = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return done.load(); }));
     worker.join();
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(box.Calls().size(), 1u);
@@ -174,7 +174,7 @@ TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
     EXPECT_FALSE(QCoreApplication::sendEvent(&window, &first));
     EXPECT_FALSE(QCoreApplication::sendEvent(&window, &second));
     EXPECT_EQ(window.handled, 2);
-    ASSERT_TRUE(PumpUntil([&] { return !box.Calls().empty(); }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return !box.Calls().empty(); }));
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_EQ(box.Calls()[0].text,
               "The last action was stopped by an error:\n\nthe fixture file ended early");
@@ -186,7 +186,7 @@ TEST(GuardedApplication, AnExceptionInAHandlerIsReportedAndTheProgramGoesOn) {
         fired = true;
         throw std::runtime_error("timer");
     });
-    ASSERT_TRUE(PumpUntil([&] { return box.Calls().size() == 2; }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return box.Calls().size() == 2; }));
     EXPECT_TRUE(fired);
     EXPECT_EQ(box.Calls()[1].text, "The last action was stopped by an error:\n\ntimer");
 }
@@ -205,7 +205,7 @@ TEST(GuardedApplication, EveryCaughtExceptionGoesToTheEventLogWithItsText) {
     QEvent second(FailingHandler::kFail);
     QCoreApplication::sendEvent(&window, &first);
     QCoreApplication::sendEvent(&window, &second);
-    ASSERT_TRUE(PumpUntil([&] { return !box.Calls().empty(); }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return !box.Calls().empty(); }));
     EXPECT_EQ(box.Calls().size(), 1u);
     const CaptureEventLog::Entry entry{"An action was stopped by an error: the fixture file ended early",
                                        kEventError, 0};
@@ -231,7 +231,7 @@ TEST(BackgroundCalls, WorkRunsOffTheWindowThreadAndItsResultOnIt) {
     EXPECT_TRUE(calls.Busy());
     EXPECT_FALSE(delivered);
     release = true;
-    ASSERT_TRUE(PumpUntil([&] { return delivered; }));
+    ASSERT_TRUE(PumpUntilDrained([&] { return delivered; }));
     EXPECT_NE(workThread, windowThread);
     EXPECT_EQ(resultThread, windowThread);
     EXPECT_FALSE(calls.Busy());

@@ -33,8 +33,6 @@ protected:
     double x = -1, y = -1, z = -1, value = -1;
 };
 
-} // namespace
-
 TEST_F(CaptureTest, LaserReadingsThatNeverSettleStopAfterSixPasses) {
     ScriptedLaser1D laser;
     laser.readings = {0.0, 1.0};
@@ -236,3 +234,5 @@ TEST_F(CaptureTest, AnAbortEndsTheAveragingOfAStepAtTheNextReading) {
         EXPECT_TRUE(prompt.Calls().empty()) << prompt.Calls().front().text;
     }
 }
+
+} // namespace

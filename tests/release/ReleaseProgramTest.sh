@@ -228,7 +228,15 @@ sleep 1
 export_menu Down Down Down Down Down Return
 choose "^Browse for Volumetric Compensation File" "$home/out.cmp"
 for _ in $(seq 100); do [[ -s $home/.config/Trelmark/Standins/COM5/VOLCOMP.CMP ]] && break; sleep 0.2; done
-sleep 2
+# The program says that the map was sent: the operator's Ok to it.
+box=
+for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | head -1) && [[ -n $box ]] && break
+    sleep 0.2
+done
+[[ -n $box ]] || { echo "no word that the map was sent"; exit 6; }
+xdotool windowfocus --sync "$box" key Return
+for _ in $(seq 100); do xdotool search --onlyvisible --name "^Orvane$" >/dev/null 2>&1 || break; sleep 0.2; done
 quit
 DRIVE
 chmod +x "$work/drive_controller.sh"

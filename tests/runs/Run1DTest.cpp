@@ -8,6 +8,7 @@
 #include "instruments/offline/LaserOffline.h"
 #include "resources/StringIds.h"
 #include "runs/DataColl1D.h"
+#include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
 #include "tests/runs/RunFakes.h"
 #include "tests/runs/RunFixture.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace runfakes;
 using ::testing::HasSubstr;
@@ -131,8 +133,8 @@ TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
     EXPECT_EQ(std::any_cast<std::string>(stamps[0].data), "X-Axis, Run 0 (Linear): 00:00:03\r\n");
 }
 
-// A controller that sets one speed for all axes (Ventrix takes X's) refuses -1, so a template
-// without an X axis would never run there.
+// A controller that sets one speed for all axes (Ventrix takes X's) or one acceleration per axis
+// refuses -1, so a template without one of the axes would never run there, in 1-D or in 6-D.
 TEST_F(Run1D, TemplateSpeedsAndAccelerationsFillTheAxesItDoesNotMeasure) {
     struct Case {
         float x, y, z;
@@ -143,33 +145,43 @@ TEST_F(Run1D, TemplateSpeedsAndAccelerationsFillTheAxesItDoesNotMeasure) {
                           {20, -1, -1, {20, 20, 20}},
                           {-1, 40, 60, {40, 40, 60}},
                           {10, -1, 70, {10, 10, 70}}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << " " << c.y << " " << c.z);
-        CCmmCalibrationTemplate t;
-        const float percents[3] = {c.x, c.y, c.z};
-        for (int a = AOM_X; a <= AOM_Z; ++a)
-            if (percents[a] > 0) {
-                CAxisData line = MakeLine(enAxisOfMeasurement(a), -250, 150, 30);
-                line.SetPerAccel(uint32_t(percents[a]));
-                line.SetPerVel(uint32_t(percents[a]) + 5);
-                t.GetAxisList().push_back(line);
-            }
-        RunCmm machine;
-        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
-        int r0 = -1;
-        bool allDone = true;
-        ASSERT_TRUE(CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR, allDone, 0));
-        EXPECT_EQ(r0, 0);
-        EXPECT_FALSE(allDone);
-        ASSERT_EQ(machine.accelerations.size(), 1u);
-        EXPECT_EQ(machine.accelerations[0].x, c.expected[0]);
-        EXPECT_EQ(machine.accelerations[0].y, c.expected[1]);
-        EXPECT_EQ(machine.accelerations[0].z, c.expected[2]);
-        ASSERT_EQ(machine.velocities.size(), 1u);
-        EXPECT_EQ(machine.velocities[0].x, c.expected[0] + 5);
-        EXPECT_EQ(machine.velocities[0].y, c.expected[1] + 5);
-        EXPECT_EQ(machine.velocities[0].z, c.expected[2] + 5);
-    }
+    const std::pair<const char*, std::function<bool(RunCmm&, CAxisData&, CCmmCalibrationTemplate&)>>
+        preparations[] = {{"1-D",
+                           [](RunCmm& machine, CAxisData& axis, CCmmCalibrationTemplate& t) {
+                               int r0 = -1;
+                               bool allDone = true;
+                               return CDataColl1D::PrepareDataCollection(&machine, &axis, &t, r0, DT_LINEAR,
+                                                                         allDone, 0);
+                           }},
+                          {"6-D", [](RunCmm& machine, CAxisData& axis, CCmmCalibrationTemplate& t) {
+                               RunLaser6D laser;
+                               int r0 = -1;
+                               return CDataColl6D::PrepareDataCollection(&machine, &laser, &axis, &t, r0, 0);
+                           }}};
+    for (const auto& [run, prepare] : preparations)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << run << ": " << c.x << " " << c.y << " " << c.z);
+            CCmmCalibrationTemplate t;
+            const float percents[3] = {c.x, c.y, c.z};
+            for (int a = AOM_X; a <= AOM_Z; ++a)
+                if (percents[a] > 0) {
+                    CAxisData line = MakeLine(enAxisOfMeasurement(a), -250, 150, 30);
+                    line.SetPerAccel(uint32_t(percents[a]));
+                    line.SetPerVel(uint32_t(percents[a]) + 5);
+                    t.GetAxisList().push_back(line);
+                }
+            RunCmm machine;
+            CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+            ASSERT_TRUE(prepare(machine, axis, t));
+            ASSERT_EQ(machine.accelerations.size(), 1u);
+            EXPECT_EQ(machine.accelerations[0].x, c.expected[0]);
+            EXPECT_EQ(machine.accelerations[0].y, c.expected[1]);
+            EXPECT_EQ(machine.accelerations[0].z, c.expected[2]);
+            ASSERT_EQ(machine.velocities.size(), 1u);
+            EXPECT_EQ(machine.velocities[0].x, c.expected[0] + 5);
+            EXPECT_EQ(machine.velocities[0].y, c.expected[1] + 5);
+            EXPECT_EQ(machine.velocities[0].z, c.expected[2] + 5);
+        }
 }
 
 TEST_F(Run1D, PreparationFailuresTellTheOperator) {

@@ -20,8 +20,6 @@ namespace {
 
 class FrameRun : public FrameFixture {};
 
-} // namespace
-
 TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     CEquipmentMgr manager;
     manager.InstallInto(fw::Context());
@@ -113,3 +111,5 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_EQ(saved.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
     doc.SetWizard1d(nullptr);
 }
+
+} // namespace

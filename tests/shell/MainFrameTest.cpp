@@ -57,8 +57,6 @@ std::string ReadText(const std::string& path) {
 
 class MainFrame : public FrameFixture {};
 
-} // namespace
-
 TEST_F(MainFrame, DeviceTextsGoToTheirPaneBehindTheirPrefix) {
     const struct {
         int type;
@@ -577,3 +575,5 @@ TEST_F(MainFrame, ARunShowsItsStepsInTheStatusBarProgressUntilItEnds) {
     Frame().Sink().Send(fw::msg::kRun1dAborted);
     EXPECT_FALSE(progress.Shown());
 }
+
+} // namespace

@@ -93,8 +93,6 @@ protected:
     fw::CaptureEventLog log;
 };
 
-} // namespace
-
 TEST_F(OrvaneApp, AFreshStartSavesTheDefaultsAndASecondStartFindsWhatWasSaved) {
     {
         fw::qt::QtSettingsStore settings(QString::fromStdString(Conf()));
@@ -381,3 +379,5 @@ TEST_F(OrvaneApp, ARecentEntryOfAnyLengthOrWithALineBreakStaysOneMenuLine) {
     EXPECT_TRUE(second.endsWith("&&b.ovd")) << "an ampersand of the name is no shortcut";
     app.ExitInstance();
 }
+
+} // namespace

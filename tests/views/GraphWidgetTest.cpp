@@ -97,8 +97,6 @@ protected:
     std::unique_ptr<COrvaneViewGraph> view;
 };
 
-} // namespace
-
 TEST_F(GraphFrame, TreeSelectionWritesTheDisplaySelection) {
     CTreeViewAxisErrors& tree = *view->Tree();
     ASSERT_EQ(tree.topLevelItemCount(), 4);
@@ -445,3 +443,5 @@ TEST_F(GraphFrame, TheShownAxisIsTakenAgainWhenTheDocumentsAxesMove) {
     painter.end();
     EXPECT_EQ(plot.Graph().Axis().GetAxisName(), "painted");
 }
+
+} // namespace

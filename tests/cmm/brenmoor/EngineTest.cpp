@@ -186,7 +186,8 @@ TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {
     std::string reply;
     EXPECT_EQ(cmm.Command("%@C", reply, 0, 0), CMM_READY);
     EXPECT_EQ(cmm.Command("BHOS", reply, 0, 1), CMM_READY);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The bytes reach the controller through the port's output thread.
+    cmm_standin::WaitUntil([&] { return sim.Received().size() >= 8; }, 10000);
     EXPECT_EQ(sim.Received(), "%@CBHOS\n");
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{1, 1}));
 }

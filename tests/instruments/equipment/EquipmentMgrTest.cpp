@@ -135,8 +135,6 @@ struct Equipment : ::testing::Test {
     std::string SessionLog() const { return ReadFile(folder + "/CmmSession.log"); }
 };
 
-} // namespace
-
 TEST(EquipmentTable, StartOrderAndInterfaceStrings) {
     CEquipmentMgr mgr{CDriverFactory()};
     std::vector<int> order;
@@ -625,3 +623,5 @@ TEST_F(Equipment, ContextAnswersTheLaserQuestionsWhileTheManagerLives) {
     EXPECT_EQ(fw::Context().equipment, nullptr);
     EXPECT_FALSE(fw::Context().is1dLaserAlive());
 }
+
+} // namespace

@@ -36,8 +36,6 @@ struct RenishawEquipment : ::testing::Test {
     RenishawEquipment() { appData.SetDefLogFilePath(testing_support::MakeTempFolder("renishaw")); }
 };
 
-} // namespace
-
 TEST_F(RenishawEquipment, PcmAndUsbLasersConnectAndThePc10IsRefused) {
     ASSERT_TRUE(pcm.Loaded());
     ASSERT_EQ(mgr.InitializeEquipment(EQUIP_RENISHAW_PCM10, 1), 1) << mgr.GetLatestErrors();
@@ -55,3 +53,5 @@ TEST_F(RenishawEquipment, PcmAndUsbLasersConnectAndThePc10IsRefused) {
     EXPECT_EQ(mgr.IsConnected(EQUIP_RENISHAW_PC10), 0u);
     EXPECT_EQ(dx10.NewCommands(), "Disconnect\n");
 }
+
+} // namespace

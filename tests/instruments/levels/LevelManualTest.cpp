@@ -39,8 +39,6 @@ protected:
     CLevelManual level;
 };
 
-} // namespace
-
 TEST_F(ManualLevelTest, TakesOnlyTypedNumbers) {
     struct Case {
         std::vector<std::optional<std::string>> typed; // nullopt: Cancel
@@ -100,3 +98,5 @@ TEST_F(ManualLevelTest, AcceptsOnlyItsOwnInterfaceAndHasNoDevice) {
     enDirSense sense;
     EXPECT_EQ(level.GetDirSense(sense), -11);
 }
+
+} // namespace

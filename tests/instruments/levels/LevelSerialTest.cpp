@@ -113,8 +113,6 @@ template <class Level> Settings AskedSettings(fw::SettingsStore& settings) {
     return level.asked.empty() ? Settings() : level.asked[0];
 }
 
-} // namespace
-
 TEST(SerialLevels, OpenTheirLinesWithTheLevelsSettings) {
     fw::MemorySettingsStore settings;
     fw::ScopedContext context([&] {
@@ -314,3 +312,5 @@ TEST_F(WylerLevelTest, ReadingsThatAreNoNumberFail) {
         EXPECT_EQ(level.GetErrorCause(), "The level gave a reading that is not a number.");
     }
 }
+
+} // namespace

@@ -34,8 +34,6 @@ struct RenDX10 : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(RenDX10, ConnectAndInitializeSetLinearModeWithCompensation) {
     box.Answer("DX10SerialNumber=DX-42\nML10Version=ML10 X\nEC10Version=EC10 Y\nDX10Version=DX10 Z\n");
     ASSERT_EQ(laser->Connect(), instr::kSuccess);
@@ -282,3 +280,5 @@ TEST_F(RenDX10, AReadingOutOfRangeAfterItsConversionIsAFailedCapture) {
     laser->SetMeasurementMode(MEAS_MODE_ANGULAR);
     EXPECT_DOUBLE_EQ(Value(), 1e308);
 }
+
+} // namespace

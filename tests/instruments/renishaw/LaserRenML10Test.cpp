@@ -22,8 +22,6 @@ struct RenML10 : ::testing::Test {
     PC10CardSimulator card;
 };
 
-} // namespace
-
 TEST_F(RenML10, ConnectRefusesWithoutOpeningTheCard) {
     CLaserRenML10 laser(&card);
     EXPECT_EQ(laser.Connect(), instr::kErrConnect);
@@ -70,3 +68,5 @@ TEST_F(RenML10, OperationsNeedTheDevice) {
     EXPECT_EQ(laser.Reset(RESET_FULL), instr::kErrNotInitialized);
     EXPECT_TRUE(card.Log().empty());
 }
+
+} // namespace

@@ -35,8 +35,6 @@ struct RenPCM10 : ::testing::Test {
     }
 };
 
-} // namespace
-
 TEST_F(RenPCM10, InitializeLoadsTheDeviceAndSetsItUp) {
     device.Set("humidity", 47.8);
     device.Set("pressure", 1002.5);
@@ -288,3 +286,5 @@ TEST_F(RenPCM10, AnIntensityOutsideNoneToFullIsAFailedRead) {
         }
     }
 }
+
+} // namespace

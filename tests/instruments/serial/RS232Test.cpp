@@ -77,8 +77,6 @@ struct OnFakeClock : ::testing::Test {
     }()};
 };
 
-} // namespace
-
 using RS232Timed = OnFakeClock;
 
 TEST_F(RS232Timed, ReadsEndAtTheTerminatorOrAFullBufferAndTheZeroStaysInside) {
@@ -202,3 +200,5 @@ TEST(RS232, OperationsTheBaseLacksAreNotSupported) {
     EXPECT_EQ(port.FlushRXBuffer(), 0);
     EXPECT_EQ(port.Left(), "");
 }
+
+} // namespace

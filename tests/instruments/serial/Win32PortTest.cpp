@@ -55,8 +55,6 @@ std::string RandomBytes(size_t n, unsigned seed) {
     return s;
 }
 
-} // namespace
-
 TEST(Win32PortNames, ComNamesGiveTheirNumberAndDevice) {
     fw::MemorySettingsStore settings;
     fw::ScopedContext context([&] {
@@ -385,3 +383,5 @@ TEST_F(SerialLine, ALineThatFailsMakesTheErrorFinal) {
     EXPECT_EQ(port->Read(100), -193);
     EXPECT_EQ(port->Write("more"), -193);
 }
+
+} // namespace

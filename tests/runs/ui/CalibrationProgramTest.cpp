@@ -42,6 +42,7 @@ namespace {
 
 using program_test::Above;
 using program_test::BoxAnswerer;
+using program_test::DismissSplash;
 using program_test::UnderWindowManager;
 
 int NumberedCopies(const std::string& folder) {
@@ -53,19 +54,6 @@ int NumberedCopies(const std::string& folder) {
         closedir(dir);
     }
     return copies;
-}
-
-// The operator's first click takes the start-up picture away (and does nothing else).
-void DismissSplash() {
-    const auto splash = [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->inherits("CWndSplash"))
-                return w;
-        return static_cast<QWidget*>(nullptr);
-    };
-    ASSERT_TRUE(PumpUntil([&] { return splash() != nullptr; }));
-    QTest::mouseClick(splash(), Qt::LeftButton);
-    ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
 }
 
 class CalibrationProgram : public ::testing::Test {

@@ -26,6 +26,7 @@
 #include "runs/ui/PsCalWiz1d.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
+#include "shell/StatusReports.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
@@ -163,15 +164,7 @@ protected:
         // stand-in's machine moves at twenty times its speed.
         m_programClock = fw::Context().clock;
         fw::Context().clock = &clock;
-        const auto splash = [] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (w->isVisible() && w->inherits("CWndSplash"))
-                    return w;
-            return static_cast<QWidget*>(nullptr);
-        };
-        if (PumpUntil([&] { return splash() != nullptr; }))
-            QTest::mouseClick(splash(), Qt::LeftButton);
-        ASSERT_TRUE(PumpUntil([&] { return splash() == nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(program_test::DismissSplash());
     }
 
     CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
@@ -363,16 +356,24 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     EXPECT_EQ(Steps(app->Document().GetAxis(0), 1), 0);
     EXPECT_EQ(Steps(app->Document().GetAxis(0), 0), 6);
 
-    // The error map and the compensation file of the calibration as saved.
+    // F9 at once on the document in memory, and its compensation file: the same as the file of
+    // the calibration as saved.
+    const size_t shown = boxes->texts.size();
+    Frame().Commands().UpdateAll();
+    QAction* calculate = Frame().Commands().Action(cmd::kCalculateErrorMap);
+    ASSERT_TRUE(calculate->isEnabled());
+    calculate->trigger();
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::MapCalculated());
+    const std::string cmp = m_folder + "/program.cmp";
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(app->Document(), cmp), 1);
     COrvaneDoc saved;
     ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
-    const std::string cmp = m_folder + "/program.cmp";
-    const size_t shown = boxes->texts.size();
-    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(saved, cmp), 1);
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(saved, m_folder + "/saved.cmp"), 1);
     for (size_t i = shown; i < boxes->texts.size(); ++i)
-        ADD_FAILURE() << "the export said: " << boxes->texts[i];
+        ADD_FAILURE() << "F9 or the export said: " << boxes->texts[i];
     const std::string map = ReadAll(cmp);
     ASSERT_FALSE(map.empty());
+    EXPECT_EQ(map, ReadAll(m_folder + "/saved.cmp")) << "the document in memory is the one saved";
     errormap_test::ScriptedExportChooser chooser;
     chooser.answer = cmp;
 
@@ -407,6 +408,9 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
 // A fault of the line in mid-run: the run ends aborted with a message that says what failed, the
 // steps measured before it stay in the document, and the controller works again afterwards (after a
 // reconnect when the line was dropped).
+// What the operator reads when the line goes quiet while the run reads the machine's position.
+constexpr const char* kPositionTimedOut = "while reading the current position:\n\nTimeout\n";
+
 struct LineFault {
     const char* controller;
     std::vector<std::string> option;
@@ -431,14 +435,20 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
         told += text + "\n";
     EXPECT_FALSE(boxes->texts.empty()) << "the operator is told";
     EXPECT_NE(told.find(fault.told), std::string::npos) << told;
+    // Only what went wrong in this run: the controller understood every command before it.
+    EXPECT_EQ(told.find("UnRecognized"), std::string::npos) << told;
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunAborted()) << "the run is reported aborted";
     if (fault.reconnect)
         Reconnect();
-    // The controller answers again: the next axis is measured whole.
+    // The controller answers again once the machine stands still (a fault can strike while the
+    // windows' own reads run beside the run, with the machine still moving): the next axis is
+    // measured whole.
+    ASSERT_TRUE(PumpUntil([&] { return Cmm()->GetStatus(0) == CMM_READY; })) << LogTail();
     boxes->texts.clear();
     page.MeasOrderList()->Choose(1);
     ASSERT_TRUE(Run(page));
     EXPECT_EQ(app->Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
-        << testing::PrintToString(boxes->texts);
+        << testing::PrintToString(boxes->texts) << LogTail();
     EXPECT_GT(Steps(app->Document().GetAxis(0), 0), 0) << "the interrupted run's steps are still there";
     ExpectASoundSession();
 }
@@ -446,10 +456,10 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
 INSTANTIATE_TEST_SUITE_P(
     Line, ControllerFaults,
     ::testing::Values(
-        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, "", true},
+        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, kPositionTimedOut, true},
         LineFault{"kavor", {"--garble-at", "GETPOS#20"}, "sent a position that cannot be used", false},
         LineFault{"kavor", {"--machine-error-at", "MOVABS#5"}, "Servo error on the X axis", false},
-        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, "", true}),
+        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, kPositionTimedOut, true}),
     [](const ::testing::TestParamInfo<LineFault>& info) {
         return std::string(info.param.controller) + "_" +
                info.param.option[0].substr(2, info.param.option[0].find('-', 2) - 2);

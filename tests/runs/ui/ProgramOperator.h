@@ -5,6 +5,7 @@
 // the file name the single-axis measurement asks for, and the test set-up accepted.
 
 #include "runs/ui/DlgMetroCmmAxisMeas.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/X11Probe.h"
 #include "widgets/DlgInput.h"
 #include "widgets/DlgMessageBox.h"
@@ -13,10 +14,13 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace program_test {
 
@@ -29,6 +33,19 @@ inline bool UnderWindowManager() {
 inline bool Above(const QWidget& upper, const QWidget& lower) {
     const int up = x11_probe::StackIndex(upper.winId());
     return up >= 0 && up > x11_probe::StackIndex(lower.winId());
+}
+
+// The operator's first click takes the start-up picture away (and does nothing else).
+inline void DismissSplash() {
+    const auto splash = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits("CWndSplash"))
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    };
+    if (testing_support::PumpUntil([&] { return splash() != nullptr; }, 30000))
+        QTest::mouseClick(splash(), Qt::LeftButton);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return splash() == nullptr; }, 30000));
 }
 
 // The operator at the message boxes: the default button of each, and what they said. Under a

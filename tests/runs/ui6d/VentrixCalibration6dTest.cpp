@@ -19,14 +19,14 @@
 #include "runs/ui/PsCalWiz6d.h"
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
+#include "tests/common/ContextMenuChoice.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 #include "views/OrvaneViewLaser6D.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -79,16 +79,7 @@ protected:
     }
 
     // Runs the windows on the fake clock until done holds, for at most a minute.
-    bool Pump(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Advance(100);
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
 
     // Where Ventrix has the machine: "x y z".
     std::string VentrixPosition() const {
@@ -189,19 +180,7 @@ TEST_F(VentrixCalibration6d, TheMonitorsMenuMovesToTheInitialPositionAndARunComp
     // Right-click the target monitor and choose an entry of its menu, as the operator does.
     CPosMonitor2D* monitor = wizard->GetStrMonitor();
     const auto choose = [&](const QString& text) {
-        const QPoint inside(monitor->width() / 2, monitor->height() / 2);
-        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, inside, monitor->mapToGlobal(inside));
-        QApplication::sendEvent(monitor, &rightClick);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return false;
-        for (QAction* a : menu->actions())
-            if (a->text() == text && a->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-                return true;
-            }
-        menu->close();
-        return false;
+        return testing_support::ChooseFromContextMenu(*monitor, text);
     };
     ASSERT_TRUE(choose("&Move To Initial Position..!"));
     // The command runs once the menu's click has been handled, never inside the handler of the

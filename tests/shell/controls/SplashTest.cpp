@@ -41,8 +41,6 @@ protected:
     MainWindow main;
 };
 
-} // namespace
-
 TEST_F(SplashTest, FirstKeyPressOnlyClosesTheSplash) {
     filter.ShowSplashScreen(&main);
     ASSERT_NE(filter.Splash(), nullptr);
@@ -87,3 +85,5 @@ TEST(WndSplash, GoesAwayByItselfAfterItsTime) {
     splash->show();
     EXPECT_TRUE(QTest::qWaitFor([&] { return splash.isNull(); }, 2000));
 }
+
+} // namespace

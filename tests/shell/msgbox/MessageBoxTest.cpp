@@ -34,8 +34,6 @@ std::vector<int> Ids(const std::vector<std::pair<int, std::string>>& buttons) {
     return ids;
 }
 
-} // namespace
-
 TEST_F(MessageBoxTest, ButtonsDefaultAndEscFollowTheStyle) {
     struct Case {
         unsigned style;
@@ -283,3 +281,5 @@ TEST_F(MessageBoxTest, HelpButtonKeepsTheBoxOpen) {
     EXPECT_TRUE(open);
     EXPECT_EQ(helped, std::vector<unsigned>{321});
 }
+
+} // namespace

@@ -138,8 +138,13 @@ TEST_F(ControllerMachine, EveryOperationOfTheBrenmoorDriverIsAnswered) {
     ASSERT_EQ(cmm.Initialize(), CMM_READY) << cmm.GetLastError();
     for (const Operation& op : Operations(cmm))
         EXPECT_EQ(op.call(), CMM_READY) << op.name << ": " << cmm.GetLastError();
-    // The controller keeps the serial number as the driver writes it, behind "M-".
+    // The controller keeps the serial number as the driver writes it, behind "M-"; the calibration
+    // wizard writes the one the operator typed.
     EXPECT_EQ(cmm.GetCmmSerialNo(), "M-4711-0815");
+    EXPECT_EQ(cmm.SetCmmSerialNo("SN42"), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetCmmSerialNo(), "M-SN42");
+    EXPECT_EQ(cmm.SetCmmSerialNo("B-7"), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetCmmSerialNo(), "B-7");
     tagCMMLIMITS limits;
     ASSERT_EQ(cmm.GetLimits(limits, LIMITS_SOFTWARE), CMM_READY);
     EXPECT_NEAR(limits.xPlus, 850.0, 0.01);

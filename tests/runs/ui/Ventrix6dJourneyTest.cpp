@@ -1,0 +1,242 @@
+// The 6-D journey through the whole program, as an operator makes it: the Ventrix CMM (the bridge
+// component on the Ventrix stand-in) and the 6-D laser on its stand-in connect at start, the
+// Calibration Wizard opens the 6-D sheet, the alignment goes through the target monitor's
+// context-menu move to the initial position, and a 6-D run completes and is saved.
+#include "app/AppData.h"
+#include "app/CommandIds.h"
+#include "bridge/VentrixWindow.h"
+#include "cmm/ventrix/BridgeInterface.h"
+#include "equipment/EquipmentMgr.h"
+#include "equipment/EquipmentTypes.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
+#include "framework/core/ComponentRegistry.h"
+#include "framework/core/ComponentStore.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Paths.h"
+#include "framework/qt/QtSettingsStore.h"
+#include "runs/CalInfoChecks.h"
+#include "runs/ui/AlignWiz6d.h"
+#include "runs/ui/CalWizardLauncher.h"
+#include "runs/ui/PosMonitor2D.h"
+#include "runs/ui/PpDataColl6d.h"
+#include "runs/ui/PsCalWiz6d.h"
+#include "shell/MainFrame.h"
+#include "shell/OrvaneApp.h"
+#include "tests/common/ContextMenuChoice.h"
+#include "tests/common/PtyPeer.h"
+#include "tests/common/PumpUntil.h"
+#include "tests/common/ScopedEnvVar.h"
+#include "tests/runs/ui/ProgramOperator.h"
+#include "tests/runs/ui/WizardFixture.h"
+#include "views/OrvaneViewLaser6D.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using program_test::BoxAnswerer;
+
+class Ventrix6dJourney : public ::testing::Test {
+protected:
+    ~Ventrix6dJourney() override {
+        if (app) {
+            fw::Context().clock = m_programClock;
+            app->ExitInstance();
+        }
+        app.reset();
+    }
+
+    // Runs the windows on the fake clock until done holds, for at most a minute.
+    bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
+
+    // Where Ventrix has the machine: "x y z".
+    std::string VentrixPosition() const {
+        std::ifstream in(m_folder + "/vtxapp.ini");
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("position = ", 0) == 0)
+                return line.substr(11);
+        return "<missing>";
+    }
+
+    std::string Told() const { return testing::PrintToString(boxes->texts); }
+
+    std::string m_folder = testing_support::MakeTempFolder("journey6d");
+    testing_support::ScopedEnvVar m_standinFolder{"ORVANE_STANDIN_DIR", m_folder};
+    serial_test::PtyPeer m_laserLine;
+    fw::CaptureEventLog log;
+    std::unique_ptr<fw::qt::QtSettingsStore> settings;
+    std::unique_ptr<COrvaneApp> app;
+    std::unique_ptr<BoxAnswerer> boxes;
+    fw::FakeClock clock;
+    fw::Clock* m_programClock = nullptr;
+};
+
+TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunThatCompletes) {
+    // The components as the program registers them, Ventrix running with the machine where the
+    // operator left it, the machine's travel as the bridge last knew it.
+    std::string error;
+    for (const char* library : {VENTRIXTOORVANE_LIBRARY, VTXAPP_LIBRARY, WINNERLMS_LIBRARY})
+        ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(library, &error), fw::ComResult::Ok)
+            << error;
+    const std::string marker = VentrixWindow::MarkerPath(fw::ComponentStore::PerUserPath());
+    ASSERT_TRUE(fw::Paths::MakeFolders(marker.substr(0, marker.rfind('/'))));
+    ASSERT_TRUE(fw::WriteFileAtomic(marker, std::string()));
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/vtxapp.ini", "position = -240 0 -100\n"));
+    std::ofstream(m_folder + "/Orvane.conf")
+        << "[Defaults]\nCommPortEquipType" << EQUIP_VENTRIX_COM << "=1\nCommPortEquipType"
+        << EQUIP_API6D_RS232 << "=3\n\n[Ports]\nCOM3=" << m_laserLine.SlavePath() << "\n";
+    settings = std::make_unique<fw::qt::QtSettingsStore>(QString::fromStdString(m_folder + "/Orvane.conf"));
+    for (const auto& [name, value] : {std::pair{"XPlus", "150"},
+                                      {"XMinus", "-250"},
+                                      {"YPlus", "200"},
+                                      {"YMinus", "-200"},
+                                      {"ZPlus", "50"},
+                                      {"ZMinus", "-250"}})
+        settings->SetText(bridge::kSettingsSection, name, value);
+    app = std::make_unique<COrvaneApp>(*settings, log);
+    boxes = std::make_unique<BoxAnswerer>();
+    // The bridge asks for the machine data at its first connection: the operator keeps them. The
+    // Equipment Manager opens only when a device failed to connect again.
+    QTimer form;
+    std::vector<std::string> dialogs;
+    QObject::connect(&form, &QTimer::timeout, [&dialogs] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dynamic_cast<CDlgMessageBox*>(dialog) || !dialog->isVisible())
+            return;
+        dialogs.push_back(dialog->windowTitle().toStdString());
+        auto* ok = dialog->findChild<QPushButton*>("butOK");
+        if (dialogs.back() == "Cmm Parameters" && ok)
+            ok->click();
+        else
+            dialog->reject();
+    });
+    form.start(10);
+    ASSERT_TRUE(app->InitInstance({}));
+    form.stop();
+    EXPECT_EQ(dialogs, std::vector<std::string>{"Cmm Parameters"}) << Told();
+    CEquipmentMgr& equipment = *app->GetEquipmentMgr();
+    ASSERT_NE(equipment.GetLaser6D(), nullptr) << equipment.GetLatestErrors();
+    ASSERT_NE(equipment.GetCMMCtrl(), nullptr) << Told();
+    ASSERT_EQ(equipment.GetCMMCtrl()->IsConnected(), 1u) << equipment.GetLatestErrors() << Told();
+    m_programClock = fw::Context().clock;
+    fw::Context().clock = &clock;
+    ASSERT_NO_FATAL_FAILURE(program_test::DismissSplash());
+
+    // A template of the X axis over the machine's travel, all six errors.
+    CCmmCalibrationTemplate plan = wizard_test::OfflineTemplate(1, 100.0);
+    plan.SetGeneralInfo("Ventrix bridge, 6-D", "", "Bridge", "Test", "Journey");
+    plan.SetAlignTolerance(5, 50);
+    // The speed and acceleration limits the Ventrix machine reports.
+    plan.SetCmmConst(0, 200.0);
+    plan.SetCmmConst(1, 1000.0);
+    plan.GetAxisList().resize(1);
+    CAxisData& axis = plan.GetAxisList()[0];
+    axis.SetLimits(150.1, -250.1);
+    axis.SetNominalLimits(150.1, -250.1, 1.0);
+    axis.SetNoOfSamplesPerStep(2);
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        axis.SetMeasIndex(type, 0);
+    const std::string templates = app->AppData().GetDefTemplatePath();
+    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+    ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Ventrix6d.cct", plan));
+
+    // Calibration > Calibration Wizard opens the 6-D sheet: the serial number, on to the data page.
+    CMainFrame& frame = *app->MainFrame();
+    frame.Commands().UpdateAll();
+    QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
+    ASSERT_TRUE(start->isEnabled()) << Told();
+    start->trigger();
+    CPsCalWiz6d* sheet = app->Wizards()->Wizard6d();
+    ASSERT_NE(sheet, nullptr) << Told();
+    CPpCalibrationInfo& info = sheet->InfoPage();
+    ASSERT_EQ(info.TemplateCombo()->currentText().toStdString(), "Ventrix6d.cct")
+        << CCalInfoChecks::NotFitting("Ventrix6d.cct", plan, CCalInfoChecks::ReadCmm(equipment.GetCMMCtrl()));
+    info.SerialEdit()->clear();
+    QTest::keyClicks(info.SerialEdit(), "VTX6D");
+    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    auto* page = dynamic_cast<CPpDataColl6d*>(sheet->DataPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Pump([&] { return page->isVisible(); })) << Told();
+    const std::string path = app->AppData().GetDefFilePath() + "/VTX6D/VTX6D.ovd";
+
+    // The alignment in the 6-D laser view, up to the translations that find the initial position.
+    page->AlignButton()->click();
+    ASSERT_TRUE(Pump([&] { return frame.CurrentViewId() == cmd::kViewLaser6D; })) << Told();
+    auto* view = dynamic_cast<COrvaneViewLaser6D*>(frame.CurrentView());
+    ASSERT_NE(view, nullptr);
+    CAlignWiz6d* wizard = view->Wizard();
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(Pump([&] { return wizard->isVisible(); }));
+    wizard->SetPollInterval(1);
+    for (int step = 1; step <= 2; ++step) {
+        wizard->NextButton()->click();
+        ASSERT_TRUE(Pump([&] { return !wizard->Steps().Busy(); })) << "step " << step << Told();
+    }
+    ASSERT_TRUE(wizard->Steps().InitialPositionKnown()) << Told();
+    const tagCMMPOS initial = wizard->Steps().InitialPosition();
+    // The operator moves the machine away by hand.
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/vtxapp.ini", "position = 0 0 0\n"));
+
+    // The target monitor's menu moves the machine back, the translations are corrected again.
+    CPosMonitor2D& monitor = *wizard->GetStrMonitor();
+    ASSERT_TRUE(testing_support::ChooseFromContextMenu(monitor, "&Move To Initial Position..!"));
+    ASSERT_TRUE(Pump([&] {
+        return !wizard->Steps().InitialPositionKnown() &&
+               wizard->Steps().Running() == CAlignment6d::Action::kNone;
+    })) << Told();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu has closed";
+    std::istringstream reached(VentrixPosition());
+    double x = 0, y = 0, z = 0;
+    reached >> x >> y >> z;
+    EXPECT_NEAR(x, initial.x, 1e-3) << VentrixPosition();
+    EXPECT_NEAR(y, initial.y, 1e-3);
+    EXPECT_NEAR(z, initial.z, 1e-3);
+    ASSERT_TRUE(testing_support::ChooseFromContextMenu(monitor, "Correct &Translations..!"));
+    ASSERT_TRUE(Pump([&] {
+        return wizard->Steps().InitialPositionKnown() &&
+               wizard->Steps().Running() == CAlignment6d::Action::kNone;
+    })) << Told();
+
+    // On through the steps to the finish, then the run the Run button starts.
+    for (int step = 3; step <= 5; ++step) {
+        wizard->NextButton()->click();
+        ASSERT_TRUE(Pump([&] { return !wizard->Steps().Busy(); })) << "step " << step << Told();
+    }
+    ASSERT_TRUE(Pump([&] { return page->RunButton()->isEnabled(); })) << Told();
+    const size_t shown = boxes->texts.size();
+    page->RunButton()->click();
+    ASSERT_TRUE(page->IsCollectingData()) << Told();
+    ASSERT_TRUE(Pump([&] { return !page->IsCollectingData(); })) << Told();
+    for (size_t i = shown; i < boxes->texts.size(); ++i)
+        EXPECT_EQ(boxes->texts[i].find("CMM"), std::string::npos) << "no CMM failure: " << boxes->texts[i];
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(path));
+    ASSERT_EQ(saved.GetAxisCount(), 1);
+    for (int kind = 0; kind < kNoOfDataTypes; ++kind)
+        EXPECT_EQ(saved.GetAxis(0).GetRunStatus().GetStatus(0, kind), RUN_COMPLETE) << "kind " << kind;
+    EXPECT_EQ(saved.GetAxis(0).GetCount(0, RUN_OUTWARD), 5);
+    // The window thread has its Ventrix connection back.
+    CCMMCtrl* cmm = equipment.GetCMMCtrl();
+    ASSERT_NE(cmm, nullptr);
+    EXPECT_EQ(cmm->IsConnected(), 1u);
+    tagCMMPOS at;
+    EXPECT_EQ(cmm->GetPosition(at), CMM_READY) << cmm->GetLastError();
+    for (const std::string& fault : boxes->faults)
+        ADD_FAILURE() << "message box " << fault;
+}
+
+} // namespace
