@@ -694,15 +694,28 @@ static_assert(std::is_nothrow_move_constructible_v<CAxisData>);
 
 void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
     const uint32_t count = ar.ReadCount();
+    list = StepList(ar.Arena());
     list.reserve(count);
-    for (uint32_t i = 0; i < count; ++i)
+    for (uint32_t i = 0; i < count;) {
+        // The steps that follow one another in their short form, straight from their bytes.
+        i += ar.ReadShortForms(CStepData::kShortForm, count - i,
+                               [&](const uint8_t* step, const uint8_t* weather) {
+                                   const CStepData& read = list.AppendArchived(step, weather);
+                                   return fw::ArchiveReader::Placed{&read, &read.GetWeatherData()};
+                               });
+        if (i == count)
+            break;
+        // Any other step, and the first of its class, as any record is read.
         if (!ar.ReadObjectInto(list.AppendNew(), true))
             list.pop_back();
+        ++i;
+    }
 }
 
 void CAxisData::ReadRunListInline(fw::ArchiveReader& ar, StepList& list) {
     const uint16_t count = ar.ReadUInt16();
     ar.CheckCount(count, kUntaggedStepBytes);
+    list = StepList(ar.Arena());
     list.reserve(count);
     for (uint16_t i = 0; i < count; ++i) {
         CStepData step;
@@ -811,7 +824,6 @@ void CAxisData::Read(fw::ArchiveReader& ar, unsigned schema) {
     if (s >= 6)
         for (auto& run : m_tempReadings)
             for (auto& type : run)
-                for (double& v : type)
-                    v = ar.ReadDouble();
+                ar.ReadDoubles(type, std::size(type));
     UpdateStatistics(1);
 }

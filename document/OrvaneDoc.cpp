@@ -239,7 +239,12 @@ CAxisData COrvaneDoc::GetAxis(enAxis slot) const {
 }
 
 CAxisData COrvaneDoc::GetAxis(int index) const {
-    return index >= 0 && size_t(index) < m_axes.size() ? m_axes[size_t(index)] : CAxisData();
+    const CAxisData* axis = FindAxis(index);
+    return axis ? *axis : CAxisData();
+}
+
+const CAxisData* COrvaneDoc::FindAxis(int index) const {
+    return index >= 0 && size_t(index) < m_axes.size() ? &m_axes[size_t(index)] : nullptr;
 }
 
 const CAxisData* COrvaneDoc::FindDisplayAxis() const {
@@ -560,6 +565,7 @@ void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {
 }
 
 void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
+    ar.SetArena(&m_stepArena);
     const float version = ar.ReadFloat();
     if (version != 1.0f && version != 2.0f)
         throw fw::ArchiveException(fw::ArchiveException::BadSchema,

@@ -7,6 +7,7 @@
 #include "document/DocumentBase.h"
 #include "document/ErrorMapHook.h"
 #include "document/FixCorrData.h"
+#include "framework/core/BlockArena.h"
 
 #include <cstdint>
 #include <string>
@@ -63,6 +64,9 @@ public:
     CAxisData GetAxis(enAxis slot) const;
     // The axis at that list position, or an empty axis.
     CAxisData GetAxis(int index) const;
+    // The axis at that list position where the document holds it, or null; valid as long as
+    // AxesRevision() stays.
+    const CAxisData* FindAxis(int index) const;
     CAxisData GetDisplayAxis() const { return GetAxis(int(m_displayAxisIndex)); }
     // The displayed axis where the document holds it, or null; it stays valid and unchanged only
     // as long as AxesRevision() does.
@@ -187,6 +191,9 @@ private:
     int32_t m_spare[2] = {0, 0};
     CCmmCalibrationTemplate m_template;
     CFixCorrData m_fixCorr;
+    // The memory of the step lists the document reads from its files, kept for the next file it
+    // reads: declared before the axes, so it outlives them.
+    fw::BlockArena m_stepArena;
     std::vector<CAxisData> m_axes;
     uint64_t m_axesRevision = 0;
     CCalInfo m_calInfo;

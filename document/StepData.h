@@ -2,21 +2,52 @@
 
 #include "document/RecordTypes.h"
 #include "document/WeatherData.h"
+#include "framework/core/ArchiveReader.h"
 #include "framework/core/Serializable.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 // One measuring step of a run: the nominal CMM position, the six errors the instruments measured
 // there in the machine frame, the environment at that moment, and per data type whether the sensor
 // was in its calibrated range (that last part lives in memory only).
 class CStepData : public fw::Serializable {
 public:
-    CStepData() = default;
+    CStepData() : m_nominal{}, m_error{} {}
     CStepData(enAxisOfMeasurement axis, double nomX, double nomY, double nomZ, double tx, double ty,
               double tz, double rx, double ry, double rz, const CWeatherData& weather);
+    // A new step of the data of its short form in an archive (kShortForm): the axis and the nine
+    // doubles, then its environment's values.
+    CStepData(const uint8_t* archived, const uint8_t* archivedWeather)
+        : m_axis(enAxisOfMeasurement(fw::ArchiveReader::Int32At(archived))), m_weather(archivedWeather) {
+        // The nine doubles lie in the archive as they do here: copied whole, not one by one.
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(m_nominal, archived + 4, sizeof m_nominal);
+            std::memcpy(m_error, archived + 4 + sizeof m_nominal, sizeof m_error);
+        } else {
+            for (int i = 0; i < 3; ++i)
+                m_nominal[i] = fw::ArchiveReader::DoubleAt(archived + 4 + 8 * i);
+            for (int i = 0; i < kNoOfStepComponents; ++i)
+                m_error[i] = fw::ArchiveReader::DoubleAt(archived + 28 + 8 * i);
+        }
+    }
     CStepData(const CStepData&) = default;
     CStepData& operator=(const CStepData&) = default;
 
-    const char* ClassName() const override { return "CStepData"; }
-    unsigned Schema() const override { return 2; }
+    // A later step of an archive, tagged and with its tagged environment, as the writer puts down
+    // all but the first of a run.
+    static constexpr const char* kClassName = "CStepData";
+    static constexpr unsigned kSchema = 2;
+    static constexpr fw::ArchiveReader::ShortForm kShortForm{kClassName,
+                                                             kSchema,
+                                                             4 + 9 * 8,
+                                                             CWeatherData::kClassName,
+                                                             CWeatherData::kSchema,
+                                                             CWeatherData::kArchivedBytes};
+
+    const char* ClassName() const override { return kClassName; }
+    unsigned Schema() const override { return kSchema; }
     void Write(fw::ArchiveWriter& ar) const override;
     // Schema 2 with a tagged environment, or the untagged step of an old axis record with the
     // environment inline. Range flags are not stored and stay as they were.
@@ -77,7 +108,7 @@ protected:
     // straightnesses of Y and Z lie across the axis, and pitch and yaw turn about the axes that
     // cross it. -1 for axis none or a type outside 0..5.
     static int ComponentOf(enAxisOfMeasurement axis, int type) {
-        constexpr int kComponent[3][kNoOfDataTypes] = {
+        static constexpr int kComponent[3][kNoOfDataTypes] = {
             {SC_TX, SC_TY, SC_TZ, SC_RX, SC_RY, SC_RZ}, // X
             {SC_TY, SC_TX, SC_TZ, SC_RY, SC_RX, SC_RZ}, // Y
             {SC_TZ, SC_TX, SC_TY, SC_RZ, SC_RX, SC_RY}, // Z
@@ -94,7 +125,8 @@ protected:
     // Flags as the instruments give them (0 or 1), kept small beside the axis: a document holds
     // hundreds of thousands of steps.
     int16_t m_rangeFlag[kNoOfDataTypes] = {};
-    double m_nominal[3] = {};
-    double m_error[kNoOfStepComponents] = {};
+    // Set by every constructor: one made from an archive fills them without zeroing them first.
+    double m_nominal[3];
+    double m_error[kNoOfStepComponents];
     CWeatherData m_weather;
 };

@@ -7,7 +7,7 @@ void CStepList::push_front(const CStepData& step) {
         // As much room again before the steps as they take, so a run built at its head copies
         // each step a few times in all.
         const size_t room = std::max<size_t>(size(), 16);
-        decltype(m_store) grown;
+        decltype(m_store) grown(m_store.get_allocator());
         grown.reserve(room + m_store.size() + room / 2);
         grown.resize(room);
         grown.insert(grown.end(), m_store.begin(), m_store.end());

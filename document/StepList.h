@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/StepData.h"
+#include "framework/core/BlockArena.h"
 #include "framework/core/LargeBlocks.h"
 
 #include <cstddef>
@@ -21,6 +22,9 @@ public:
     using const_iterator = const CStepData*;
 
     CStepList() = default;
+    // An empty list whose steps take their memory from the arena, which must outlive the list; a
+    // copy of it takes the usual memory.
+    explicit CStepList(fw::BlockArena* arena) : m_store(Allocator(arena)) {}
     // A copy holds the steps only, not the free room.
     CStepList(const CStepList& other) : m_store(other.begin(), other.end()) {}
     CStepList& operator=(const CStepList& other) {
@@ -60,6 +64,13 @@ public:
             reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
         return step;
     }
+    // A step made at the tail of the data of its short form in an archive, within the room reserved.
+    CStepData& AppendArchived(const uint8_t* archived, const uint8_t* archivedWeather) {
+        CStepData& step = m_store.emplace_back(archived, archivedWeather);
+        __builtin_prefetch(
+            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
+        return step;
+    }
     void push_back(const CStepData& step) { m_store.push_back(step); }
     void pop_back() { m_store.pop_back(); }
     void push_front(const CStepData& step);
@@ -77,14 +88,36 @@ public:
 private:
     // The block holds steps exactly, never a derived class: each is ended without a virtual call,
     // so letting go of a large document does not walk every step. A long run's block is taken as
-    // a large block.
+    // a large block, or from the arena the list was made with; a list that takes another's steps
+    // by a move or a swap takes its arena too.
     struct Allocator : fw::BlockAllocator<CStepData> {
         template <class U> struct rebind {
             using other = std::conditional_t<std::is_same_v<U, CStepData>, Allocator, fw::BlockAllocator<U>>;
         };
+        using propagate_on_container_move_assignment = std::true_type;
+        using propagate_on_container_swap = std::true_type;
+        using is_always_equal = std::false_type;
         Allocator() = default;
+        explicit Allocator(fw::BlockArena* from) noexcept : arena(from) {}
         template <class U> Allocator(const fw::BlockAllocator<U>&) noexcept {}
+        // A copy of a list takes the usual memory.
+        Allocator select_on_container_copy_construction() const { return Allocator(); }
+        CStepData* allocate(size_t n) {
+            if (!arena)
+                return fw::BlockAllocator<CStepData>::allocate(n);
+            if (n > size_t(-1) / sizeof(CStepData))
+                throw std::bad_array_new_length();
+            return static_cast<CStepData*>(arena->Allocate(n * sizeof(CStepData)));
+        }
+        void deallocate(CStepData* p, size_t n) noexcept {
+            if (arena)
+                arena->Free(p, n * sizeof(CStepData));
+            else
+                fw::BlockAllocator<CStepData>::deallocate(p, n);
+        }
         template <class U> void destroy(U* p) noexcept { p->U::~U(); }
+        bool operator==(const Allocator& other) const noexcept { return arena == other.arena; }
+        fw::BlockArena* arena = nullptr;
     };
     std::vector<CStepData, Allocator> m_store; // free room, then the steps
     size_t m_head = 0;                         // the first step's place in m_store

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "framework/core/ArchiveReader.h"
 #include "framework/core/Serializable.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 // The environment at one measuring step: air temperature (degrees Celsius), relative humidity
 // (percent), air pressure (as the instrument delivers it) and up to three material temperatures.
@@ -8,12 +13,25 @@ class CWeatherData : public fw::Serializable {
 public:
     static constexpr int kNoOfMatSensors = 3;
 
-    CWeatherData() = default;
+    CWeatherData() : m_values{} {}
+    // The six values as an archive holds them in a record's short form (ArchiveReader::ShortForm).
+    explicit CWeatherData(const uint8_t* archived) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(m_values, archived, sizeof m_values);
+        } else {
+            for (int i = 0; i < kNoOfValues; ++i)
+                m_values[i] = fw::ArchiveReader::DoubleAt(archived + 8 * i);
+        }
+    }
     CWeatherData(const CWeatherData&) = default;
     CWeatherData& operator=(const CWeatherData&) = default;
 
-    const char* ClassName() const override { return "CWeatherData"; }
-    unsigned Schema() const override { return 1; }
+    static constexpr const char* kClassName = "CWeatherData";
+    static constexpr unsigned kSchema = 1;
+    static constexpr size_t kArchivedBytes = 6 * 8;
+
+    const char* ClassName() const override { return kClassName; }
+    unsigned Schema() const override { return kSchema; }
     void Write(fw::ArchiveWriter& ar) const override;
     // Schema 1, or the untagged record of an old step.
     void Read(fw::ArchiveReader& ar, unsigned schema) override;
@@ -51,5 +69,6 @@ private:
 
     template <class Op> CWeatherData Map(Op op) const;
 
-    double m_values[kNoOfValues] = {};
+    // Set by every constructor: one made from an archive fills them without zeroing them first.
+    double m_values[kNoOfValues];
 };

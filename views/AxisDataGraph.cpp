@@ -1,8 +1,6 @@
 #include "views/AxisDataGraph.h"
 
-#include "errormap/ErrorMap.h"
 #include "framework/core/Format.h"
-#include "views/PolylineReducer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +26,11 @@ template <class F> void ForEachStep(CAxisData& axis, int run, int dir, F change)
 }
 
 bool HasValue(double v) {
-    return v != kNoValue && std::isfinite(v);
+    return CRunCurves::HasValue(v);
 }
 
 bool Used(const CAxisData& axis, int run, int type) {
     return axis.GetRunStatus().IsUsedInEM(run, type) != 0;
-}
-
-void AddValue(double v, bool& found, double& min, double& max) {
-    if (!found) {
-        min = max = v;
-        found = true;
-    } else {
-        min = std::min(min, v);
-        max = std::max(max, v);
-    }
 }
 
 void Widen(double& min, double& max) {
@@ -58,72 +46,27 @@ bool IsMultiple(double v, double spacing) {
     return std::fabs(q - std::round(q)) < 1e-9;
 }
 
-// One run and direction as a curve: the first point starts it, each later one is joined while the
-// run has completed that many steps for the type; joined counts the joins across both directions.
-void AddRunCurve(const CAxisDataGraph::Series& series, bool reverse, int type, double factor,
-                 const CRunStatus& status, const CGraphLayout& layout, GraphCurve& curve, uint32_t& joined) {
-    bool started = false;
-    const size_t n = series.value.size();
-    for (size_t i = 0; i < n; ++i) {
-        const size_t k = reverse ? n - 1 - i : i;
-        const double v = series.value[k];
-        if (!HasValue(v))
-            continue;
-        GraphPoint p;
-        if (!layout.ToPixel(series.nominal[k], v * factor, p))
-            continue;
-        if (started) {
-            ++joined;
-            if (!status.IsDataComplete(series.run, type, joined))
-                break;
-        }
-        started = true;
-        curve.points.push_back(p);
-    }
-}
-
-void LimitsOf(const std::vector<CAxisDataGraph::Series>& series, double& min, double& max) {
-    min = max = 0.0;
-    bool found = false;
-    for (const CAxisDataGraph::Series& s : series)
-        for (double v : s.value)
-            if (HasValue(v))
-                AddValue(v, found, min, max);
+// The limits found, as the graph's range needs them: never degenerate.
+void WidenedLimits(const CRunCurves::Limits& limits, double& min, double& max) {
+    min = limits.found ? limits.min : 0.0;
+    max = limits.found ? limits.max : 0.0;
     Widen(min, max);
 }
 
-// The mean of outward and return runs of the used runs for one kind, step by step, at the first
-// run's positions; empty when the runs differ in length.
-std::vector<std::pair<double, double>> AverageOf(const std::vector<CAxisDataGraph::Series>& series) {
-    std::vector<double> sums;
-    std::vector<int> counts;
-    const std::vector<double>* nominal = nullptr;
-    for (size_t i = 0; i + 1 < series.size(); i += 2) {
-        // SeriesOf lists each run's outward then its return run.
-        const CAxisDataGraph::Series& outward = series[i];
-        const CAxisDataGraph::Series& back = series[i + 1];
-        const size_t count = outward.value.size();
-        if (back.value.size() != count || (nominal && nominal->size() != count))
-            return {};
-        if (!nominal) {
-            nominal = &outward.nominal;
-            sums.assign(count, 0.0);
-            counts.assign(count, 0);
-        }
-        for (size_t k = 0; k < count; ++k)
-            for (double v : {outward.value[k], back.value[k]})
-                if (HasValue(v)) {
-                    sums[k] += v;
-                    ++counts[k];
-                }
+// The data limits of one kind over both directions of the runs used for the type.
+void LimitsOf(const CAxisData& axis, int type, double& min, double& max) {
+    CRunCurves::Limits limits;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!Used(axis, run, type))
+            continue;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            for (const CStepData& step : axis.GetSteps(run, dir)) {
+                const double v = step.GetData(type);
+                if (HasValue(v))
+                    limits.Add(v);
+            }
     }
-    std::vector<std::pair<double, double>> average;
-    if (!nominal)
-        return average;
-    average.reserve(sums.size());
-    for (size_t k = 0; k < sums.size(); ++k)
-        average.emplace_back((*nominal)[k], counts[k] ? sums[k] / counts[k] : kNoValue);
-    return average;
+    WidenedLimits(limits, min, max);
 }
 
 } // namespace
@@ -134,14 +77,19 @@ const Rgb CAxisDataGraph::kRunColours[kMaxNoOfRuns] = {Rgb{255, 0, 0},   Rgb{0, 
 
 void CAxisDataGraph::SetAxisData(CAxisData axis, const std::string& serialLabel) {
     m_axis = std::make_shared<const CAxisData>(std::move(axis));
-    m_cache = {};
+    NewRecord();
     m_serial = serialLabel;
 }
 
 void CAxisDataGraph::ShowAxis(const CAxisData& axis, const std::string& serialLabel) {
     m_axis = std::shared_ptr<const CAxisData>(std::shared_ptr<const CAxisData>(), &axis);
-    m_cache = {};
+    NewRecord();
     m_serial = serialLabel;
+}
+
+void CAxisDataGraph::NewRecord() {
+    ++m_generation;
+    m_kept = {};
 }
 
 double CAxisDataGraph::UnitFactor(int type, enRollMethod rollMethod) {
@@ -217,37 +165,12 @@ double CAxisDataGraph::GetTickSpacing(int count, double min, double max) {
     return divisions ? v * std::pow(10.0, divisions) : v / std::pow(10.0, multiplications);
 }
 
-std::vector<CAxisDataGraph::Series> CAxisDataGraph::SeriesOf(const CAxisData& axis, int type, int kind) {
-    if (kind < 0)
-        kind = type;
-    std::vector<Series> series;
-    for (int run = 0; run < kMaxNoOfRuns; ++run) {
-        if (!Used(axis, run, type))
-            continue;
-        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            const CAxisData::StepList& steps = axis.GetSteps(run, dir);
-            Series s;
-            s.run = run;
-            s.dir = dir;
-            s.nominal.reserve(steps.size());
-            s.value.reserve(steps.size());
-            for (const CStepData& step : steps) {
-                s.nominal.push_back(step.GetNominal());
-                s.value.push_back(step.GetData(kind));
-            }
-            series.push_back(std::move(s));
-        }
-    }
-    return series;
-}
-
 void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min, double& max) {
     if (type != kEnvironment) {
-        LimitsOf(SeriesOf(axis, type), min, max);
+        LimitsOf(axis, type, min, max);
         return;
     }
-    min = max = 0.0;
-    bool found = false;
+    CRunCurves::Limits limits;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
             for (const CStepData& step : axis.GetSteps(run, dir)) {
@@ -255,11 +178,11 @@ void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min,
                 const double air = step.GetWeatherData().GetAirTemperature();
                 const double mat = step.GetWeatherData().GetAvgMatTemperature();
                 if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
-                    AddValue(air, found, min, max);
-                    AddValue(mat, found, min, max);
+                    limits.Add(air);
+                    limits.Add(mat);
                 }
             }
-    Widen(min, max);
+    WidenedLimits(limits, min, max);
 }
 
 int CAxisDataGraph::RemoveSlope(CAxisData& axis, int type, std::string& why) {
@@ -344,7 +267,7 @@ int CAxisDataGraph::RemoveHysteresis(CAxisData& axis, int type) {
 int CAxisDataGraph::CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out) {
     out.clear();
     for (int t = 0; t < kNoOfDataTypes; ++t) {
-        const std::vector<std::pair<double, double>> average = AverageOf(SeriesOf(axis, type, t));
+        const std::vector<std::pair<double, double>> average = CRunCurves::AverageOf(axis, type, t);
         if (average.empty()) {
             out.clear();
             return 0;
@@ -377,41 +300,58 @@ bool CAxisDataGraph::CanRemoveHysteresis(const CAxisData& axis) {
 }
 
 CAxisDataGraph::Plot CAxisDataGraph::Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const {
-    Plot plot;
     bool anyOutward = false;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         anyOutward = anyOutward || !m_axis->IsEmpty(run, RUN_OUTWARD);
     if (!anyOutward)
-        return plot;
-    plot.shown = m_axis;
-    if (!flags.collecting && (flags.removeSlope || flags.removeHysteresis)) {
-        auto working = std::make_shared<CAxisData>(*m_axis);
-        if (flags.removeSlope)
-            RemoveSlope(*working, m_type, plot.status);
-        if (flags.removeHysteresis)
-            RemoveHysteresis(*working, m_type);
-        plot.shown = std::move(working);
-    }
-    const CAxisData& axis = plot.Axis();
-    plot.unitFactor = UnitFactor(m_type, axis.GetRollMethod());
-    if (plot.unitFactor == 0.0)
-        return plot;
-    if (m_type >= 0 && m_type < kNoOfDataTypes) {
-        if (plot.shown != m_axis) {
-            plot.series = std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type));
-        } else {
-            if (m_cache.type != m_type)
-                m_cache = {m_type, std::make_shared<const std::vector<Series>>(SeriesOf(axis, m_type))};
-            plot.series = m_cache.series;
+        return Plot();
+    const bool removals = !flags.collecting && (flags.removeSlope || flags.removeHysteresis);
+    const PlotKey key{m_generation, m_type, removals && flags.removeSlope, removals && flags.removeHysteresis,
+                      flags.collecting};
+    if (m_kept.plotKey != key) {
+        Plot plot;
+        plot.shown = m_axis;
+        if (removals) {
+            auto working = std::make_shared<CAxisData>(*m_axis);
+            if (flags.removeSlope)
+                RemoveSlope(*working, m_type, plot.status);
+            if (flags.removeHysteresis)
+                RemoveHysteresis(*working, m_type);
+            plot.shown = std::move(working);
         }
+        plot.unitFactor = UnitFactor(m_type, plot.Axis().GetRollMethod());
+        if (plot.unitFactor != 0.0) {
+            plot.drawn = true;
+            if (!MakeCurvesWithLimits(plot, flags))
+                GetDataLimits(plot.Axis(), m_type, plot.dataMin, plot.dataMax);
+        }
+        m_kept.plot = std::move(plot);
+        m_kept.plotKey = key;
     }
-    SetupGraph(axis, plot.unitFactor, layout, m_type == kEnvironment ? nullptr : plot.series.get());
-    plot.drawn = true;
-    return plot;
+    if (m_kept.plot.drawn)
+        SetupGraph(m_kept.plot.Axis(), m_kept.plot.unitFactor, m_kept.plot.dataMin, m_kept.plot.dataMax,
+                   layout);
+    return m_kept.plot;
 }
 
-void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
-                                const std::vector<Series>* series) const {
+bool CAxisDataGraph::MakeCurvesWithLimits(Plot& plot, const AxisDataGraphFlags& flags) const {
+    // A record just changed is read once: its curves are made as the last paint mapped its plot while
+    // the limits are gathered, and the paint takes them when it maps the plot the same way.
+    if (!m_lastMap || m_type < 0 || m_type >= kNoOfDataTypes)
+        return false;
+    CRunCurves::Limits limits;
+    std::vector<GraphCurve> curves;
+    if (!CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), *m_lastMap, curves, &limits))
+        return false;
+    WidenedLimits(limits, plot.dataMin, plot.dataMax);
+    m_kept.curveKey = CurveKeyOf(plot, flags, *m_lastMap);
+    m_kept.curvesOf = plot.shown;
+    m_kept.curves = std::move(curves);
+    return true;
+}
+
+void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, double dataMin, double dataMax,
+                                CGraphLayout& layout) const {
     std::string title = m_serial.empty() ? std::string() : "(" + m_serial + ") ";
     title += axis.GetAxisName() + ", Measured Data: " + TypeTitle(m_type, axis.GetRollMethod());
     layout.SetTitle(title);
@@ -428,14 +368,8 @@ void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraph
     layout.SetGridTicksSpacingX(xTick / 4.0);
     layout.SetXDecimal(0);
 
-    double yMin = 0.0;
-    double yMax = 0.0;
-    if (series)
-        LimitsOf(*series, yMin, yMax);
-    else
-        GetDataLimits(axis, m_type, yMin, yMax);
-    yMin *= unitFactor;
-    yMax *= unitFactor;
+    double yMin = dataMin * unitFactor;
+    double yMax = dataMax * unitFactor;
     const double yTick = GetTickSpacing(12, yMin, yMax);
     if (!IsMultiple(yMax, yTick))
         yMax = std::ceil(yMax / yTick) * yTick;
@@ -447,97 +381,82 @@ void CAxisDataGraph::SetupGraph(const CAxisData& axis, double unitFactor, CGraph
     layout.SetRange(xMin, yMin, xMax, yMax);
 }
 
-std::vector<GraphCurve> CAxisDataGraph::ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
-                                                    const CGraphLayout& layout) const {
-    std::vector<GraphCurve> curves;
-    if (!plot.drawn || m_type < 0 || m_type >= kNoOfDataTypes)
-        return curves;
-    const CAxisData& axis = plot.Axis();
-    const CRunStatus status = axis.GetRunStatus();
-    uint32_t joined = 0;
-    for (const Series& series : *plot.series) {
-        const enRunStatus state = status.GetStatus(series.run, m_type);
-        if (series.run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
-            continue;
-        // The count of joins runs on from the outward run into the return run.
-        if (series.dir == RUN_OUTWARD)
-            joined = 0;
-        if (series.value.empty())
-            continue;
-        GraphCurve curve;
-        curve.colour = kRunColours[series.run];
-        curve.dashed = series.dir == RUN_RETURN;
-        // The return run is walked from its last step back to its first.
-        AddRunCurve(series, series.dir == RUN_RETURN, m_type, plot.unitFactor, status, layout, curve, joined);
-        curve.points = CPolylineReducer::Reduce(curve.points);
-        curves.push_back(std::move(curve));
-    }
-    if (flags.averageLine && !flags.collecting) {
-        std::vector<std::pair<double, double>> average = AverageOf(*plot.series);
-        if (!average.empty()) {
-            const int t = m_type;
-            // A step without a value of the kind would smear the no-value over its neighbours.
-            const bool gaps =
-                std::any_of(average.begin(), average.end(),
-                            [](const std::pair<double, double>& a) { return !HasValue(a.second); });
-            if (flags.smoothAverageLine && !gaps) {
-                const enAxisOfMeasurement aom = axis.GetAOM();
-                std::vector<CStepData> steps;
-                steps.reserve(average.size());
-                for (auto [nominal, value] : average) {
-                    CStepData step(aom, aom == AOM_X ? nominal : 0.0, aom == AOM_Y ? nominal : 0.0,
-                                   aom == AOM_Z ? nominal : 0.0, 0, 0, 0, 0, 0, 0, CWeatherData());
-                    step.SetData(t, value, 0);
-                    steps.push_back(step);
-                }
-                CErrorMap::Smooth(t, steps, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
-                                  axis.GetSMWeightFactor(t, 2));
-                for (size_t k = 0; k < steps.size(); ++k)
-                    average[k].second = steps[k].GetData(t);
-            }
-            GraphCurve line;
-            line.colour = Rgb{0, 0, 0};
-            line.width = 3;
-            for (auto [nominal, value] : average) {
-                GraphPoint p;
-                if (HasValue(value) && layout.ToPixel(nominal, value * plot.unitFactor, p))
-                    line.points.push_back(p);
-            }
-            line.points = CPolylineReducer::Reduce(line.points);
-            curves.push_back(std::move(line));
-        }
-    }
-    return curves;
+CRunCurves::Request CAxisDataGraph::RequestOf(const Plot& plot, const AxisDataGraphFlags& flags) const {
+    CRunCurves::Request request;
+    request.type = m_type;
+    request.unitFactor = plot.unitFactor;
+    request.runColours = kRunColours;
+    request.averageLine = flags.averageLine && !flags.collecting;
+    request.smoothAverageLine = flags.smoothAverageLine;
+    return request;
 }
 
-std::vector<GraphCurve> CAxisDataGraph::EnvCurves(const Plot& plot, const CGraphLayout& layout) const {
-    std::vector<GraphCurve> curves;
+CAxisDataGraph::CurveKey CAxisDataGraph::CurveKeyOf(const Plot& plot, const AxisDataGraphFlags& flags,
+                                                    const CGraphLayout::PixelMap& map) const {
+    CurveKey key;
+    key.shown = plot.shown.get();
+    key.generation = m_generation;
+    key.type = m_type;
+    key.unitFactor = plot.unitFactor;
+    key.averageLine = flags.averageLine && !flags.collecting;
+    key.smoothAverageLine = flags.smoothAverageLine;
+    key.map = map;
+    return key;
+}
+
+bool CAxisDataGraph::CurvesKept(const CurveKey& key, const Plot& plot) const {
+    m_lastMap = key.map;
+    if (m_kept.curveKey == key)
+        return true;
+    m_kept.curveKey = key;
+    m_kept.curvesOf = plot.shown;
+    m_kept.curves.clear();
+    return false;
+}
+
+const std::vector<GraphCurve>& CAxisDataGraph::ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
+                                                           const CGraphLayout& layout) const {
+    static const std::vector<GraphCurve> kNone;
+    if (!plot.drawn || m_type < 0 || m_type >= kNoOfDataTypes)
+        return kNone;
+    const CGraphLayout::PixelMap map = layout.Mapping();
+    if (!CurvesKept(CurveKeyOf(plot, flags, map), plot))
+        CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), map, m_kept.curves);
+    return m_kept.curves;
+}
+
+const std::vector<GraphCurve>& CAxisDataGraph::EnvCurves(const Plot& plot, const CGraphLayout& layout) const {
+    static const std::vector<GraphCurve> kNone;
     if (!plot.drawn || m_type != kEnvironment)
-        return curves;
+        return kNone;
+    const CGraphLayout::PixelMap map = layout.Mapping();
+    if (CurvesKept(CurveKeyOf(plot, {}, map), plot))
+        return m_kept.curves;
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
-            if (plot.Axis().IsEmpty(run, dir))
+            const CAxisData::StepList& steps = plot.Axis().GetSteps(run, dir);
+            if (steps.empty())
                 continue;
-            std::vector<CStepData> steps = StepsOf(plot.Axis(), run, dir);
-            if (dir == RUN_RETURN)
-                std::reverse(steps.begin(), steps.end());
+            const size_t n = steps.size();
             for (int which = 0; which < 2; ++which) {
                 GraphCurve curve;
                 curve.colour = kRunColours[run];
                 curve.dashed = dir == RUN_RETURN;
                 curve.marker = which == 0 ? MK_DIAGONAL_CROSS : MK_UPRIGHT_CROSS;
-                for (const CStepData& step : steps) {
+                // The return run is walked from its last step back to its first.
+                for (size_t i = 0; i < n; ++i) {
+                    const CStepData& step = steps[dir == RUN_RETURN ? n - 1 - i : i];
                     const double t = which == 0 ? step.GetWeatherData().GetAirTemperature()
                                                 : step.GetWeatherData().GetAvgMatTemperature();
                     GraphPoint p;
                     // 0.0 is a sensor without a reading: left out as the range leaves it out.
-                    if (t != 0.0 && layout.ToPixel(step.GetNominal(), t, p))
+                    if (t != 0.0 && map.ToPixel(step.GetNominal(), t, p))
                         curve.points.push_back(p);
                 }
-                curves.push_back(std::move(curve));
+                m_kept.curves.push_back(std::move(curve));
             }
         }
-    return curves;
+    return m_kept.curves;
 }
 
 std::vector<GraphOffsetBand> CAxisDataGraph::OffsetBands(const Plot& plot, const CGraphLayout& layout) const {

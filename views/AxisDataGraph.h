@@ -1,11 +1,16 @@
 #pragma once
 
 #include "document/AxisData.h"
+#include "views/GraphCurve.h"
 #include "views/GraphGeometry.h"
 #include "views/GraphLayout.h"
+#include "views/RunCurves.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The display flags of the measured-data graph: the document's toggles, and whether a data
@@ -17,15 +22,6 @@ struct AxisDataGraphFlags {
     bool smoothAverageLine = false;
     bool offsetLines = false;
     bool collecting = false;
-};
-
-// One curve as the painter draws it, in device units.
-struct GraphCurve {
-    Rgb colour{};
-    int width = 1;
-    bool dashed = false;
-    int marker = -1; // enMarker at every point, or none
-    std::vector<GraphPoint> points;
 };
 
 // A shaded start or stop offset at one end of the plot, with its "%i mm" label, drawn centred and
@@ -70,18 +66,6 @@ public:
     // The mean of outward and return runs of all used runs, step by step; 0 for unequal runs.
     static int CreateAverage(const CAxisData& axis, int type, std::vector<CStepData>& out);
 
-    // The values of one error kind of one run and direction in list order, a no-value where a
-    // step has none: a paint reads the long step lists once and works on these.
-    struct Series {
-        int run = 0;
-        int dir = 0;
-        std::vector<double> nominal;
-        std::vector<double> value;
-    };
-    // Both directions of every run used in the error map for the type, with the values of the
-    // kind (by default the type itself).
-    static std::vector<Series> SeriesOf(const CAxisData& axis, int type, int kind = -1);
-
     // The update rules of the graph's toggles.
     static bool HasReturnRun0(const CAxisData& axis);
     static bool CanRemoveHysteresis(const CAxisData& axis);
@@ -92,36 +76,74 @@ public:
         // The axis as shown: the graph's own record, or a working copy when a removal changed it
         // (a paint without removals copies no steps).
         std::shared_ptr<const CAxisData> shown = std::make_shared<const CAxisData>();
-        // The series of the shown error kind.
-        std::shared_ptr<const std::vector<Series>> series = std::make_shared<const std::vector<Series>>();
         double unitFactor = 1.0;
         std::string status; // why a removal was left out
+        // The data limits of the shown kind in stored units.
+        double dataMin = 0.0;
+        double dataMax = 0.0;
         const CAxisData& Axis() const { return *shown; }
     };
-    // The working copy, the removals, the unit factor, then titles and ranges into the layout.
+    // The working copy, the removals, the unit factor and the data limits (kept while the record,
+    // the kind and the removals stay), then titles and ranges into the layout.
     Plot Prepare(const AxisDataGraphFlags& flags, CGraphLayout& layout) const;
-    // The Y range comes from the series when given, else from the axis.
-    void SetupGraph(const CAxisData& axis, double unitFactor, CGraphLayout& layout,
-                    const std::vector<Series>* series = nullptr) const;
+    // Titles and ranges for data limits in stored units.
+    void SetupGraph(const CAxisData& axis, double unitFactor, double dataMin, double dataMax,
+                    CGraphLayout& layout) const;
 
-    // After the layout has its rectangles: the curves of an error type or of the temperatures.
-    std::vector<GraphCurve> ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
-                                        const CGraphLayout& layout) const;
-    std::vector<GraphCurve> EnvCurves(const Plot& plot, const CGraphLayout& layout) const;
+    // After the layout has its rectangles: the curves of an error type or of the temperatures,
+    // kept while the shown record, the kind, the toggles and the plot's place and range stay.
+    const std::vector<GraphCurve>& ErrorCurves(const Plot& plot, const AxisDataGraphFlags& flags,
+                                               const CGraphLayout& layout) const;
+    const std::vector<GraphCurve>& EnvCurves(const Plot& plot, const CGraphLayout& layout) const;
     // The start and stop offsets, left first.
     std::vector<GraphOffsetBand> OffsetBands(const Plot& plot, const CGraphLayout& layout) const;
 
 private:
-    // The series of the graph's own record for one kind: repaints of an unchanged record (the
-    // window uncovered, a menu closed over it) need not walk its step lists again. SetAxisData and
-    // ShowAxis clear it, so it always belongs to the record shown.
-    struct SeriesCache {
+    // What a paint computes that outlives it: repaints of an unchanged record (the window
+    // uncovered, a menu closed over it) need not walk its step lists again. SetAxisData and
+    // ShowAxis start a new generation, so nothing kept belongs to another record.
+    struct PlotKey {
+        uint64_t generation = 0;
         int type = -1;
-        std::shared_ptr<const std::vector<Series>> series;
+        bool removeSlope = false;
+        bool removeHysteresis = false;
+        bool collecting = false;
+        bool operator==(const PlotKey&) const = default;
+    };
+    struct CurveKey {
+        const CAxisData* shown = nullptr;
+        uint64_t generation = 0;
+        int type = -1;
+        double unitFactor = 0.0;
+        bool averageLine = false;
+        bool smoothAverageLine = false;
+        CGraphLayout::PixelMap map;
+        bool operator==(const CurveKey&) const = default;
+    };
+    struct Kept {
+        std::optional<PlotKey> plotKey;
+        Plot plot;
+        std::optional<CurveKey> curveKey;
+        // Holds the record the curves were made of, so no other takes its address meanwhile.
+        std::shared_ptr<const CAxisData> curvesOf;
+        std::vector<GraphCurve> curves;
     };
 
+    CRunCurves::Request RequestOf(const Plot& plot, const AxisDataGraphFlags& flags) const;
+    CurveKey CurveKeyOf(const Plot& plot, const AxisDataGraphFlags& flags,
+                        const CGraphLayout::PixelMap& map) const;
+    // True when the kept curves are those of the key; otherwise empties them for the new key.
+    bool CurvesKept(const CurveKey& key, const Plot& plot) const;
+    // The plot's curves for the mapping of the last paint with its data limits in one walk; false
+    // (the limits still to find) when there was no paint yet or the runs need more than one walk.
+    bool MakeCurvesWithLimits(Plot& plot, const AxisDataGraphFlags& flags) const;
+    void NewRecord();
+
     std::shared_ptr<const CAxisData> m_axis = std::make_shared<const CAxisData>();
-    mutable SeriesCache m_cache;
+    uint64_t m_generation = 0;
+    mutable Kept m_kept;
+    // How the last paint mapped its plot, whatever record it showed.
+    mutable std::optional<CGraphLayout::PixelMap> m_lastMap;
     std::string m_serial;
     int m_type = 0;
 };

@@ -24,9 +24,16 @@ const ChildText kChildTexts[CAxisTreeModel::kChildren] = {{"Env.", "Env.", 6},
 } // namespace
 
 std::vector<CAxisTreeModel::Node> CAxisTreeModel::Build(const std::vector<CAxisData>& axes) {
+    std::vector<const CAxisData*> records;
+    for (const CAxisData& axis : axes)
+        records.push_back(&axis);
+    return Build(records);
+}
+
+std::vector<CAxisTreeModel::Node> CAxisTreeModel::Build(const std::vector<const CAxisData*>& axes) {
     std::vector<Node> nodes;
     for (size_t i = 0; i < axes.size(); ++i) {
-        const CAxisData& axis = axes[i];
+        const CAxisData& axis = *axes[i];
         const enAxisOfMeasurement aom = axis.GetAOM();
         if (aom != AOM_X && aom != AOM_Y && aom != AOM_Z)
             continue;
@@ -56,9 +63,9 @@ std::vector<CAxisTreeModel::Node> CAxisTreeModel::Build(const std::vector<CAxisD
 }
 
 std::vector<CAxisTreeModel::Node> CAxisTreeModel::Build(const COrvaneDoc& document) {
-    std::vector<CAxisData> axes;
+    std::vector<const CAxisData*> axes;
     for (int i = 0; i < document.GetAxisCount(); ++i)
-        axes.push_back(document.GetAxis(i));
+        axes.push_back(document.FindAxis(i));
     return Build(axes);
 }
 

@@ -37,6 +37,7 @@ public:
 
     // The nodes of the records, in document order; a record along no CMM axis gets none.
     static std::vector<Node> Build(const std::vector<CAxisData>& axes);
+    // Reads the document's records where they lie: a record copied holds all its steps.
     static std::vector<Node> Build(const COrvaneDoc& document);
     // Picking child (0..6) of the node, or the node itself (child -1); nothing for a child under a
     // node whose label has no axis slot.
@@ -47,4 +48,7 @@ public:
     static int ChildOfType(int errorType);
     static Menu MenuFor(const std::string& label);
     static std::optional<enAxis> SlotOfLabel(const std::string& label);
+
+private:
+    static std::vector<Node> Build(const std::vector<const CAxisData*>& axes);
 };

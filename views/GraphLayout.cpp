@@ -102,15 +102,6 @@ GraphPoint CGraphLayout::DataToPixel(double x, double y) const {
     return {DataToPixelX(x), DataToPixelY(y)};
 }
 
-bool CGraphLayout::ToPixel(double x, double y, GraphPoint& out) const {
-    const double px = m_plot.left + (x - m_xMin) / (m_xMax - m_xMin) * m_plot.Width();
-    const double py = m_plot.bottom - (y - m_yMin) / (m_yMax - m_yMin) * m_plot.Height();
-    if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > kMaxPixel || std::fabs(py) > kMaxPixel)
-        return false;
-    out = {static_cast<int>(px), static_cast<int>(py)};
-    return true;
-}
-
 std::vector<double> CGraphLayout::Steps(double min, double max, double step, bool inclusive, bool needOne) {
     std::vector<double> values;
     constexpr double kCap = 200.0;

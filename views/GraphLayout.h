@@ -2,6 +2,7 @@
 
 #include "views/GraphGeometry.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,8 +77,36 @@ public:
     int DataToPixelX(double x) const;
     int DataToPixelY(double y) const;
     GraphPoint DataToPixel(double x, double y) const;
-    // False for a point that must not be drawn: not finite, or beyond kMaxPixel.
-    bool ToPixel(double x, double y, GraphPoint& out) const;
+    // The mapping of data to device units as it stands, for a curve that maps each of its steps:
+    // a copy of the numbers it needs, so the loop keeps them at hand.
+    struct PixelMap {
+        double left = 0.0;
+        double bottom = 0.0;
+        double xMin = 0.0;
+        double yMin = 0.0;
+        double xRange = 1.0;
+        double yRange = 1.0;
+        double width = 0.0;
+        double height = 0.0;
+        double X(double x) const { return left + (x - xMin) / xRange * width; }
+        double Y(double y) const { return bottom - (y - yMin) / yRange * height; }
+        // False for a point that must not be drawn: not finite, or beyond kMaxPixel.
+        static bool Point(double px, double py, GraphPoint& out) {
+            if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px) > kMaxPixel ||
+                std::fabs(py) > kMaxPixel)
+                return false;
+            out = {static_cast<int>(px), static_cast<int>(py)};
+            return true;
+        }
+        bool ToPixel(double x, double y, GraphPoint& out) const { return Point(X(x), Y(y), out); }
+        bool operator==(const PixelMap&) const = default;
+    };
+    PixelMap Mapping() const {
+        return {
+            double(m_plot.left),    double(m_plot.bottom),  m_xMin, m_yMin, m_xMax - m_xMin, m_yMax - m_yMin,
+            double(m_plot.Width()), double(m_plot.Height())};
+    }
+    bool ToPixel(double x, double y, GraphPoint& out) const { return Mapping().ToPixel(x, y, out); }
 
     // Where the grid lines and the ticks fall (data values), as the painter draws them.
     std::vector<double> GridLinesX() const;
@@ -92,6 +121,8 @@ public:
     static PixelRect MarkerBox(GraphPoint at, int dpiX, int dpiY);
     // A font size in points at a device resolution, as a positive pixel height.
     static int FontPixels(int points, int dpi);
+
+    bool operator==(const CGraphLayout&) const = default;
 
 private:
     static int PixelOf(double v);

@@ -164,6 +164,25 @@ void CGraphView::DrawLegend(QPainter& painter, QColor colour, int index, const s
 }
 
 void CGraphView::DrawAxes(QPainter& painter) {
+    const CGraphPicture::Key key{m_layout,
+                                 m_drawing,
+                                 m_dpiX,
+                                 m_dpiY,
+                                 BackgroundColour().rgba(),
+                                 palette().color(QPalette::Dark).rgba(),
+                                 palette().color(QPalette::Mid).rgba(),
+                                 int(painter.renderHints())};
+    if (!m_picture.Copy(painter, key, [this](QPainter& on) { DrawAxesOn(on); })) {
+        DrawAxesOn(painter);
+        return;
+    }
+    // The painter as drawing the axes leaves it.
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.setFont(Font(GraphFont::kAxisTitle, 500));
+    painter.setPen(QPen(kGridColour, 1, Qt::SolidLine));
+}
+
+void CGraphView::DrawAxesOn(QPainter& painter) {
     const CGraphLayout& l = m_layout;
     const PixelRect& p = l.PlotRect();
     const QRect& d = m_drawing;

@@ -3,6 +3,7 @@
 #include "document/DocumentView.h"
 #include "framework/qt/FrameClient.h"
 #include "views/GraphLayout.h"
+#include "views/GraphPicture.h"
 
 #include <QColor>
 #include <QWidget>
@@ -66,8 +67,11 @@ protected:
 
 private:
     bool RenderPage(QPrinter& printer);
+    // The axes as the layout says, on the painter.
+    void DrawAxesOn(QPainter& painter);
 
     CGraphLayout m_layout;
+    CGraphPicture m_picture;
     QRect m_drawing;
     int m_dpiX = 96;
     int m_dpiY = 96;

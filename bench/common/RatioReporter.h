@@ -1,7 +1,7 @@
 #pragma once
 
-// A console reporter that keeps the time of every run, so a benchmark can print its ratios after
-// the table.
+// A console reporter that keeps the time of every run by the benchmark's name and arguments (a
+// minimum time set for it left out), so a benchmark can print its ratios after the table.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -14,8 +14,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                const std::string& args = run.run_name.args;
+                times[run.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+                    run.GetAdjustedRealTime();
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;

@@ -1,6 +1,8 @@
 // Opening and saving a full calibration document (three axes, eight runs, both directions) at 1x,
 // 10x and 100x of 400 steps a run, saved as a real ".ovd" with its numbered copy, beside the floor
-// of the same I/O: reading the bytes, and writing and syncing both files.
+// of the same I/O: reading the bytes, and writing and syncing both files. An open reads into a
+// document that has read no file before; a reopen reads the file again into the document that
+// holds it, as File Open does once a document is there.
 #include "bench/common/BenchDocument.h"
 #include "bench/common/RatioReporter.h"
 
@@ -84,12 +86,34 @@ void BM_DocumentSave(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_sizes[scale]));
 }
 
-void BM_DocumentOpen(benchmark::State& state) {
-    const int scale = int(state.range(0));
+void WriteDocumentFile(benchmark::State& state, int scale) {
     if (!BenchDocument(scale).OnSaveDocument(DocumentPath(scale)))
         state.SkipWithError("save failed");
     unlink(CopyPath(scale).c_str());
+}
+
+void BM_DocumentOpen(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    WriteDocumentFile(state, scale);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<COrvaneDoc>();
+        state.ResumeTiming();
+        if (!doc->OnOpenDocument(DocumentPath(scale)))
+            state.SkipWithError("open failed");
+        state.PauseTiming();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_sizes[scale]));
+}
+
+void BM_DocumentReopen(benchmark::State& state) {
+    const int scale = int(state.range(0));
+    WriteDocumentFile(state, scale);
     auto doc = std::make_unique<COrvaneDoc>();
+    if (!doc->OnOpenDocument(DocumentPath(scale)))
+        state.SkipWithError("open failed");
     for (auto _ : state)
         if (!doc->OnOpenDocument(DocumentPath(scale)))
             state.SkipWithError("open failed");
@@ -119,28 +143,38 @@ void BM_PlainRead(benchmark::State& state) {
     if (!fw::WriteFileAtomic(PlainPath(1), bytes))
         state.SkipWithError("write failed");
     std::vector<uint8_t> buffer(bytes.size());
-    for (auto _ : state) {
+    // The file in the cache and the buffer in memory, as every open after the first finds them.
+    auto read = [&] {
         FILE* f = fopen(PlainPath(1).c_str(), "rb");
         const bool ok = f && fread(buffer.data(), 1, buffer.size(), f) == buffer.size();
         if (f)
             fclose(f);
-        if (!ok)
+        return ok;
+    };
+    read();
+    for (auto _ : state) {
+        if (!read())
             state.SkipWithError("read failed");
         benchmark::DoNotOptimize(buffer.data());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 
-// Each size in turn, so only one document of one size is in memory.
+// Each size in turn, so only one document of one size is in memory. The reads, which the ratios
+// compare, run a second at least, so a large document is read several times.
 void Register() {
     using Fn = void (*)(benchmark::State&);
-    const std::pair<const char*, Fn> benches[] = {{"BM_DocumentSave", BM_DocumentSave},
-                                                  {"BM_DocumentOpen", BM_DocumentOpen},
-                                                  {"BM_PlainWriteBothSynced", BM_PlainWriteBothSynced},
-                                                  {"BM_PlainRead", BM_PlainRead}};
-    for (int scale : kScales)
-        for (auto [name, fn] : benches)
+    const std::pair<const char*, Fn> saves[] = {{"BM_DocumentSave", BM_DocumentSave},
+                                                {"BM_PlainWriteBothSynced", BM_PlainWriteBothSynced}};
+    const std::pair<const char*, Fn> reads[] = {{"BM_DocumentOpen", BM_DocumentOpen},
+                                                {"BM_DocumentReopen", BM_DocumentReopen},
+                                                {"BM_PlainRead", BM_PlainRead}};
+    for (int scale : kScales) {
+        for (auto [name, fn] : saves)
             benchmark::RegisterBenchmark(name, fn)->Arg(scale)->Unit(benchmark::kMillisecond);
+        for (auto [name, fn] : reads)
+            benchmark::RegisterBenchmark(name, fn)->Arg(scale)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+    }
 }
 
 int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
@@ -166,22 +200,28 @@ int main(int argc, char** argv) {
     auto& t = reporter.times;
     double worstBoth = 0.0;
     double worstOpen = 0.0;
+    double worstReopen = 0.0;
     for (int scale : kScales) {
         std::string arg = "/";
         arg += std::to_string(scale); // joined in two steps: GCC 12 warns wrongly on "/" + string
         const double save = t["BM_DocumentSave" + arg], open = t["BM_DocumentOpen" + arg];
+        const double reopen = t["BM_DocumentReopen" + arg];
         const double write = t["BM_PlainWriteBothSynced" + arg], read = t["BM_PlainRead" + arg];
-        if (!save || !open || !write || !read)
+        if (!save || !open || !reopen || !write || !read)
             continue; // a filtered run: no ratio to give
         const double both = (save + open) / (write + read);
         worstBoth = std::max(worstBoth, both);
         worstOpen = std::max(worstOpen, open / read);
-        printf("%3dx (%zu bytes): open + save / floor %.2f, save / floor %.2f, open / plain read %.2f\n",
-               scale, g_sizes[scale], both, save / write, open / read);
+        worstReopen = std::max(worstReopen, reopen / read);
+        printf(
+            "%3dx (%zu bytes): open + save / floor %.2f, save / floor %.2f, open / plain read %.2f, reopen / "
+            "plain read %.2f\n",
+            scale, g_sizes[scale], both, save / write, open / read, reopen / read);
     }
     if (worstBoth > 0.0)
-        printf("worst of 1x, 10x, 100x: open / plain read %.2f (at most 5), open + save / floor %.2f (at "
-               "most 3)\n",
-               worstOpen, worstBoth);
+        printf("worst of 1x, 10x, 100x: open / plain read %.2f (at most 5), reopen / plain read %.2f (at "
+               "most 3), "
+               "open + save / floor %.2f (at most 3)\n",
+               worstOpen, worstReopen, worstBoth);
     return 0;
 }

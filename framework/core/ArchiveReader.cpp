@@ -22,9 +22,8 @@ constexpr int kMaxDepth = 64;         // records nest a few levels; deeper is a 
 ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry)
     : m_window(data.data()), m_windowLen(data.size()), m_size(data.size()), m_registry(registry),
       m_expansionLimit(std::max<uint64_t>(kMaxExpansion * data.size(), kMinExpansionLimit)) {
-    // About two entries for each step of a document, which takes 128 bytes or more.
-    m_load.reserve(data.size() / 64 + 1);
-    m_load.emplace_back(); // index 0: the null object
+    m_load.emplace_back(); // number 0: the null object
+    m_next = 1;
 }
 
 ArchiveReader::ArchiveReader(int fd, uint64_t size, const ClassRegistry& registry, size_t window)
@@ -32,8 +31,8 @@ ArchiveReader::ArchiveReader(int fd, uint64_t size, const ClassRegistry& registr
       m_expansionLimit(std::max<uint64_t>(kMaxExpansion * size, kMinExpansionLimit)) {
     m_buffer.reset(new uint8_t[m_capacity]);
     m_window = m_buffer.get();
-    m_load.reserve(size_t(std::min<uint64_t>(size, kMaxReadBytes)) / 64 + 1);
-    m_load.emplace_back(); // index 0: the null object
+    m_load.emplace_back(); // number 0: the null object
+    m_next = 1;
 }
 
 void ArchiveReader::ThrowEndOfFile() {
@@ -140,13 +139,83 @@ uint32_t ArchiveReader::Owned(std::shared_ptr<Serializable> object) {
     return uint32_t(m_owned.size());
 }
 
+ArchiveReader::LoadEntry ArchiveReader::Lookup(uint32_t index) const {
+    // The last run that begins at or before the number.
+    auto run = std::upper_bound(m_runs.begin(), m_runs.end(), index,
+                                [](uint32_t i, const ShortRun& r) { return i < r.first; });
+    if (run == m_runs.begin())
+        return m_load[index];
+    --run;
+    const uint32_t i = index - run->first;
+    if (i < run->count) {
+        const uint8_t* object = run->base + ptrdiff_t(i / 2) * run->stride;
+        LoadEntry entry;
+        entry.what = i % 2 ? object + run->innerOffset : object;
+        entry.value = i % 2 ? run->innerBytes : run->objectBytes;
+        return entry;
+    }
+    // Numbered one by one since the run: after the entries before it.
+    return m_load[run->entries + (i - run->count)];
+}
+
+bool ArchiveReader::ShortFormTags(const ShortForm& form, uint16_t& tag, uint16_t& innerTag) const {
+    // An object and its embedded one are two levels deeper than their holder.
+    if (m_depth + 2 > kMaxDepth)
+        return false;
+    bool found = false;
+    bool innerFound = false;
+    for (const InPlaceClass& c : m_inPlace) {
+        if (c.tag == 0)
+            continue;
+        if (c.schema == form.schema && c.cls->name == form.name) {
+            tag = c.tag;
+            found = true;
+        }
+        if (c.schema == form.innerSchema && c.cls->name == form.innerName) {
+            innerTag = c.tag;
+            innerFound = true;
+        }
+    }
+    return found && innerFound;
+}
+
+void ArchiveReader::StartOrGrowRun(Placed placed, uint32_t objectBytes, uint32_t innerBytes) {
+    if (m_next + 1 >= kMaxNumber)
+        throw ArchiveException(ArchiveException::BadIndex, "too many objects");
+    const auto* object = reinterpret_cast<const uint8_t*>(placed.object);
+    const ptrdiff_t innerOffset = reinterpret_cast<const uint8_t*>(placed.inner) - object;
+    if (m_runOpen) {
+        // The second object of a run sets how far apart its objects lie.
+        ShortRun& run = m_runs.back();
+        if (run.count == 2 && object != run.base && run.innerOffset == innerOffset &&
+            run.objectBytes == objectBytes && run.innerBytes == innerBytes) {
+            run.stride = object - run.base;
+            run.next = object + run.stride;
+            run.count += 2;
+            m_next += 2;
+            return;
+        }
+    }
+    ShortRun run;
+    run.first = m_next;
+    run.count = 2;
+    run.entries = uint32_t(m_load.size());
+    run.base = object;
+    run.innerOffset = innerOffset;
+    run.objectBytes = objectBytes;
+    run.innerBytes = innerBytes;
+    m_runs.push_back(run);
+    m_next += 2;
+    m_runOpen = true;
+}
+
 void ArchiveReader::NoteInPlaceClass(const Tag& tag, const char* name) {
     // The tag a later object of the class carries: the class's own index, which the first object
     // of the class gave it when it brought the class (its entry is the last one so far).
     const uint16_t raw = tag.raw;
     uint32_t index;
     if (raw == kNewClassTag)
-        index = uint32_t(m_load.size() - 1);
+        index = m_next - 1;
     else if (raw & kClassTag)
         index = raw & ~kClassTag;
     else
@@ -170,9 +239,10 @@ ArchiveReader::Tag ArchiveReader::ReadTag() {
 
     if (!(obTag & kBigClassTag)) {
         // A reference to an object read before (index 0 is the null object).
-        if (obTag >= m_load.size() || (obTag != 0 && !m_load[obTag].Object()))
+        const LoadEntry entry = obTag < m_next ? Lookup(obTag) : LoadEntry();
+        if (obTag >= m_next || (obTag != 0 && !entry.Object()))
             throw ArchiveException(ArchiveException::BadIndex, "reference to index " + std::to_string(obTag));
-        m_expanded += m_load[obTag].value;
+        m_expanded += entry.value;
         if (m_expanded > m_expansionLimit)
             throw ArchiveException(ArchiveException::BadFormat,
                                    "objects referred to again would expand far beyond the size of the file");
@@ -197,10 +267,11 @@ ArchiveReader::Tag ArchiveReader::ReadTag() {
         t.schema = schema;
     } else {
         const uint32_t classIndex = obTag & ~kBigClassTag;
-        if (classIndex == 0 || classIndex >= m_load.size() || !m_load[classIndex].IsClass())
+        const LoadEntry entry = classIndex < m_next ? Lookup(classIndex) : LoadEntry();
+        if (classIndex == 0 || classIndex >= m_next || !entry.IsClass())
             throw ArchiveException(ArchiveException::BadIndex, "class index " + std::to_string(classIndex));
-        t.cls = m_load[classIndex].Class();
-        t.schema = m_load[classIndex].value;
+        t.cls = entry.Class();
+        t.schema = entry.value;
     }
     return t;
 }
@@ -226,7 +297,7 @@ void ArchiveReader::ReadBody(const Tag& tag, uint32_t kind, Serializable& object
 }
 
 std::shared_ptr<Serializable> ArchiveReader::Referenced(uint32_t index) const {
-    const LoadEntry& entry = m_load[index];
+    const LoadEntry entry = Lookup(index);
     if (entry.kind)
         return m_owned[entry.kind - 1];
     // An object read in place belongs to its holder: the caller copies it at once.
@@ -268,7 +339,7 @@ const Serializable* ArchiveReader::ReadObjectIn(Serializable& target, void (*fre
         if (!tag.cls) {
             if (!tag.reference)
                 return nullptr;
-            return m_load[tag.reference].Object();
+            return Lookup(tag.reference).Object();
         }
         if (tag.cls->name != name) {
             // Another class (one derived from the target's, or a wrong one): read as a record of

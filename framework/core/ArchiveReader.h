@@ -2,10 +2,10 @@
 
 #include "framework/core/ArchiveException.h"
 #include "framework/core/ClassRegistry.h"
-#include "framework/core/LargeBlocks.h"
 #include "framework/core/Serializable.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -14,6 +14,8 @@
 #include <vector>
 
 namespace fw {
+
+class BlockArena;
 
 // Reads what ArchiveWriter writes, from bytes in memory or straight from an open file. Every
 // length and count is checked against the bytes left, and only registered classes are ever
@@ -105,6 +107,77 @@ public:
         return true;
     }
 
+    // How the writer puts down a later object of a class already in the archive when nothing in it
+    // is written again, as each step of a run is: the class's tag, a fixed part of its own data,
+    // then one embedded object of a second class in the same form.
+    struct ShortForm {
+        const char* name = nullptr; // the registered class names
+        unsigned schema = 0;        // the schema the object's data are in
+        size_t headBytes = 0;       // its own data before the embedded object
+        const char* innerName = nullptr;
+        unsigned innerSchema = 0;
+        size_t innerBytes = 0; // the embedded object's data
+    };
+    // Where an object made of its short form lies, and its embedded one.
+    struct Placed {
+        const Serializable* object = nullptr;
+        const Serializable* inner = nullptr;
+    };
+    // Reads at most max objects that follow one another in the short form, once both classes have
+    // been read in place before (ReadObjectInto): make(head, inner) gets the bytes of each
+    // object's data and of its embedded object's data, as written (little-endian), builds the
+    // object where it stays until the reader is gone (as ReadObjectInto's targets) and says where.
+    // Each object and its embedded one take their numbers as if read one by one, so later
+    // back-references find them. Returns how many were read: 0 when the next object is in another
+    // form, which the caller then reads the usual way.
+    template <class Make> uint32_t ReadShortForms(const ShortForm& form, uint32_t max, Make make) {
+        uint16_t tag = 0;
+        uint16_t innerTag = 0;
+        if (max == 0 || !ShortFormTags(form, tag, innerTag))
+            return 0;
+        const size_t innerAt = 2 + form.headBytes;
+        const size_t bytes = innerAt + 2 + form.innerBytes;
+        uint32_t read = 0;
+        while (read < max) {
+            if (bytes > m_windowLen - m_pos) {
+                // Too close to the end for the form: the usual reading says what is wrong.
+                if (m_fd < 0 || bytes > m_capacity || bytes > Remaining())
+                    break;
+                Fill(bytes);
+            }
+            const uint8_t* at = m_window + m_pos;
+            if (Uint16At(at) != tag || Uint16At(at + innerAt) != innerTag)
+                break;
+            PlaceShortForm(make(at + 2, at + innerAt + 2), uint32_t(bytes), uint32_t(2 + form.innerBytes));
+            m_pos += bytes;
+            ++read;
+        }
+        return read;
+    }
+    // Little-endian numbers in bytes as the writer puts them down.
+    static uint16_t Uint16At(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+    static int32_t Int32At(const uint8_t* p) {
+        uint32_t v;
+        std::memcpy(&v, p, 4);
+        if constexpr (std::endian::native != std::endian::little)
+            v = __builtin_bswap32(v);
+        return int32_t(v);
+    }
+    static double DoubleAt(const uint8_t* p) {
+        uint64_t v;
+        std::memcpy(&v, p, 8);
+        if constexpr (std::endian::native != std::endian::little)
+            v = __builtin_bswap64(v);
+        double d;
+        std::memcpy(&d, &v, 8);
+        return d;
+    }
+
+    // The memory the records read should take their long lists from (null: the usual memory); its
+    // owner keeps it for as long as it keeps what is read.
+    void SetArena(BlockArena* arena) { m_arena = arena; }
+    BlockArena* Arena() const { return m_arena; }
+
     // Fails unless count elements of at least minBytesEach bytes can still follow.
     void CheckCount(uint64_t count, size_t minBytesEach) const;
 
@@ -113,8 +186,8 @@ public:
     bool AtEnd() const { return m_base + m_pos == m_size; }
 
 private:
-    // One per class and object read, in the writer's numbering. Plain and small: a document adds
-    // two for each of its steps.
+    // One per class and object read one by one, and one per run of objects read in their short
+    // form, in the writer's numbering. Plain and small.
     struct LoadEntry {
         static constexpr uint32_t kClass = UINT32_MAX;
         // The class (kind kClass) or the object.
@@ -134,6 +207,45 @@ private:
         }
     };
     static_assert(sizeof(LoadEntry) == 16);
+
+    // Objects read one after another in their short form, each followed in the numbering by its
+    // embedded object: object i of the run lies at base + i * stride, its embedded one innerOffset
+    // further on.
+    struct ShortRun {
+        uint32_t first = 0;   // the number of the run's first object
+        uint32_t count = 0;   // numbers it takes, two for each object
+        uint32_t entries = 0; // entries in m_load before the run
+        const uint8_t* base = nullptr;
+        const uint8_t* next = nullptr; // where the next object of the run would lie
+        ptrdiff_t stride = 0;
+        ptrdiff_t innerOffset = 0;
+        uint32_t objectBytes = 0; // what each object stands for, its embedded one included
+        uint32_t innerBytes = 0;
+    };
+
+    // The entry of a number, as read one by one or from a run.
+    LoadEntry Lookup(uint32_t index) const;
+    // The tags of both classes of the form as they stand in this archive; false when they are not
+    // known yet, or the objects would nest deeper than any record does.
+    bool ShortFormTags(const ShortForm& form, uint16_t& tag, uint16_t& innerTag) const;
+    // Gives an object read in its short form and its embedded one their numbers: as a run's next
+    // object, where the run goes on right behind the one before.
+    void PlaceShortForm(Placed placed, uint32_t objectBytes, uint32_t innerBytes) {
+        const auto* object = reinterpret_cast<const uint8_t*>(placed.object);
+        if (m_runOpen && m_next + 1 < kMaxNumber) {
+            ShortRun& run = m_runs.back();
+            if (object == run.next && run.stride != 0 &&
+                reinterpret_cast<const uint8_t*>(placed.inner) - object == run.innerOffset &&
+                run.objectBytes == objectBytes && run.innerBytes == innerBytes) {
+                run.count += 2;
+                run.next += run.stride;
+                m_next += 2;
+                return;
+            }
+        }
+        StartOrGrowRun(placed, objectBytes, innerBytes);
+    }
+    void StartOrGrowRun(Placed placed, uint32_t objectBytes, uint32_t innerBytes);
 
     // What a tag announces: a back-reference (index, 0 for the null object) or a new object of
     // a class.
@@ -173,16 +285,18 @@ private:
         return v;
     }
     void ReadDoublesSlow(double* out, size_t n);
-    // Takes the fields one by one: an entry built on the stack and copied whole stalls the copy.
+    // The entry of the next number; returns its place in m_load. Takes the fields one by one: an
+    // entry built on the stack and copied whole stalls the copy.
+    static constexpr uint32_t kMaxNumber = 0x3FFFFFFE;
     uint32_t AddEntry(const void* what, uint32_t value, uint32_t kind) {
-        if (m_load.size() >= 0x3FFFFFFE)
+        if (m_next >= kMaxNumber)
             throw ArchiveException(ArchiveException::BadIndex, "too many objects");
         LoadEntry& entry = m_load.emplace_back();
-        // The table grows by two entries a step: the part ahead is asked for early.
-        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&entry) + 256), 1);
         entry.what = what;
         entry.value = value;
         entry.kind = kind;
+        ++m_next;
+        m_runOpen = false;
         return uint32_t(m_load.size() - 1);
     }
     // Holds an object the reader creates; the kind of its entry.
@@ -198,7 +312,10 @@ private:
     std::unique_ptr<uint8_t[]> m_buffer;
     size_t m_capacity = 0;
     const ClassRegistry& m_registry;
-    std::vector<LoadEntry, BlockAllocator<LoadEntry>> m_load; // index 0 is the null object
+    std::vector<LoadEntry> m_load; // the null object first
+    std::vector<ShortRun> m_runs;  // in the order of their numbers
+    uint32_t m_next = 0;           // the number the next class or object takes
+    bool m_runOpen = false;        // the last run may grow: nothing was numbered since
     std::vector<std::shared_ptr<Serializable>> m_owned;
     // Classes lately found to be the ones of targets read in place, by the tag that refers to
     // each and its name's address: the steps of a document and their environments follow each
@@ -213,6 +330,7 @@ private:
     unsigned m_inPlaceNext = 0;
     // Remembers the class of an object just read in place under the tag at start.
     void NoteInPlaceClass(const Tag& tag, const char* name);
+    BlockArena* m_arena = nullptr;
     int m_depth = 0;
     uint64_t m_expanded = 0; // bytes added by back-references so far
     uint64_t m_expansionLimit;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <memory>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 using archive_bytes::AxisFields;
 using archive_bytes::AxisRecord;
@@ -318,4 +323,107 @@ TEST(AxisArchive, DamagedAxisRecordsRaiseArchiveErrors) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ReadFailure([&] { ReadAxis(c.bytes); }), c.cause) << c.what;
+}
+
+namespace {
+
+// An axis whose run 0 return list holds the steps, all in their short form after the first but
+// for those whose environment is a back-reference to weatherRef (a number of the archive).
+Builder AxisOfSteps(int steps, const std::vector<int>& referringWeather = {}, uint16_t weatherRef = 6) {
+    AxisFields f;
+    f.runs = [=](Builder& b, unsigned) {
+        b.U16(uint16_t(steps));
+        for (int i = 0; i < steps; ++i) {
+            if (i == 0)
+                b.NewClass("CStepData", 2);
+            else
+                b.ClassRef(3);
+            b.I32(AOM_X).F64s({2.5 * i, 0, 0, 1e-3 * i, 0, 0, 0, 0, 0});
+            if (std::find(referringWeather.begin(), referringWeather.end(), i) != referringWeather.end())
+                b.U16(weatherRef);
+            else if (i == 0)
+                b.NewClass("CWeatherData", 1).F64s({20.0 + i, 45, 1013, 0, 0, 0});
+            else
+                b.ClassRef(5).F64s({20.0 + i, 45, 1013, 0, 0, 0});
+        }
+        b.U16(0); // the outward list of run 0
+        for (int r = 1; r < 8; ++r)
+            b.U16(0).U16(0);
+        b.NewClass("CRunStatus", 1);
+        archive_bytes::EmptyStatusTable(b);
+    };
+    return TaggedAxis(f, 7);
+}
+
+// What reading the axis and the objects after it gives: each step, where the reading stood after
+// the axis, what each later object is, and the fault that ended the reading, if any.
+std::vector<std::string> ReadAxisAndMore(fw::ArchiveReader& r) {
+    std::vector<std::string> seen;
+    try {
+        const std::shared_ptr<CAxisData> axis = r.ReadObjectAs<CAxisData>();
+        for (const CStepData& step : axis->GetSteps(0, RUN_RETURN))
+            seen.push_back(std::to_string(step.GetNominalX()) + " " +
+                           std::to_string(step.GetWeatherData().GetAirTemperature()));
+        seen.push_back("at " + std::to_string(r.Position()));
+        while (!r.AtEnd()) {
+            const std::shared_ptr<fw::Serializable> object = r.ReadObject();
+            if (const auto* step = dynamic_cast<const CStepData*>(object.get()))
+                seen.push_back("step at " + std::to_string(step->GetNominalX()));
+            else if (const auto* weather = dynamic_cast<const CWeatherData*>(object.get()))
+                seen.push_back("weather of " + std::to_string(weather->GetAirTemperature()));
+            else
+                seen.push_back(object ? object->ClassName() : "null");
+        }
+    } catch (const fw::ArchiveException& e) {
+        seen.push_back("fault " + std::to_string(e.GetCause()) + " at " + std::to_string(r.Position()));
+    }
+    return seen;
+}
+
+} // namespace
+
+// A reader takes the steps of a list straight from their bytes where they follow one another in
+// their short form, and one by one otherwise; a reader whose window is too small for a step takes
+// every step one by one. Both must give the same steps, the same numbers to back-references, the
+// same size to what a back-reference stands for, and the same faults at the same places.
+TEST(AxisArchive, StepsReadFromTheirBytesKeepTheirNumbersSizesAndFaults) {
+    std::vector<std::pair<std::string, Bytes>> cases;
+    // Numbers: the axis's class 1, the axis 2, the step class 3, step 0 is 4, the weather class 5,
+    // its weather 6, then step i is 5 + 2i and its weather 6 + 2i.
+    Builder refs = AxisOfSteps(300);
+    for (uint16_t n : {4, 6, 7, 8, 303, 304, 603, 604, 3, 5})
+        refs.U16(n); // the last two name classes: a bad index
+    cases.push_back({"back-references into the list", refs});
+    cases.push_back({"a reference beyond the objects", AxisOfSteps(300).U16(605)});
+    cases.push_back({"steps whose environment refers to another",
+                     AxisOfSteps(300, {7, 8, 150, 299}).U16(18).U16(20).U16(305).U16(306)});
+    // A step stands for 128 bytes, so 8192 references to one reach the expansion limit of a small
+    // file (1 MB) and the next goes beyond.
+    Builder expanding = AxisOfSteps(40);
+    for (int i = 0; i < 8300; ++i)
+        expanding.U16(7);
+    cases.push_back({"references expanding beyond the limit", expanding});
+    // Cut anywhere in its steps: some cuts fall inside a step that would be taken from its bytes.
+    const Bytes whole = AxisOfSteps(200, {60}).bytes();
+    std::vector<std::pair<std::string, Bytes>> cuts;
+    for (size_t cut = 300; cut < 26500; cut += 131)
+        cuts.push_back(
+            {"cut at " + std::to_string(cut), Bytes(whole.begin(), whole.begin() + std::ptrdiff_t(cut))});
+
+    const size_t wholeCases = cases.size();
+    cases.insert(cases.end(), cuts.begin(), cuts.end());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto& [what, bytes] = cases[i];
+        fw::ArchiveReader inMemory(bytes, DocumentClasses());
+        const std::vector<std::string> fromBytes = ReadAxisAndMore(inMemory);
+        std::unique_ptr<FILE, int (*)(FILE*)> file(tmpfile(), fclose);
+        ASSERT_TRUE(file && fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size());
+        fflush(file.get());
+        lseek(fileno(file.get()), 0, SEEK_SET);
+        fw::ArchiveReader oneByOne(fileno(file.get()), bytes.size(), DocumentClasses(), 16);
+        EXPECT_EQ(fromBytes, ReadAxisAndMore(oneByOne)) << what;
+        if (i < wholeCases) {
+            EXPECT_GT(fromBytes.size(), 300u) << what; // the steps, and more
+        }
+    }
 }

@@ -215,6 +215,35 @@ TEST_F(DocumentFile, FullDocumentRoundTripsByteForByte) {
     EXPECT_EQ(other.GenerateNewAxisId(), 3);
 }
 
+// The steps a document reads take memory it keeps for the next file it reads: reading the file
+// again puts them where they were, and every copy of them (each record handed out is one) lives on
+// once the document and its memory are gone.
+TEST_F(DocumentFile, StepsReadAgainLieWhereTheyLayAndCopiesOfThemOutliveTheDocument) {
+    ASSERT_TRUE(doc.NewDocument());
+    CAxisData measured = fixtures::MeasuredAxis(AOM_X, AT_RIGID, "X - Axis", 3, 500);
+    measured.SetId(1);
+    doc.SetAxisData(&measured, false);
+    const std::string path = m_dataFolder + "/steps.ovd";
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+
+    auto other = std::make_unique<COrvaneDoc>();
+    ASSERT_TRUE(other->OpenDocument(path));
+    const CStepData* first = &other->FindDisplayAxis()->GetSteps(2, RUN_RETURN)[0];
+    CAxisData copy = other->GetAxis(0);
+    CAxisData assigned;
+    assigned = *other->FindDisplayAxis();
+    ASSERT_TRUE(other->OpenDocument(path));
+    EXPECT_EQ(&other->FindDisplayAxis()->GetSteps(2, RUN_RETURN)[0], first);
+    other.reset();
+    for (const CAxisData* kept : {&copy, &assigned}) {
+        EXPECT_EQ(kept->GetSteps(2, RUN_RETURN).size(), 500u);
+        EXPECT_EQ(kept->GetAt(2, kept->FindIndex(2, 499, RUN_OUTWARD), RUN_OUTWARD),
+                  measured.GetAt(2, measured.FindIndex(2, 499, RUN_OUTWARD), RUN_OUTWARD));
+    }
+    copy.AddTail(0, CStepData(), RUN_OUTWARD, DTB_ALL);
+    EXPECT_EQ(copy.GetCount(0, RUN_OUTWARD), 501);
+}
+
 TEST_F(DocumentFile, Version2OpensAndSavesAs1AndOtherVersionsAreRefused) {
     ASSERT_TRUE(doc.NewDocument());
     doc.Initialize(fixtures::FilledTemplate(), WizardInfo("SN2"), false);

@@ -1,4 +1,5 @@
 #include "framework/core/AppContext.h"
+#include "framework/core/BlockArena.h"
 #include "framework/core/Clock.h"
 #include "framework/core/DeviceReading.h"
 #include "framework/core/EventLog.h"
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <thread>
 
@@ -121,4 +124,37 @@ TEST(DeviceReading, WholeNumbersOnlyFromFiniteValuesInTheirRange) {
     EXPECT_TRUE(fw::AllFinite({1.0, -2.5, 0.0}));
     EXPECT_FALSE(fw::AllFinite({1.0, nan}));
     EXPECT_FALSE(fw::AllFinite({-inf, 1.0}));
+}
+
+// An owner that lets go of all its blocks (a document emptied before it reads the next file) gets
+// the same memory again; one it gave back before then goes to the next block of its size. Blocks
+// never overlap, and memory of any size can be had.
+TEST(BlockArena, MemoryComesBackOnceEveryBlockIsBackAndReturnedBlocksServeTheirSize) {
+    BlockArena arena;
+    auto fill = [](void* block, size_t bytes, char c) { std::memset(block, c, bytes); };
+    std::vector<std::pair<void*, size_t>> first;
+    for (size_t bytes : {size_t(304000), size_t(1), size_t(60800), size_t(304000), size_t(40) << 20}) {
+        void* block = arena.Allocate(bytes);
+        ASSERT_TRUE(block);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u);
+        fill(block, bytes, char('a' + first.size()));
+        first.emplace_back(block, bytes);
+    }
+    for (size_t i = 0; i < first.size(); ++i) // each block kept what was written into it
+        EXPECT_EQ(static_cast<char*>(first[i].first)[first[i].second - 1], char('a' + i)) << i;
+    const size_t reserved = arena.Reserved();
+    EXPECT_GE(reserved, (size_t(40) << 20) + 304000 * 2 + 60800);
+
+    // Given back early, a block serves the next of its size.
+    arena.Free(first[2].first, first[2].second);
+    EXPECT_EQ(arena.Allocate(60800), first[2].first);
+    EXPECT_EQ(arena.Blocks(), first.size());
+
+    for (auto [block, bytes] : first)
+        arena.Free(block, bytes);
+    EXPECT_EQ(arena.Blocks(), 0u);
+    // The same sizes again lie where they lay, in memory the arena already holds.
+    for (auto [block, bytes] : first)
+        EXPECT_EQ(arena.Allocate(bytes), block) << bytes;
+    EXPECT_EQ(arena.Reserved(), reserved);
 }

@@ -1,8 +1,11 @@
 #include "views/AxisDataGraph.h"
 
+#include "errormap/ErrorMap.h"
 #include "framework/core/Format.h"
 #include "tests/views/AxisFixture.h"
+#include "views/PolylineReducer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -367,4 +370,199 @@ TEST(AxisDataGraph, ARepaintShowsTheRecordAndKindSetSinceTheLastOne) {
     fresh.Prepare({}, expected);
     EXPECT_EQ(pitch.YMax(), expected.YMax());
     EXPECT_EQ(pitch.YMin(), expected.YMin());
+}
+
+namespace {
+
+// Many steps to each pixel column, with the noise of a real reading, so the curves are thinned.
+CAxisData NoisyAxis(int runs, int steps, int shorterReturn = 0) {
+    CAxisData axis(AT_RIGID, "X");
+    axis.SetAOM(AOM_X);
+    axis.SetNominalLimits(2.5 * steps, 0.0, 1.0);
+    axis.SetLimits(2.5 * steps, 0.0);
+    axis.SetReqNoOfRuns(uint32_t(runs));
+    for (int run = 0; run < runs; ++run) {
+        for (int i = 0; i < steps; ++i) {
+            CStepData step(AOM_X, 2.5 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData());
+            for (int t = 0; t < kNoOfDataTypes; ++t)
+                step.SetData(t, 1e-3 * (std::sin(0.003 * i + t + run) + 0.2 * std::sin(7.3 * i * (run + 1))),
+                             1);
+            axis.AddTail(run, step, RUN_OUTWARD, DTB_ALL);
+            if (i < steps - (run == 1 ? shorterReturn : 0)) {
+                step.SetData(DT_LINEAR, step.GetData(DT_LINEAR) + 2e-4 * std::cos(0.01 * i), 1);
+                axis.AddTail(run, step, RUN_RETURN, DTB_ALL);
+            }
+        }
+        axis.SetRequiredSteps(run, uint32_t(steps));
+        for (int t = 0; t < kNoOfDataTypes; ++t)
+            axis.SetUsageInEM(run, t, 1);
+    }
+    return axis;
+}
+
+// The curves as the graph's rules make them of every step, thinned only afterwards: each used run
+// with data (and the last run, whatever it holds), outward and then return from its last step,
+// joined while the run has completed the steps; then the mean of the used runs, smoothed when
+// asked.
+std::vector<GraphCurve> EveryStepCurves(const CAxisData& axis, const AxisDataGraphFlags& flags,
+                                        const CGraphLayout& layout) {
+    const int t = DT_LINEAR;
+    const double factor = 1000.0;
+    auto drawable = [](double v) { return v != kNoValue && std::isfinite(v); };
+    std::vector<GraphCurve> curves;
+    const CRunStatus status = axis.GetRunStatus();
+    std::vector<const CAxisData::StepList*> lists;
+    for (int run = 0; run < kMaxNoOfRuns; ++run) {
+        if (!status.IsUsedInEM(run, t))
+            continue;
+        lists.push_back(&axis.GetSteps(run, RUN_OUTWARD));
+        lists.push_back(&axis.GetSteps(run, RUN_RETURN));
+        const enRunStatus state = status.GetStatus(run, t);
+        if (run < kMaxNoOfRuns - 1 && (state == RUN_NO_DATA || state == RUN_NOT_REQUIRED))
+            continue;
+        uint32_t joined = 0;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const CAxisData::StepList& steps = axis.GetSteps(run, dir);
+            if (steps.empty())
+                continue;
+            std::vector<GraphPoint> points;
+            bool started = false;
+            for (size_t i = 0; i < steps.size(); ++i) {
+                const CStepData& step = steps[dir == RUN_RETURN ? steps.size() - 1 - i : i];
+                GraphPoint p;
+                if (!drawable(step.GetData(t)) ||
+                    !layout.ToPixel(step.GetNominal(), step.GetData(t) * factor, p))
+                    continue;
+                if (started && !status.IsDataComplete(run, t, ++joined))
+                    break;
+                started = true;
+                points.push_back(p);
+            }
+            GraphCurve curve;
+            curve.colour = CAxisDataGraph::kRunColours[run];
+            curve.dashed = dir == RUN_RETURN;
+            curve.points = CPolylineReducer::Reduce(points);
+            curves.push_back(curve);
+        }
+    }
+    const size_t n = lists.empty() ? 0 : lists.front()->size();
+    const bool equal = std::all_of(lists.begin(), lists.end(), [&](auto* l) { return l->size() == n; });
+    if (!flags.averageLine || !equal || n == 0)
+        return curves;
+    std::vector<CStepData> mean;
+    bool gaps = false;
+    for (size_t k = 0; k < n; ++k) {
+        double sum = 0.0;
+        int values = 0;
+        for (const CAxisData::StepList* list : lists)
+            if (drawable((*list)[k].GetData(t))) {
+                sum += (*list)[k].GetData(t);
+                ++values;
+            }
+        CStepData step(AOM_X, (*lists.front())[k].GetNominal(), 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData());
+        step.SetData(t, values ? sum / values : kNoValue, 0);
+        gaps = gaps || !values;
+        mean.push_back(step);
+    }
+    if (flags.smoothAverageLine && !gaps)
+        CErrorMap::Smooth(t, mean, axis.GetSMWeightFactor(t, 0), axis.GetSMWeightFactor(t, 1),
+                          axis.GetSMWeightFactor(t, 2));
+    std::vector<GraphPoint> points;
+    for (const CStepData& step : mean) {
+        GraphPoint p;
+        if (drawable(step.GetData(t)) && layout.ToPixel(step.GetNominal(), step.GetData(t) * factor, p))
+            points.push_back(p);
+    }
+    GraphCurve line;
+    line.colour = Rgb{0, 0, 0};
+    line.width = 3;
+    line.points = CPolylineReducer::Reduce(points);
+    curves.push_back(line);
+    return curves;
+}
+
+void ExpectSameCurves(const std::vector<GraphCurve>& got, const std::vector<GraphCurve>& wanted,
+                      const std::string& what) {
+    ASSERT_EQ(got.size(), wanted.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].colour, wanted[i].colour) << what << ", curve " << i;
+        EXPECT_EQ(got[i].dashed, wanted[i].dashed) << what << ", curve " << i;
+        EXPECT_EQ(got[i].width, wanted[i].width) << what << ", curve " << i;
+        EXPECT_EQ(got[i].points, wanted[i].points) << what << ", curve " << i;
+    }
+}
+
+} // namespace
+
+// However the graph walks the steps (every run together, each list on its own, a return run cut
+// short by its completed steps), and whether it maps a record it has just been given from the
+// paint before, the curves are those of every step thinned afterwards.
+TEST(AxisDataGraph, CurvesAreThoseOfEveryStepThinnedAfterwards) {
+    struct Case {
+        const char* what;
+        CAxisData axis;
+        bool smooth;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"runs of equal length", NoisyAxis(3, 3000), false});
+    cases.push_back({"a return run shorter", NoisyAxis(3, 3000, 7), false});
+    CAxisData cut = NoisyAxis(3, 3000);
+    cut.SetCompletedSteps(0, 2000, DT_LINEAR); // the outward run ends early
+    cut.SetCompletedSteps(2, 4500, DT_LINEAR); // the return run ends early
+    cases.push_back({"runs cut by their completed steps", cut, false});
+    CAxisData gaps = NoisyAxis(8, 900);
+    for (int k = 0; k < 900; k += 37) {
+        const CAxisData::Position at = gaps.FindIndex(0, k, RUN_OUTWARD);
+        CStepData step = gaps.GetAt(0, at, RUN_OUTWARD);
+        step.SetData(DT_LINEAR, kNoValue, 1);
+        gaps.SetAt(0, at, step, RUN_OUTWARD, 0, 0, 0);
+    }
+    gaps.SetCompletedSteps(3, 0, DT_LINEAR); // no data: not drawn, yet in the average
+    gaps.SetCompletedSteps(7, 0, DT_LINEAR); // the last run is drawn all the same
+    cases.push_back({"no-values and runs without data", gaps, false});
+    CAxisData smooth = NoisyAxis(2, 2500);
+    smooth.SetSMWeightFactor(DT_LINEAR, 0, 100);
+    smooth.SetSMWeightFactor(DT_LINEAR, 1, 50);
+    smooth.SetSMWeightFactor(DT_LINEAR, 2, 25);
+    cases.push_back({"a smoothed average", smooth, true});
+
+    const PixelRect plotRect{20, 10, 320, 210};
+    for (const Case& c : cases) {
+        AxisDataGraphFlags flags;
+        flags.averageLine = true;
+        flags.smoothAverageLine = c.smooth;
+        CAxisDataGraph graph = GraphOf(c.axis);
+        CGraphLayout layout;
+        CAxisDataGraph::Plot plot = graph.Prepare(flags, layout);
+        layout.SetPlotRect(plotRect);
+        const std::vector<GraphCurve> first = graph.ErrorCurves(plot, flags, layout);
+        ExpectSameCurves(first, EveryStepCurves(c.axis, flags, layout), c.what);
+        // The record once more, as the document hands it over after a change.
+        graph.SetAxisData(c.axis, "");
+        CGraphLayout again;
+        plot = graph.Prepare(flags, again);
+        again.SetPlotRect(plotRect);
+        EXPECT_EQ(again.YMin(), layout.YMin()) << c.what;
+        EXPECT_EQ(again.YMax(), layout.YMax()) << c.what;
+        ExpectSameCurves(graph.ErrorCurves(plot, flags, again), first, std::string(c.what) + ", again");
+    }
+}
+
+TEST(AxisDataGraph, KeptCurvesFollowThePlotsPlaceAndTheToggles) {
+    const CAxisData axis = NoisyAxis(2, 2000);
+    CAxisDataGraph graph = GraphOf(axis);
+    AxisDataGraphFlags flags;
+    CGraphLayout layout;
+    const CAxisDataGraph::Plot plot = graph.Prepare(flags, layout);
+    layout.SetPlotRect({0, 0, 400, 300});
+    ExpectSameCurves(graph.ErrorCurves(plot, flags, layout), EveryStepCurves(axis, flags, layout), "no line");
+    flags.averageLine = true;
+    ExpectSameCurves(graph.ErrorCurves(plot, flags, layout), EveryStepCurves(axis, flags, layout), "line");
+    layout.SetPlotRect({50, 20, 250, 220});
+    ExpectSameCurves(graph.ErrorCurves(plot, flags, layout), EveryStepCurves(axis, flags, layout), "moved");
+    // While a collection runs, the raw runs only.
+    flags.collecting = true;
+    AxisDataGraphFlags raw;
+    ExpectSameCurves(graph.ErrorCurves(plot, flags, layout), EveryStepCurves(axis, raw, layout),
+                     "collecting");
 }

@@ -233,6 +233,35 @@ TEST_F(GraphFrame, PaintsCurvesAndABlankViewWithoutData) {
     EXPECT_EQ(count(plot.palette().color(QPalette::Base).rgb()), image.width() * image.height());
 }
 
+// A repaint copies the axes it drew before; what it shows must be what drawing them shows, also
+// once their colours or their size have changed.
+TEST_F(GraphFrame, ARepaintShowsWhatDrawingTheGraphShows) {
+    CGraphViewAxisData& plot = *view->Plot();
+    plot.SetBeforePaint({});
+    auto render = [&](QImage::Format format, QSize size) {
+        QImage image(size, format);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        plot.Render(painter, image.rect(), 96, 96);
+        painter.end();
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    for (QSize size : {QSize(640, 400), QSize(500, 330)}) {
+        // Onto an image with an alpha of its own the axes are always drawn.
+        const QImage drawn = render(QImage::Format_ARGB32, size);
+        for (QImage::Format format :
+             {QImage::Format_RGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+              QImage::Format_ARGB32_Premultiplied})
+            EXPECT_EQ(render(format, size), drawn) << size.width() << " wide, format " << format;
+    }
+    QPalette yellow = plot.palette();
+    yellow.setColor(QPalette::Base, QColor(255, 255, 0));
+    plot.setPalette(yellow);
+    const QImage repainted = render(QImage::Format_RGB32, QSize(500, 330));
+    EXPECT_EQ(repainted.pixel(2, 2), qRgb(255, 255, 0));
+    EXPECT_EQ(repainted, render(QImage::Format_ARGB32, QSize(500, 330)));
+}
+
 TEST_F(GraphFrame, PrintWithoutPrinterWritesOneLandscapePdfPage) {
     const std::string folder = testing_support::MakeTempFolder("prints");
     host.AppData().SetDefFilePath(folder);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <utility>
@@ -71,6 +72,28 @@ TEST(PolylineReducer, ShortCurvesStayAsTheyAre) {
         {}, {{5, 5}}, {{0, 0}, {1, 3}, {2, 1}, {3, 7}}, {{0, 4}, {0, 9}, {1, 2}}};
     for (const auto& points : cases)
         EXPECT_EQ(CPolylineReducer::Reduce(points), points);
+}
+
+// A return run is met from its first step while it is drawn from its last: thinned on that walk and
+// reversed, it must be the curve thinned in its own order, down to which of two equal extremes
+// comes first.
+TEST(PolylineReducer, AWalkFromTheEndThinsToTheSameCurve) {
+    const std::vector<GraphPoint> cases[] = {DenseCurve(16500, 300, 200),
+                                             {{0, 5}, {0, 1}, {0, 9}, {0, 1}, {0, 5}},
+                                             {{0, 5}, {0, 9}, {0, 1}, {0, 9}, {0, 2}, {0, 1}},
+                                             {{3, 3}, {3, 3}},
+                                             {{1, 1}, {2, 2}, {2, 0}, {2, 2}, {2, 0}, {3, 1}, {2, 4}},
+                                             {}};
+    for (const auto& points : cases) {
+        std::vector<GraphPoint> backward;
+        {
+            CPolylineReducer reducer(backward, CPolylineReducer::Walk::kBackward);
+            for (auto it = points.rbegin(); it != points.rend(); ++it)
+                reducer.Add(*it);
+        }
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(backward, CPolylineReducer::Reduce(points)) << points.size() << " points";
+    }
 }
 
 TEST(PolylineReducer, ThePictureStaysTheSame) {

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -114,6 +115,60 @@ void BM_GraphPaintAfterChange(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphPaintAfterChange)
     ->ArgNames({"runs", "steps"})
+    ->Args({8, 2000})
+    ->Args({1, 16500})
+    ->Args({1, 100000})
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: the same reduced curves the graph draws, each drawn in one call by a bare painter on a
+// cleared image of the same size. The runs are polylines; the wide average line is its segments
+// without caps, as the graph draws it (a wide polyline's joins would cost many times more).
+void BM_BarePolylines(benchmark::State& state) {
+    Scene& scene = TheScene(int(state.range(0)), int(state.range(1)));
+    {
+        QPainter painter(&scene.image);
+        scene.view->Render(painter, scene.image.rect(), 96, 96);
+    }
+    CGraphLayout layout = scene.view->Layout();
+    const AxisDataGraphFlags flags = scene.view->Flags();
+    const CAxisDataGraph& graph = scene.view->Graph();
+    struct Line {
+        QPen pen;
+        QPolygon points;
+        QList<QLine> segments;
+    };
+    std::vector<Line> lines;
+    for (const GraphCurve& curve : graph.ErrorCurves(graph.Prepare(flags, layout), flags, layout)) {
+        Line line;
+        line.pen =
+            QPen(QColor(curve.colour.r, curve.colour.g, curve.colour.b), curve.width,
+                 curve.dashed ? Qt::DashLine : Qt::SolidLine, curve.width > 1 ? Qt::FlatCap : Qt::SquareCap);
+        for (size_t i = 0; i < curve.points.size(); ++i) {
+            const QPoint p(curve.points[i].x, curve.points[i].y);
+            if (curve.width > 1 && i > 0)
+                line.segments << QLine(line.points.back(), p);
+            line.points << p;
+        }
+        lines.push_back(line);
+    }
+    QImage image(kImageSize, QImage::Format_RGB32);
+    for (auto _ : state) {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        for (const Line& line : lines) {
+            painter.setPen(line.pen);
+            if (line.segments.isEmpty())
+                painter.drawPolyline(line.points);
+            else
+                painter.drawLines(line.segments);
+        }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_BarePolylines)
+    ->ArgNames({"runs", "steps"})
+    ->Args({8, 2000})
     ->Args({1, 16500})
     ->Args({1, 100000})
     ->Unit(benchmark::kMillisecond);
@@ -150,5 +205,24 @@ int main(int argc, char** argv) {
         "slowest large repaint / %.0f ms frame: %.2f, slowest first paint after a change: %.2f (at most 1)\n",
         kFrameMs, std::max(t[large[0]], t[large[1]]) / kFrameMs,
         std::max(t[large[2]], t[large[3]]) / kFrameMs);
+    // Against the bare painter drawing the same reduced curves.
+    double worstChange = 0.0;
+    double worstRepaint = 0.0;
+    for (const char* size : {"runs:8/steps:2000", "runs:1/steps:100000"}) {
+        const std::string at = std::string("/") + size;
+        const double bare = t["BM_BarePolylines" + at];
+        const double change = t["BM_GraphPaintAfterChange" + at];
+        const double repaint = t["BM_GraphPaint" + at];
+        if (!bare || !change || !repaint)
+            return 0;
+        worstChange = std::max(worstChange, change / bare);
+        worstRepaint = std::max(worstRepaint, repaint / bare);
+        printf("%s: bare painter %.2f ms, first paint after a change / bare %.2f, repaint / bare %.2f\n",
+               size, bare, change / bare, repaint / bare);
+    }
+    printf("worst of 8 x 2,000 and 1 x 100,000 steps: first paint after a change / bare painter %.2f (at "
+           "most 2), "
+           "repaint / bare painter %.2f (at most 1.2)\n",
+           worstChange, worstRepaint);
     return 0;
 }
