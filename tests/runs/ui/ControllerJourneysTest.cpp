@@ -162,7 +162,7 @@ protected:
         CCMMCtrl* cmm = Cmm();
         ASSERT_NE(cmm, nullptr);
         ASSERT_EQ(cmm->IsConnected(), 5u) << "the controller on the stand-in is connected at start";
-        // The runs wait on the program's clock, ten times as fast as the wall, while the stand-in's
+        // The runs wait on the program's clock, five times as fast as the wall, while the stand-in's
         // machine moves at twenty times its speed: a move ends well within the program's time limit
         // whether the test machine polls quickly or slowly, and the waits between steps are short.
         m_programClock = fw::Context().clock;
@@ -258,7 +258,7 @@ protected:
     std::unique_ptr<fw::qt::QtSettingsStore> settings;
     std::unique_ptr<COrvaneApp> app;
     std::unique_ptr<BoxAnswerer> boxes;
-    testing_support::ScaledClock clock{10};
+    testing_support::ScaledClock clock{5};
     fw::Clock* m_programClock = nullptr;
     CPsCalWiz1d* sheet = nullptr;
 };
