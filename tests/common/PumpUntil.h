@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Clock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -18,6 +20,19 @@ inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// As PumpUntil, for windows on a fake clock: each round moves it on by 100 ms, so that the
+// program's timed waits end; at most a minute of real time.
+inline bool PumpOnFakeClock(fw::FakeClock& clock, const std::function<bool()>& done, int ms = 60000) {
+    return PumpUntil(
+        [&] {
+            if (done())
+                return true;
+            clock.Advance(100);
+            return false;
+        },
+        ms);
 }
 
 } // namespace testing_support

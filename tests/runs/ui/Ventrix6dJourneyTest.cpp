@@ -26,6 +26,7 @@
 #include "shell/OrvaneApp.h"
 #include "tests/common/ContextMenuChoice.h"
 #include "tests/common/PtyPeer.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/ScopedEnvVar.h"
 #include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
@@ -58,17 +59,8 @@ protected:
         app.reset();
     }
 
-    // The windows on the fake clock until done holds, for at most a minute.
-    bool Pump(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Advance(100);
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    // Runs the windows on the fake clock until done holds, for at most a minute.
+    bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
 
     // Where Ventrix has the machine: "x y z".
     std::string VentrixPosition() const {

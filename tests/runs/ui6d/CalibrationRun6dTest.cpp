@@ -8,6 +8,7 @@
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
 #include "tests/common/Laser6DFixture.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/common/TestHome.h"
 #include "views/OrvaneViewLaser6D.h"
 
@@ -35,16 +36,7 @@ protected:
     }
 
     // Runs the windows on the fake clock until done holds, for at most a minute.
-    bool Pump(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline)
-                return false;
-            clock.Advance(100);
-            QApplication::processEvents(QEventLoop::AllEvents, 1);
-        }
-        return true;
-    }
+    bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
 
     std::string dataFolder;
     COrvaneDoc doc;
