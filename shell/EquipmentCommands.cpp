@@ -43,10 +43,16 @@ bool CEquipmentCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
         return true;
     case cmd::kCmmHome: {
         CCMMCtrl* cmm = m_mgr.GetCMMCtrl();
-        ui.Enable(cmm && cmm->IsConnected() != 0);
-        enHWStatusHomed homed = HOMED_UNKNOWN;
-        ui.SetCheck(cmm && cmm->IsConnected() != 0 && cmm->GetHomedStatus(homed) == CMM_READY &&
-                    homed == HOMED);
+        const bool connected = cmm && cmm->IsConnected() != 0;
+        ui.Enable(connected);
+        // While a run collects, the run alone talks to the controller: this query resets a controller
+        // that reports an error, which would clear a servo error of the run's move before the run
+        // sees it, and the run would measure where the machine stopped short.
+        if (!m_collecting || !m_collecting()) {
+            enHWStatusHomed homed = HOMED_UNKNOWN;
+            m_homed = connected && cmm->GetHomedStatus(homed) == CMM_READY && homed == HOMED;
+        }
+        ui.SetCheck(connected && m_homed);
         return true;
     }
     default:

@@ -2,6 +2,8 @@
 
 #include "framework/qt/CommandTarget.h"
 
+#include <functional>
+
 class CCMMCtrl;
 class CEquipmentMgr;
 class CEquipmentUi;
@@ -11,8 +13,11 @@ class QWidget;
 // resetting the 1-D laser and the CMM controller. Each is enabled only while its device can do it.
 class CEquipmentCommands : public fw::qt::CommandTarget {
 public:
-    CEquipmentCommands(CEquipmentMgr& mgr, CEquipmentUi* ui, QWidget* owner)
-        : m_mgr(mgr), m_ui(ui), m_owner(owner) {}
+    // Whether a run is collecting data.
+    using RunCollecting = std::function<bool()>;
+
+    CEquipmentCommands(CEquipmentMgr& mgr, CEquipmentUi* ui, QWidget* owner, RunCollecting collecting = {})
+        : m_mgr(mgr), m_ui(ui), m_owner(owner), m_collecting(std::move(collecting)) {}
 
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
@@ -24,4 +29,7 @@ private:
     CEquipmentMgr& m_mgr;
     CEquipmentUi* m_ui;
     QWidget* m_owner;
+    RunCollecting m_collecting;
+    // What the controller last said of homing, shown while a run collects.
+    bool m_homed = false;
 };

@@ -159,7 +159,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_equipmentUi = std::make_unique<CFrameEquipmentUi>(*m_frame);
     m_equipment->SetUserInterface(m_equipmentUi.get());
     m_equipmentCommands =
-        std::make_unique<CEquipmentCommands>(*m_equipment, m_equipmentUi.get(), m_frame.get());
+        std::make_unique<CEquipmentCommands>(*m_equipment, m_equipmentUi.get(), m_frame.get(),
+                                             [this] { return m_frame && m_frame->IsCollectingData() != 0; });
     m_toolsCommands = std::make_unique<CToolsCommands>(*m_equipment, m_document, m_frame.get());
     m_templateCommands.SetOwner(m_frame.get());
     UpdateRecentFileMenu();

@@ -9,6 +9,8 @@
 #include "equipment/EquipmentMgr.h"
 #include "shell/EquipmentCommands.h"
 #include "shell/FrameEquipmentUi.h"
+#include "standins/cmmcontroller/KavorController.h"
+#include "standins/cmmcontroller/MachineModel.h"
 
 #include <gmock/gmock.h>
 
@@ -175,6 +177,44 @@ TEST_F(EquipmentDialogs, DeviceCommandsNeedTheirDevice) {
     EXPECT_FALSE(enabled(cmd::kLaser6dZero));
     EXPECT_TRUE(commands.OnCommand(cmd::kCmmHome));
     EXPECT_TRUE(prompt.Calls().empty()) << "the offline CMM has no emergency stop pressed";
+}
+
+// The Home command's check mark asks the Kavor controller whether the machine is homed, but not
+// while a run collects: the query resets a controller that reports an error, so a servo error that
+// stopped the run's move half way would be gone before the run saw it.
+TEST_F(EquipmentDialogs, HomeLeavesTheControllerToACollectingRun) {
+    fw::RealClock realClock;
+    fw::Clock* testClock = context.clock;
+    context.clock = &realClock; // the line's time limits
+    double now = 0.0;
+    cmm_standin::CMachineModel machine;
+    machine.SetTimeSource([&] { return now; });
+    cmm_standin::CKavorController controller;
+    controller.UseMachine(machine, "");
+    settings.SetText("Ports", "COM3", controller.SlavePath());
+    ASSERT_EQ(mgr->InitializeEquipment(EQUIP_KAVOR_RS232, 3), 1) << mgr->GetLatestErrors();
+    bool collecting = false;
+    CEquipmentCommands commands(*mgr, ui.get(), nullptr, [&] { return collecting; });
+    const auto homeChecked = [&] {
+        fw::qt::CommandUi state(cmd::kCmmHome);
+        EXPECT_TRUE(commands.OnUpdateCommand(state));
+        EXPECT_TRUE(state.Enabled());
+        return state.Checked();
+    };
+    EXPECT_TRUE(homeChecked());
+
+    collecting = true;
+    machine.FailNextMove();
+    std::string why;
+    ASSERT_TRUE(machine.MoveTo({100.0, 200.0, -50.0, 0.0}, why)) << why;
+    now = 100.0;
+    ASSERT_FALSE(machine.ErrorText().empty());
+    EXPECT_TRUE(homeChecked()) << "the mark stays as the controller last said";
+    EXPECT_FALSE(machine.ErrorText().empty()) << "the servo error is still there";
+    EXPECT_EQ(mgr->GetCMMCtrl()->GetStatus(0), CMM_ERROR) << "the run sees it";
+
+    mgr->Disconnect(EQUIP_KAVOR_RS232);
+    context.clock = testClock;
 }
 
 TEST_F(EquipmentDialogs, SelectLaserOffersTheAliveLasers) {

@@ -12,6 +12,7 @@
 #include "equipment/EquipmentTypes.h"
 #include "errormap/ControllerTransfer.h"
 #include "errormap/ErrorMapCommands.h"
+#include "errormap/ThermalModelUpdate.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/ComponentRegistry.h"
@@ -27,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 #include "shell/StatusReports.h"
+#include "tests/common/ScaledClock.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
@@ -160,8 +162,9 @@ protected:
         CCMMCtrl* cmm = Cmm();
         ASSERT_NE(cmm, nullptr);
         ASSERT_EQ(cmm->IsConnected(), 5u) << "the controller on the stand-in is connected at start";
-        // The runs wait on the program's clock: a fake one makes them take no time, while the
-        // stand-in's machine moves at twenty times its speed.
+        // The runs wait on the program's clock, five times as fast as the wall, while the stand-in's
+        // machine moves at twenty times its speed: a move ends well within the program's time limit
+        // whether the test machine polls quickly or slowly, and the waits between steps are short.
         m_programClock = fw::Context().clock;
         fw::Context().clock = &clock;
         ASSERT_NO_FATAL_FAILURE(program_test::DismissSplash());
@@ -255,7 +258,7 @@ protected:
     std::unique_ptr<fw::qt::QtSettingsStore> settings;
     std::unique_ptr<COrvaneApp> app;
     std::unique_ptr<BoxAnswerer> boxes;
-    fw::FakeClock clock;
+    testing_support::ScaledClock clock{5};
     fw::Clock* m_programClock = nullptr;
     CPsCalWiz1d* sheet = nullptr;
 };
@@ -402,6 +405,63 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", std::string()));
     ASSERT_EQ(transfer.OnToolsCmmUploadConstants(chooser), 1);
     EXPECT_EQ(ReadAll(m_folder + "/constants.dat"), constants);
+    ExpectASoundSession();
+}
+
+// Tools > CMM > Update Thermal Model with the Brenmoor controller: a calibration whose every axis
+// and error kind holds complete runs with their temperatures (made and saved by the program's own
+// document code, then opened as the operator opens it) sends the means of those runs to the
+// controller through its lent line, and the driver has the line back afterwards.
+TEST_F(ControllerJourney, TheThermalModelUpdateSendsTheMeansOfTheRunsToTheBrenmoorController) {
+    ASSERT_NO_FATAL_FAILURE(Start("brenmoor"));
+    std::string error;
+    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(BRENMOORVOLCOMP_LIBRARY, &error),
+              fw::ComResult::Ok)
+        << error;
+    std::vector<CAxisData> axes;
+    for (enAxisOfMeasurement aom : {AOM_X, AOM_Y, AOM_Z}) {
+        CAxisData axis(AT_RIGID, aom == AOM_X ? "X - Axis" : aom == AOM_Y ? "Y - Axis" : "Z - Axis");
+        axis.SetAOM(aom);
+        for (int kind = 0; kind < 6; ++kind) {
+            for (int run = 0; run < 2; ++run) {
+                axis.SetCompletedSteps(run, 5, enDataType(kind));
+                axis.SetTempReading(run, kind, 0, 20.0 + int(aom) + 0.5 * run);
+                axis.SetTempReading(run, kind, 31, 21.0 + kind);
+            }
+            // An interrupted run: its readings are no part of the means.
+            axis.SetCompletedSteps(2, 4, enDataType(kind));
+            axis.SetTempReading(2, kind, 0, 90.0);
+        }
+        axes.push_back(axis);
+    }
+    const std::string path = m_folder + "/Thermal.ovd";
+    ASSERT_TRUE(errormap_test::MakeDocument(0, axes, m_serial)->OnSaveDocument(path));
+    ASSERT_TRUE(app->OpenDocumentFile(path)) << testing::PrintToString(boxes->texts);
+
+    // The controller's line is opened again on the program's own clock.
+    fw::Context().clock = m_programClock;
+    Frame().Commands().UpdateAll();
+    QAction* update = Frame().Commands().Action(cmd::kUpdateThermalModel);
+    ASSERT_TRUE(update->isEnabled());
+    boxes->texts.clear();
+    update->trigger();
+    EXPECT_EQ(boxes->texts, std::vector<std::string>{CThermalModelUpdate::kReinitialise});
+    EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
+    EXPECT_EQ(Cmm()->GetStatus(0), CMM_READY) << LogTail();
+
+    // One line per axis and error kind: the reference temperature for the linear kind, the mean of
+    // the two complete runs for every other, each sensor in its place.
+    const std::string sent = ReadAll(m_folder + "/COM5/TEMPCOMP.DAT");
+    const auto row = [](char axis, int kind, double first, double last) {
+        std::string line = fw::Format("%c %d %.4f", axis, kind, first);
+        for (int sensor = 2; sensor < 32; ++sensor)
+            line += fw::Format(" %.4f", kind == 0 ? 20.0 : 0.0);
+        return line + fw::Format(" %.4f\n", last);
+    };
+    EXPECT_NE(sent.find(row('X', 0, 20.0, 20.0)), std::string::npos) << sent;
+    EXPECT_NE(sent.find(row('X', 3, 20.25, 24.0)), std::string::npos) << sent;
+    EXPECT_NE(sent.find(row('Y', 1, 21.25, 22.0)), std::string::npos) << sent;
+    EXPECT_NE(sent.find(row('Z', 5, 22.25, 26.0)), std::string::npos) << sent;
     ExpectASoundSession();
 }
 
