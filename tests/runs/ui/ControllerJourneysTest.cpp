@@ -237,6 +237,18 @@ protected:
         page.RunButton()->click();
         return page.IsCollectingData() && PumpUntil([&] { return !page.IsCollectingData(); });
     }
+    // As Run, for a run that must succeed: anything it told the operator beside the end-of-axis
+    // notice names the fault here, not only what later needs its data.
+    testing::AssertionResult RunWithoutFault(CPpDataColl1d& page) {
+        const size_t shown = boxes->texts.size();
+        if (!Run(page))
+            return testing::AssertionFailure()
+                   << "the run did not start or end: " << testing::PrintToString(boxes->texts) << LogTail();
+        for (size_t i = shown; i < boxes->texts.size(); ++i)
+            if (boxes->texts[i].rfind("Data collection for the current axis done.", 0) != 0)
+                return testing::AssertionFailure() << "the run said: " << boxes->texts[i] << LogTail();
+        return testing::AssertionSuccess();
+    }
     // Reconnects the controller as the Equipment Manager's Connect does, on the real clock: the
     // line's time limits run on the clock the port is opened with.
     void Reconnect() {
@@ -344,7 +356,7 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     // Y, Z, then X, which leaves the machine where X is measured again.
     for (int a : {1, 2, 0}) {
         page.MeasOrderList()->Choose(a);
-        ASSERT_TRUE(Run(page)) << a;
+        ASSERT_TRUE(RunWithoutFault(page)) << a;
     }
     // X once more, aborted half way.
     page.MeasOrderList()->Choose(0);
