@@ -199,15 +199,9 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         RunEnded(finished ? cmd::kViewGraph : cmd::kViewLaser1D, message, finished);
         return 0;
     }
-    case msg::kRunTimeStamp: {
-        const std::string* line = msg::Get<msg::kRunTimeStamp>(message);
-        if (line) {
-            CCalInfo info = m_document.GetCalInfo();
-            info.SetComments(info.GetComments() + *line);
-            m_document.ModifyCalInfo(info);
-        }
+    case msg::kRunTimeStamp:
+        Deliver(message);
         return 0;
-    }
     case msg::kAlign6dStart:
         OnChooseView(cmd::kViewLaser6D);
         Deliver(message);

@@ -13,8 +13,6 @@
 #include <gmock/gmock.h>
 
 using namespace shell_test;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -102,8 +100,6 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_TRUE(Enabled(cmd::kViewGraph));
     EXPECT_FALSE(Frame().ShowsDataCollectionMenu());
     EXPECT_EQ(Frame().IsCollectingData(), 0);
-    EXPECT_THAT(doc.GetCalInfo().GetComments(), EndsWith("\r\n"));
-    EXPECT_THAT(doc.GetCalInfo().GetComments(), HasSubstr("X-Axis, Run 0 (Linear): "));
 
     COrvaneDoc saved;
     ASSERT_TRUE(saved.OnOpenDocument(path));
