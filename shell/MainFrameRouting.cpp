@@ -11,7 +11,6 @@
 #include "framework/core/Prompt.h"
 #include "framework/core/StringRC.h"
 #include "instruments/Laser1D.h"
-#include "instruments/Laser6D.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
 #include "runs/StepUpdate.h"
@@ -126,12 +125,7 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
     if (message.id == msg::kJogKeyDeletePoint) {
         if (m_msgBoxHook)
             m_msgBoxHook(msg::kMsgBoxNextButton);
-        if (m_currentViewId == cmd::kViewLaser6D) {
-            if (CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr)
-                laser->Reset(RESET_ZERO);
-        } else {
-            Deliver(message);
-        }
+        Deliver(message);
         return true;
     }
     return false;
