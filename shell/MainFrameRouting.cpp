@@ -13,7 +13,6 @@
 #include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
-#include "runs/StepUpdate.h"
 #include "shell/StatusReports.h"
 
 #include <QApplication>
@@ -152,10 +151,9 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     case msg::kRun6dStepUpdate:
     case msg::kRun1dStepUpdate:
-        if (const tagSTEPUPDATE* update = msg::Get<msg::kRun1dStepUpdate>(message)) {
-            m_progress->SetTotal(update->stepsPlanned);
-            m_progress->Step(update->stepsTaken);
-        }
+        // The run says how far it has come; the bar shows it.
+        m_progress->SetTotal(int(message.lParam));
+        m_progress->Step(int(message.wParam));
         Deliver(message);
         return 0;
     case msg::kRun6dFinished:
