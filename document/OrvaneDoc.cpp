@@ -99,6 +99,12 @@ void COrvaneDoc::ModifyCalInfo(const CCalInfo& calInfo) {
     CreateFilePath();
 }
 
+void COrvaneDoc::AppendComments(const std::string& line) {
+    CCalInfo info = m_calInfo;
+    info.SetComments(info.GetComments() + line);
+    ModifyCalInfo(info);
+}
+
 void COrvaneDoc::NoteCalInfo(const CCalInfo& calInfo) {
     m_calInfo = calInfo;
     UpdateAllViews(hint::kRedraw);

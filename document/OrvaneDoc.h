@@ -50,6 +50,8 @@ public:
     // Replaces the calibration information with the same record plus notes of its own (the data
     // pages' start and end lines), which alone do not make the document modified.
     void NoteCalInfo(const CCalInfo& calInfo);
+    // A run's log line after the comments; the document counts as changed.
+    void AppendComments(const std::string& line);
     // The first axis with that id; an empty axis when none has it.
     CAxisData GetAxisData(int32_t id) const;
     // Stores a measured axis over the first match (id 0: same axis of measurement and type; else

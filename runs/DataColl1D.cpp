@@ -555,8 +555,8 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
 
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(
-        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
+                                                         tagSTEPUPDATE{stored, m_axis}));
     return true;
 }
 

@@ -366,8 +366,8 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     SubtractReference(step);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
-    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(
-        0, 0, tagSTEPUPDATE{stored, m_axis, ++m_stepsTaken, m_stepsPlanned}));
+    m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
+                                                         tagSTEPUPDATE{stored, m_axis}));
     return true;
 }
 

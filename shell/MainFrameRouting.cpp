@@ -11,10 +11,8 @@
 #include "framework/core/Prompt.h"
 #include "framework/core/StringRC.h"
 #include "instruments/Laser1D.h"
-#include "instruments/Laser6D.h"
 #include "resources/StringIds.h"
 #include "runs/Align6dRequest.h"
-#include "runs/StepUpdate.h"
 #include "shell/StatusReports.h"
 
 #include <QApplication>
@@ -126,12 +124,7 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
     if (message.id == msg::kJogKeyDeletePoint) {
         if (m_msgBoxHook)
             m_msgBoxHook(msg::kMsgBoxNextButton);
-        if (m_currentViewId == cmd::kViewLaser6D) {
-            if (CLaser6D* laser = m_equipment ? m_equipment->GetLaser6D() : nullptr)
-                laser->Reset(RESET_ZERO);
-        } else {
-            Deliver(message);
-        }
+        Deliver(message);
         return true;
     }
     return false;
@@ -158,10 +151,9 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         return 0;
     case msg::kRun6dStepUpdate:
     case msg::kRun1dStepUpdate:
-        if (const tagSTEPUPDATE* update = msg::Get<msg::kRun1dStepUpdate>(message)) {
-            m_progress->SetTotal(update->stepsPlanned);
-            m_progress->Step(update->stepsTaken);
-        }
+        // The run says how far it has come; the bar shows it.
+        m_progress->SetTotal(int(message.lParam));
+        m_progress->Step(int(message.wParam));
         Deliver(message);
         return 0;
     case msg::kRun6dFinished:
@@ -199,15 +191,9 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         RunEnded(finished ? cmd::kViewGraph : cmd::kViewLaser1D, message, finished);
         return 0;
     }
-    case msg::kRunTimeStamp: {
-        const std::string* line = msg::Get<msg::kRunTimeStamp>(message);
-        if (line) {
-            CCalInfo info = m_document.GetCalInfo();
-            info.SetComments(info.GetComments() + *line);
-            m_document.ModifyCalInfo(info);
-        }
+    case msg::kRunTimeStamp:
+        Deliver(message);
         return 0;
-    }
     case msg::kAlign6dStart:
         OnChooseView(cmd::kViewLaser6D);
         Deliver(message);

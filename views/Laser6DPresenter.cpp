@@ -171,7 +171,7 @@ long CLaser6DPresenter::DriftSeconds() const {
         std::chrono::duration_cast<std::chrono::seconds>(fw::Context().clock->Now() - m_driftStart).count());
 }
 
-void CLaser6DPresenter::OnLinearDoubleClick() {
+void CLaser6DPresenter::ZeroLaser() {
     if (LaserAlive())
         Laser()->Reset(RESET_ZERO);
 }

@@ -57,8 +57,8 @@ public:
     void OnToggleCommLog();
     void OnShowDriftInfo();
     void ResetDrift();
-    // The double click on the Linear gauge zeroes the laser.
-    void OnLinearDoubleClick();
+    // The double click on the Linear gauge and the jog box's delete-point key zero the laser.
+    void ZeroLaser();
 
     void OnTimer(int timer);
     void UpdateLaserDisplay();

@@ -52,7 +52,7 @@ void COrvaneViewLaser6D::CreateControls() {
         CSensorCtrl* gauge = CreateGauge(P::Gauge(g).controlId);
         connect(gauge, &CSensorCtrl::Notify, this, [this, g](int, int notification, CSensorCtrl*) {
             if (g == P::kLinear && notification == CSensorCtrl::kDoubleClicked)
-                m_presenter.OnLinearDoubleClick();
+                m_presenter.ZeroLaser();
             else if (g == P::kAngleC && notification == CSensorCtrl::kClicked)
                 m_presenter.OnShowLevelSensors();
         });
@@ -182,7 +182,10 @@ QString COrvaneViewLaser6D::InfoLabel() const {
 
 std::vector<fw::qt::FrameSubscription> COrvaneViewLaser6D::FrameMessages() const {
     namespace msg = fw::msg;
-    return {{msg::kAlign6dStart}, {msg::kAlign6dAborted, IsAlign6dAbortByOwner}, {msg::kJogKeyDone}};
+    return {{msg::kAlign6dStart},
+            {msg::kAlign6dAborted, IsAlign6dAbortByOwner},
+            {msg::kJogKeyDone},
+            {msg::kJogKeyDeletePoint}};
 }
 
 intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
@@ -209,6 +212,9 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
     case msg::kJogKeyDone:
         if (m_presenter.Aligning())
             Wizard()->SetNextWizardStep();
+        return 0;
+    case msg::kJogKeyDeletePoint:
+        m_presenter.ZeroLaser();
         return 0;
     default:
         return 0;

@@ -87,7 +87,8 @@ ORVANE_MESSAGE_PAYLOAD(kRun6dStart, CAxisData);
 ORVANE_MESSAGE_PAYLOAD(kRun6dFinished, CAxisData);
 ORVANE_MESSAGE_PAYLOAD(kRun1dStart, CAxisData);
 ORVANE_MESSAGE_PAYLOAD(kRun1dFinished, CAxisData);
-// The step just stored, with the axis it belongs to.
+// The step just stored, with the axis it belongs to; wParam is the steps the run has stored so far
+// (this one included), lParam all it is to measure, out and back over every run.
 ORVANE_MESSAGE_PAYLOAD(kRun6dStepUpdate, tagSTEPUPDATE);
 ORVANE_MESSAGE_PAYLOAD(kRun1dStepUpdate, tagSTEPUPDATE);
 // The readings of the step while they settle.

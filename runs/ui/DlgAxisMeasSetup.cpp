@@ -426,6 +426,10 @@ std::vector<fw::qt::FrameSubscription> CDlgAxisMeasSetup::Subscriptions() {
 intptr_t CDlgAxisMeasSetup::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
+    case msg::kRunTimeStamp:
+        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
+            m_doc.AppendComments(*line);
+        break;
     case msg::kRun1dFinished:
         OnDataColl1dFinish();
         return m_setup.EndedAsAborted() ? msg::kRunEndedAsAborted : 0;

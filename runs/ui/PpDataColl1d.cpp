@@ -366,6 +366,10 @@ std::vector<fw::qt::FrameSubscription> CPpDataColl1d::Subscriptions() {
 intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
+    case msg::kRunTimeStamp:
+        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
+            m_doc.AppendComments(*line);
+        break;
     case msg::kRun1dFinished:
         return OnDataColl1dFinish(message) ? 0 : msg::kRunEndedAsAborted;
     case msg::kRun1dAborted:

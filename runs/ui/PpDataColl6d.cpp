@@ -375,16 +375,18 @@ void CPpDataColl6d::OnDocUpdate() {
 
 std::vector<fw::qt::FrameSubscription> CPpDataColl6d::Subscriptions() {
     namespace msg = fw::msg;
-    return {{msg::kRun6dFinished},
-            {msg::kRun6dAborted},
-            {msg::kRun6dAbortByOperator},
-            {msg::kAlign6dFinished},
-            {msg::kAlign6dAborted, IsAlign6dAbortOfAlignment}};
+    return {{msg::kRunTimeStamp},    {msg::kRun6dFinished},
+            {msg::kRun6dAborted},    {msg::kRun6dAbortByOperator},
+            {msg::kAlign6dFinished}, {msg::kAlign6dAborted, IsAlign6dAbortOfAlignment}};
 }
 
 intptr_t CPpDataColl6d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
+    case msg::kRunTimeStamp:
+        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
+            m_doc.AppendComments(*line);
+        break;
     case msg::kRun6dFinished:
         return OnDataColl6dFinish(message) ? 0 : msg::kRunEndedAsAborted;
     case msg::kRun6dAborted:

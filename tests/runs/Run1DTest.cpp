@@ -103,6 +103,11 @@ TEST_F(Run1D, OfflineLinearRunStepsOutAndBackAlongTheLine) {
         const CAxisData finished = std::any_cast<CAxisData>(records.back().message.data);
         EXPECT_EQ(Bytes(finished), Bytes(axis));
         EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 2 * c.positions.size());
+        const std::vector<fw::Message> updates = Messages(fw::msg::kRun1dStepUpdate);
+        for (size_t i = 0; i < updates.size(); ++i) {
+            EXPECT_EQ(updates[i].wParam, intptr_t(i + 1)) << "the steps stored so far";
+            EXPECT_EQ(updates[i].lParam, intptr_t(updates.size())) << "all the run is to measure";
+        }
         EXPECT_EQ(sink.Count(fw::msg::kRun1dStability), 0u);
     }
 }

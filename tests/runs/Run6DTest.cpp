@@ -177,6 +177,13 @@ TEST_F(Run6D, WithEveryRunCompleteOneMoreIsPlannedAndAnAbortTakesItBack) {
             EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(2), 111u);
             const std::vector<CStepData> out = Steps(axis, 2, RUN_OUTWARD);
             EXPECT_EQ(out.front().GetData(DT_LINEAR), 0.0) << "step 0 is the run's reference";
+            // The runs already complete count neither as planned nor as stored.
+            const std::vector<fw::Message> updates = Messages(fw::msg::kRun6dStepUpdate);
+            ASSERT_EQ(updates.size(), 30u);
+            for (size_t i = 0; i < updates.size(); ++i) {
+                EXPECT_EQ(updates[i].wParam, intptr_t(i + 1));
+                EXPECT_EQ(updates[i].lParam, 30);
+            }
             const std::vector<fw::Message> stamps = Messages(fw::msg::kRunTimeStamp);
             ASSERT_EQ(stamps.size(), 1u);
             EXPECT_THAT(std::any_cast<std::string>(stamps[0].data),

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -90,6 +91,8 @@ protected:
     void RegisterRecordingView(unsigned id) {
         Frame().RegisterView(id, [this, id](COrvaneDoc&) {
             auto* view = new RecordingView;
+            if (const auto w = watch.find(id); w != watch.end())
+                view->onMessage = w->second;
             views[id] = view;
             ++made[id];
             return view;
@@ -106,6 +109,8 @@ protected:
     CEquipmentMgr* equipment = nullptr;
     std::map<unsigned, RecordingView*> views;
     std::map<unsigned, int> made;
+    // What a recording view does with each message, set on the view when the frame makes it.
+    std::map<unsigned, std::function<void(const fw::Message&)>> watch;
 
 private:
     fw::AppContext MakeContext() {

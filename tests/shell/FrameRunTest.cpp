@@ -13,8 +13,6 @@
 #include <gmock/gmock.h>
 
 using namespace shell_test;
-using ::testing::EndsWith;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -66,9 +64,8 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     };
     Frame().SetReceiver(CMainFrame::kWizard1dPage, &page);
 
-    ASSERT_TRUE(run.CollectAxisData(&Frame().Sink(), &axis, &plan, DTB_LINEAR, "SN1", 0));
-    ASSERT_TRUE(PumpUntil([&] { return views[cmd::kViewDataColl1D] != nullptr; }));
-    views[cmd::kViewDataColl1D]->onMessage = [&](const fw::Message& m) {
+    // Set before the run: the view may take its first steps within the pump that makes it.
+    watch[cmd::kViewDataColl1D] = [&](const fw::Message& m) {
         if (m.id != fw::msg::kRun1dStepUpdate)
             return;
         ++during.updates;
@@ -84,6 +81,7 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
         during.closed = Frame().close();
         during.pane1 = Frame().StatusText(1);
     };
+    ASSERT_TRUE(run.CollectAxisData(&Frame().Sink(), &axis, &plan, DTB_LINEAR, "SN1", 0));
     ASSERT_TRUE(PumpUntil([&] { return finished; }));
 
     EXPECT_EQ(during.viewId, cmd::kViewDataColl1D);
@@ -103,8 +101,6 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_TRUE(Enabled(cmd::kViewGraph));
     EXPECT_FALSE(Frame().ShowsDataCollectionMenu());
     EXPECT_EQ(Frame().IsCollectingData(), 0);
-    EXPECT_THAT(doc.GetCalInfo().GetComments(), EndsWith("\r\n"));
-    EXPECT_THAT(doc.GetCalInfo().GetComments(), HasSubstr("X-Axis, Run 0 (Linear): "));
 
     COrvaneDoc saved;
     ASSERT_TRUE(saved.OnOpenDocument(path));

@@ -558,7 +558,7 @@ TEST_F(MainFrame, ARunShowsItsStepsInTheStatusBarProgressUntilItEnds) {
     EXPECT_TRUE(progress.Shown());
     EXPECT_EQ(progress.Value(), 0);
     EXPECT_EQ(progress.Maximum(), 0) << "a busy bar, not a full one, until the first step says how many";
-    Frame().Sink().Send(fw::msg::kRun1dStepUpdate, 0, 0, tagSTEPUPDATE{CStepData(), axis, 3, planned});
+    Frame().Sink().Send(fw::msg::kRun1dStepUpdate, 3, planned, tagSTEPUPDATE{CStepData(), axis});
     EXPECT_EQ(progress.Maximum(), planned);
     EXPECT_EQ(progress.Value(), 3);
 

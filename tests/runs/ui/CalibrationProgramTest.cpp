@@ -199,6 +199,8 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     sheet->FinishButton()->click();
     ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
     EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("End of data collection: "));
+    EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("X-Axis, Run 0 (Linear): "))
+        << "each run logs its time";
     fw::Context().clock = programClock;
 }
 

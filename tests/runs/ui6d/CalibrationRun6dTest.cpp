@@ -111,6 +111,8 @@ TEST_F(Calibration6d, AlignmentTwoRunsAndFinishLeaveBothRunsInTheFile) {
                 << "run " << r << " kind " << kind;
     EXPECT_EQ(measured.GetCount(1, RUN_OUTWARD), 5);
     EXPECT_NE(doc.GetCalInfo().GetComments().find("End of data collection"), std::string::npos);
+    for (const char* run : {"-Axis, Run 0: ", "-Axis, Run 1: "})
+        EXPECT_NE(doc.GetCalInfo().GetComments().find(run), std::string::npos) << "each run logs its time";
 }
 
 } // namespace

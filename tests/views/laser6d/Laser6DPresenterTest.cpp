@@ -156,7 +156,7 @@ TEST_F(Laser6DPresenterTest, TheCommLogNeedsAConnectedCmm) {
 }
 
 TEST_F(Laser6DPresenterTest, TheLinearDoubleClickZeroesTheLaser) {
-    presenter.OnLinearDoubleClick();
+    presenter.ZeroLaser();
     EXPECT_EQ(standin.Calls("reset").size(), 1u);
 }
 

@@ -104,6 +104,14 @@ TEST_F(ViewLaser6D, DriftCommandsFollowTheLaser) {
     EXPECT_TRUE(view.CommWindow()->isVisible());
 }
 
+TEST_F(ViewLaser6D, TheDeletePointKeyZeroesTheLaser) {
+    const fw::Message key{fw::msg::kJogKeyDeletePoint, 0, 0, {}};
+    ASSERT_TRUE(fw::qt::Takes(view.FrameMessages(), key)) << "the frame passes the key to the shown view";
+    const size_t before = standin.Calls("reset").size();
+    view.OnFrameMessage(key);
+    EXPECT_EQ(standin.Calls("reset").size(), before + 1);
+}
+
 TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame) {
     // The wizard is made for the first alignment: the view's own commands do not make it.
     EXPECT_TRUE(Ui(cmd::kSystemInfo).Checked());
