@@ -90,10 +90,9 @@ TEST_F(FrameRun, A1dRunSwitchesToItsViewLocksTheFrameAndEndsOnTheGraph) {
     EXPECT_FALSE(during.closed);
     EXPECT_THAT(during.pane1, testing::StartsWith("CMM:"));
     EXPECT_GT(during.pane1.size(), 4u) << "the step status is shown";
-    // The view is watched from its first message on, so the run's first step may come before it.
-    EXPECT_GE(during.firstValue, 1) << "the bar counts the steps of this run";
-    EXPECT_EQ(during.lastValue - during.firstValue + 1, during.updates) << "one a step";
-    EXPECT_EQ(during.lastMaximum, during.lastValue) << "full at the run's last step";
+    EXPECT_EQ(during.firstValue, 1) << "the bar counts the steps of this run";
+    EXPECT_EQ(during.lastValue, during.updates);
+    EXPECT_EQ(during.lastMaximum, during.updates);
 
     EXPECT_EQ(Frame().CurrentViewId(), cmd::kViewGraph);
     EXPECT_EQ(Frame().StatusText(0), "Data collection finished: X - Axis saved in " + path);
