@@ -141,7 +141,9 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
         // Clicking the main window during the run must not have buried the sheet for good.
         EXPECT_TRUE(PumpUntil([&] { return x11_probe::IsShown(sheet->winId()) && Above(*sheet, frame); }))
             << "the sheet comes back above the main window";
-        EXPECT_EQ(QApplication::activeWindow(), sheet);
+        // The window manager hands the focus on after it has raised the sheet.
+        EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == sheet; }))
+            << "the sheet is the active window";
     }
     EXPECT_EQ(NumberedCopies(folder), 1);
     EXPECT_EQ(app.Document().GetAxis(0).GetNoOfRunsComplete(), 0);
