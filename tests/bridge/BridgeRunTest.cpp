@@ -9,10 +9,10 @@
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
+#include "tests/common/PumpUntil.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 #include "tests/runs/RunFixture.h"
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QThread>
@@ -57,11 +57,8 @@ protected:
         }
         CDataColl1D run(&devices);
         EXPECT_TRUE(run.CollectAxisData(&sink, &axis, &plan, DTB_LINEAR, "SN1", 0));
-        QElapsedTimer waited;
-        waited.start();
-        while (!sink.Count(fw::msg::kRun1dFinished) && !sink.Count(fw::msg::kRun1dAborted) &&
-               waited.elapsed() < 60000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        testing_support::PumpUntil(
+            [&] { return sink.Count(fw::msg::kRun1dFinished) || sink.Count(fw::msg::kRun1dAborted); }, 60000);
         const bool finished = sink.Count(fw::msg::kRun1dFinished) == 1;
         run.DataCollFinished(false);
         EXPECT_EQ(cmm.IsConnected(), 1u) << "the driver is taken back";
@@ -152,11 +149,8 @@ TEST_F(BridgeRun, A6dRunOnTheVentrixCmmCompletes) {
     ASSERT_EQ(cmm.Connect(1), CMM_ONLINE) << cmm.GetLastError();
     CDataColl6D run(&devices6d);
     ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, 103 + 16, "SN1", 0));
-    QElapsedTimer waited;
-    waited.start();
-    while (!sink.Count(fw::msg::kRun6dFinished) && !sink.Count(fw::msg::kRun6dAborted) &&
-           waited.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    testing_support::PumpUntil(
+        [&] { return sink.Count(fw::msg::kRun6dFinished) || sink.Count(fw::msg::kRun6dAborted); }, 60000);
     std::vector<std::string> told;
     for (const auto& call : prompt.Calls())
         told.push_back(call.text);

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 
@@ -14,10 +15,14 @@ namespace testing_support {
 inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
     QElapsedTimer waited;
     waited.start();
+    // The loop sleeps until the next event rather than spinning, so the threads and processes being
+    // waited on get the cores; the tick wakes it for what changes without an event.
+    QTimer tick;
+    tick.start(2);
     while (!done()) {
         if (waited.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }

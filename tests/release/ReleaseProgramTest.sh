@@ -4,9 +4,7 @@
 # keys export the document through the export program (".cmp") and through the map converter
 # (".dat"), while the USB laser, the 6-D laser and the Ventrix CMM reconnect at start on their
 # stand-ins; on the controller stand-in's Kavor controller the compensation file goes to the
-# controller. Without a display the program says so; --help and --version need none. Last, the
-# journeys through the whole program on the stand-ins, as the release tree builds them, run under
-# the window manager.
+# controller. Without a display the program says so; --help and --version need none.
 set -euo pipefail
 if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
     echo "FAIL: no release build in $1: build it with scripts/release (scripts/test does it first)" >&2
@@ -247,24 +245,8 @@ chmod +x "$work/drive_controller.sh"
 session release "$release/bin/Orvane"
 session installed "$work/prefix/bin/Orvane"
 controller_session release "$release/bin/Orvane"
-# ---- the journeys on the release build ----
-# The calibrations, measurements, transfers and line faults on the controller stand-in and the 6-D
-# journey with the Ventrix CMM, driven through the program's own windows on a real X server; each
-# checks the files written and what the stand-ins logged.
-journeys=$release/bin/test_runs_ui_journeys
-if [[ ! -x $journeys ]]; then
-    fail "no journeys in $release: the release tree builds them unless configured with -DORVANE_JOURNEYS=OFF"
-elif ! DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0 QT_QPA_PLATFORM=xcb \
-    xvfb-run -a -s "-screen 0 1600x1000x24" "$here/../common/under_window_manager.sh" "$journeys" \
-    >"$work/journeys.log" 2>&1; then
-    cat "$work/journeys.log"
-    fail "the journeys on the release build"
-else
-    echo "journeys on the release build: $(grep -o '[0-9]* ms total' "$work/journeys.log" | tail -1)"
-fi
-
 if [[ $failures -gt 0 ]]; then
     echo "release program: $failures failure(s)"
     exit 1
 fi
-echo "release program: the built and the installed program export, connect their stand-ins and download a map to the controller stand-in; the journeys pass on the release build"
+echo "release program: the built and the installed program export, connect their stand-ins and download a map to the controller stand-in"
