@@ -42,8 +42,9 @@ fw::Message CMainFrame::Plain(uint32_t id) {
 
 // ---- messages ----
 
-// The frame does its own part of each message (the view, the menu, the status panes, the
-// collecting state) and passes the message on to the windows that subscribe to it.
+// The frame does its own part of each message (the view, the menu, the status panes) and passes
+// the message on to the windows that subscribe to it; the run state hears of a run's or an
+// alignment's message when it takes effect, and the views and menus follow what it says.
 
 bool CMainFrame::Deliver(const fw::Message& message) const {
     // The application object first: it keeps the settings that the windows then read.
@@ -133,9 +134,6 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
 intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
-    case msg::kOptionsApply:
-        Deliver(message);
-        return 0;
     case msg::kRun6dStart:
         RunStarted(cmd::kViewDataColl6D, message);
         return 0;
@@ -186,30 +184,24 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         RunEnded(finished ? cmd::kViewGraph : cmd::kViewLaser1D, message, finished);
         return 0;
     }
-    case msg::kRunTimeStamp:
-        Deliver(message);
-        return 0;
     case msg::kAlign6dStart:
-        OnChooseView(cmd::kViewLaser6D);
+    case msg::kAlign1dStart:
+        // The alignment runs in its laser view.
+        OnChooseView(message.id == msg::kAlign6dStart ? cmd::kViewLaser6D : cmd::kViewLaser1D);
         Deliver(message);
         m_runs.Take(message);
         return 0;
+    case msg::kOptionsApply:
+    case msg::kRunTimeStamp:
+    case msg::kJogKeyPrint:
     case msg::kAlign6dFinished:
     case msg::kAlign6dAborted:
+    case msg::kAlign1dFinished:
+    case msg::kAlign1dAborted:
+        // Passed on as they come; an alignment's end frees the views once its windows have it.
         Deliver(message);
         if (const auto own = CRunActivity::ForWizard1dPage(message))
             DeliverTo(kWizard1dPage, *own);
-        m_runs.Take(message);
-        return 0;
-    case msg::kAlign1dStart:
-        OnChooseView(cmd::kViewLaser1D);
-        Deliver(message);
-        m_runs.Take(message);
-        return 0;
-    case msg::kAlign1dFinished:
-    case msg::kAlign1dAborted:
-        // An alignment the single-axis dialog started hands that dialog back too.
-        Deliver(message);
         m_runs.Take(message);
         return 0;
     case msg::kWizard6dDestroyed:
@@ -223,9 +215,6 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     case msg::kJogKeyDone:
     case msg::kJogKeyDeletePoint:
         OnJogKey(message);
-        return 0;
-    case msg::kJogKeyPrint:
-        Deliver(message);
         return 0;
     default:
         break;
