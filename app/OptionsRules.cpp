@@ -2,7 +2,10 @@
 
 #include "app/AppData.h"
 #include "framework/core/Format.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Notifier.h"
+
+#include <cmath>
 
 COptionsRules::Values COptionsRules::Load(const CAppData& app) {
     Values v;
@@ -29,6 +32,18 @@ std::string COptionsRules::WithoutCnf(const std::string& path) {
     if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
         return path.substr(0, path.size() - suffix.size());
     return path;
+}
+
+fw::Message COptionsRules::ApplyMessage(const CAppData& app) {
+    return fw::msg::Make<fw::msg::kOptionsApply>(0, 0, double(app.GetGraphTreeWidth()) / 10.0);
+}
+
+void COptionsRules::TakeApply(const fw::Message& message, CAppData& app) {
+    if (message.id != fw::msg::kOptionsApply)
+        return;
+    const double* tens = fw::msg::Get<fw::msg::kOptionsApply>(message);
+    const long width = tens ? std::lround(*tens * 10.0) : long(message.lParam) * 10;
+    app.SetGraphTreeWidth(unsigned(width));
 }
 
 COptionsRules::Outcome COptionsRules::TestOutcome(const std::string& destination, bool sent,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/MessageSink.h"
 #include "framework/core/Notifier.h"
 
 #include <string>
@@ -23,6 +24,13 @@ public:
     static void Store(const Values& values, CAppData& app);
     // The settings keep the configuration file without its ".cnf" (removed once, only that suffix).
     static std::string WithoutCnf(const std::string& path);
+
+    // Apply's word to the main window: the graph tree's width in tens, its units digit as the
+    // fraction, so that the whole width arrives.
+    static fw::Message ApplyMessage(const CAppData& app);
+    // The settings take the width that Apply's message carries (whole tens in lParam when it
+    // carries no fraction); a message of another id changes nothing.
+    static void TakeApply(const fw::Message& message, CAppData& app);
 
     struct Outcome {
         std::string text;

@@ -15,6 +15,7 @@
 #include "runs/ui/DlgAxisData.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
 #include "runs/ui/DlgMetroCmmAxisMeas.h"
+#include "runs/ui/HoldInDocument.h"
 
 CDocumentDialogsQt::~CDocumentDialogsQt() {
     CloseSmoothing();
@@ -164,7 +165,8 @@ void CDocumentDialogsQt::ShowAxisMeasurement(COrvaneDoc& doc, const AxisMeasSett
         return;
     if (!m_axisMeas || doc.GetAxisMeasDialog() != m_axisMeas.data()) {
         m_axisMeas = new CDlgAxisMeasSetup(doc, *m_slots, m_parent, nullptr, m_chooser);
-        doc.SetAxisMeasDialog(m_axisMeas.data());
+        HoldInDocument(doc, m_axisMeas.data(), &COrvaneDoc::GetAxisMeasDialog,
+                       &COrvaneDoc::SetAxisMeasDialog);
         if (m_axisMeasOpened)
             m_axisMeasOpened(m_axisMeas.data());
     }

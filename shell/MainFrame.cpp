@@ -340,7 +340,7 @@ bool CMainFrame::IsStatusTimerRunning() const {
 }
 
 void CMainFrame::OnStatusTimer() {
-    if (m_collecting)
+    if (m_runs.Collecting())
         return;
     ShowDeviceStates(false);
 }
@@ -351,7 +351,7 @@ void CMainFrame::ShowDeviceStates(bool afterRun) {
     SetStatusText(2, StatusOf(m_equipment ? m_equipment->GetLaser6D() : nullptr));
     if (!cmm)
         SetStatusText(1, notConnected);
-    else if (m_align1dWithCmm)
+    else if (m_runs.Align1dDrivesCmm())
         SetStatusText(1, std::string());
     else if (cmm->IsConnected())
         SetStatusText(1, cmm->GetSystemStatus());
@@ -406,7 +406,7 @@ fw::qt::FrameClient* CMainFrame::Open(Receiver which) const {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     fw::Prompt& prompt = *fw::Context().prompt;
-    if (m_collecting) {
+    if (m_runs.Collecting()) {
         prompt.Ask(fw::LoadString(ids::kStrExitWhileCollecting), "", fw::MB_ICONINFORMATION, 0);
         return;
     }

@@ -4,6 +4,7 @@
 #include "framework/qt/CommandRouter.h"
 #include "framework/qt/FrameClient.h"
 #include "framework/qt/QtMessageSink.h"
+#include "runs/RunActivity.h"
 #include "shell/StatusProgress.h"
 #include "shell/ViewToolBars.h"
 
@@ -85,8 +86,8 @@ public:
     // is not connected, so no pane keeps the run's last step.
     void ShowDeviceStates(bool afterRun);
     bool IsStatusTimerRunning() const;
-    int IsCollectingData() const { return m_collecting; }
-    bool ViewsEnabled() const { return m_viewsEnabled != 0; }
+    int IsCollectingData() const { return m_runs.Collecting() ? 1 : 0; }
+    bool ViewsEnabled() const { return m_runs.ViewsEnabled(); }
 
     // The view switch; does nothing for the view already shown.
     void OnChooseView(unsigned viewId);
@@ -153,9 +154,8 @@ private:
     fw::qt::CommandTarget* m_app;
 
     QWidget* m_view = nullptr;
-    int m_collecting = 0;
-    int m_align1dWithCmm = 0;
-    int m_viewsEnabled = 1;
+    // The runs and alignments going on, as their messages tell; the frame's views and menus follow.
+    CRunActivity m_runs{m_equipment};
     std::array<int, CViewToolBars::kCount> m_switches{};
     unsigned m_currentViewId = 0;
     QStackedWidget* m_central = nullptr;

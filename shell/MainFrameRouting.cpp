@@ -12,7 +12,6 @@
 #include "framework/core/StringRC.h"
 #include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
-#include "runs/Align6dRequest.h"
 #include "shell/StatusReports.h"
 
 #include <QApplication>
@@ -20,8 +19,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
-
-#include <cmath>
 
 // The frame as the hub of the private messages and the owner of its own commands.
 
@@ -45,10 +42,15 @@ fw::Message CMainFrame::Plain(uint32_t id) {
 
 // ---- messages ----
 
-// The frame does its own part of each message (the view, the menu, the status panes, the
-// collecting state) and passes the message on to the windows that subscribe to it.
+// The frame does its own part of each message (the view, the menu, the status panes) and passes
+// the message on to the windows that subscribe to it; the run state hears of a run's or an
+// alignment's message when it takes effect, and the views and menus follow what it says.
 
 bool CMainFrame::Deliver(const fw::Message& message) const {
+    // The application object first: it keeps the settings that the windows then read.
+    if (auto* app = dynamic_cast<fw::qt::FrameClient*>(m_app);
+        app && fw::qt::Takes(app->FrameMessages(), message))
+        app->OnFrameMessage(message);
     bool endedAsAborted = false;
     if (fw::qt::FrameClient* view = ViewClient(); view && fw::qt::Takes(view->FrameMessages(), message))
         endedAsAborted = view->OnFrameMessage(message) == fw::msg::kRunEndedAsAborted;
@@ -76,8 +78,8 @@ bool CMainFrame::DeliverTo(Receiver which, const fw::Message& message, intptr_t*
 }
 
 void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
-    m_viewsEnabled = 0;
-    m_collecting = 1;
+    // The run holds the views before its own view is built.
+    m_runs.Take(message);
     // The run's first step tells how many it will measure; the axis's earlier runs do not count.
     m_progress->Begin(0);
     // The end of the run before must not read as the state of this one.
@@ -106,8 +108,7 @@ void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool fini
         SetStatusText(0, CStatusReports::RunAborted());
     }
     UseDataCollectionMenu(false);
-    m_viewsEnabled = 1;
-    m_collecting = 0;
+    m_runs.Take(message);
     // The device panes still show the run's last step until the devices are asked again.
     ShowDeviceStates(true);
     m_commands->UpdateAll();
@@ -133,20 +134,12 @@ bool CMainFrame::OnJogKey(const fw::Message& message) {
 intptr_t CMainFrame::OnMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
-    case msg::kOptionsApply: {
-        // The Options sheet sends the width in tens with its units digit as the fraction.
-        const double* exact = msg::Get<msg::kOptionsApply>(message);
-        const int width = exact ? int(std::lround(*exact * 10.0)) : int(message.lParam) * 10;
-        m_settings.SetGraphTreeWidth(unsigned(width));
-        Deliver(message);
-        return 0;
-    }
     case msg::kRun6dStart:
         RunStarted(cmd::kViewDataColl6D, message);
         return 0;
     case msg::kRun6dStability:
     case msg::kRun1dStability:
-        m_collecting = 1;
+        m_runs.Take(message);
         Deliver(message);
         return 0;
     case msg::kRun6dStepUpdate:
@@ -191,58 +184,37 @@ intptr_t CMainFrame::OnMessage(const fw::Message& message) {
         RunEnded(finished ? cmd::kViewGraph : cmd::kViewLaser1D, message, finished);
         return 0;
     }
-    case msg::kRunTimeStamp:
-        Deliver(message);
-        return 0;
     case msg::kAlign6dStart:
-        OnChooseView(cmd::kViewLaser6D);
-        Deliver(message);
-        m_viewsEnabled = 0;
-        return 0;
-    case msg::kAlign6dFinished: {
-        Deliver(message);
-        // The 1-D wizard's page waits on the same alignment.
-        fw::Message forward = message;
-        forward.id = msg::kAlign1dFinished;
-        DeliverTo(kWizard1dPage, forward);
-        m_viewsEnabled = 1;
-        return 0;
-    }
-    case msg::kAlign6dAborted:
-        // The data page going away ends the alignment in the 6-D laser view first.
-        Deliver(message);
-        if (!IsAlign6dAbortByOwner(message))
-            m_viewsEnabled = 1;
-        return 0;
     case msg::kAlign1dStart:
-        OnChooseView(cmd::kViewLaser1D);
+        // The alignment runs in its laser view.
+        OnChooseView(message.id == msg::kAlign6dStart ? cmd::kViewLaser6D : cmd::kViewLaser1D);
         Deliver(message);
-        m_viewsEnabled = 0;
-        m_align1dWithCmm = m_equipment && m_equipment->GetCMMCtrl() ? 1 : 0;
+        m_runs.Take(message);
         return 0;
+    case msg::kOptionsApply:
+    case msg::kRunTimeStamp:
+    case msg::kJogKeyPrint:
+    case msg::kAlign6dFinished:
+    case msg::kAlign6dAborted:
     case msg::kAlign1dFinished:
     case msg::kAlign1dAborted:
-        // An alignment the single-axis dialog started hands that dialog back too.
+        // Passed on as they come; an alignment's end frees the views once its windows have it.
         Deliver(message);
-        m_viewsEnabled = 1;
-        m_align1dWithCmm = 0;
+        if (const auto own = CRunActivity::ForWizard1dPage(message))
+            DeliverTo(kWizard1dPage, *own);
+        m_runs.Take(message);
         return 0;
     case msg::kWizard6dDestroyed:
-        m_document.SetWizard6d(nullptr);
+        // The window is gone: nothing more is passed to it.
         SetReceiver(kWizard6dPage, nullptr);
         return 0;
     case msg::kWizard1dDestroyed:
-        m_document.SetWizard1d(nullptr);
-        m_document.SetAxisMeasDialog(nullptr);
         SetReceiver(kWizard1dPage, nullptr);
         SetReceiver(kAxisMeasDialog, nullptr);
         return 0;
     case msg::kJogKeyDone:
     case msg::kJogKeyDeletePoint:
         OnJogKey(message);
-        return 0;
-    case msg::kJogKeyPrint:
-        Deliver(message);
         return 0;
     default:
         break;
@@ -279,7 +251,7 @@ std::vector<fw::qt::CommandTarget*> CMainFrame::CommandChain() {
 
 bool CMainFrame::ViewAllowed(unsigned id) const {
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-    if (!m_viewsEnabled)
+    if (!m_runs.ViewsEnabled())
         return false;
     if (id == cmd::kViewLaser6D)
         return cmm != nullptr;
@@ -321,7 +293,8 @@ bool CMainFrame::OnUpdateCommand(fw::qt::CommandUi& ui) {
         return false;
     case cmd::kErrorMapData:
     case cmd::kDeleteAxisData:
-        if (m_collecting || (m_currentViewId != cmd::kViewGraph && m_currentViewId != cmd::kViewTable)) {
+        if (m_runs.Collecting() ||
+            (m_currentViewId != cmd::kViewGraph && m_currentViewId != cmd::kViewTable)) {
             ui.Enable(false);
             return true;
         }

@@ -1,12 +1,14 @@
 #include "shell/OrvaneApp.h"
 
 #include "app/CommandIds.h"
+#include "app/OptionsRules.h"
 #include "app/ui/PsOptions.h"
 #include "equipment/EquipmentMgr.h"
 #include "errormap/ErrorMapModels.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Notifier.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Process.h"
@@ -306,6 +308,15 @@ void COrvaneApp::OnFilePrintSetup() {
     QPageSetupDialog dialog(&printer, m_frame.get());
     if (dialog.exec() == QDialog::Accepted)
         m_pageLayout = printer.pageLayout();
+}
+
+std::vector<fw::qt::FrameSubscription> COrvaneApp::FrameMessages() const {
+    return {{fw::msg::kOptionsApply}};
+}
+
+intptr_t COrvaneApp::OnFrameMessage(const fw::Message& message) {
+    COptionsRules::TakeApply(message, m_appData);
+    return 0;
 }
 
 bool COrvaneApp::OnUpdateCommand(fw::qt::CommandUi& ui) {

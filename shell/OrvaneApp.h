@@ -6,7 +6,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageSink.h"
-#include "framework/qt/CommandTarget.h"
+#include "framework/qt/FrameClient.h"
 #include "framework/qt/NoticeSender.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/StartupWarmUp.h"
@@ -41,7 +41,7 @@ class SettingsStore;
 // The main program: owns the settings, the equipment manager, the document and the main frame;
 // starts and ends the program, shows every prompt in the program's own message box, starts outside
 // programs and keeps the page layout that every print uses.
-class COrvaneApp : public fw::qt::CommandTarget {
+class COrvaneApp : public fw::qt::FrameClient {
 public:
     // Document string 128: window title, untitled name, type name, filter, extension, file type
     // and its description.
@@ -103,6 +103,9 @@ public:
 
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
+    // The settings' part of the frame's messages: the Options sheet's Apply.
+    std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
+    intptr_t OnFrameMessage(const fw::Message& message) override;
 
 private:
     void OnFileOpen();

@@ -5,7 +5,6 @@
 #include "app/ui/PpNotifications.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/MessageSink.h"
-#include "framework/core/Messages.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -59,8 +58,7 @@ void CPsOptions::OnOk() {
 }
 
 void CPsOptions::OnApply() {
-    // The tree width travels in tens of pixels; the fraction keeps its units digit.
     if (fw::MessageSink* frame = fw::Context().mainWindow)
-        frame->Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, double(m_app.GetGraphTreeWidth()) / 10.0));
+        frame->Send(COptionsRules::ApplyMessage(m_app));
     m_apply->setEnabled(false);
 }

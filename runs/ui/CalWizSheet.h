@@ -10,7 +10,7 @@ class COrvaneDoc;
 
 // What the 1-D and the 6-D calibration wizard share: the information page first, the data page
 // second, the start on either page, and the word to the main window when the sheet is gone (the
-// frame then forgets the document's wizard).
+// frame then passes its data page nothing more).
 class CCalWizSheet : public CWizardSheet {
 public:
     CCalWizSheet(const std::string& caption, uint32_t destroyedMessage, COrvaneDoc& doc,

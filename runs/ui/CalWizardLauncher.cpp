@@ -8,6 +8,7 @@
 #include "framework/core/Prompt.h"
 #include "framework/qt/FrameClient.h"
 #include "runs/ui/DlgHomingWait.h"
+#include "runs/ui/HoldInDocument.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
@@ -112,13 +113,13 @@ void CCalWizardLauncher::OpenWizard(bool sixD, const CCalWizardStart::SheetStart
             wizard->AddDataPage(m_dataPage6d(*wizard));
         page = dynamic_cast<fw::qt::FrameClient*>(wizard->DataPage());
         m_wizard6d = wizard;
-        m_doc.SetWizard6d(wizard);
+        HoldInDocument(m_doc, wizard, &COrvaneDoc::GetWizard6d, &COrvaneDoc::SetWizard6d);
         sheet = wizard;
     } else {
         auto* wizard = new CPsCalWiz1d(m_doc, m_equipment, m_open, m_frame);
         page = &wizard->DataPage1d();
         m_wizard1d = wizard;
-        m_doc.SetWizard1d(wizard);
+        HoldInDocument(m_doc, wizard, &COrvaneDoc::GetWizard1d, &COrvaneDoc::SetWizard1d);
         sheet = wizard;
     }
     if (m_receiver)

@@ -92,7 +92,7 @@ CDlgAxisMeasSetup::~CDlgAxisMeasSetup() {
     m_waitTimer.stop();
     if (m_correction)
         delete m_correction.data();
-    // The main frame forgets the dialog and the 1-D wizard pointers with it.
+    // The main frame passes the dialog nothing more.
     if (fw::MessageSink* main = fw::Context().mainWindow)
         main->Send(fw::msg::kWizard1dDestroyed);
 }

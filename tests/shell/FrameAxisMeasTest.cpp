@@ -27,9 +27,8 @@ TEST_F(FrameAxisMeas, AnAbortedAlignmentReachesTheSingleAxisDialogUnlessAWizardI
     Frame().Sink().Send(fw::msg::kAlign1dAborted);
     EXPECT_EQ(page1d.ids, std::vector<uint32_t>{fw::msg::kAlign1dAborted});
     EXPECT_TRUE(axisDialog.ids.empty()) << "the wizard's alignment is the wizard's";
-
-    Frame().Sink().Send(fw::msg::kWizard1dDestroyed);
-    EXPECT_EQ(doc.GetAxisMeasDialog(), nullptr);
+    doc.SetWizard1d(nullptr);
+    doc.SetAxisMeasDialog(nullptr);
 }
 
 } // namespace

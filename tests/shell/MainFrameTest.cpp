@@ -309,19 +309,11 @@ TEST_F(MainFrame, ToolbarTogglesFlipTheirSwitchAndAreSaved) {
     EXPECT_EQ(settings.FindInt("Defaults", "EnableToolBarStandard"), 0);
 }
 
-TEST_F(MainFrame, OptionsApplySetsTheTreeWidthInTens) {
+TEST_F(MainFrame, OptionsApplyReachesTheGraphView) {
     RegisterRecordingView(cmd::kViewGraph);
     Frame().OnChooseView(cmd::kViewGraph);
     Frame().Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 15.0));
-    EXPECT_EQ(appData.GetGraphTreeWidth(), 150u);
     EXPECT_EQ(views[cmd::kViewGraph]->ids, std::vector<uint32_t>{fw::msg::kOptionsApply});
-    SaveSettings();
-    EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 150);
-
-    Frame().Sink().Send(fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 30.0));
-    EXPECT_EQ(appData.GetGraphTreeWidth(), 300u);
-    SaveSettings();
-    EXPECT_EQ(settings.FindInt("Defaults", "GraphTreeWidth"), 120) << "out of range, saved as the default";
 }
 
 TEST_F(MainFrame, BrowseStartsTheFileManagerOnTheDataFolderWithoutWaiting) {
@@ -404,13 +396,17 @@ TEST_F(MainFrame, WizardMessagesReachOnlyAnOpenWizard) {
     EXPECT_EQ(page1d.ids.back(), fw::msg::kRun1dAbortByOperator);
     EXPECT_TRUE(axisDialog.ids.empty()) << "the single-axis dialog is not open";
 
+    // A wizard that is gone gets nothing more, even before the document has let it go.
     Frame().Sink().Send(fw::msg::kWizard1dDestroyed);
     Frame().Sink().Send(fw::msg::kWizard6dDestroyed);
-    EXPECT_EQ(doc.GetWizard1d(), nullptr);
-    EXPECT_EQ(doc.GetWizard6d(), nullptr);
     page1d.ids.clear();
+    page6d.ids.clear();
     Frame().Sink().Send(fw::msg::kAlign1dAborted);
+    Frame().Sink().Send(fw::msg::kAlign6dAborted);
     EXPECT_TRUE(page1d.ids.empty());
+    EXPECT_TRUE(page6d.ids.empty());
+    doc.SetWizard1d(nullptr);
+    doc.SetWizard6d(nullptr);
 }
 
 TEST_F(MainFrame, AFinishItsOwnerEndsAsAnAbortEndsTheRunAsAborted) {

@@ -35,6 +35,30 @@ TEST(OptionsRules, OnlyTheCnfSuffixIsRemovedOnce) {
         EXPECT_EQ(COptionsRules::WithoutCnf(chosen), stored) << chosen;
 }
 
+TEST(OptionsRules, TheSettingsTakeTheTreeWidthApplyCarries) {
+    const struct {
+        fw::Message message;
+        unsigned width;
+        int saved;
+    } cases[] = {
+        {fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 15.0), 150, 150},
+        {fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 12.5), 125, 125},
+        {fw::Message{fw::msg::kOptionsApply, 0, 21, {}}, 210, 210},    // whole tens, no fraction
+        {fw::msg::Make<fw::msg::kOptionsApply>(0, 0, 30.0), 300, 120}, // out of range: saved as the default
+        {fw::Message{fw::msg::kJogKeyDone, 0, 15, {}}, 170, 170},      // not Apply's: nothing changes
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        fw::MemorySettingsStore store;
+        CAppData app;
+        app.SetGraphTreeWidth(170);
+        COptionsRules::TakeApply(c.message, app);
+        EXPECT_EQ(app.GetGraphTreeWidth(), c.width);
+        app.SaveRegistry(store);
+        EXPECT_EQ(store.FindInt("Defaults", "GraphTreeWidth"), c.saved);
+    }
+}
+
 // The test message through the page, with sendmail and the desktop's notifier replaced by fakes
 // on PATH that write down what they received.
 class Notifications : public shell_test::FrameFixture {
@@ -175,9 +199,10 @@ TEST_F(OptionsSheet, ApplyTellsTheFrameTheTreeWidthWithItsUnitsDigit) {
     ASSERT_NE(width, nullptr);
     EXPECT_EQ(*width * 10.0, 125.0);
     context.mainWindow = nullptr;
-    // The frame takes it whole.
-    Frame().Sink().Send(records[0].message);
-    EXPECT_EQ(appData.GetGraphTreeWidth(), 125u);
+    // The settings take it whole.
+    CAppData other;
+    COptionsRules::TakeApply(records[0].message, other);
+    EXPECT_EQ(other.GetGraphTreeWidth(), 125u);
 }
 
 } // namespace

@@ -519,6 +519,32 @@ TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate
     EXPECT_EQ(receivers.size(), 1u);
 }
 
+TEST_F(Launcher, TheDocumentHoldsASheetUntilItGoes) {
+    CCalWizardStart::SheetStart start;
+    start.calTemplate = OfflineTemplate();
+    const auto opened = [&](bool sixD) {
+        return sixD ? static_cast<QWidget*>(launcher.Wizard6d()) : static_cast<QWidget*>(launcher.Wizard1d());
+    };
+    const auto held = [&](bool sixD) {
+        return sixD ? static_cast<QWidget*>(doc.GetWizard6d()) : static_cast<QWidget*>(doc.GetWizard1d());
+    };
+    for (bool sixD : {false, true}) {
+        SCOPED_TRACE(sixD ? "6-D" : "1-D");
+        launcher.OpenWizard(sixD, start);
+        ASSERT_NE(opened(sixD), nullptr);
+        EXPECT_EQ(held(sixD), opened(sixD));
+        delete opened(sixD);
+        EXPECT_EQ(held(sixD), nullptr);
+    }
+    // A sheet that goes after the document has taken another leaves that one alone.
+    launcher.OpenWizard(false, start);
+    int other = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&other));
+    delete launcher.Wizard1d();
+    EXPECT_EQ(doc.GetWizard1d(), reinterpret_cast<CPsCalWiz1d*>(&other));
+    doc.SetWizard1d(nullptr);
+}
+
 // ---- the dialogs of the data page ----
 
 TEST(ModifyParameters, TheDialogIsWideEnoughForItsTitle) {
