@@ -48,6 +48,15 @@ function(orvane_test_components test)
     foreach(component ${ARGN})
         add_dependencies(${test} ${component})
         string(TOUPPER ${component} upper)
-        target_compile_definitions(${test} PRIVATE ${upper}_LIBRARY="$<TARGET_FILE:${component}>")
+        orvane_test_path(${test} ${upper}_LIBRARY $<TARGET_FILE:${component}>)
     endforeach()
+endfunction()
+
+# orvane_test_path(<test target> <name> <path in the build tree>)
+# Defines <name> in the test's sources as the path's full name (a const char*). The compile line
+# holds it relative to the build tree, which the test finds from its own executable, so that the
+# line is the same in every clone and the compile cache serves them all.
+function(orvane_test_path test name path)
+    target_compile_definitions(${test} PRIVATE
+        "${name}=testing_support::InBuildTree(\"$<PATH:RELATIVE_PATH,${path},${CMAKE_BINARY_DIR}>\")")
 endfunction()

@@ -49,16 +49,18 @@ CWinnerStandin::Reading Plausible() {
 class StandinLaser {
 public:
     StandinLaser() {
-#ifdef WINNERLMS_LIBRARY
+#ifdef WINNERLMS_FILE
         fw::AppContext& c = fw::Context();
         if (!c.equipment || !c.appData)
             return;
         // The program finds its components in the user's store unless a store of its own is set.
         fw::ComponentRegistry& registry = c.components ? *c.components : fw::ComponentRegistry::PerUser();
+        const std::string library =
+            fw::Paths::Canonical(fw::Paths::Join(fw::Paths::ExecutableFolder(), "../lib/" WINNERLMS_FILE));
         std::string error;
-        if (registry.RegisterServer(WINNERLMS_LIBRARY, &error) != fw::ComResult::Ok)
+        if (registry.RegisterServer(library, &error) != fw::ComResult::Ok)
             std::fprintf(stderr, "the 6-D laser stand-in was not registered: %s\n", error.c_str());
-        m_handle = dlopen(WINNERLMS_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        m_handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
         auto entry =
             m_handle ? reinterpret_cast<WinnerStandinFn>(dlsym(m_handle, kWinnerStandinEntry)) : nullptr;
         CWinnerStandin* standin = entry ? entry() : nullptr;

@@ -14,6 +14,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
 
+#include "tests/common/BuildTree.h"
 #include "tests/common/TestHome.h"
 
 #include <QApplication>

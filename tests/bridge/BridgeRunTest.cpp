@@ -9,6 +9,7 @@
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 #include "tests/runs/RunFixture.h"

@@ -13,6 +13,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Paths.h"
+#include "tests/common/BuildTree.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <memory>

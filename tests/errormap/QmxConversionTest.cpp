@@ -7,6 +7,7 @@
 #include "framework/core/ComponentRegistry.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "tests/common/BuildTree.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>

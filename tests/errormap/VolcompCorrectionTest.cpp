@@ -2,6 +2,7 @@
 
 #include "errormap/MapComponent.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "tests/common/BuildTree.h"
 #include "tests/errormap/CorrectionFixture.h"
 
 using namespace errormap_test;

@@ -6,6 +6,7 @@
 #include "errormap/VolCompFile.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 #include "tests/exporter/ExportFixture.h"

@@ -4,6 +4,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Paths.h"
 
+#include "tests/common/BuildTree.h"
 #include "tests/common/NoFileMayGrow.h"
 #include "tests/common/TestHome.h"
 

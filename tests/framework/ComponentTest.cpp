@@ -5,6 +5,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Process.h"
 
+#include "tests/common/BuildTree.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>

@@ -9,6 +9,7 @@
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
 #include "shell/MainFrame.h"
+#include "tests/common/BuildTree.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <QAction>

@@ -14,6 +14,7 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PpDataColl6d.h"
 #include "shell/StatusReports.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/DeviceStandinLibrary.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"

@@ -6,6 +6,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/MemorySettingsStore.h"
 
+#include "tests/common/BuildTree.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "errormap/VolcompCorrection.h"
 #include "screens/ErrorMapScreens.h"
+#include "tests/common/BuildTree.h"
 #include "tests/errormap/CorrectionFixture.h"
 
 #include <QLineEdit>

@@ -7,6 +7,7 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Paths.h"
 #include "standins/winnerlms/WinnerStandin.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>

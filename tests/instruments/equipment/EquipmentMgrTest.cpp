@@ -22,6 +22,7 @@
 #include "framework/core/ScriptedPrompt.h"
 #include "instruments/hpusb/LaserHpUSB.h"
 #include "instruments/sendaro/LaserSendaro.h"
+#include "tests/common/BuildTree.h"
 
 #include <gtest/gtest.h>
 

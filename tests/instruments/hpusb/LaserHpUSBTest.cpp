@@ -9,6 +9,7 @@
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
+#include "tests/common/BuildTree.h"
 
 #include <gtest/gtest.h>
 

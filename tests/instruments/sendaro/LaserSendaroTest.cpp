@@ -5,6 +5,7 @@
 
 #include "framework/core/StandinMark.h"
 #include "instruments/ResultCodes.h"
+#include "tests/common/BuildTree.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "framework/core/DispatchDriver.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Process.h"
+#include "tests/common/BuildTree.h"
 
 #include <gtest/gtest.h>
 

@@ -28,6 +28,7 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 #include "shell/StatusReports.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/ScaledClock.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/ProgramOperator.h"

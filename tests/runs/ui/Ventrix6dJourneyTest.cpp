@@ -24,6 +24,7 @@
 #include "runs/ui/PsCalWiz6d.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/ContextMenuChoice.h"
 #include "tests/common/PtyPeer.h"
 #include "tests/common/PumpUntil.h"

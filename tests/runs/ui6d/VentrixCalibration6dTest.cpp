@@ -19,6 +19,7 @@
 #include "runs/ui/PsCalWiz6d.h"
 #include "shell/Laser6DViewSetup.h"
 #include "shell/MainFrame.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/ContextMenuChoice.h"
 #include "tests/common/PumpUntil.h"
 #include "tests/common/TestHome.h"

@@ -1,3 +1,4 @@
+#include "tests/common/BuildTree.h"
 #include "tests/standins/StandinTest.h"
 
 using fw::ComResult;

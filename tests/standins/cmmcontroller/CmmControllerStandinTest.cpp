@@ -6,6 +6,7 @@
 #include "framework/core/Clock.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "tests/common/BuildTree.h"
 #include "tests/common/TestHome.h"
 #include "tests/standins/cmmcontroller/StandinProgram.h"
 
