@@ -105,6 +105,8 @@ public:
     bool OnCommand(unsigned id) override;
 
 private:
+    // Registers every view with the frame, which opens with firstView.
+    void RegisterViews(unsigned firstView);
     void OnFileOpen();
     void OnFilePrintSetup();
     void UpdateRecentFileMenu();
