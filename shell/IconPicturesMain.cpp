@@ -50,7 +50,9 @@ bool WriteSheet(const QString& folder, int size, int count, char** drawings) {
     painter.end();
     const QString sheetName = fw::qt::PictureSheets::SheetName(folder, each);
     const QString indexName = fw::qt::PictureSheets::IndexName(folder, each);
-    if (!QDir().mkpath(folder) || !sheet.save(sheetName))
+    // Stored without compression: the program reads it at every start, and inflating costs more
+    // than the few kilobytes saved.
+    if (!QDir().mkpath(folder) || !sheet.save(sheetName, "PNG", 100))
         return Fail("write", sheetName);
     QFile file(indexName);
     if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size())
