@@ -1,34 +1,91 @@
-// Draws the toolbar icons into pictures at the toolbars' icon size, when the program is built, so
-// that the first window shows pictures instead of parsing and drawing each drawing at start.
-// IconPictures <folder> <size> <drawing.svg>...
+// Draws the program's icons into pictures when the program is built, so that the first window
+// shows pictures instead of parsing and drawing each drawing at start:
+//   IconPictures sheet <folder> <size> <drawing.svg>...  one sheet of all drawings at that size, as
+//                                                       PictureSheets reads it (the toolbars' icons)
+//   IconPictures sizes <folder> <drawing.svg> <size>...  one picture of the drawing at each size,
+//                                                       where FileIcon looks (the window icon)
 #include "framework/qt/FileIcon.h"
+#include "framework/qt/PictureSheets.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+namespace {
+
+QPixmap Drawn(const QString& drawing, int size) {
+    return QIcon(drawing).pixmap(QSize(size, size), 1.0);
+}
+
+bool Fail(const char* what, const QString& name) {
+    std::fprintf(stderr, "IconPictures: cannot %s %s\n", what, qPrintable(name));
+    return false;
+}
+
+bool WriteSheet(const QString& folder, int size, int count, char** drawings) {
+    const QSize each(size, size);
+    QImage sheet(size * count, size, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QByteArray index;
+    QPainter painter(&sheet);
+    for (int i = 0; i < count; ++i) {
+        const QFileInfo drawing(QString::fromLocal8Bit(drawings[i]));
+        const QPixmap picture = Drawn(drawing.filePath(), size);
+        if (picture.isNull() || picture.size() != each)
+            return Fail("draw", drawing.filePath());
+        // Copied, not blended: the sheet holds each picture exactly as its icon draws it.
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawPixmap(i * size, 0, picture);
+        index += drawing.completeBaseName().toUtf8() + '\n';
+    }
+    painter.end();
+    const QString sheetName = fw::qt::PictureSheets::SheetName(folder, each);
+    const QString indexName = fw::qt::PictureSheets::IndexName(folder, each);
+    // Stored without compression: the program reads it at every start, and inflating costs more
+    // than the few kilobytes saved.
+    if (!QDir().mkpath(folder) || !sheet.save(sheetName, "PNG", 100))
+        return Fail("write", sheetName);
+    QFile file(indexName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size())
+        return Fail("write", indexName);
+    return true;
+}
+
+bool WriteSizes(const QString& folder, const QString& drawingPath, int count, char** sizes) {
+    const QFileInfo drawing(drawingPath);
+    for (int i = 0; i < count; ++i) {
+        const int size = std::atoi(sizes[i]);
+        const QString name = folder + "/" + fw::qt::ReadyPictureName(drawing.fileName(), QSize(size, size));
+        const QPixmap picture = Drawn(drawing.filePath(), size);
+        if (picture.isNull() || !QDir().mkpath(QFileInfo(name).path()) || !picture.save(name))
+            return Fail("draw into", name);
+    }
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
-    if (argc < 3) {
-        std::fputs("Usage: IconPictures <folder> <size> <drawing.svg>...\n", stderr);
+    const bool sheet = argc >= 5 && std::strcmp(argv[1], "sheet") == 0;
+    const bool sizes = argc >= 5 && std::strcmp(argv[1], "sizes") == 0;
+    if (!sheet && !sizes) {
+        std::fputs("Usage: IconPictures sheet <folder> <size> <drawing.svg>...\n"
+                   "       IconPictures sizes <folder> <drawing.svg> <size>...\n",
+                   stderr);
         return 2;
     }
-    const QString folder = QString::fromLocal8Bit(argv[1]);
-    const int size = std::atoi(argv[2]);
-    for (int i = 3; i < argc; ++i) {
-        const QFileInfo drawing(QString::fromLocal8Bit(argv[i]));
-        // Named as FileIcon looks for it, beside the drawing's name in the program's resources.
-        const QString name = folder + "/" + fw::qt::ReadyPictureName(drawing.fileName(), QSize(size, size));
-        const QPixmap picture = QIcon(drawing.filePath()).pixmap(QSize(size, size), 1.0);
-        if (picture.isNull() || !QDir().mkpath(QFileInfo(name).path()) || !picture.save(name)) {
-            std::fprintf(stderr, "IconPictures: cannot draw %s into %s\n", argv[i], qPrintable(name));
-            return 1;
-        }
-    }
-    return 0;
+    const QString folder = QString::fromLocal8Bit(argv[2]);
+    const bool ok = sheet ? WriteSheet(folder, std::atoi(argv[3]), argc - 4, argv + 4)
+                          : WriteSizes(folder, QString::fromLocal8Bit(argv[3]), argc - 4, argv + 4);
+    return ok ? 0 : 1;
 }

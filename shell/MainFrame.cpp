@@ -14,6 +14,7 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/BusyCursor.h"
 #include "framework/qt/CommandMenus.h"
 #include "framework/qt/FileIcon.h"
@@ -35,6 +36,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QShowEvent>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolBar>
@@ -56,6 +58,20 @@ struct ToolBarDef {
     Bar bar;
     const char* objectName;
     unsigned caption;
+};
+
+// Where the toolbars dock: Views first at the top, each next bar to the right of the one before;
+// the view-bound analysis bars at the left edge.
+struct DockingEdge {
+    Qt::ToolBarArea area;
+    std::vector<Bar> bars;
+};
+const DockingEdge kDockingOrder[] = {
+    {Qt::TopToolBarArea,
+     {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kMonitor, CViewToolBars::kLaser1D,
+      CViewToolBars::kImpExp}},
+    {Qt::LeftToolBarArea,
+     {CViewToolBars::kGraph, CViewToolBars::kGraphEM, CViewToolBars::kTable, CViewToolBars::kReport}},
 };
 
 // In creation order; the object names key the saved layout. The buttons come from the command table.
@@ -82,8 +98,13 @@ std::string StatusOf(const CInstrument* instrument) {
 
 CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment,
                        fw::qt::CommandTarget* app)
+    : CMainFrame(settings, document, equipment, app, StartUp()) {}
+
+CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment,
+                       fw::qt::CommandTarget* app, StartUp start)
     : m_settings(settings), m_document(document), m_equipment(equipment), m_app(app),
-      m_currentViewId(cmd::kViewLaser6D), m_sink([this](const fw::Message& m) { return OnMessage(m); }) {
+      m_currentViewId(CViewToolBars::ShownFor(start.firstView, {}) ? start.firstView : cmd::kViewLaser6D),
+      m_staged(start.staged), m_sink([this](const fw::Message& m) { return OnMessage(m); }) {
     setObjectName("CMainFrame");
     setMinimumSize(770, 570);
     // The toolbars follow their switches only; the window's own toolbar menu would bypass them.
@@ -109,13 +130,21 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     m_central->addWidget(m_emptyArea);
     setCentralWidget(m_central);
 
+    if (fw::SettingsStore* store = fw::Context().settings)
+        if (auto state = store->FindBlob(kLayoutSection, kLayoutValue))
+            m_savedLayout =
+                QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size()));
     CreateMenus();
-    CreateToolBars();
+    CViewToolBars::Flags first;
+    first.fill(true);
+    if (m_staged)
+        first = *CViewToolBars::ShownFor(m_currentViewId, m_switches);
+    CreateToolBars(first);
     CreateStatusBar();
     m_progress = std::make_unique<CStatusProgress>(*statusBar());
     connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnStatusTimer(); });
     StatusTimer(true);
-    RestoreLayout();
+    ApplyToolBarSwitches();
 
     m_commands->StartIdleUpdates(250);
     connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
@@ -169,23 +198,79 @@ void CMainFrame::CreateMenus() {
     setMenuBar(m_menuBar);
 }
 
-void CMainFrame::CreateToolBars() {
+void CMainFrame::CreateToolBars(const CViewToolBars::Flags& which) {
+    CViewToolBars::Flags made{};
     for (const ToolBarDef& def : ToolBarDefs()) {
+        if (!which[def.bar] || m_toolBars[def.bar])
+            continue;
         auto* bar = new QToolBar(ToQString(fw::LoadString(def.caption)), this);
         bar->setObjectName(def.objectName);
         bar->setIconSize(QSize(20, 20));
         bar->toggleViewAction()->setVisible(false);
         fw::qt::FillToolBar(*bar, *m_commands, def.bar);
-        m_toolBars[size_t(def.bar)] = bar;
+        m_toolBars[def.bar] = bar;
+        made[def.bar] = true;
     }
-    // Views first at the top, each next bar to the right of the one before; the view-bound
-    // analysis bars at the left edge.
-    for (Bar bar : {CViewToolBars::kViews, CViewToolBars::kStandard, CViewToolBars::kMonitor,
-                    CViewToolBars::kLaser1D, CViewToolBars::kImpExp})
-        addToolBar(Qt::TopToolBarArea, m_toolBars[bar]);
-    for (Bar bar :
-         {CViewToolBars::kGraph, CViewToolBars::kGraphEM, CViewToolBars::kTable, CViewToolBars::kReport})
-        addToolBar(Qt::LeftToolBarArea, m_toolBars[bar]);
+    if (std::none_of(made.begin(), made.end(), [](bool m) { return m; }))
+        return;
+    CViewToolBars::Flags shown{};
+    for (size_t b = 0; b < shown.size(); ++b)
+        shown[b] = m_toolBars[b] && !made[b] && !m_toolBars[b]->isHidden();
+    for (const DockingEdge& edge : kDockingOrder)
+        for (Bar bar : edge.bars)
+            if (made[bar]) {
+                // Hidden before it is docked: a bar added to a shown window would show itself.
+                m_toolBars[bar]->hide();
+                DockToolBar(bar);
+            }
+    if (!m_savedLayout.isEmpty()) {
+        // The bars made earlier keep the places the saved layout gave them, those made now get
+        // theirs; what is shown stays as it was.
+        restoreState(m_savedLayout, kLayoutVersion);
+        for (size_t b = 0; b < shown.size(); ++b)
+            if (m_toolBars[b])
+                m_toolBars[b]->setVisible(shown[b]);
+    }
+}
+
+void CMainFrame::DockToolBar(Bar bar) {
+    for (const DockingEdge& edge : kDockingOrder) {
+        const auto at = std::find(edge.bars.begin(), edge.bars.end(), bar);
+        if (at == edge.bars.end())
+            continue;
+        // Before the next bar of its edge that is docked already, else at the end of the edge.
+        const auto next = std::find_if(at + 1, edge.bars.end(), [this](Bar b) { return m_docked[b]; });
+        if (next != edge.bars.end())
+            insertToolBar(m_toolBars[*next], m_toolBars[bar]);
+        else
+            addToolBar(edge.area, m_toolBars[bar]);
+        m_docked[bar] = true;
+        return;
+    }
+}
+
+QToolBar* CMainFrame::ToolBar(Bar bar) {
+    CompleteToolBars();
+    return m_toolBars[size_t(bar)];
+}
+
+void CMainFrame::CompleteToolBars() {
+    CViewToolBars::Flags all;
+    all.fill(true);
+    CreateToolBars(all);
+}
+
+bool CMainFrame::IsToolBarShown(Bar bar) const {
+    return m_toolBars[size_t(bar)] && m_toolBars[size_t(bar)]->isVisible();
+}
+
+void CMainFrame::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The bars the first view hides come once the window is on the screen.
+    if (m_staged && !event->spontaneous()) {
+        m_staged = false;
+        fw::qt::AfterFirstPaint(*this, [this] { CompleteToolBars(); });
+    }
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -210,19 +295,12 @@ void CMainFrame::CreateStatusBar() {
     m_panes[0]->setText(ToQString(CStatusReports::Ready()));
 }
 
-void CMainFrame::RestoreLayout() {
-    fw::SettingsStore* store = fw::Context().settings;
-    if (store)
-        if (auto state = store->FindBlob(kLayoutSection, kLayoutValue))
-            restoreState(QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size())),
-                         kLayoutVersion);
-    // The switches decide what is shown, whatever the saved layout says.
-    m_toolBars[CViewToolBars::kViews]->setVisible(m_switches[CViewToolBars::kViews] != 0);
-    m_toolBars[CViewToolBars::kStandard]->setVisible(m_switches[CViewToolBars::kStandard] != 0);
-    m_toolBars[CViewToolBars::kImpExp]->setVisible(m_switches[CViewToolBars::kImpExp] != 0);
-    for (int b = CViewToolBars::kMonitor; b < CViewToolBars::kCount; ++b)
-        m_toolBars[size_t(b)]->setVisible(m_switches[size_t(b)] != 0 &&
-                                          CViewToolBars::ViewOfBar(Bar(b)) == m_currentViewId);
+void CMainFrame::ApplyToolBarSwitches() {
+    // The switches and the view decide what is shown, whatever the saved layout says.
+    const auto shown = CViewToolBars::ShownFor(m_currentViewId, m_switches);
+    for (int b = 0; b < CViewToolBars::kCount; ++b)
+        if (m_toolBars[size_t(b)])
+            m_toolBars[size_t(b)]->setVisible(shown && (*shown)[size_t(b)]);
 }
 
 // ---- views ----
@@ -234,13 +312,28 @@ void CMainFrame::RegisterView(unsigned viewId, ViewFactory factory) {
     // The view of the current command has just become available: show it in place of the empty area.
     if (QWidget* view = m_viewFactories[viewId](m_document)) {
         m_view = view;
-        m_central->addWidget(view);
-        if (auto* docView = dynamic_cast<CDocumentView*>(view)) {
-            m_document.AddView(docView);
-            docView->OnUpdate(nullptr, 0);
-        }
-        m_central->setCurrentWidget(view);
+        ShowView(view);
+        m_commands->UpdateAll();
     }
+}
+
+void CMainFrame::ShowView(QWidget* view) {
+    m_central->addWidget(view);
+    if (auto* docView = dynamic_cast<CDocumentView*>(view)) {
+        m_document.AddView(docView);
+        docView->OnUpdate(nullptr, 0);
+    }
+    m_central->setCurrentWidget(view);
+    view->setFocus();
+}
+
+void CMainFrame::SetFirstView(unsigned viewId) {
+    const auto shown = CViewToolBars::ShownFor(viewId, m_switches);
+    if (m_view || !shown || viewId == m_currentViewId)
+        return;
+    m_currentViewId = viewId;
+    CreateToolBars(*shown);
+    ApplyToolBarSwitches();
 }
 
 void CMainFrame::OnChooseView(unsigned viewId) {
@@ -273,13 +366,7 @@ void CMainFrame::OnChooseView(unsigned viewId) {
         old->deleteLater();
     }
     if (view) {
-        m_central->addWidget(view);
-        if (auto* docView = dynamic_cast<CDocumentView*>(view)) {
-            m_document.AddView(docView);
-            docView->OnUpdate(nullptr, 0);
-        }
-        m_central->setCurrentWidget(view);
-        view->setFocus();
+        ShowView(view);
     } else {
         m_central->setCurrentWidget(m_emptyArea);
     }
@@ -290,6 +377,7 @@ void CMainFrame::ShowToolBarsForView(unsigned viewId) {
     const auto shown = CViewToolBars::ShownFor(viewId, m_switches);
     if (!shown)
         return;
+    CompleteToolBars();
     for (size_t b = 0; b < shown->size(); ++b)
         m_toolBars[b]->setVisible((*shown)[b]);
 }
@@ -432,6 +520,8 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     if (fw::SettingsStore* store = fw::Context().settings) {
+        // Every bar's place is saved, also of those a staged start has not made yet.
+        CompleteToolBars();
         const QByteArray state = saveState(kLayoutVersion);
         store->SetBlob(
             kLayoutSection, kLayoutValue,

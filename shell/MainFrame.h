@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandIds.h"
 #include "framework/core/MessageSink.h"
 #include "framework/qt/CommandRouter.h"
 #include "framework/qt/FrameClient.h"
@@ -8,6 +9,7 @@
 #include "shell/StatusProgress.h"
 #include "shell/ViewToolBars.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -45,9 +47,19 @@ public:
     // The windows that receive forwarded messages besides the view.
     enum Receiver { kWizard6dPage, kWizard1dPage, kAxisMeasDialog, kReceiverCount };
 
+    // How the frame starts: the view it opens with, and whether its first picture is staged: then
+    // it is built with the menus, the status bar and the toolbars of that view, and the other
+    // toolbars are made once the window has been painted, each in the place it would have had.
+    struct StartUp {
+        unsigned firstView = cmd::kViewLaser6D;
+        bool staged = false;
+    };
+
     // app is asked last for commands (the application object); settings and document outlive the frame.
     CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment,
                fw::qt::CommandTarget* app = nullptr);
+    CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* equipment, fw::qt::CommandTarget* app,
+               StartUp start);
     ~CMainFrame() override;
 
     // The frame's message sink: every worker, driver and dialog addresses it.
@@ -89,11 +101,17 @@ public:
     int IsCollectingData() const { return m_runs.Collecting() ? 1 : 0; }
     bool ViewsEnabled() const { return m_runs.ViewsEnabled(); }
 
+    // The view the frame opens with, in place of the one it was made for; only until a view has
+    // been made.
+    void SetFirstView(unsigned viewId);
     // The view switch; does nothing for the view already shown.
     void OnChooseView(unsigned viewId);
     unsigned CurrentViewId() const { return m_currentViewId; }
     QWidget* CurrentView() const { return m_view; }
-    QToolBar* ToolBar(CViewToolBars::Bar bar) const { return m_toolBars[size_t(bar)]; }
+    // The toolbar, made now with the others when a staged start has not made it yet.
+    QToolBar* ToolBar(CViewToolBars::Bar bar);
+    // Makes the toolbars a staged start left for after the first picture; nothing once all are made.
+    void CompleteToolBars();
     int ToolBarSwitch(CViewToolBars::Bar bar) const { return m_switches[size_t(bar)]; }
     // Writes the nine toolbar switches back into the settings (the destructor does it too).
     void StoreToolBarSwitches();
@@ -111,17 +129,26 @@ public:
     static std::vector<std::string> BrowseCommand(const std::string& folder);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
     void UpdateTitle();
-    void CreateToolBars();
+    // Makes the toolbars of which not made yet, docks each in its place and puts them where the saved
+    // layout has them; a toolbar made now stays hidden, the others keep their state.
+    void CreateToolBars(const CViewToolBars::Flags& which);
+    void DockToolBar(CViewToolBars::Bar bar);
+    // Shown or hidden by the switches and the current view.
+    void ApplyToolBarSwitches();
+    // False for a toolbar not made yet.
+    bool IsToolBarShown(CViewToolBars::Bar bar) const;
     void CreateStatusBar();
     void CreateMenus();
-    void RestoreLayout();
     void ShowToolBarsForView(unsigned viewId);
+    // Puts the view in the document area with the focus and its first update.
+    void ShowView(QWidget* view);
     void UseDataCollectionMenu(bool on);
     void ToggleToolBar(CViewToolBars::Bar bar);
     void OnFileBrowse();
@@ -162,6 +189,10 @@ private:
     QWidget* m_emptyArea = nullptr;
 
     std::array<QToolBar*, CViewToolBars::kCount> m_toolBars{};
+    std::array<bool, CViewToolBars::kCount> m_docked{};
+    // The toolbar layout the last session saved; empty when none was.
+    QByteArray m_savedLayout;
+    bool m_staged = false;
     std::array<QLabel*, 5> m_panes{};
     QMenuBar* m_menuBar = nullptr;
     std::vector<QMenu*> m_mainMenus;

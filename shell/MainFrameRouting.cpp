@@ -271,7 +271,7 @@ bool CMainFrame::OnUpdateCommand(fw::qt::CommandUi& ui) {
         if (CViewToolBars::ToggleCommand(Bar(b)) == id) {
             const unsigned view = CViewToolBars::ViewOfBar(Bar(b));
             ui.Enable(view == 0 || view == m_currentViewId);
-            ui.SetCheck(m_toolBars[size_t(b)]->isVisible());
+            ui.SetCheck(IsToolBarShown(Bar(b)));
             return true;
         }
     switch (id) {
@@ -344,11 +344,11 @@ bool CMainFrame::OnCommand(unsigned id) {
 void CMainFrame::ToggleToolBar(Bar bar) {
     int& on = m_switches[size_t(bar)];
     on = on ? 0 : 1;
-    m_toolBars[size_t(bar)]->setVisible(on != 0);
+    ToolBar(bar)->setVisible(on != 0);
     if (bar == CViewToolBars::kMonitor) {
         // The monitor's companion bar comes along.
         m_switches[CViewToolBars::kLaser1D] = 1;
-        m_toolBars[CViewToolBars::kLaser1D]->setVisible(true);
+        ToolBar(CViewToolBars::kLaser1D)->setVisible(true);
     }
 }
 

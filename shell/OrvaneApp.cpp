@@ -121,10 +121,13 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     m_appData.LoadRegistry(m_settings);
     m_recentFiles.Load(m_settings);
 
-    m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this);
-    RegisterGraphViews(*m_frame, *this);
-    RegisterDocumentViews(*m_frame, *this);
-    RegisterDataCollViews(*m_frame, *this);
+    // The first picture comes in stages, and a document named on the command line opens in the
+    // measured-data graph: the view the program opens with is chosen before any view is made.
+    CMainFrame::StartUp start;
+    start.staged = true;
+    if (line.error.empty() && !line.document.empty())
+        start.firstView = cmd::kViewGraph;
+    m_frame = std::make_unique<CMainFrame>(m_appData, m_document, m_equipment.get(), this, start);
     m_fileChooser.SetParent(m_frame.get());
     m_frame->SetAppTitle(DocString(0));
     m_docDialogs = std::make_unique<CDocumentDialogsQt>(m_frame.get());
@@ -137,8 +140,6 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         std::make_unique<CDocumentCommandTarget>(m_document, *m_docDialogs, m_fileChooser, m_frame.get());
     m_frame->SetDocumentCommands(m_docCommands.get());
     fw::Context().mainWindow = &m_frame->Sink();
-    RegisterLaser1DView(*m_frame, m_equipment.get());
-    RegisterLaser6DView(*m_frame, m_equipment.get());
     // The calibration wizards: started by the document's command, their data pages receive the
     // frame's run messages and the document's updates.
     m_wizards = std::make_unique<CCalWizardLauncher>(m_document, m_equipment.get(), m_frame.get());
@@ -180,7 +181,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         if (line.print) {
             // The view an opened document shows prints it; without one there is nothing to print.
             if (opened)
-                m_frame->OnChooseView(cmd::kViewGraph);
+                RegisterViews(cmd::kViewGraph);
             if (opened && !m_frame->Commands().Execute(cmd::kFilePrint)) {
                 DoMessageBox("Orvane has no view that prints this document.", fw::MB_ICONSTOP, 0);
                 m_exitCode = 1;
@@ -192,8 +193,7 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     }
     if (!opened)
         m_document.OnNewDocument();
-    if (opened)
-        m_frame->OnChooseView(cmd::kViewGraph);
+    RegisterViews(opened ? cmd::kViewGraph : cmd::kViewLaser6D);
 
     // Before the devices reconnect: the USB lasers, the bridge and the map converters are
     // components, and a cleaned build tree must not leave their entries pointing nowhere.
@@ -211,6 +211,16 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         m_splash.ShowSplashScreen(m_frame.get());
     });
     return true;
+}
+
+void COrvaneApp::RegisterViews(unsigned firstView) {
+    m_frame->SetFirstView(firstView);
+    // The frame makes the first view as its maker is registered.
+    RegisterGraphViews(*m_frame, *this);
+    RegisterDocumentViews(*m_frame, *this);
+    RegisterDataCollViews(*m_frame, *this);
+    RegisterLaser1DView(*m_frame, m_equipment.get());
+    RegisterLaser6DView(*m_frame, m_equipment.get());
 }
 
 int COrvaneApp::ExitInstance() {

@@ -108,6 +108,8 @@ public:
     intptr_t OnFrameMessage(const fw::Message& message) override;
 
 private:
+    // Registers every view with the frame, which opens with firstView.
+    void RegisterViews(unsigned firstView);
     void OnFileOpen();
     void OnFilePrintSetup();
     void UpdateRecentFileMenu();

@@ -5,6 +5,7 @@
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/Messages.h"
+#include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/QtText.h"
 #include "instruments/Laser6D.h"
 #include "runs/Align6dRequest.h"
@@ -13,6 +14,9 @@
 #include "widgets/ColorStatic.h"
 #include "widgets/SensorCtrl.h"
 #include "widgets/WndCmmComm.h"
+
+#include <QPointer>
+#include <QWindow>
 
 using fw::qt::ToQString;
 using P = CLaser6DPresenter;
@@ -36,9 +40,8 @@ COrvaneViewLaser6D::COrvaneViewLaser6D(COrvaneDoc& document, CEquipmentMgr* equi
     CreateControls();
     StartTimers({P::kCaptureIntervalMs, P::kLogIntervalMs},
                 [this](int timer) { m_presenter.OnTimer(timer); });
-    // The initial update.
+    // The initial update; the gauges get theirs when they are made.
     ShowSystemInfo();
-    m_presenter.SetupGauges();
     m_presenter.SetInfoArea(P::kInfoSystem);
 }
 
@@ -47,7 +50,11 @@ COrvaneViewLaser6D::~COrvaneViewLaser6D() = default;
 void COrvaneViewLaser6D::CreateControls() {
     CreateInfoAndEnvironment({std::begin(kEnvLabels), std::end(kEnvLabels)});
     CreateCommWindow();
+}
 
+void COrvaneViewLaser6D::CreateGauges() {
+    if (m_gauges[0])
+        return;
     for (int g = 0; g < P::kGaugeCount; ++g) {
         CSensorCtrl* gauge = CreateGauge(P::Gauge(g).controlId);
         connect(gauge, &CSensorCtrl::Notify, this, [this, g](int, int notification, CSensorCtrl*) {
@@ -58,13 +65,36 @@ void COrvaneViewLaser6D::CreateControls() {
         });
         m_gauges[size_t(g)] = gauge;
     }
+    PlaceGauges(size());
+    m_presenter.SetupGauges();
+    ShowGauges();
+}
+
+CSensorCtrl* COrvaneViewLaser6D::GaugeCtrl(int gauge) {
+    CreateGauges();
+    return m_gauges[size_t(gauge)];
+}
+
+void COrvaneViewLaser6D::PlaceGauges(const QSize& s) {
+    for (int g = 0; g < P::kGaugeCount; ++g)
+        m_gauges[size_t(g)]->setGeometry(PlaceInPercent(s, kGaugeBoxes[g]));
+}
+
+void COrvaneViewLaser6D::ShowGauges() {
+    const bool levels = m_presenter.Mode() == P::kInfoLevelSensors;
+    for (int g = 0; g < P::kGaugeCount; ++g)
+        m_gauges[size_t(g)]->setVisible(levels || (g != P::kMeasAngle && g != P::kRefAngle));
+    if (levels) {
+        m_gauges[P::kMeasAngle]->raise();
+        m_gauges[P::kRefAngle]->raise();
+    }
 }
 
 CAlignWiz6d* COrvaneViewLaser6D::Wizard() {
     if (!m_wizard) {
         m_wizard = new CAlignWiz6d(m_equipment, m_document, m_wizardSink, this);
         // Where and as it would have been made with the view: under the gauges, in the info area.
-        m_wizard->stackUnder(m_gauges[0]);
+        m_wizard->stackUnder(GaugeCtrl(0));
         m_wizard->setGeometry(PlaceInPercent(size(), kInfoArea));
         m_wizard->setVisible(m_presenter.Mode() == P::kInfoAlignment);
     }
@@ -89,8 +119,8 @@ void COrvaneViewLaser6D::resizeEvent(QResizeEvent*) {
         m_wizard->setGeometry(PlaceInPercent(s, kInfoArea));
     m_comm->setGeometry(PlaceInPercent(s, kInfoArea));
     PlaceEnvironment(s);
-    for (int g = 0; g < P::kGaugeCount; ++g)
-        m_gauges[size_t(g)]->setGeometry(PlaceInPercent(s, kGaugeBoxes[g]));
+    if (m_gauges[0])
+        PlaceGauges(s);
     InfoAreaChanged();
 }
 
@@ -98,6 +128,18 @@ void COrvaneViewLaser6D::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // Activation writes the system information again.
     ShowSystemInfo();
+    if (m_gauges[0] || m_gaugesAwaited)
+        return;
+    const QWindow* shown = window()->windowHandle();
+    if (shown && shown->isExposed()) {
+        CreateGauges();
+    } else {
+        m_gaugesAwaited = true;
+        fw::qt::AfterFirstPaint(*window(), [view = QPointer<COrvaneViewLaser6D>(this)] {
+            if (view)
+                view->CreateGauges();
+        });
+    }
 }
 
 void COrvaneViewLaser6D::paintEvent(QPaintEvent* event) {
@@ -113,20 +155,20 @@ void COrvaneViewLaser6D::paintEvent(QPaintEvent* event) {
 // ---- display ----
 
 void COrvaneViewLaser6D::SetupGauge(int gauge, const Gauge& setup) {
-    ApplyGaugeSetup(m_gauges[size_t(gauge)], setup);
+    ApplyGaugeSetup(GaugeCtrl(gauge), setup);
 }
 
 void COrvaneViewLaser6D::SetGaugeTitle(int gauge, const std::string& title, const std::string& unit) {
-    m_gauges[size_t(gauge)]->SetTitle(title, unit);
+    GaugeCtrl(gauge)->SetTitle(title, unit);
 }
 void COrvaneViewLaser6D::SetIntensity(int gauge, int percent) {
-    m_gauges[size_t(gauge)]->SetIntensity(percent);
+    GaugeCtrl(gauge)->SetIntensity(percent);
 }
 void COrvaneViewLaser6D::SetReading(int gauge, double value, bool valid) {
-    m_gauges[size_t(gauge)]->SetReading(value, valid);
+    GaugeCtrl(gauge)->SetReading(value, valid);
 }
 void COrvaneViewLaser6D::SetErrorText(int gauge, const std::string& text) {
-    m_gauges[size_t(gauge)]->SetErrorText(text);
+    GaugeCtrl(gauge)->SetErrorText(text);
 }
 
 void COrvaneViewLaser6D::SetEnvironment(const std::array<std::string, 6>& texts) {
@@ -149,12 +191,8 @@ void COrvaneViewLaser6D::InfoAreaChanged() {
         m_info[0]->setText("Level Alignment:");
     for (int i : {1, 2, 3})
         m_info[size_t(i)]->setVisible(system);
-    m_gauges[P::kMeasAngle]->setVisible(levels);
-    m_gauges[P::kRefAngle]->setVisible(levels);
-    if (levels) {
-        m_gauges[P::kMeasAngle]->raise();
-        m_gauges[P::kRefAngle]->raise();
-    }
+    if (m_gauges[0])
+        ShowGauges();
     if (mode == P::kInfoAlignment)
         Wizard()->show();
     else if (m_wizard)

@@ -24,7 +24,8 @@ public:
     bool OnCommand(unsigned id) override;
 
     CLaser6DPresenter& Presenter() { return m_presenter; }
-    CSensorCtrl* GaugeCtrl(int gauge) const { return m_gauges[size_t(gauge)]; }
+    // The gauge, with the others made now when they have not been yet.
+    CSensorCtrl* GaugeCtrl(int gauge);
     // Made when first needed: the program starts on this view, and the wizard shows only when an
     // alignment runs.
     CAlignWiz6d* Wizard();
@@ -49,6 +50,12 @@ protected:
 
 private:
     void CreateControls();
+    // The gauges come with the view, or, when the view is shown in a window not yet painted (the
+    // program's start), after that window's first picture: their fonts would hold it up.
+    void CreateGauges();
+    void PlaceGauges(const QSize& size);
+    // The level gauges belong to the level area, the others always show.
+    void ShowGauges();
     void ShowSystemInfo();
 
     fw::MessageSink* m_frame;
@@ -57,4 +64,5 @@ private:
 
     std::array<CSensorCtrl*, CLaser6DPresenter::kGaugeCount> m_gauges{};
     CAlignWiz6d* m_wizard = nullptr;
+    bool m_gaugesAwaited = false;
 };

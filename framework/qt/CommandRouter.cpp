@@ -1,6 +1,7 @@
 #include "framework/qt/CommandRouter.h"
 
 #include "framework/qt/FileIcon.h"
+#include "framework/qt/PictureSheets.h"
 #include "framework/qt/QtText.h"
 
 #include <QAction>
@@ -22,14 +23,15 @@ QString MenuText(const char* text) {
 } // namespace
 
 CommandRouter::CommandRouter(const std::vector<CommandDef>& table, Chain chain, QObject* parent)
-    : QObject(parent), m_chain(std::move(chain)), m_table(table) {
+    : QObject(parent), m_chain(std::move(chain)), m_table(table),
+      m_pictures(std::make_shared<PictureSheets>()) {
     for (const CommandDef& def : m_table) {
         m_rows[def.id] = size_t(&def - m_table.data());
         auto* action = new QAction(MenuText(def.text), this);
         if (*def.shortcut)
             action->setShortcut(QKeySequence(ToQString(def.shortcut)));
         if (*def.icon)
-            action->setIcon(FileIcon(ToQString(def.icon)));
+            action->setIcon(FileIcon(ToQString(def.icon), m_pictures));
         if (*def.tip)
             action->setToolTip(ToQString(def.tip));
         if (*def.prompt)

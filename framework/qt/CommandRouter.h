@@ -8,12 +8,15 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QAction;
 class QMenu;
 
 namespace fw::qt {
+
+class PictureSheets;
 
 // The program's commands as QActions, one per command id, made from one table. Enable and check
 // states come from the update handlers of the targets in the order the chain gives (child
@@ -54,6 +57,8 @@ private:
     std::map<unsigned, size_t> m_rows;
     std::map<unsigned, QAction*> m_actions;
     QTimer m_idle;
+    // The pictures of the commands' icons drawn ahead, read a sheet at a time.
+    std::shared_ptr<PictureSheets> m_pictures;
 };
 
 } // namespace fw::qt

@@ -1,6 +1,9 @@
 #include "framework/qt/FileIcon.h"
 
+#include "framework/qt/PictureSheets.h"
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
@@ -20,7 +23,8 @@ namespace {
 // was drawn for ahead.
 class FileIconEngine : public QIconEngine {
 public:
-    explicit FileIconEngine(QString fileName) : m_fileName(std::move(fileName)) {}
+    FileIconEngine(QString fileName, std::shared_ptr<PictureSheets> sheets)
+        : m_fileName(std::move(fileName)), m_sheets(std::move(sheets)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
         const bool plain = !painter->device() || painter->device()->devicePixelRatio() == 1.0;
@@ -59,7 +63,8 @@ public:
         Icon().addFile(fileName, size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return Icon().availableSizes(mode, state);
+        const QList<QSize> ready = m_onlyTheFile ? ReadySizes() : QList<QSize>();
+        return ready.isEmpty() ? Icon().availableSizes(mode, state) : ready;
     }
     // Asked of every icon a menu or a toolbar lays out: a file that is there is taken as an icon.
     bool isNull() override { return m_icon ? m_icon->isNull() : !QFile::exists(m_fileName); }
@@ -79,14 +84,30 @@ private:
             return nullptr;
         auto [it, added] = m_ready.try_emplace({size.width(), size.height()});
         if (added) {
+            if (m_sheets)
+                it->second = m_sheets->Find(m_fileName, size);
             const QString name = ReadyPictureName(m_fileName, size);
-            if (QFile::exists(name))
+            if (it->second.isNull() && QFile::exists(name))
                 it->second.load(name);
         }
         return it->second.isNull() ? nullptr : &it->second;
     }
+    // The sizes of the pictures drawn ahead one to a file, in the folders named after their size.
+    QList<QSize> ReadySizes() const {
+        const QFileInfo file(m_fileName);
+        QList<QSize> sizes;
+        for (const QString& folder : QDir(file.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QStringList wh = folder.split('x');
+            bool w = false, h = false;
+            const QSize size = wh.size() == 2 ? QSize(wh[0].toInt(&w), wh[1].toInt(&h)) : QSize();
+            if (w && h && QFile::exists(ReadyPictureName(m_fileName, size)))
+                sizes.push_back(size);
+        }
+        return sizes;
+    }
 
     QString m_fileName;
+    std::shared_ptr<PictureSheets> m_sheets;
     std::optional<QIcon> m_icon;
     std::map<std::pair<int, int>, QPixmap> m_ready;
     bool m_onlyTheFile = true;
@@ -103,8 +124,8 @@ QString ReadyPictureName(const QString& fileName, QSize size) {
         .arg(file.completeBaseName());
 }
 
-QIcon FileIcon(const QString& fileName) {
-    return QIcon(new FileIconEngine(fileName));
+QIcon FileIcon(const QString& fileName, std::shared_ptr<PictureSheets> sheets) {
+    return QIcon(new FileIconEngine(fileName, std::move(sheets)));
 }
 
 } // namespace fw::qt

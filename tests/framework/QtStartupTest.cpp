@@ -2,6 +2,7 @@
 // when first drawn, and the font list and image readers loaded beside the user-interface thread.
 #include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/FileIcon.h"
+#include "framework/qt/PictureSheets.h"
 #include "framework/qt/StartupWarmUp.h"
 #include "tests/common/PumpUntil.h"
 
@@ -20,7 +21,11 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,6 +155,89 @@ TEST(FileIcon, APictureDrawnAheadStandsInAtItsSizeInEveryMode) {
     marked.addPixmap(blue, QIcon::Normal, QIcon::On);
     EXPECT_EQ(marked.pixmap(QSize(20, 20), QIcon::Normal, QIcon::On).toImage().pixelColor(10, 5),
               QColor(Qt::blue));
+}
+
+QString WriteSquare(const QTemporaryDir& dir, const QString& name, const char* colour) {
+    const QString path = dir.filePath(name + ".svg");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="20">)"
+                          R"(<circle cx="10" cy="10" r="7" fill=")") +
+               colour + R"("/></svg>)");
+    return path;
+}
+
+// A sheet of pictures at 20 x 20 as the build draws it: the drawings side by side, their names in
+// order in the index; a name may stand for a picture other than its drawing's.
+bool WriteSheet(const QTemporaryDir& dir, const std::vector<std::pair<QString, QPixmap>>& pictures) {
+    QImage sheet(20 * int(pictures.size()), 20, QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    QByteArray index;
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        painter.drawPixmap(20 * int(i), 0, pictures[i].second);
+        index += pictures[i].first.toUtf8() + '\n';
+    }
+    painter.end();
+    QFile file(fw::qt::PictureSheets::IndexName(dir.path(), QSize(20, 20)));
+    return sheet.save(fw::qt::PictureSheets::SheetName(dir.path(), QSize(20, 20))) &&
+           file.open(QIODevice::WriteOnly) && file.write(index) == index.size();
+}
+
+// The icons that share a sheet show its pictures at its size in every mode, as their drawings
+// would, and read it once for all of them; other sizes and drawings not on it draw themselves.
+TEST(FileIcon, PicturesOfASheetStandInForTheirDrawings) {
+    QTemporaryDir dir;
+    const QString red = WriteSquare(dir, "red", "#d02020");
+    const QString green = WriteSquare(dir, "green", "#20a040");
+    const QString blue = WriteSquare(dir, "blue", "#2040d0");
+    ASSERT_TRUE(WriteSheet(dir, {{"red", QIcon(red).pixmap(QSize(20, 20), 1.0)},
+                                 {"green", QIcon(green).pixmap(QSize(20, 20), 1.0)}}));
+    auto sheets = std::make_shared<fw::qt::PictureSheets>();
+    for (const QString& path : {red, green, blue}) {
+        const QIcon direct(path);
+        const QIcon lazy = fw::qt::FileIcon(path, sheets);
+        for (QIcon::Mode mode : kModes) {
+            EXPECT_EQ(lazy.pixmap(QSize(20, 20), mode).toImage(),
+                      direct.pixmap(QSize(20, 20), mode).toImage())
+                << path.toStdString() << " " << mode;
+            EXPECT_EQ(Drawn(lazy, mode), Drawn(direct, mode)) << path.toStdString() << " " << mode;
+        }
+        EXPECT_EQ(lazy.pixmap(QSize(32, 32)).toImage(), direct.pixmap(QSize(32, 32)).toImage());
+    }
+
+    // What shows is the sheet's picture, read with the first icon that asked for one.
+    QPixmap white(20, 20);
+    white.fill(Qt::white);
+    ASSERT_TRUE(WriteSheet(dir, {{"red", white}, {"green", white}}));
+    auto fresh = std::make_shared<fw::qt::PictureSheets>();
+    const QIcon first = fw::qt::FileIcon(red, fresh);
+    EXPECT_EQ(first.pixmap(QSize(20, 20)).toImage().pixelColor(10, 10), QColor(Qt::white));
+    ASSERT_TRUE(QFile::remove(fw::qt::PictureSheets::SheetName(dir.path(), QSize(20, 20))));
+    EXPECT_EQ(fw::qt::FileIcon(green, fresh).pixmap(QSize(20, 20)).toImage().pixelColor(10, 10),
+              QColor(Qt::white));
+}
+
+// Pictures drawn ahead one to a file at several sizes are the sizes the icon offers, each the
+// drawing as drawn at that size; a drawing without them offers what its file does.
+TEST(FileIcon, PicturesDrawnAheadAtSeveralSizesAreTheSizesOffered) {
+    QTemporaryDir dir;
+    const QString path = WriteDrawing(dir);
+    const QIcon direct(path);
+    EXPECT_EQ(fw::qt::FileIcon(path).availableSizes(), direct.availableSizes());
+    for (int size : {16, 32, 48}) {
+        const QString ready = fw::qt::ReadyPictureName(path, QSize(size, size));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(ready).path()));
+        ASSERT_TRUE(direct.pixmap(QSize(size, size), 1.0).save(ready));
+    }
+    const QIcon lazy = fw::qt::FileIcon(path);
+    QList<QSize> offered = lazy.availableSizes();
+    std::sort(offered.begin(), offered.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    EXPECT_EQ(offered, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
+    for (QSize size : offered)
+        EXPECT_EQ(lazy.pixmap(size).toImage(), direct.pixmap(size).toImage()) << size.width();
 }
 
 TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {

@@ -3,6 +3,8 @@
 #include "tests/shell/FrameFixture.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -297,6 +299,27 @@ TEST_F(FrameMenus, EachToolbarHasItsButtonsAndSeparatorsInOrder) {
     }
     EXPECT_EQ(bars, kToolBars);
     EXPECT_EQ(buttons, kButtons);
+}
+
+// Every command's icon at the toolbars' size is its own drawing as drawn there, greyed, highlighted
+// and checked alike: the pictures drawn ahead for the toolbars are each in its place.
+TEST_F(FrameMenus, EachIconAtTheToolbarSizeShowsItsOwnDrawing) {
+    const QSize size = Frame().ToolBar(CViewToolBars::kStandard)->iconSize();
+    int icons = 0;
+    for (unsigned id : Frame().Commands().Ids()) {
+        const fw::qt::CommandDef* def = Frame().Commands().Def(id);
+        if (!*def->icon)
+            continue;
+        ++icons;
+        const QIcon shown = Frame().Commands().Action(id)->icon();
+        const QIcon drawing(QString::fromLatin1(def->icon));
+        for (QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled, QIcon::Active})
+            for (QIcon::State state : {QIcon::Off, QIcon::On})
+                EXPECT_EQ(shown.pixmap(size, mode, state).toImage(),
+                          drawing.pixmap(size, mode, state).toImage())
+                    << def->icon << " " << mode << " " << state;
+    }
+    EXPECT_GT(icons, 0);
 }
 
 // Every shortcut works from the window whatever menu or toolbar shows the command, and none is

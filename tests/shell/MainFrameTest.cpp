@@ -30,7 +30,9 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <sys/stat.h>
@@ -535,6 +537,112 @@ TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {
     DestroyFrame();
     Frame().show();
     EXPECT_EQ(Frame().toolBarArea(Frame().ToolBar(CViewToolBars::kStandard)), Qt::BottomToolBarArea);
+}
+
+// What the operator sees of one toolbar: whether it shows, its edge, its place when shown and its
+// buttons.
+struct BarPicture {
+    std::string name;
+    bool shown = false;
+    Qt::ToolBarArea area = Qt::NoToolBarArea;
+    QRect place;
+    std::vector<std::string> buttons;
+    bool operator==(const BarPicture&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const BarPicture& b) {
+    out << b.name << (b.shown ? " shown" : " hidden") << " area " << int(b.area) << " at " << b.place.x()
+        << "," << b.place.y() << " " << b.place.width() << "x" << b.place.height() << ":";
+    for (const std::string& button : b.buttons)
+        out << " " << button;
+    return out;
+}
+
+// The frame's toolbars in the order of their switches, read without making any.
+std::vector<BarPicture> BarPictures(CMainFrame& frame) {
+    std::vector<BarPicture> bars;
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+        BarPicture b{bar->objectName().toStdString(),
+                     bar->isVisible(),
+                     frame.toolBarArea(bar),
+                     bar->isVisible() ? bar->geometry() : QRect(),
+                     {}};
+        for (QAction* action : bar->actions())
+            b.buttons.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        bars.push_back(b);
+    }
+    std::sort(bars.begin(), bars.end(),
+              [](const BarPicture& a, const BarPicture& b) { return a.name < b.name; });
+    return bars;
+}
+
+bool Painted(QWidget& window) {
+    return window.windowHandle() && window.windowHandle()->isExposed();
+}
+
+// A staged start shows the toolbars of its first view first and, once the window has been painted,
+// has every toolbar in the place, state and with the buttons a frame built whole has, in every view;
+// also with a layout saved by the last session and when the first view changes before any view is
+// made.
+TEST_F(MainFrame, AStagedStartEndsWithTheToolbarsOfAWholeOne) {
+    const struct {
+        const char* what;
+        unsigned madeFor;   // the first view the frame is made for
+        unsigned firstView; // the view it opens with
+        bool savedLayout;
+    } cases[] = {
+        {"6-D monitor", cmd::kViewLaser6D, cmd::kViewLaser6D, false},
+        {"measured-data graph", cmd::kViewGraph, cmd::kViewGraph, false},
+        {"graph, document failed to open", cmd::kViewGraph, cmd::kViewLaser6D, false},
+        {"6-D monitor, saved layout", cmd::kViewLaser6D, cmd::kViewLaser6D, true},
+        {"graph, saved layout", cmd::kViewGraph, cmd::kViewGraph, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings.RemoveSection("MainBarState");
+        if (c.savedLayout) {
+            // The last session moved the Standard bar to the bottom and the Graph bar to the top.
+            CMainFrame last(appData, doc, equipment);
+            last.show();
+            last.addToolBar(Qt::BottomToolBarArea, last.ToolBar(CViewToolBars::kStandard));
+            last.addToolBar(Qt::TopToolBarArea, last.ToolBar(CViewToolBars::kGraph));
+            ASSERT_TRUE(last.close());
+        }
+        const auto open = [&](bool staged) {
+            auto frame = std::make_unique<CMainFrame>(appData, doc, equipment, nullptr,
+                                                      CMainFrame::StartUp{c.madeFor, staged});
+            frame->SetFirstView(c.firstView);
+            frame->setGeometry(0, 0, 1000, 700);
+            return frame;
+        };
+        auto whole = open(false);
+        whole->show();
+        ASSERT_TRUE(PumpUntil([&] { return Painted(*whole); }));
+
+        auto staged = open(true);
+        std::set<std::string> made;
+        for (QToolBar* bar : staged->findChildren<QToolBar*>())
+            made.insert(bar->objectName().toStdString());
+        EXPECT_LT(made.size(), size_t(CViewToolBars::kCount)) << "the first picture waits for no hidden bar";
+        for (const BarPicture& bar : BarPictures(*whole)) {
+            if (bar.shown) {
+                EXPECT_TRUE(made.count(bar.name)) << bar.name << " is in the first picture";
+            }
+        }
+        staged->show();
+        ASSERT_TRUE(PumpUntil([&] {
+            return staged->findChildren<QToolBar*>().size() == CViewToolBars::kCount;
+        })) << "the other bars follow the first picture";
+        EXPECT_EQ(staged->CurrentViewId(), c.firstView);
+        EXPECT_EQ(BarPictures(*staged), BarPictures(*whole));
+        for (unsigned view : {cmd::kViewLaser1D, cmd::kViewGraphErrorMap, cmd::kViewTable, cmd::kViewReport,
+                              cmd::kViewGraph, cmd::kViewLaser6D}) {
+            whole->OnChooseView(view);
+            staged->OnChooseView(view);
+            QApplication::processEvents();
+            EXPECT_EQ(BarPictures(*staged), BarPictures(*whole)) << "in view " << view;
+        }
+    }
 }
 
 TEST_F(MainFrame, ARunShowsItsStepsInTheStatusBarProgressUntilItEnds) {

@@ -17,6 +17,8 @@
 #include "shell/RecentFileList.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/FrameFixture.h"
+#include "views/OrvaneViewGraph.h"
+#include "views/OrvaneViewLaser6D.h"
 #include "widgets/DlgMessageBox.h"
 
 #include <QAction>
@@ -26,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolBar>
 
 #include <cstdlib>
 #include <dirent.h>
@@ -192,6 +195,23 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
     EXPECT_EQ(COrvaneApp::DocString(7), "");
     EXPECT_THAT(COrvaneApp::ParseCommandLine({"--frobnicate"}).error, testing::HasSubstr("--frobnicate"));
     EXPECT_FALSE(COrvaneApp::ParseCommandLine({"--print"}).error.empty());
+}
+
+// The graph a document on the command line opens in is the first view made: the start-up monitor
+// is never built only to be dropped. It has the focus a switch to it gives.
+TEST_F(OrvaneApp, ACommandLineDocumentMakesNoMonitorBeforeItsGraph) {
+    const std::string demo = m_folder + "/Demo.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({demo}));
+    CMainFrame& frame = *app.MainFrame();
+    for (QWidget* w : frame.findChildren<QWidget*>())
+        EXPECT_EQ(dynamic_cast<COrvaneViewLaser6D*>(w), nullptr);
+    ASSERT_NE(dynamic_cast<COrvaneViewGraph*>(frame.CurrentView()), nullptr);
+    EXPECT_EQ(frame.focusWidget(), frame.CurrentView());
+    EXPECT_TRUE(frame.ToolBar(CViewToolBars::kGraph)->isVisibleTo(&frame));
+    EXPECT_FALSE(frame.ToolBar(CViewToolBars::kMonitor)->isVisibleTo(&frame));
 }
 
 TEST_F(OrvaneApp, ControllerCommandsFollowTheConfiguredControllerAndTheDocument) {

@@ -1,4 +1,4 @@
-#include "ShownThenExit.h"
+#include "AnsweredThenExit.h"
 
 #include <QMainWindow>
 
@@ -6,5 +6,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QMainWindow window;
     window.showMaximized();
-    return ExitWhenShown(window);
+    return ExitWhenAnswering(window);
 }

@@ -1,4 +1,4 @@
-#include "ShownThenExit.h"
+#include "AnsweredThenExit.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     // Laid out before it is shown, as a window's layout settles before it reaches the screen.
     window.layout()->activate();
     window.showMaximized();
-    return ExitWhenShown(window);
+    return ExitWhenAnswering(window);
 }

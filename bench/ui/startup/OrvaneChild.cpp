@@ -1,4 +1,4 @@
-#include "ShownThenExit.h"
+#include "AnsweredThenExit.h"
 
 #include "framework/core/EventLog.h"
 #include "framework/qt/GuardedApplication.h"
@@ -6,15 +6,22 @@
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
 
-// Orvane's own start: the same objects and steps as the program's main.
+#include <string>
+#include <vector>
+
+// Orvane's own start: the same objects and steps as the program's main, with the document the
+// command line names.
 int main(int argc, char** argv) {
     fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
     fw::qt::QtSettingsStore settings;
     fw::NullEventLog eventLog;
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
     COrvaneApp app(settings, eventLog);
-    if (!app.InitInstance({}))
+    if (!app.InitInstance(args))
         return 1;
-    return ExitWhenShown(*app.MainFrame());
+    return ExitWhenAnswering(*app.MainFrame());
 }

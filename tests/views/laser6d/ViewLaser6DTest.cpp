@@ -6,6 +6,7 @@
 #include "runs/Align6dRequest.h"
 #include "runs/ui/AlignWiz6d.h"
 #include "tests/common/Laser6DFixture.h"
+#include "tests/common/PumpUntil.h"
 #include "views/OrvaneViewLaser6D.h"
 #include "widgets/ColorStatic.h"
 #include "widgets/SensorCtrl.h"
@@ -14,10 +15,13 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using laser6d_test::At;
 using P = CLaser6DPresenter;
@@ -87,6 +91,45 @@ TEST_F(ViewLaser6D, TheGaugesAndTimersOfTheMonitor) {
     view.hide();
     view.show();
     EXPECT_EQ(view.InfoLabel(), "Level Alignment:");
+}
+
+// What the operator sees of the gauges: per gauge its title, place and whether it shows.
+std::vector<std::string> GaugePictures(COrvaneViewLaser6D& view) {
+    std::vector<std::string> gauges;
+    for (int g = 0; g < P::kGaugeCount; ++g) {
+        CSensorCtrl* gauge = view.GaugeCtrl(g);
+        const QRect r = gauge->geometry();
+        gauges.push_back(gauge->Model().Title() + (gauge->isVisible() ? " shown at " : " hidden at ") +
+                         std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                         std::to_string(r.width()) + "x" + std::to_string(r.height()));
+    }
+    return gauges;
+}
+
+// Shown in a window that is still to be painted, as at the program's start, the monitor leaves its
+// gauges (and their fonts) out of the first picture and has them right after it; shown in a window on
+// the screen, it comes with them. Either way they end as the gauges of the monitor made above.
+TEST_F(ViewLaser6D, AMonitorInAWindowNotYetPaintedMakesItsGaugesAfterTheFirstPicture) {
+    const std::vector<std::string> expected = GaugePictures(view);
+    for (bool windowPainted : {false, true}) {
+        SCOPED_TRACE(windowPainted ? "window on the screen" : "window still to be painted");
+        QWidget window;
+        window.resize(view.size());
+        if (windowPainted) {
+            window.show();
+            ASSERT_TRUE(testing_support::PumpUntil([&] { return window.windowHandle()->isExposed(); }));
+        }
+        auto* monitor = new COrvaneViewLaser6D(document, equipment.get(), &frame, &window);
+        monitor->resize(view.size());
+        monitor->show();
+        window.show();
+        const bool madeWithTheView = !window.findChildren<CSensorCtrl*>().isEmpty();
+        EXPECT_EQ(madeWithTheView, windowPainted);
+        ASSERT_TRUE(
+            testing_support::PumpUntil([&] { return window.findChildren<CSensorCtrl*>().size() == 8; }));
+        EXPECT_TRUE(window.windowHandle()->isExposed());
+        EXPECT_EQ(GaugePictures(*monitor), expected);
+    }
 }
 
 TEST_F(ViewLaser6D, DriftCommandsFollowTheLaser) {
