@@ -2,7 +2,20 @@
 
 #include <algorithm>
 
+const CStepSeries& CStepList::Series(int type) const {
+    if (!m_series || m_series->type != type) {
+        auto series = std::make_shared<CStepSeries>();
+        series->type = type;
+        series->points.reserve(size());
+        for (const CStepData& step : *this)
+            series->points.push_back({step.GetNominal(), step.GetData(type)});
+        m_series = std::move(series);
+    }
+    return *m_series;
+}
+
 void CStepList::push_front(const CStepData& step) {
+    m_series.reset();
     if (m_head == 0) {
         // As much room again before the steps as they take, so a run built at its head copies
         // each step a few times in all.
@@ -18,6 +31,7 @@ void CStepList::push_front(const CStepData& step) {
 }
 
 void CStepList::insert(size_t i, const CStepData& step) {
+    m_series.reset();
     if (i == 0) {
         push_front(step);
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/StepData.h"
+#include "document/StepSeries.h"
 #include "framework/core/BlockArena.h"
 #include "framework/core/LargeBlocks.h"
 
@@ -14,7 +15,9 @@
 
 // The steps of one run and direction in order, in one block. A return run grows at its head (its
 // steps arrive from the far end), an outward run at its tail: both are cheap, as a block with
-// free room before its first step and after its last one.
+// free room before its first step and after its last one. The list keeps the series of one data
+// type last asked of it until its steps may change (any access that could change them); a copy
+// of the list shares it.
 class CStepList {
 public:
     using value_type = CStepData;
@@ -26,30 +29,43 @@ public:
     // copy of it takes the usual memory.
     explicit CStepList(fw::BlockArena* arena) : m_store(Allocator(arena)) {}
     // A copy holds the steps only, not the free room.
-    CStepList(const CStepList& other) : m_store(other.begin(), other.end()) {}
+    CStepList(const CStepList& other) : m_store(other.begin(), other.end()), m_series(other.m_series) {}
     CStepList& operator=(const CStepList& other) {
         if (this != &other) {
             m_store.assign(other.begin(), other.end());
             m_head = 0;
+            m_series = other.m_series;
         }
         return *this;
     }
     CStepList(CStepList&& other) noexcept
-        : m_store(std::move(other.m_store)), m_head(std::exchange(other.m_head, 0)) {}
+        : m_store(std::move(other.m_store)), m_head(std::exchange(other.m_head, 0)),
+          m_series(std::move(other.m_series)) {}
     CStepList& operator=(CStepList&& other) noexcept {
         m_store = std::move(other.m_store);
         m_head = std::exchange(other.m_head, 0);
+        m_series = std::move(other.m_series);
         return *this;
     }
 
     size_t size() const { return m_store.size() - m_head; }
     bool empty() const { return size() == 0; }
-    iterator begin() { return m_store.data() + m_head; }
-    iterator end() { return m_store.data() + m_store.size(); }
+    // A step reached through these may change: the series kept is let go.
+    iterator begin() {
+        m_series.reset();
+        return m_store.data() + m_head;
+    }
+    iterator end() {
+        m_series.reset();
+        return m_store.data() + m_store.size();
+    }
     const_iterator begin() const { return m_store.data() + m_head; }
     const_iterator end() const { return m_store.data() + m_store.size(); }
     CStepData& operator[](size_t i) { return begin()[i]; }
     const CStepData& operator[](size_t i) const { return begin()[i]; }
+    // Each step's nominal position and value of the data type (0..5, as CStepData::GetData), made
+    // on the first call for that type; valid until the list changes or is asked for another type.
+    const CStepSeries& Series(int type) const;
     const CStepData& front() const { return *begin(); }
     const CStepData& back() const { return end()[-1]; }
 
@@ -58,6 +74,7 @@ public:
     // A new step at the tail, as a reader fills them one after the other within the room it
     // reserved: the block ahead is asked for early, as a large document is read faster so.
     CStepData& AppendNew() {
+        m_series.reset();
         static const CStepData kNew;
         CStepData& step = m_store.emplace_back(kNew); // a copy is cheaper than zeroing in place
         __builtin_prefetch(
@@ -66,23 +83,32 @@ public:
     }
     // A step made at the tail of the data of its short form in an archive, within the room reserved.
     CStepData& AppendArchived(const uint8_t* archived, const uint8_t* archivedWeather) {
+        m_series.reset();
         CStepData& step = m_store.emplace_back(archived, archivedWeather);
         __builtin_prefetch(
             reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
         return step;
     }
-    void push_back(const CStepData& step) { m_store.push_back(step); }
-    void pop_back() { m_store.pop_back(); }
+    void push_back(const CStepData& step) {
+        m_series.reset();
+        m_store.push_back(step);
+    }
+    void pop_back() {
+        m_series.reset();
+        m_store.pop_back();
+    }
     void push_front(const CStepData& step);
     // Before step i (size() for the tail).
     void insert(size_t i, const CStepData& step);
     void clear() {
+        m_series.reset();
         m_store.clear();
         m_head = 0;
     }
     void swap(CStepList& other) noexcept {
         m_store.swap(other.m_store);
         std::swap(m_head, other.m_head);
+        m_series.swap(other.m_series);
     }
 
 private:
@@ -121,4 +147,6 @@ private:
     };
     std::vector<CStepData, Allocator> m_store; // free room, then the steps
     size_t m_head = 0;                         // the first step's place in m_store
+    // Never changed once made, so copies of the list share it.
+    mutable std::shared_ptr<const CStepSeries> m_series;
 };

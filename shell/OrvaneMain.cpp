@@ -1,4 +1,5 @@
 #include "framework/core/EventLog.h"
+#include "framework/core/HeapSettings.h"
 #include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/OrvaneApp.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
         return *status;
     }
 
+    // Before any document is read: the memory of one document serves the next.
+    fw::HeapSettings::KeepFreedMemory();
     fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");

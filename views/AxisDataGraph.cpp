@@ -60,11 +60,9 @@ void LimitsOf(const CAxisData& axis, int type, double& min, double& max) {
         if (!Used(axis, run, type))
             continue;
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
-            for (const CStepData& step : axis.GetSteps(run, dir)) {
-                const double v = step.GetData(type);
-                if (HasValue(v))
-                    limits.Add(v);
-            }
+            for (const CStepSeries::Point& step : axis.GetSteps(run, dir).Series(type).points)
+                if (HasValue(step.value))
+                    limits.Add(step.value);
     }
     WidenedLimits(limits, min, max);
 }

@@ -18,6 +18,38 @@ void CPolylineReducer::Flush() {
     m_count = 0;
 }
 
+void CPolylineReducer::AddAll(const GraphPoint* points, size_t n) {
+    size_t i = 0;
+    while (i < n) {
+        if (m_count == 0 || points[i].x != m_first.x) {
+            Add(points[i++]); // a new column
+            continue;
+        }
+        const int x = m_first.x;
+        GraphPoint low = m_low;
+        GraphPoint high = m_high;
+        size_t lowAt = m_lowAt;
+        size_t highAt = m_highAt;
+        size_t count = m_count;
+        for (; i < n && points[i].x == x; ++i) {
+            const GraphPoint p = points[i];
+            const bool lower = p.y < low.y || (m_backward && p.y == low.y);
+            const bool higher = p.y > high.y || (m_backward && p.y == high.y);
+            low = lower ? p : low;
+            lowAt = lower ? count : lowAt;
+            high = higher ? p : high;
+            highAt = higher ? count : highAt;
+            ++count;
+        }
+        m_low = low;
+        m_high = high;
+        m_lowAt = lowAt;
+        m_highAt = highAt;
+        m_last = points[i - 1];
+        m_count = count;
+    }
+}
+
 std::vector<GraphPoint> CPolylineReducer::Reduce(const std::vector<GraphPoint>& points) {
     std::vector<GraphPoint> out;
     out.reserve(std::min(points.size(), size_t(4096)));

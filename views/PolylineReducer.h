@@ -42,6 +42,9 @@ public:
         m_last = p;
         ++m_count;
     }
+    // The points in their order, as Add takes them one by one; a column's points are compared in
+    // registers rather than in the reducer's fields.
+    void AddAll(const GraphPoint* points, size_t n);
     // Writes out the last column; later points start a new one.
     void Finish() { Flush(); }
 

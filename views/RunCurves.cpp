@@ -25,6 +25,24 @@ public:
         m_reducer.Add(p);
         return true;
     }
+    // The points of the next steps that have one, as Offer takes them one by one; how many it
+    // took, fewer than n once the curve has ended.
+    size_t OfferAll(const GraphPoint* points, size_t n) {
+        size_t taken = 0;
+        if (n > 0 && !m_started) {
+            m_started = true;
+            taken = 1;
+        }
+        // Each later point is a join the run's completed steps must allow.
+        const size_t allowed = m_joined < m_completed ? size_t(m_completed - m_joined) : 0;
+        const size_t joins = std::min(n - taken, allowed);
+        m_joined += uint32_t(joins);
+        taken += joins;
+        if (taken < n)
+            ++m_joined; // the join refused
+        m_reducer.AddAll(points, taken);
+        return taken;
+    }
     void Finish() { m_reducer.Finish(); }
 
 private:
@@ -59,12 +77,13 @@ void AddRunCurve(const CAxisData::StepList& steps, bool reverse, int type, doubl
                  const CGraphLayout::PixelMap& map, GraphCurve& curve, uint32_t& joined) {
     StepMapper mapper(map);
     CurveWalk walk(curve, CPolylineReducer::Walk::kForward, completed, joined);
-    const size_t n = steps.size();
+    const std::vector<CStepSeries::Point>& points = steps.Series(type).points;
+    const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
-        const CStepData& step = steps[reverse ? n - 1 - i : i];
-        const double v = step.GetData(type);
+        const CStepSeries::Point& step = points[reverse ? n - 1 - i : i];
         GraphPoint p;
-        if (CRunCurves::HasValue(v) && mapper.ToPixel(step.GetNominal(), v * factor, p) && !walk.Offer(p))
+        if (CRunCurves::HasValue(step.value) && mapper.ToPixel(step.nominal, step.value * factor, p) &&
+            !walk.Offer(p))
             break;
     }
     walk.Finish();
@@ -138,9 +157,9 @@ struct AverageSink {
 void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLayout::PixelMap& map,
                   const std::vector<CurveWalk*>& walks, std::vector<uint32_t>& returnPoints,
                   const AverageSink& average, CRunCurves::Limits* limits) {
-    // Each list as the walk reads it, its steps at hand.
+    // Each list as the walk reads it, its positions and values at hand.
     struct Lane {
-        const CStepData* steps = nullptr;
+        const CStepSeries::Point* steps = nullptr;
         CurveWalk* walk = nullptr;
         uint32_t* offered = nullptr; // a return run's count; null for an outward run
     };
@@ -148,40 +167,79 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
     lanes.reserve(used.runs.size() * 2);
     for (size_t i = 0; i < used.runs.size(); ++i)
         for (int d = 0; d < 2; ++d)
-            lanes.push_back({used.runs[i].lists[d]->begin(), walks[2 * i + size_t(d)],
+            lanes.push_back({used.runs[i].lists[d]->Series(kind).points.data(), walks[2 * i + size_t(d)],
                              d == 1 ? &returnPoints[i] : nullptr});
-    StepMapper mapper(map);
+    // The steps go in blocks: the pixels of a block are worked out first, a lane at a time in a
+    // loop of its own, so the divisions of the mapping overlap instead of waiting on the curves.
+    constexpr size_t kBlock = 256;
+    std::vector<double> pixels(lanes.size() * 2 * kBlock);
+    double mean[kBlock];
+    double meanX[kBlock];
+    double meanY[kBlock];
+    GraphPoint points[kBlock];
     CRunCurves::Limits found;
-    const CStepData* positions = used.runs.front().lists[0]->begin();
-    const bool anyAverage = average.thinned || average.whole;
-    for (size_t k = 0; k < used.count; ++k) {
-        double sum = 0.0;
-        int values = 0;
-        for (Lane& lane : lanes) {
-            const CStepData& step = lane.steps[k];
-            const double v = step.GetData(kind);
-            if (!CRunCurves::HasValue(v))
+    const CStepSeries::Point* positions = lanes.front().steps;
+    for (size_t first = 0; first < used.count; first += kBlock) {
+        const size_t n = std::min(kBlock, used.count - first);
+        for (size_t l = 0; l < lanes.size(); ++l) {
+            if (!lanes[l].walk)
                 continue;
-            sum += v;
-            ++values;
-            found.Add(v);
-            GraphPoint p;
-            if (!lane.walk || !mapper.ToPixel(step.GetNominal(), v * factor, p))
-                continue;
-            if (!lane.walk->Offer(p))
-                lane.walk = nullptr; // an outward run that has ended
-            else if (lane.offered)
-                ++*lane.offered;
+            const CStepSeries::Point* steps = lanes[l].steps + first;
+            double* x = &pixels[2 * l * kBlock];
+            double* y = x + kBlock;
+            for (size_t i = 0; i < n; ++i) {
+                x[i] = map.X(steps[i].nominal);
+                y[i] = map.Y(steps[i].value * factor);
+            }
         }
-        if (!anyAverage)
-            continue;
-        const double nominal = positions[k].GetNominal();
-        const double value = values ? sum / values : kNoValue;
-        GraphPoint p;
-        if (average.whole)
-            average.whole->emplace_back(nominal, value);
-        else if (CRunCurves::HasValue(value) && mapper.ToPixel(nominal, value * factor, p))
-            average.thinned->Add(p);
+        // The mean and the limits step by step, the lanes in their order as the sums need it.
+        for (size_t i = 0; i < n; ++i) {
+            double sum = 0.0;
+            int values = 0;
+            for (const Lane& lane : lanes) {
+                const double v = lane.steps[first + i].value;
+                if (!CRunCurves::HasValue(v))
+                    continue;
+                sum += v;
+                ++values;
+                found.Add(v);
+            }
+            mean[i] = values ? sum / values : kNoValue;
+        }
+        // Then each curve its block of points in one go.
+        for (size_t l = 0; l < lanes.size(); ++l) {
+            Lane& lane = lanes[l];
+            if (!lane.walk)
+                continue;
+            const CStepSeries::Point* steps = lane.steps + first;
+            const double* x = &pixels[2 * l * kBlock];
+            const double* y = x + kBlock;
+            size_t drawn = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (CRunCurves::HasValue(steps[i].value) &&
+                    CGraphLayout::PixelMap::Point(x[i], y[i], points[drawn]))
+                    ++drawn;
+            const size_t taken = lane.walk->OfferAll(points, drawn);
+            if (taken < drawn)
+                lane.walk = nullptr; // an outward run that has ended
+            if (lane.offered)
+                *lane.offered += uint32_t(taken);
+        }
+        if (average.whole) {
+            for (size_t i = 0; i < n; ++i)
+                average.whole->emplace_back(positions[first + i].nominal, mean[i]);
+        } else if (average.thinned) {
+            for (size_t i = 0; i < n; ++i) {
+                meanX[i] = map.X(positions[first + i].nominal);
+                meanY[i] = map.Y(mean[i] * factor);
+            }
+            size_t drawn = 0;
+            for (size_t i = 0; i < n; ++i)
+                if (CRunCurves::HasValue(mean[i]) &&
+                    CGraphLayout::PixelMap::Point(meanX[i], meanY[i], points[drawn]))
+                    ++drawn;
+            average.thinned->AddAll(points, drawn);
+        }
     }
     if (limits)
         *limits = found;

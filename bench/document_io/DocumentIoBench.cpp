@@ -8,6 +8,7 @@
 
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/HeapSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -184,6 +185,8 @@ int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does at its start.
+    fw::HeapSettings::KeepFreedMemory();
     const char* tmp = getenv("TMPDIR");
     g_folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvane-bench-XXXXXX";
     if (!mkdtemp(g_folder.data())) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <new>
 
 namespace fw {
@@ -11,15 +12,16 @@ namespace fw {
 namespace {
 
 constexpr size_t kLargePage = size_t(2) << 20;
-// A piece holds a document of common size whole; a larger list gets a piece of its own size.
-constexpr size_t kPieceBytes = size_t(32) << 20;
+// A piece holds a document of common size whole; a larger list gets a piece of its own size. With
+// its alignment a piece stays below the largest block the heap can be told to keep (HeapSettings).
+constexpr size_t kPieceBytes = size_t(16) << 20;
 constexpr size_t kAlignment = 64;
 
 } // namespace
 
 BlockArena::~BlockArena() {
     for (const Piece& piece : m_pieces)
-        munmap(piece.base, piece.size);
+        std::free(piece.taken);
 }
 
 size_t BlockArena::Rounded(size_t bytes) {
@@ -43,20 +45,18 @@ void* BlockArena::Allocate(size_t bytes) {
     if (m_current == m_pieces.size()) {
         Piece piece;
         piece.size = std::max(kPieceBytes, (size + kLargePage - 1) / kLargePage * kLargePage);
-        // One large page more than asked for, so the piece can start on a large page's boundary.
-        const size_t mapped = piece.size + kLargePage;
-        void* at = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (at == MAP_FAILED)
+        // From the heap, which a program that keeps its freed memory (HeapSettings) hands to the
+        // next document without fresh pages; one large page more than asked for, so the piece can
+        // start on a large page's boundary.
+        m_pieces.reserve(m_pieces.size() + 1);
+        void* taken = std::malloc(piece.size + kLargePage);
+        if (!taken)
             throw std::bad_alloc();
-        char* begin = static_cast<char*>(at);
-        char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(begin) + kLargePage - 1) &
+        char* aligned = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(taken) + kLargePage - 1) &
                                                 ~uintptr_t(kLargePage - 1));
-        if (aligned > begin)
-            munmap(begin, size_t(aligned - begin));
-        if (aligned + piece.size < begin + mapped)
-            munmap(aligned + piece.size, size_t(begin + mapped - (aligned + piece.size)));
         // Only a hint: without large pages the piece works all the same.
         madvise(aligned, piece.size, MADV_HUGEPAGE);
+        piece.taken = taken;
         piece.base = aligned;
         m_pieces.push_back(piece);
     }

@@ -6,8 +6,8 @@
 
 namespace fw {
 
-// Memory for the long lists of one owner (the step lists of a document), taken from the system in
-// large pieces that it may back with large pages. Fresh memory costs a page fault for every page
+// Memory for the long lists of one owner (the step lists of a document), taken from the heap in
+// large pieces that the system may back with large pages. Fresh memory costs a page fault for every page
 // touched, and on some systems each costs more than reading the page: a document read into an
 // arena takes its memory in a few large pieces, and once the owner has let go of all its lists
 // (the document emptied before the next is read) the arena hands the same memory out again. A
@@ -31,7 +31,8 @@ public:
 
 private:
     struct Piece {
-        char* base = nullptr;
+        void* taken = nullptr; // what the heap gave
+        char* base = nullptr;  // its first large page
         size_t size = 0;
         size_t used = 0;
     };

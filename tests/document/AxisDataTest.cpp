@@ -612,3 +612,75 @@ TEST(AxisData, TheStepCheckRefusesLinesNoRunCanMake) {
             EXPECT_EQ(told.rfind(c.says, 0), 0u) << told;
     }
 }
+
+namespace {
+
+// A list's series as the steps give it at this moment.
+std::vector<std::pair<double, double>> StepValues(const CAxisData::StepList& steps, int type) {
+    std::vector<std::pair<double, double>> v;
+    for (const CStepData& s : steps)
+        v.emplace_back(s.GetNominal(), s.GetData(type));
+    return v;
+}
+
+std::vector<std::pair<double, double>> SeriesValues(const CAxisData::StepList& steps, int type) {
+    std::vector<std::pair<double, double>> v;
+    for (const CStepSeries::Point& p : steps.Series(type).points)
+        v.emplace_back(p.nominal, p.value);
+    return v;
+}
+
+// Every way the steps of a record change, on a record whose series was taken and on a copy that
+// shares it: the series then follows the steps, the copy's and the original's each their own.
+TEST(AxisData, TheSeriesOfAListFollowsEveryChangeOfItsSteps) {
+    struct Case {
+        const char* what;
+        std::function<void(CAxisData&)> change;
+    };
+    const Case cases[] = {
+        {"a step replaced",
+         [](CAxisData& a) {
+             a.SetAt(0, a.FindIndex(0, 1, RUN_OUTWARD), XStep(5, 9e-3), RUN_OUTWARD, 0, 0, 0);
+         }},
+        {"a step appended", [](CAxisData& a) { a.AddTail(0, XStep(30, 4e-3), RUN_OUTWARD, DTB_LINEAR); }},
+        {"a step prepended", [](CAxisData& a) { a.AddHead(0, XStep(-10, 4e-3), RUN_OUTWARD, DTB_LINEAR); }},
+        {"a step inserted",
+         [](CAxisData& a) {
+             a.InsertBefore(0, a.FindIndex(0, 1, RUN_OUTWARD), XStep(7, 6e-3), RUN_OUTWARD);
+         }},
+        {"a kind reset", [](CAxisData& a) { a.ResetAll(0, DTB_LINEAR); }},
+        {"a kind deleted", [](CAxisData& a) { a.DeleteData(0, DT_LINEAR); }},
+        {"the run removed", [](CAxisData& a) { a.RemoveAll(0); }},
+        {"the run deleted", [](CAxisData& a) { a.DeleteRun(0); }},
+        {"another record assigned",
+         [](CAxisData& a) {
+             a = AxisWithRun(0, {7e-3, 8e-3}, {1e-3});
+         }},
+    };
+    for (const Case& c : cases) {
+        CAxisData original = AxisWithRun(0, {1e-3, 2e-3, 3e-3}, {4e-3, 5e-3, 6e-3});
+        const CAxisData& shown = original;
+        ASSERT_EQ(SeriesValues(shown.GetSteps(0, RUN_OUTWARD), DT_LINEAR).size(), 3u) << c.what;
+        CAxisData copy = original;
+        c.change(copy);
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const CAxisData& changed = copy;
+            EXPECT_EQ(SeriesValues(changed.GetSteps(0, dir), DT_LINEAR),
+                      StepValues(changed.GetSteps(0, dir), DT_LINEAR))
+                << c.what << ", the copy, direction " << dir;
+            EXPECT_EQ(SeriesValues(shown.GetSteps(0, dir), DT_LINEAR),
+                      StepValues(shown.GetSteps(0, dir), DT_LINEAR))
+                << c.what << ", the original, direction " << dir;
+        }
+        c.change(original);
+        EXPECT_EQ(SeriesValues(shown.GetSteps(0, RUN_OUTWARD), DT_LINEAR),
+                  StepValues(shown.GetSteps(0, RUN_OUTWARD), DT_LINEAR))
+            << c.what << ", the original changed";
+        // Another kind asked of a list gives that kind's values.
+        EXPECT_EQ(SeriesValues(shown.GetSteps(0, RUN_RETURN), DT_PITCH),
+                  StepValues(shown.GetSteps(0, RUN_RETURN), DT_PITCH))
+            << c.what;
+    }
+}
+
+} // namespace
