@@ -243,6 +243,9 @@ TEST(FileIcon, PicturesDrawnAheadAtSeveralSizesAreTheSizesOffered) {
 TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     QFont font("DejaVu Sans");
     font.setPixelSize(17);
+    // A family this system lacks, looked up by the warm-up while this thread asks for it too.
+    QFont standIn("Orvane Missing Sans");
+    standIn.setPointSize(20);
     QImage picture(3, 2, QImage::Format_ARGB32);
     picture.fill(QColor(10, 200, 30));
     QByteArray png;
@@ -250,14 +253,18 @@ TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
     int during = 0;
+    int standInDuring = 0;
     QImage read;
     {
-        const fw::qt::StartupWarmUp warmUp;
+        const fw::qt::StartupWarmUp warmUp({standIn.family()});
         during = QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm");
+        standInDuring = QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm");
         read = QImage::fromData(png, "PNG");
     }
     EXPECT_GT(during, 0);
     EXPECT_EQ(during, QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm"));
+    EXPECT_GT(standInDuring, 0);
+    EXPECT_EQ(standInDuring, QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm"));
     EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), picture);
 }
 
