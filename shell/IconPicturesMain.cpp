@@ -8,7 +8,6 @@
 #include "framework/qt/PictureSheets.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QIcon>
@@ -35,7 +34,7 @@ bool WriteSheet(const QString& folder, int size, int count, char** drawings) {
     const QSize each(size, size);
     QImage sheet(size * count, size, QImage::Format_ARGB32_Premultiplied);
     sheet.fill(Qt::transparent);
-    QByteArray index;
+    QStringList names;
     QPainter painter(&sheet);
     for (int i = 0; i < count; ++i) {
         const QFileInfo drawing(QString::fromLocal8Bit(drawings[i]));
@@ -45,18 +44,11 @@ bool WriteSheet(const QString& folder, int size, int count, char** drawings) {
         // Copied, not blended: the sheet holds each picture exactly as its icon draws it.
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         painter.drawPixmap(i * size, 0, picture);
-        index += drawing.completeBaseName().toUtf8() + '\n';
+        names << drawing.completeBaseName();
     }
     painter.end();
-    const QString sheetName = fw::qt::PictureSheets::SheetName(folder, each);
-    const QString indexName = fw::qt::PictureSheets::IndexName(folder, each);
-    // Stored without compression: the program reads it at every start, and inflating costs more
-    // than the few kilobytes saved.
-    if (!QDir().mkpath(folder) || !sheet.save(sheetName, "PNG", 100))
-        return Fail("write", sheetName);
-    QFile file(indexName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(index) != index.size())
-        return Fail("write", indexName);
+    if (!QDir().mkpath(folder) || !fw::qt::PictureSheets::Write(sheet, names, folder, each))
+        return Fail("write", fw::qt::PictureSheets::SheetName(folder, each));
     return true;
 }
 

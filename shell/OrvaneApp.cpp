@@ -33,6 +33,7 @@
 #include "shell/MainFrame.h"
 #include "shell/ShippedComponents.h"
 #include "shell/StatusReports.h"
+#include "views/LaserMonitorView.h"
 #include "widgets/AboutDlg.h"
 #include "widgets/DlgMessageBox.h"
 
@@ -80,9 +81,9 @@ std::string COrvaneApp::DocString(int field) {
 }
 
 COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
-    : m_settings(settings), m_prompt(m_box), m_document(ErrorMapModels()),
-      m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                   QPageLayout::Millimeter) {
+    : m_settings(settings), m_warmUp(CLaserMonitorView::FontFamilies()), m_prompt(m_box),
+      m_document(ErrorMapModels()), m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                                 QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter) {
     fw::AppContext context;
     context.settings = &settings;
     context.eventLog = &eventLog;

@@ -105,10 +105,15 @@ int CLaserMonitorView::TimerInterval(int timer) const {
 
 // ---- layout ----
 
+QStringList CLaserMonitorView::FontFamilies() {
+    return {QStringLiteral("Calibri"), QStringLiteral("MS Sans Serif")};
+}
+
 void CLaserMonitorView::ResizeFonts(const QSize& s) {
-    m_largeFont = QFont("Calibri");
+    const QStringList families = FontFamilies();
+    m_largeFont = QFont(families[0]);
     m_largeFont.setPointSize(20);
-    m_smallFont = QFont("MS Sans Serif");
+    m_smallFont = QFont(families[1]);
     m_smallFont.setPointSize(11);
     // The fonts shrink with a small window rather than spill out of their fields.
     const int rowHeight = std::max(8, s.height() * 3 / 100);

@@ -7,6 +7,7 @@
 #include "widgets/Rgb.h"
 
 #include <QFont>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,6 +41,8 @@ public:
     int EnvironmentFieldCount() const { return int(m_envValues.size()); }
     QString StatusText() const;
     int TimerInterval(int timer) const;
+    // The families of the labels' fonts, so that they can be looked up before a monitor is shown.
+    static QStringList FontFamilies();
 
 protected:
     static constexpr Rgb kGrey{192, 192, 192};

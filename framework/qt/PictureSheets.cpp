@@ -4,10 +4,13 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include <array>
+#include <cstring>
+
 namespace fw::qt {
 
 QString PictureSheets::SheetName(const QString& folder, QSize size) {
-    return QStringLiteral("%1/%2x%3.png").arg(folder).arg(size.width()).arg(size.height());
+    return QStringLiteral("%1/%2x%3.pixels").arg(folder).arg(size.width()).arg(size.height());
 }
 
 QString PictureSheets::IndexName(const QString& folder, QSize size) {
@@ -28,8 +31,7 @@ const PictureSheets::Sheet& PictureSheets::Load(const QString& folder, QSize siz
     QFile index(IndexName(folder, size));
     if (!index.open(QIODevice::ReadOnly))
         return it->second;
-    // Read as an image: the sheet is wanted once, not kept in the pixmap cache beside its pictures.
-    const QPixmap sheet = QPixmap::fromImage(QImage(SheetName(folder, size)));
+    const QPixmap sheet = QPixmap::fromImage(Read(SheetName(folder, size)));
     int column = 0;
     while (!index.atEnd()) {
         const QString name = QString::fromUtf8(index.readLine()).trimmed();
@@ -40,6 +42,50 @@ const PictureSheets::Sheet& PictureSheets::Load(const QString& folder, QSize siz
             it->second[name] = sheet.copy(place);
     }
     return it->second;
+}
+
+namespace {
+
+// The sheet's width and height ahead of its pixels.
+using SheetHeader = std::array<quint32, 2>;
+constexpr QImage::Format kSheetFormat = QImage::Format_ARGB32_Premultiplied;
+
+} // namespace
+
+bool PictureSheets::Write(const QImage& sheet, const QStringList& names, const QString& folder, QSize size) {
+    const QImage pixels = sheet.convertToFormat(kSheetFormat);
+    const SheetHeader header{quint32(pixels.width()), quint32(pixels.height())};
+    QByteArray index;
+    for (const QString& name : names)
+        index += name.toUtf8() + '\n';
+    QFile file(SheetName(folder, size));
+    QFile indexFile(IndexName(folder, size));
+    const qint64 rowBytes = qint64(pixels.width()) * 4;
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(reinterpret_cast<const char*>(header.data()), sizeof(header)) != sizeof(header))
+        return false;
+    for (int y = 0; y < pixels.height(); ++y)
+        if (file.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), rowBytes) != rowBytes)
+            return false;
+    return indexFile.open(QIODevice::WriteOnly) && indexFile.write(index) == index.size();
+}
+
+QImage PictureSheets::Read(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    SheetHeader header{};
+    if (bytes.size() < qsizetype(sizeof(header)))
+        return {};
+    std::memcpy(header.data(), bytes.constData(), sizeof(header));
+    const qint64 rowBytes = qint64(header[0]) * 4;
+    if (header[0] == 0 || header[1] == 0 || header[0] > 1u << 16 || header[1] > 1u << 16 ||
+        bytes.size() != qsizetype(sizeof(header)) + rowBytes * header[1])
+        return {};
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + sizeof(header));
+    // Copied, so that the picture outlives the bytes it was read from.
+    return QImage(pixels, int(header[0]), int(header[1]), rowBytes, kSheetFormat).copy();
 }
 
 } // namespace fw::qt

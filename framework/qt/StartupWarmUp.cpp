@@ -8,15 +8,17 @@
 
 namespace fw::qt {
 
-StartupWarmUp::StartupWarmUp() {
+StartupWarmUp::StartupWarmUp(const QStringList& families) {
     if (!QGuiApplication::instance())
         return;
     // The font database is shared and guarded by Qt; the font's own engine stays with this thread,
     // but the list and the face's fallbacks it looks up are kept for every thread.
     const QFont font = QGuiApplication::font();
-    m_fonts = std::thread([font] {
+    m_fonts = std::thread([font, families] {
         QFontDatabase::families();
         QFontMetrics(font).height();
+        for (const QString& family : families)
+            QFontMetrics(QFont(family)).height();
     });
     // Writing and reading a picture asks every image plugin whether it handles the format, which
     // loads them; they stay loaded for the whole program.

@@ -175,15 +175,13 @@ bool WriteSheet(const QTemporaryDir& dir, const std::vector<std::pair<QString, Q
     sheet.fill(Qt::transparent);
     QPainter painter(&sheet);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    QByteArray index;
+    QStringList names;
     for (size_t i = 0; i < pictures.size(); ++i) {
         painter.drawPixmap(20 * int(i), 0, pictures[i].second);
-        index += pictures[i].first.toUtf8() + '\n';
+        names << pictures[i].first;
     }
     painter.end();
-    QFile file(fw::qt::PictureSheets::IndexName(dir.path(), QSize(20, 20)));
-    return sheet.save(fw::qt::PictureSheets::SheetName(dir.path(), QSize(20, 20))) &&
-           file.open(QIODevice::WriteOnly) && file.write(index) == index.size();
+    return fw::qt::PictureSheets::Write(sheet, names, dir.path(), QSize(20, 20));
 }
 
 // The icons that share a sheet show its pictures at its size in every mode, as their drawings
@@ -218,6 +216,13 @@ TEST(FileIcon, PicturesOfASheetStandInForTheirDrawings) {
     ASSERT_TRUE(QFile::remove(fw::qt::PictureSheets::SheetName(dir.path(), QSize(20, 20))));
     EXPECT_EQ(fw::qt::FileIcon(green, fresh).pixmap(QSize(20, 20)).toImage().pixelColor(10, 10),
               QColor(Qt::white));
+
+    // A sheet cut short holds no pictures: its icons draw themselves.
+    ASSERT_TRUE(WriteSheet(dir, {{"red", white}, {"green", white}}));
+    QFile cut(fw::qt::PictureSheets::SheetName(dir.path(), QSize(20, 20)));
+    ASSERT_TRUE(cut.resize(cut.size() - 4));
+    const QIcon shortSheet = fw::qt::FileIcon(red, std::make_shared<fw::qt::PictureSheets>());
+    EXPECT_EQ(shortSheet.pixmap(QSize(20, 20)).toImage(), QIcon(red).pixmap(QSize(20, 20)).toImage());
 }
 
 // Pictures drawn ahead one to a file at several sizes are the sizes the icon offers, each the
@@ -243,6 +248,9 @@ TEST(FileIcon, PicturesDrawnAheadAtSeveralSizesAreTheSizesOffered) {
 TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     QFont font("DejaVu Sans");
     font.setPixelSize(17);
+    // A family this system lacks, looked up by the warm-up while this thread asks for it too.
+    QFont standIn("Orvane Missing Sans");
+    standIn.setPointSize(20);
     QImage picture(3, 2, QImage::Format_ARGB32);
     picture.fill(QColor(10, 200, 30));
     QByteArray png;
@@ -250,14 +258,18 @@ TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
     int during = 0;
+    int standInDuring = 0;
     QImage read;
     {
-        const fw::qt::StartupWarmUp warmUp;
+        const fw::qt::StartupWarmUp warmUp({standIn.family()});
         during = QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm");
+        standInDuring = QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm");
         read = QImage::fromData(png, "PNG");
     }
     EXPECT_GT(during, 0);
     EXPECT_EQ(during, QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm"));
+    EXPECT_GT(standInDuring, 0);
+    EXPECT_EQ(standInDuring, QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm"));
     EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), picture);
 }
 
