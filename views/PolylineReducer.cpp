@@ -31,16 +31,8 @@ void CPolylineReducer::AddAll(const GraphPoint* points, size_t n) {
         size_t lowAt = m_lowAt;
         size_t highAt = m_highAt;
         size_t count = m_count;
-        for (; i < n && points[i].x == x; ++i) {
-            const GraphPoint p = points[i];
-            const bool lower = p.y < low.y || (m_backward && p.y == low.y);
-            const bool higher = p.y > high.y || (m_backward && p.y == high.y);
-            low = lower ? p : low;
-            lowAt = lower ? count : lowAt;
-            high = higher ? p : high;
-            highAt = higher ? count : highAt;
-            ++count;
-        }
+        for (; i < n && points[i].x == x; ++i, ++count)
+            Extend(points[i], m_backward, low, lowAt, high, highAt, count);
         m_low = low;
         m_high = high;
         m_lowAt = lowAt;

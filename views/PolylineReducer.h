@@ -32,13 +32,7 @@ public:
             m_count = 1;
             return;
         }
-        // The curve keeps the first of equal extremes in its own order: walked backward, the last.
-        const bool lower = p.y < m_low.y || (m_backward && p.y == m_low.y);
-        const bool higher = p.y > m_high.y || (m_backward && p.y == m_high.y);
-        m_low = lower ? p : m_low;
-        m_lowAt = lower ? m_count : m_lowAt;
-        m_high = higher ? p : m_high;
-        m_highAt = higher ? m_count : m_highAt;
+        Extend(p, m_backward, m_low, m_lowAt, m_high, m_highAt, m_count);
         m_last = p;
         ++m_count;
     }
@@ -54,6 +48,17 @@ private:
     // One run of points in the same column: the segments between them are vertical, so the column
     // shows its lowest to its highest point whatever the order in between.
     void Flush();
+    // Takes p as point number count of a column whose extremes so far are low and high.
+    static void Extend(GraphPoint p, bool backward, GraphPoint& low, size_t& lowAt, GraphPoint& high,
+                       size_t& highAt, size_t count) {
+        // The curve keeps the first of equal extremes in its own order: walked backward, the last.
+        const bool lower = p.y < low.y || (backward && p.y == low.y);
+        const bool higher = p.y > high.y || (backward && p.y == high.y);
+        low = lower ? p : low;
+        lowAt = lower ? count : lowAt;
+        high = higher ? p : high;
+        highAt = higher ? count : highAt;
+    }
     // Appends a point unless it repeats the one before it.
     void Keep(GraphPoint p) {
         if (m_out.empty() || !(m_out.back() == p))
