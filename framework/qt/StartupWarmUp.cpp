@@ -1,10 +1,13 @@
 #include "framework/qt/StartupWarmUp.h"
 
+#include "framework/qt/GuardedApplication.h"
+
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 namespace fw::qt {
 
@@ -14,7 +17,12 @@ StartupWarmUp::StartupWarmUp(const QStringList& families) {
     // The font database is shared and guarded by Qt; the font's own engine stays with this thread,
     // but the list and the face's fallbacks it looks up are kept for every thread.
     const QFont font = QGuiApplication::font();
-    m_fonts = std::thread([font, families] {
+    std::shared_future<void> fontConfig;
+    if (const auto* app = dynamic_cast<const GuardedApplication*>(QCoreApplication::instance()))
+        fontConfig = app->FontConfigRead();
+    m_fonts = std::thread([font, families, fontConfig] {
+        if (fontConfig.valid())
+            fontConfig.wait();
         QFontDatabase::families();
         QFontMetrics(font).height();
         for (const QString& family : families)
@@ -27,6 +35,12 @@ StartupWarmUp::StartupWarmUp(const QStringList& families) {
         buffer.open(QIODevice::WriteOnly);
         QImage(1, 1, QImage::Format_ARGB32).save(&buffer, "PNG");
         QImage::fromData(buffer.data(), "PNG");
+        // A long translucent line is filled by Qt's painting threads, which this starts; the
+        // style draws such lines along every toolbar of the first picture.
+        QImage line(1024, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&line);
+        painter.setPen(QColor(255, 255, 255, 100));
+        painter.drawLine(0, 0, line.width() - 1, 0);
     });
 }
 

@@ -257,20 +257,33 @@ TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(picture.save(&buffer, "PNG"));
+    // A long translucent line, filled on Qt's painting threads, which the warm-up starts.
+    const auto line = [] {
+        QImage image(900, 3, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setPen(QColor(20, 40, 200, 100));
+        painter.drawLine(0, 1, image.width() - 1, 1);
+        return image;
+    };
     int during = 0;
     int standInDuring = 0;
     QImage read;
+    QImage lineDuring;
     {
         const fw::qt::StartupWarmUp warmUp({standIn.family()});
         during = QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm");
         standInDuring = QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm");
         read = QImage::fromData(png, "PNG");
+        lineDuring = line();
     }
     EXPECT_GT(during, 0);
     EXPECT_EQ(during, QFontMetrics(font).horizontalAdvance("Orvane 1.5 mm"));
     EXPECT_GT(standInDuring, 0);
     EXPECT_EQ(standInDuring, QFontMetrics(standIn).horizontalAdvance("Orvane 1.5 mm"));
     EXPECT_EQ(read.convertToFormat(QImage::Format_ARGB32), picture);
+    EXPECT_EQ(lineDuring, line());
+    EXPECT_NE(lineDuring.pixel(450, 1), lineDuring.pixel(450, 0));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "AnsweredThenExit.h"
 
 #include "framework/core/EventLog.h"
+#include "framework/core/HeapSettings.h"
 #include "framework/qt/GuardedApplication.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "shell/MainFrame.h"
@@ -12,6 +13,7 @@
 // Orvane's own start: the same objects and steps as the program's main, with the document the
 // command line names.
 int main(int argc, char** argv) {
+    fw::HeapSettings::KeepFreedMemory();
     fw::qt::GuardedApplication qapp(argc, argv);
     QApplication::setOrganizationName("Trelmark");
     QApplication::setApplicationName("Orvane");
