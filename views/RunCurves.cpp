@@ -177,6 +177,14 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
     double meanX[kBlock];
     double meanY[kBlock];
     GraphPoint points[kBlock];
+    // The pixels of the block's steps that have a value and fall in the plot, as points to draw.
+    const auto drawable = [&points](size_t n, const double* x, const double* y, auto valueAt) {
+        size_t drawn = 0;
+        for (size_t i = 0; i < n; ++i)
+            if (CRunCurves::HasValue(valueAt(i)) && CGraphLayout::PixelMap::Point(x[i], y[i], points[drawn]))
+                ++drawn;
+        return drawn;
+    };
     CRunCurves::Limits found;
     const CStepSeries::Point* positions = lanes.front().steps;
     for (size_t first = 0; first < used.count; first += kBlock) {
@@ -214,11 +222,7 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
             const CStepSeries::Point* steps = lane.steps + first;
             const double* x = &pixels[2 * l * kBlock];
             const double* y = x + kBlock;
-            size_t drawn = 0;
-            for (size_t i = 0; i < n; ++i)
-                if (CRunCurves::HasValue(steps[i].value) &&
-                    CGraphLayout::PixelMap::Point(x[i], y[i], points[drawn]))
-                    ++drawn;
+            const size_t drawn = drawable(n, x, y, [steps](size_t i) { return steps[i].value; });
             const size_t taken = lane.walk->OfferAll(points, drawn);
             if (taken < drawn)
                 lane.walk = nullptr; // an outward run that has ended
@@ -233,12 +237,7 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
                 meanX[i] = map.X(positions[first + i].nominal);
                 meanY[i] = map.Y(mean[i] * factor);
             }
-            size_t drawn = 0;
-            for (size_t i = 0; i < n; ++i)
-                if (CRunCurves::HasValue(mean[i]) &&
-                    CGraphLayout::PixelMap::Point(meanX[i], meanY[i], points[drawn]))
-                    ++drawn;
-            average.thinned->AddAll(points, drawn);
+            average.thinned->AddAll(points, drawable(n, meanX, meanY, [&mean](size_t i) { return mean[i]; }));
         }
     }
     if (limits)
