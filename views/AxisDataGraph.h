@@ -48,6 +48,8 @@ public:
     void SetDataType(int type) { m_type = type; }
     const CAxisData& Axis() const { return *m_axis; }
     int DataType() const { return m_type; }
+    // Changes with every record shown, set or taken again.
+    uint64_t Generation() const { return m_generation; }
     const std::string& SerialLabel() const { return m_serial; }
 
     // 0.0 for an error type outside 0..6.

@@ -8,17 +8,24 @@
 bool CGraphPicture::Copy(QPainter& painter, const Key& key, const std::function<void(QPainter&)>& draw) {
     if (!Copyable(painter, key.drawing)) {
         m_image = QImage();
+        m_key.reset();
         return false;
     }
     // Drawn in the target's own format, so text comes out as it would there.
     const QImage::Format format = static_cast<const QImage*>(painter.paintEngine()->paintDevice())->format();
-    if (m_image.isNull() || m_image.format() != format || !(key == m_key)) {
+    const bool again = m_key == key && m_format == format;
+    if (!again || m_image.isNull()) {
+        m_key = key;
+        m_format = format;
+        if (!again && m_keep == Keep::kSecondPaint) {
+            m_image = QImage();
+            return false;
+        }
         m_image = QImage(key.drawing.size(), format);
         QPainter image(&m_image);
         image.setRenderHints(QPainter::RenderHints(key.hints));
         image.translate(-key.drawing.topLeft());
         draw(image);
-        m_key = key;
     }
     painter.drawImage(key.drawing.topLeft(), m_image);
     return true;

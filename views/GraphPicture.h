@@ -6,17 +6,19 @@
 #include <QRect>
 #include <QRgb>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 class QPainter;
 
-// The axes of a graph (background, grid, ticks, labels, titles, frame and zero lines) as they were
-// drawn last: a graph repaints them unchanged far more often than they change, so on a screen
-// they are drawn once for a layout and copied onto the later paints, which gives the very same
-// pixels. A printer, or a paint that a copy would not match pixel for pixel, gets them drawn.
+// A picture of a graph as it was drawn last: a graph repaints far more often than it changes, so
+// on a screen it is drawn once for a key and copied onto the later paints, which gives the very
+// same pixels. A printer, or a paint that a copy would not match pixel for pixel, gets it drawn.
 class CGraphPicture {
 public:
-    // Everything the axes are drawn from.
+    // Everything the picture is drawn from.
     struct Key {
         CGraphLayout layout;
         QRect drawing;
@@ -26,11 +28,19 @@ public:
         QRgb shadow = 0;
         QRgb frame = 0;
         int hints = 0;
+        // What a plot draws over its axes, in its own exact numbers; nothing for the axes alone.
+        std::array<uint64_t, 2> content{};
         bool operator==(const Key&) const = default;
     };
 
+    // When a key's picture is kept: at its first paint, or at its second, for a picture that at
+    // times changes with every paint (a plot during a run), which a copy would only make slower.
+    enum class Keep { kFirstPaint, kSecondPaint };
+    explicit CGraphPicture(Keep keep = Keep::kFirstPaint) : m_keep(keep) {}
+
     // Copies the picture of the key onto the painter, drawing it with draw first when it has not
-    // been; false, and nothing done, when the copy would not be what draw gives on the painter.
+    // been; false, and nothing done, when the copy would not be what draw gives on the painter or
+    // the picture is not kept yet.
     bool Copy(QPainter& painter, const Key& key, const std::function<void(QPainter&)>& draw);
 
 private:
@@ -38,6 +48,10 @@ private:
     // rectangle is the whole device: what lies outside the rectangle shows nowhere.
     static bool Copyable(const QPainter& painter, const QRect& drawing);
 
-    Key m_key;
+    Keep m_keep;
+    // The key of the last paint that could take a copy, and the format it painted on; the image
+    // is that key's picture, or null while it is not kept.
+    std::optional<Key> m_key;
+    QImage::Format m_format = QImage::Format_Invalid;
     QImage m_image;
 };

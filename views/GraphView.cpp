@@ -77,6 +77,9 @@ void CGraphView::changeEvent(QEvent* event) {
     // The colours come from the system palette; a new one repaints the whole view.
     if (event->type() == QEvent::PaletteChange)
         update();
+    // Texts measure anew in another font.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::ApplicationFontChange)
+        m_measured.clear();
     QWidget::changeEvent(event);
 }
 
@@ -87,10 +90,24 @@ void CGraphView::OnDraw(QPainter& painter) {
 
 void CGraphView::RecalcRects(QPainter& painter) {
     const QRect& d = m_drawing;
+    const QPaintDevice* device = painter.device();
     m_layout.RecalcRects({d.left(), d.top(), d.left() + d.width(), d.top() + d.height()},
                          [&](GraphFont role, int weight, const std::string& text) {
-                             const QFontMetrics metrics(Font(role, weight), painter.device());
-                             return GraphSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
+                             const QFont font = Font(role, weight);
+                             const Measured key{device->devType(),
+                                                device->logicalDpiX(),
+                                                device->logicalDpiY(),
+                                                font.pixelSize(),
+                                                weight,
+                                                m_layout.FontFace(),
+                                                text};
+                             if (const auto it = m_measured.find(key); it != m_measured.end())
+                                 return it->second;
+                             if (m_measured.size() >= kMeasuredKept)
+                                 m_measured.clear();
+                             const QFontMetrics metrics(font, device);
+                             return m_measured[key] =
+                                        GraphSize{metrics.horizontalAdvance(ToQString(text)), metrics.height()};
                          });
 }
 
@@ -163,15 +180,19 @@ void CGraphView::DrawLegend(QPainter& painter, QColor colour, int index, const s
     painter.restore();
 }
 
+CGraphPicture::Key CGraphView::PictureKey(const QPainter& painter) const {
+    return {m_layout,
+            m_drawing,
+            m_dpiX,
+            m_dpiY,
+            BackgroundColour().rgba(),
+            palette().color(QPalette::Dark).rgba(),
+            palette().color(QPalette::Mid).rgba(),
+            int(painter.renderHints())};
+}
+
 void CGraphView::DrawAxes(QPainter& painter) {
-    const CGraphPicture::Key key{m_layout,
-                                 m_drawing,
-                                 m_dpiX,
-                                 m_dpiY,
-                                 BackgroundColour().rgba(),
-                                 palette().color(QPalette::Dark).rgba(),
-                                 palette().color(QPalette::Mid).rgba(),
-                                 int(painter.renderHints())};
+    const CGraphPicture::Key key = PictureKey(painter);
     if (!m_picture.Copy(painter, key, [this](QPainter& on) { DrawAxesOn(on); })) {
         DrawAxesOn(painter);
         return;

@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <map>
 #include <string>
 
 class COrvaneDoc;
@@ -48,6 +49,8 @@ protected:
     virtual QString PrintedName() const { return "Graph"; }
     void RecalcRects(QPainter& painter);
     void DrawAxes(QPainter& painter);
+    // What the axes are drawn from on this painter, after RecalcRects.
+    CGraphPicture::Key PictureKey(const QPainter& painter) const;
     void DrawMarker(QPainter& painter, GraphPoint at, int marker, QColor colour, int width);
     void DrawString(QPainter& painter, int x, int y, double angle, int hAlign, int vAlign,
                     const std::string& text);
@@ -70,8 +73,22 @@ private:
     // The axes as the layout says, on the painter.
     void DrawAxesOn(QPainter& painter);
 
+    // A text's extent in a font on a kind of device, as the layout measures it before every paint.
+    struct Measured {
+        int device = 0;
+        int dpiX = 0;
+        int dpiY = 0;
+        int pixels = 0;
+        int weight = 0;
+        std::string face;
+        std::string text;
+        auto operator<=>(const Measured&) const = default;
+    };
+    static constexpr size_t kMeasuredKept = 256; // tick labels change with every range
+
     CGraphLayout m_layout;
     CGraphPicture m_picture;
+    std::map<Measured, GraphSize> m_measured;
     QRect m_drawing;
     int m_dpiX = 96;
     int m_dpiY = 96;

@@ -123,7 +123,23 @@ void CGraphViewAxisData::OnDraw(QPainter& painter) {
                          Layout().DrawingRect().Width(), Layout().DrawingRect().Height(), BackgroundColour());
         return;
     }
-    CGraphView::OnDraw(painter);
+    RecalcRects(painter);
+    // Repaints of a plot that stays (the window uncovered, a menu closed over it) copy it whole.
+    CGraphPicture::Key key = PictureKey(painter);
+    key.content = {m_graph.Generation(), uint64_t(uint32_t(m_graph.DataType())) << 8 | FlagBits(flags)};
+    if (!m_picture.Copy(painter, key, [&](QPainter& on) { DrawPlot(on, plot, flags); }))
+        DrawPlot(painter, plot, flags);
+}
+
+uint64_t CGraphViewAxisData::FlagBits(const AxisDataGraphFlags& flags) {
+    return uint64_t(flags.removeSlope) | uint64_t(flags.removeHysteresis) << 1 | uint64_t(flags.averageLine) << 2 |
+           uint64_t(flags.smoothAverageLine) << 3 | uint64_t(flags.offsetLines) << 4 |
+           uint64_t(flags.collecting) << 5;
+}
+
+void CGraphViewAxisData::DrawPlot(QPainter& painter, const CAxisDataGraph::Plot& plot,
+                                  const AxisDataGraphFlags& flags) {
+    DrawAxes(painter);
     const CGraphLayout& l = Layout();
     const PixelRect& p = l.PlotRect();
 

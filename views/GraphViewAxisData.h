@@ -40,6 +40,9 @@ private:
     // A graph that shows the document's axis takes it again once the document's axes changed: the
     // one it shows may be gone.
     void KeepCurrent();
+    // Everything over the background once the layout has its rectangles.
+    void DrawPlot(QPainter& painter, const CAxisDataGraph::Plot& plot, const AxisDataGraphFlags& flags);
+    static uint64_t FlagBits(const AxisDataGraphFlags& flags);
     void DrawCurves(QPainter& painter, const std::vector<GraphCurve>& curves);
     void DrawEnvLegend(QPainter& painter);
 
@@ -55,4 +58,5 @@ private:
     std::optional<Loaded> m_loaded;
     std::function<void()> m_beforePaint;
     std::string m_lastStatus;
+    CGraphPicture m_picture{CGraphPicture::Keep::kSecondPaint};
 };

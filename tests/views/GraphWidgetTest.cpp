@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sstream>
@@ -233,8 +234,9 @@ TEST_F(GraphFrame, PaintsCurvesAndABlankViewWithoutData) {
     EXPECT_EQ(count(plot.palette().color(QPalette::Base).rgb()), image.width() * image.height());
 }
 
-// A repaint copies the axes it drew before; what it shows must be what drawing them shows, also
-// once their colours or their size have changed.
+// A repaint copies the axes it drew before, and from the second paint of the same plot the whole
+// plot; what it shows must be what drawing them shows, also once their colours, their size, the
+// toggles or the record have changed.
 TEST_F(GraphFrame, ARepaintShowsWhatDrawingTheGraphShows) {
     CGraphViewAxisData& plot = *view->Plot();
     plot.SetBeforePaint({});
@@ -250,9 +252,34 @@ TEST_F(GraphFrame, ARepaintShowsWhatDrawingTheGraphShows) {
         // Onto an image with an alpha of its own the axes are always drawn.
         const QImage drawn = render(QImage::Format_ARGB32, size);
         for (QImage::Format format :
-             {QImage::Format_RGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-              QImage::Format_ARGB32_Premultiplied})
+             {QImage::Format_RGB32, QImage::Format_RGB32, QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
+              QImage::Format_ARGB32_Premultiplied, QImage::Format_ARGB32_Premultiplied})
             EXPECT_EQ(render(format, size), drawn) << size.width() << " wide, format " << format;
+    }
+    const QSize size(500, 330);
+    const auto change = std::vector<std::pair<const char*, std::function<void()>>>{
+        {"average line", [&] { document.SetAverageLine(1); }},
+        {"offsets", [&] { document.SetOffsetLines(1); }},
+        {"error type", [&] { document.SetDisplayDataType(DT_PITCH); }},
+        {"record", [&] {
+             CAxisData axis = axis_fixture::Axis({{{0, 250, 500, 750, 1000},
+                                                   {0, -0.002, 0.001, 0.003, 0.002},
+                                                   {0.0005, -0.0015, 0.0015, 0.0035, 0.0025}}},
+                                                 1000.0, "X");
+             document.SetAxisDataAt(0, axis, false);
+         }}};
+    for (const auto& [what, make] : change) {
+        for (int i = 0; i < 3; ++i)
+            render(QImage::Format_RGB32, size);
+        make();
+        plot.LoadFromDocument(false);
+        std::vector<QImage> repainted;
+        for (int i = 0; i < 3; ++i)
+            repainted.push_back(render(QImage::Format_RGB32, size));
+        // Drawn last: a paint that cannot take a copy lets the kept picture go.
+        const QImage drawn = render(QImage::Format_ARGB32, size);
+        for (size_t i = 0; i < repainted.size(); ++i)
+            EXPECT_EQ(repainted[i], drawn) << what << ", paint " << i;
     }
     QPalette yellow = plot.palette();
     yellow.setColor(QPalette::Base, QColor(255, 255, 0));
