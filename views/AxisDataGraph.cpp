@@ -339,7 +339,7 @@ bool CAxisDataGraph::MakeCurvesWithLimits(Plot& plot, const AxisDataGraphFlags& 
         return false;
     CRunCurves::Limits limits;
     std::vector<GraphCurve> curves;
-    if (!CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), *m_lastMap, curves, &limits))
+    if (!CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), *m_lastMap, curves, &limits, m_pool.get()))
         return false;
     WidenedLimits(limits, plot.dataMin, plot.dataMax);
     m_kept.curveKey = CurveKeyOf(plot, flags, *m_lastMap);
@@ -419,7 +419,7 @@ const std::vector<GraphCurve>& CAxisDataGraph::ErrorCurves(const Plot& plot, con
         return kNone;
     const CGraphLayout::PixelMap map = layout.Mapping();
     if (!CurvesKept(CurveKeyOf(plot, flags, map), plot))
-        CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), map, m_kept.curves);
+        CRunCurves::Make(plot.Axis(), RequestOf(plot, flags), map, m_kept.curves, nullptr, m_pool.get());
     return m_kept.curves;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document/AxisData.h"
+#include "framework/core/TaskPool.h"
 #include "views/GraphCurve.h"
 #include "views/GraphGeometry.h"
 #include "views/GraphLayout.h"
@@ -148,4 +149,6 @@ private:
     mutable std::optional<CGraphLayout::PixelMap> m_lastMap;
     std::string m_serial;
     int m_type = 0;
+    // Walks the runs of a long record side by side; copies of the graph share it.
+    std::shared_ptr<fw::TaskPool> m_pool = std::make_shared<fw::TaskPool>(fw::TaskPool::ThreadsFor(3));
 };

@@ -1,11 +1,13 @@
 #include "views/RunCurves.h"
 
 #include "errormap/ErrorMap.h"
+#include "framework/core/TaskPool.h"
 #include "views/PolylineReducer.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -151,56 +153,72 @@ struct AverageSink {
     std::vector<std::pair<double, double>>* whole = nullptr;
 };
 
-// Walks runs of equal length together, step by step: the curves of the drawn runs (the return runs
-// from their first step, the other way than they are drawn), the limits and the average of one
-// error kind. returnPoints counts the points each return run offered.
-void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLayout::PixelMap& map,
-                  const std::vector<CurveWalk*>& walks, std::vector<uint32_t>& returnPoints,
-                  const AverageSink& average, CRunCurves::Limits* limits) {
-    // Each list as the walk reads it, its positions and values at hand.
-    struct Lane {
-        const CStepSeries::Point* steps = nullptr;
-        CurveWalk* walk = nullptr;
-        uint32_t* offered = nullptr; // a return run's count; null for an outward run
-    };
-    std::vector<Lane> lanes;
-    lanes.reserve(used.runs.size() * 2);
-    for (size_t i = 0; i < used.runs.size(); ++i)
-        for (int d = 0; d < 2; ++d)
-            lanes.push_back({used.runs[i].lists[d]->Series(kind).points.data(), walks[2 * i + size_t(d)],
-                             d == 1 ? &returnPoints[i] : nullptr});
-    // The steps go in blocks: the pixels of a block are worked out first, a lane at a time in a
-    // loop of its own, so the divisions of the mapping overlap instead of waiting on the curves.
-    constexpr size_t kBlock = 256;
-    std::vector<double> pixels(lanes.size() * 2 * kBlock);
+// One list as the walks read it, its positions and values at hand.
+struct Lane {
+    const CStepSeries::Point* steps = nullptr;
+    CurveWalk* walk = nullptr;
+    uint32_t* offered = nullptr; // a return run's count; null for an outward run
+};
+
+// The steps go in blocks: the pixels of a block are worked out first, a lane at a time in a loop
+// of its own, so the divisions of the mapping overlap instead of waiting on the curves.
+constexpr size_t kBlock = 256;
+
+// The pixels of a block's steps that have a value and fall in the plot, as points to draw.
+template <class ValueAt>
+size_t Drawable(GraphPoint* points, size_t n, const double* x, const double* y, ValueAt valueAt) {
+    size_t drawn = 0;
+    for (size_t i = 0; i < n; ++i)
+        if (CRunCurves::HasValue(valueAt(i)) && CGraphLayout::PixelMap::Point(x[i], y[i], points[drawn]))
+            ++drawn;
+    return drawn;
+}
+
+// The curve of one list: each block of points offered in one go, until the curve ends.
+void WalkLane(const Lane& lane, size_t count, double factor, const CGraphLayout::PixelMap& map) {
+    double x[kBlock];
+    double y[kBlock];
+    GraphPoint points[kBlock];
+    for (size_t first = 0; first < count; first += kBlock) {
+        const size_t n = std::min(kBlock, count - first);
+        const CStepSeries::Point* steps = lane.steps + first;
+        for (size_t i = 0; i < n; ++i) {
+            x[i] = map.X(steps[i].nominal);
+            y[i] = map.Y(steps[i].value * factor);
+        }
+        const size_t drawn = Drawable(points, n, x, y, [steps](size_t i) { return steps[i].value; });
+        const size_t taken = lane.walk->OfferAll(points, drawn);
+        if (lane.offered)
+            *lane.offered += uint32_t(taken);
+        if (taken < drawn)
+            return; // an outward run that has ended
+    }
+}
+
+// The limits of the lanes as their values come step by step, each step's lanes in their order: of
+// equal values (+0 and -0) the first one stays.
+CRunCurves::Limits LimitsOf(const std::vector<Lane>& lanes, size_t count) {
+    CRunCurves::Limits found;
+    for (size_t i = 0; i < count; ++i)
+        for (const Lane& lane : lanes) {
+            const double v = lane.steps[i].value;
+            if (CRunCurves::HasValue(v))
+                found.Add(v);
+        }
+    return found;
+}
+
+// The mean of the lanes step by step, the lanes in their order as the sums need it, and the
+// average line of the means at the first lane's positions.
+void WalkMean(const std::vector<Lane>& lanes, size_t count, double factor, const CGraphLayout::PixelMap& map,
+              const AverageSink& average) {
     double mean[kBlock];
     double meanX[kBlock];
     double meanY[kBlock];
     GraphPoint points[kBlock];
-    // The pixels of the block's steps that have a value and fall in the plot, as points to draw.
-    const auto drawable = [&points](size_t n, const double* x, const double* y, auto valueAt) {
-        size_t drawn = 0;
-        for (size_t i = 0; i < n; ++i)
-            if (CRunCurves::HasValue(valueAt(i)) && CGraphLayout::PixelMap::Point(x[i], y[i], points[drawn]))
-                ++drawn;
-        return drawn;
-    };
-    CRunCurves::Limits found;
     const CStepSeries::Point* positions = lanes.front().steps;
-    for (size_t first = 0; first < used.count; first += kBlock) {
-        const size_t n = std::min(kBlock, used.count - first);
-        for (size_t l = 0; l < lanes.size(); ++l) {
-            if (!lanes[l].walk)
-                continue;
-            const CStepSeries::Point* steps = lanes[l].steps + first;
-            double* x = &pixels[2 * l * kBlock];
-            double* y = x + kBlock;
-            for (size_t i = 0; i < n; ++i) {
-                x[i] = map.X(steps[i].nominal);
-                y[i] = map.Y(steps[i].value * factor);
-            }
-        }
-        // The mean and the limits step by step, the lanes in their order as the sums need it.
+    for (size_t first = 0; first < count; first += kBlock) {
+        const size_t n = std::min(kBlock, count - first);
         for (size_t i = 0; i < n; ++i) {
             double sum = 0.0;
             int values = 0;
@@ -210,24 +228,8 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
                     continue;
                 sum += v;
                 ++values;
-                found.Add(v);
             }
             mean[i] = values ? sum / values : kNoValue;
-        }
-        // Then each curve its block of points in one go.
-        for (size_t l = 0; l < lanes.size(); ++l) {
-            Lane& lane = lanes[l];
-            if (!lane.walk)
-                continue;
-            const CStepSeries::Point* steps = lane.steps + first;
-            const double* x = &pixels[2 * l * kBlock];
-            const double* y = x + kBlock;
-            const size_t drawn = drawable(n, x, y, [steps](size_t i) { return steps[i].value; });
-            const size_t taken = lane.walk->OfferAll(points, drawn);
-            if (taken < drawn)
-                lane.walk = nullptr; // an outward run that has ended
-            if (lane.offered)
-                *lane.offered += uint32_t(taken);
         }
         if (average.whole) {
             for (size_t i = 0; i < n; ++i)
@@ -237,17 +239,48 @@ void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLay
                 meanX[i] = map.X(positions[first + i].nominal);
                 meanY[i] = map.Y(mean[i] * factor);
             }
-            average.thinned->AddAll(points, drawable(n, meanX, meanY, [&mean](size_t i) { return mean[i]; }));
+            average.thinned->AddAll(points,
+                                    Drawable(points, n, meanX, meanY, [&mean](size_t i) { return mean[i]; }));
         }
     }
+}
+
+// Below this many steps in all, the walks are not worth handing to other threads.
+constexpr size_t kStepsWorthThreads = 16384;
+
+// Walks runs of equal length: the curves of the drawn runs (the return runs from their first
+// step, the other way than they are drawn), each on its own, and beside them the average and the
+// limits of one error kind. returnPoints counts the points each return run offered. The walks
+// share nothing, so they run side by side on the pool when there is one and they are long.
+void WalkTogether(const UsedRuns& used, int kind, double factor, const CGraphLayout::PixelMap& map,
+                  const std::vector<CurveWalk*>& walks, std::vector<uint32_t>& returnPoints,
+                  const AverageSink& average, CRunCurves::Limits* limits, fw::TaskPool* pool) {
+    std::vector<Lane> lanes;
+    lanes.reserve(used.runs.size() * 2);
+    for (size_t i = 0; i < used.runs.size(); ++i)
+        for (int d = 0; d < 2; ++d)
+            lanes.push_back({used.runs[i].lists[d]->Series(kind).points.data(), walks[2 * i + size_t(d)],
+                             d == 1 ? &returnPoints[i] : nullptr});
+    std::vector<std::function<void()>> tasks;
+    if (average.whole || average.thinned)
+        tasks.push_back([&] { WalkMean(lanes, used.count, factor, map, average); });
     if (limits)
-        *limits = found;
+        tasks.push_back([&] { *limits = LimitsOf(lanes, used.count); });
+    for (const Lane& lane : lanes)
+        if (lane.walk)
+            tasks.push_back([&, lane] { WalkLane(lane, used.count, factor, map); });
+    if (pool && tasks.size() > 1 && used.count * lanes.size() >= kStepsWorthThreads) {
+        pool->RunAll(tasks);
+        return;
+    }
+    for (const std::function<void()>& task : tasks)
+        task();
 }
 
 } // namespace
 
 bool CRunCurves::Make(const CAxisData& axis, const Request& request, const CGraphLayout::PixelMap& map,
-                      std::vector<GraphCurve>& curves, Limits* limits) {
+                      std::vector<GraphCurve>& curves, Limits* limits, fw::TaskPool* pool) {
     const int t = request.type;
     const double factor = request.unitFactor;
     UsedRuns used = UsedRunsOf(axis, t);
@@ -300,7 +333,7 @@ bool CRunCurves::Make(const CAxisData& axis, const Request& request, const CGrap
         } else if (request.averageLine) {
             average.thinned = &thinned;
         }
-        WalkTogether(used, t, factor, map, walks, returnPoints, average, limits);
+        WalkTogether(used, t, factor, map, walks, returnPoints, average, limits, pool);
         for (CurveWalk& walk : made)
             walk.Finish();
         thinned.Finish();
@@ -352,6 +385,6 @@ std::vector<std::pair<double, double>> CRunCurves::AverageOf(const CAxisData& ax
     AverageSink average;
     average.whole = &whole;
     WalkTogether(used, kind, 1.0, CGraphLayout::PixelMap(),
-                 std::vector<CurveWalk*>(used.runs.size() * 2, nullptr), none, average, nullptr);
+                 std::vector<CurveWalk*>(used.runs.size() * 2, nullptr), none, average, nullptr, nullptr);
     return whole;
 }

@@ -12,6 +12,10 @@
 // one curve per direction, and the average line of the runs, mapped to the pixels and thinned as
 // the steps are walked. When the runs have equal lengths one walk over the steps makes them all,
 // and also gives the kind's data limits, so a record that has just changed is read once.
+namespace fw {
+class TaskPool;
+}
+
 class CRunCurves {
 public:
     // What the curves show: the error type, its unit factor, the colour of each run, and the
@@ -43,8 +47,9 @@ public:
     // then its return curve, the average line last). With limits, the curves are made only when
     // the same walk gathers the limits of the kind too (runs of equal length); false when it
     // cannot, and then nothing is made.
+    // Long runs are walked on the pool's threads, when one is given.
     static bool Make(const CAxisData& axis, const Request& request, const CGraphLayout::PixelMap& map,
-                     std::vector<GraphCurve>& curves, Limits* limits = nullptr);
+                     std::vector<GraphCurve>& curves, Limits* limits = nullptr, fw::TaskPool* pool = nullptr);
     // The mean of the outward and return runs of every run used for the type, of one error kind,
     // step by step at the first such run's positions (a no-value where no run has a value); empty
     // when the runs differ in length.

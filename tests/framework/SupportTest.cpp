@@ -9,13 +9,19 @@
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
+#include "framework/core/TaskPool.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 using namespace fw;
 
@@ -157,4 +163,41 @@ TEST(BlockArena, MemoryComesBackOnceEveryBlockIsBackAndReturnedBlocksServeTheirS
     for (auto [block, bytes] : first)
         EXPECT_EQ(arena.Allocate(bytes), block) << bytes;
     EXPECT_EQ(arena.Reserved(), reserved);
+}
+
+// Each task runs once and has ended when RunAll returns, with or without threads, also for two
+// callers at once; a task's exception reaches the caller after the other tasks have run.
+TEST(TaskPool, RunsEveryTaskOnceBeforeReturningAndPassesTheFirstExceptionOn) {
+    for (unsigned threads : {0u, 1u, 3u}) {
+        TaskPool pool(threads);
+        auto batch = [&pool](std::vector<int>& runs) {
+            std::vector<std::function<void()>> tasks;
+            for (size_t i = 0; i < runs.size(); ++i)
+                tasks.push_back([&runs, i] { ++runs[i]; });
+            pool.RunAll(tasks);
+        };
+        std::vector<int> a(200, 0);
+        std::vector<int> b(200, 0);
+        std::thread other([&] { batch(b); });
+        batch(a);
+        other.join();
+        EXPECT_EQ(a, std::vector<int>(200, 1)) << threads << " threads";
+        EXPECT_EQ(b, std::vector<int>(200, 1)) << threads << " threads";
+
+        std::atomic<int> ran{0};
+        std::vector<std::function<void()>> failing;
+        for (int i = 0; i < 20; ++i)
+            failing.push_back([&ran, i] {
+                ++ran;
+                if (i % 7 == 3)
+                    throw std::runtime_error("task " + std::to_string(i));
+            });
+        try {
+            pool.RunAll(failing);
+            ADD_FAILURE() << "no exception, " << threads << " threads";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("task ", 0), 0u) << e.what();
+        }
+        EXPECT_EQ(ran.load(), 20) << threads << " threads";
+    }
 }
