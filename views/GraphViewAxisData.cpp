@@ -127,7 +127,7 @@ void CGraphViewAxisData::OnDraw(QPainter& painter) {
     // Repaints of a plot that stays (the window uncovered, a menu closed over it) copy it whole.
     CGraphPicture::Key key = PictureKey(painter);
     key.content = {m_graph.Generation(), uint64_t(uint32_t(m_graph.DataType())) << 8 | FlagBits(flags)};
-    if (!m_picture.Copy(painter, key, [&](QPainter& on) { DrawPlot(on, plot, flags); }))
+    if (!m_plotPicture.Copy(painter, key, [&](QPainter& on) { DrawPlot(on, plot, flags); }))
         DrawPlot(painter, plot, flags);
 }
 

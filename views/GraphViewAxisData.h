@@ -58,5 +58,6 @@ private:
     std::optional<Loaded> m_loaded;
     std::function<void()> m_beforePaint;
     std::string m_lastStatus;
-    CGraphPicture m_picture{CGraphPicture::Keep::kSecondPaint};
+    // The whole plot over the axes picture the base keeps.
+    CGraphPicture m_plotPicture{CGraphPicture::Keep::kSecondPaint};
 };

@@ -160,8 +160,8 @@ struct Lane {
     uint32_t* offered = nullptr; // a return run's count; null for an outward run
 };
 
-// The steps go in blocks: the pixels of a block are worked out first, a lane at a time in a loop
-// of its own, so the divisions of the mapping overlap instead of waiting on the curves.
+// The steps go in blocks: a block's pixels are worked out in a loop of their own before its points
+// go to the curve, so the divisions of the mapping overlap instead of waiting on the curve.
 constexpr size_t kBlock = 256;
 
 // The pixels of a block's steps that have a value and fall in the plot, as points to draw.

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-// The curves the measured-data graph draws of one error kind: each run used in the error map as
-// one curve per direction, and the average line of the runs, mapped to the pixels and thinned as
-// the steps are walked. When the runs have equal lengths one walk over the steps makes them all,
-// and also gives the kind's data limits, so a record that has just changed is read once.
 namespace fw {
 class TaskPool;
 }
 
+// The curves the measured-data graph draws of one error kind: each run used in the error map as
+// one curve per direction, and the average line of the runs, mapped to the pixels and thinned as
+// the steps are walked. When the runs have equal lengths the kind's data limits are gathered
+// beside the curves, so a record that has just changed needs no walk of its own for them.
 class CRunCurves {
 public:
     // What the curves show: the error type, its unit factor, the colour of each run, and the
