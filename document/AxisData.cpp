@@ -699,9 +699,10 @@ void CAxisData::ReadRunList(fw::ArchiveReader& ar, StepList& list) {
     for (uint32_t i = 0; i < count;) {
         // The steps that follow one another in their short form, straight from their bytes.
         i += ar.ReadShortForms(CStepData::kShortForm, count - i,
-                               [&](const uint8_t* step, const uint8_t* weather) {
-                                   const CStepData& read = list.AppendArchived(step, weather);
-                                   return fw::ArchiveReader::Placed{&read, &read.GetWeatherData()};
+                               [&](const fw::ArchiveReader::ShortForms& forms) {
+                                   const CStepData* read = list.AppendArchived(forms);
+                                   return fw::ArchiveReader::PlacedForms{{read, &read->GetWeatherData()},
+                                                                         ptrdiff_t(sizeof(CStepData))};
                                });
         if (i == count)
             break;

@@ -96,8 +96,10 @@ bool CDocumentBase::OnNewDocument() {
 
 bool CDocumentBase::OnOpenDocument(const std::string& path) {
     std::string error;
-    uint64_t size = 0;
-    const int fd = fw::OpenRegularFile(path, size, &error);
+    // The file as it was before its first byte was read: a change made while it is read shows
+    // as a change on disk afterwards.
+    fw::FileStamp opened;
+    const int fd = fw::OpenRegularFile(path, opened, &error);
     if (fd < 0) {
         ReportFileFailure("Failed to open document.", path, error, fw::MB_ICONEXCLAMATION);
         return false;
@@ -106,7 +108,7 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
     m_contentsLost = true;
     // Parsed as it is read: a document of hundreds of megabytes is never held whole in memory.
     try {
-        fw::ArchiveReader ar(fd, size, DocumentClasses());
+        fw::ArchiveReader ar(fd, opened.size, DocumentClasses());
         Serialize(ar);
     } catch (const std::exception& e) {
         close(fd);
@@ -115,10 +117,10 @@ bool CDocumentBase::OnOpenDocument(const std::string& path) {
         ReportFileFailure("Failed to open document.", path, e.what(), fw::MB_ICONEXCLAMATION);
         return false;
     }
-    RememberFile(path, fw::FileStamp::Of(fd));
+    RememberFile(path, opened);
     close(fd);
     m_contentsLost = false;
-    m_imageSize = size_t(size);
+    m_imageSize = size_t(opened.size);
     SetModifiedFlag(false);
     return true;
 }

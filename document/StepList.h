@@ -81,13 +81,17 @@ public:
             reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
         return step;
     }
-    // A step made at the tail of the data of its short form in an archive, within the room reserved.
-    CStepData& AppendArchived(const uint8_t* archived, const uint8_t* archivedWeather) {
+    // Steps made at the tail of the data of short forms in an archive (ArchiveReader::ShortForms),
+    // within the room reserved; the first of them.
+    CStepData* AppendArchived(const fw::ArchiveReader::ShortForms& forms) {
         m_series.reset();
-        CStepData& step = m_store.emplace_back(archived, archivedWeather);
-        __builtin_prefetch(
-            reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
-        return step;
+        for (uint32_t i = 0; i < forms.count; ++i) {
+            const CStepData& step =
+                m_store.emplace_back(forms.head + i * forms.stride, forms.inner + i * forms.stride);
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&step) + 8 * sizeof(CStepData)), 1);
+        }
+        return m_store.data() + (m_store.size() - forms.count);
     }
     void push_back(const CStepData& step) {
         m_series.reset();

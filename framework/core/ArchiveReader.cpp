@@ -27,8 +27,8 @@ ArchiveReader::ArchiveReader(std::span<const uint8_t> data, const ClassRegistry&
 }
 
 ArchiveReader::ArchiveReader(int fd, uint64_t size, const ClassRegistry& registry, size_t window)
-    : m_size(size), m_fd(fd), m_capacity(std::max<size_t>(window, 16)), m_registry(registry),
-      m_expansionLimit(std::max<uint64_t>(kMaxExpansion * size, kMinExpansionLimit)) {
+    : m_size(size), m_fd(fd), m_capacity(std::max<size_t>(size_t(std::min<uint64_t>(window, size)), 16)),
+      m_registry(registry), m_expansionLimit(std::max<uint64_t>(kMaxExpansion * size, kMinExpansionLimit)) {
     m_buffer.reset(new uint8_t[m_capacity]);
     m_window = m_buffer.get();
     m_load.emplace_back(); // number 0: the null object
@@ -207,6 +207,39 @@ void ArchiveReader::StartOrGrowRun(Placed placed, uint32_t objectBytes, uint32_t
     m_runs.push_back(run);
     m_next += 2;
     m_runOpen = true;
+}
+
+void ArchiveReader::PlaceShortForms(PlacedForms placed, uint32_t n, uint32_t objectBytes,
+                                    uint32_t innerBytes) {
+    const auto* first = reinterpret_cast<const uint8_t*>(placed.first.object);
+    const ptrdiff_t innerOffset = reinterpret_cast<const uint8_t*>(placed.first.inner) - first;
+    const auto at = [&](uint32_t i) {
+        const uint8_t* object = first + ptrdiff_t(i) * placed.stride;
+        return Placed{reinterpret_cast<const Serializable*>(object),
+                      reinterpret_cast<const Serializable*>(object + innerOffset)};
+    };
+    // The first two one by one: they start a run or carry one on, and set how far apart its
+    // objects lie.
+    uint32_t i = 0;
+    for (; i < n && i < 2; ++i)
+        PlaceShortForm(at(i), objectBytes, innerBytes);
+    if (i == n)
+        return;
+    // The rest carry the run on at once where each would carry it on in turn.
+    const uint32_t rest = n - i;
+    if (m_runOpen) {
+        ShortRun& run = m_runs.back();
+        if (run.stride == placed.stride && run.next == first + ptrdiff_t(i) * placed.stride &&
+            run.innerOffset == innerOffset && run.objectBytes == objectBytes &&
+            run.innerBytes == innerBytes && uint64_t(m_next) + 2 * uint64_t(rest - 1) + 1 < kMaxNumber) {
+            run.count += 2 * rest;
+            run.next += ptrdiff_t(rest) * placed.stride;
+            m_next += 2 * rest;
+            return;
+        }
+    }
+    for (; i < n; ++i)
+        PlaceShortForm(at(i), objectBytes, innerBytes);
 }
 
 void ArchiveReader::NoteInPlaceClass(const Tag& tag, const char* name) {

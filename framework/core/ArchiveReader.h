@@ -4,6 +4,7 @@
 #include "framework/core/ClassRegistry.h"
 #include "framework/core/Serializable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -24,12 +25,15 @@ class ArchiveReader {
 public:
     static constexpr uint64_t kMaxExpansion = 16;
     static constexpr uint64_t kMinExpansionLimit = 1u << 20;
-    static constexpr size_t kFileWindow = 128 << 10;
+    // Each read from the system costs as much as copying tens of kilobytes, so the window
+    // is large: a document of a few megabytes is read in one piece, a larger one in few.
+    static constexpr size_t kFileWindow = 4 << 20;
 
     ArchiveReader(std::span<const uint8_t> data, const ClassRegistry& registry);
     // The size bytes of the file open at fd from where it stands, read through a window of the
-    // given size (at least 16 bytes): a large document is parsed while its bytes are still in
-    // the cache, and never held whole. The caller keeps fd open while the reader reads.
+    // given size (at least 16 bytes, at most the file's): a large document is parsed while its
+    // bytes are still in the cache, and never held whole. The caller keeps fd open while the
+    // reader reads.
     ArchiveReader(int fd, uint64_t size, const ClassRegistry& registry, size_t window = kFileWindow);
     ArchiveReader(const ArchiveReader&) = delete;
     ArchiveReader& operator=(const ArchiveReader&) = delete;
@@ -123,13 +127,26 @@ public:
         const Serializable* object = nullptr;
         const Serializable* inner = nullptr;
     };
+    // Objects in the short form one after another in the archive, as written (little-endian):
+    // object i's data at head + i * stride, its embedded object's data at inner + i * stride.
+    struct ShortForms {
+        const uint8_t* head = nullptr;
+        const uint8_t* inner = nullptr;
+        size_t stride = 0;
+        uint32_t count = 0;
+    };
+    // Where the objects made of them lie: the first one as Placed, each next one stride bytes on.
+    struct PlacedForms {
+        Placed first;
+        ptrdiff_t stride = 0;
+    };
     // Reads at most max objects that follow one another in the short form, once both classes have
-    // been read in place before (ReadObjectInto): make(head, inner) gets the bytes of each
-    // object's data and of its embedded object's data, as written (little-endian), builds the
-    // object where it stays until the reader is gone (as ReadObjectInto's targets) and says where.
-    // Each object and its embedded one take their numbers as if read one by one, so later
-    // back-references find them. Returns how many were read: 0 when the next object is in another
-    // form, which the caller then reads the usual way.
+    // been read in place before (ReadObjectInto): make(ShortForms) builds the objects of the data
+    // it is given, where they stay until the reader is gone (as ReadObjectInto's targets), and
+    // says where (PlacedForms). It is called for as many as lie whole in the window at a time, so
+    // a long run costs a few checks per object. Each object and its embedded one take their
+    // numbers as if read one by one, so later back-references find them. Returns how many were
+    // read: 0 when the next object is in another form, which the caller then reads the usual way.
     template <class Make> uint32_t ReadShortForms(const ShortForm& form, uint32_t max, Make make) {
         uint16_t tag = 0;
         uint16_t innerTag = 0;
@@ -146,11 +163,19 @@ public:
                 Fill(bytes);
             }
             const uint8_t* at = m_window + m_pos;
-            if (Uint16At(at) != tag || Uint16At(at + innerAt) != innerTag)
+            const size_t whole = std::min<size_t>(max - read, (m_windowLen - m_pos) / bytes);
+            uint32_t n = 0;
+            while (n < whole && Uint16At(at + n * bytes) == tag &&
+                   Uint16At(at + n * bytes + innerAt) == innerTag)
+                ++n;
+            if (n == 0)
                 break;
-            PlaceShortForm(make(at + 2, at + innerAt + 2), uint32_t(bytes), uint32_t(2 + form.innerBytes));
-            m_pos += bytes;
-            ++read;
+            PlaceShortForms(make(ShortForms{at + 2, at + innerAt + 2, bytes, n}), n, uint32_t(bytes),
+                            uint32_t(2 + form.innerBytes));
+            m_pos += n * bytes;
+            read += n;
+            if (n < whole)
+                break; // the next object is in another form
         }
         return read;
     }
@@ -246,6 +271,8 @@ private:
         StartOrGrowRun(placed, objectBytes, innerBytes);
     }
     void StartOrGrowRun(Placed placed, uint32_t objectBytes, uint32_t innerBytes);
+    // Gives n objects read in their short form their numbers, as PlaceShortForm would one by one.
+    void PlaceShortForms(PlacedForms placed, uint32_t n, uint32_t objectBytes, uint32_t innerBytes);
 
     // What a tag announces: a back-reference (index, 0 for the null object) or a new object of
     // a class.

@@ -33,10 +33,11 @@ std::string TooLargeText(uint64_t maxBytes) {
 }
 
 // The open checks are made without blocking; what the caller reads or writes afterwards blocks as
-// it expects, so a short read or write is never taken for the end.
-bool ClearNonBlocking(int fd) {
-    const int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+// it expects, so a short read or write is never taken for the end. The descriptor's status flags
+// are those it was opened with (the setting ignores the access mode and the creation flags), so
+// they are not asked of the system first.
+bool ClearNonBlocking(int fd, int openedWith) {
+    return fcntl(fd, F_SETFL, openedWith & ~O_NONBLOCK) == 0;
 }
 
 FileStamp StampOf(int result, const struct stat& st) {
@@ -64,9 +65,10 @@ FileStamp FileStamp::Of(int fd) {
     return StampOf(result, st);
 }
 
-int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error, uint64_t maxBytes) {
+int OpenRegularFile(const std::string& path, FileStamp& opened, std::string* error, uint64_t maxBytes) {
     // Opened without blocking, so a FIFO without writer or a device does not hang the open.
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    const int fd = open(path.c_str(), flags);
     if (fd < 0) {
         Fail(error, errno);
         return -1;
@@ -90,23 +92,24 @@ int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error,
             *error = TooLargeText(maxBytes);
         return -1;
     }
-    if (!ClearNonBlocking(fd)) {
+    if (!ClearNonBlocking(fd, flags)) {
         const int err = errno;
         close(fd);
         Fail(error, err);
         return -1;
     }
-    size = uint64_t(st.st_size);
+    opened = StampOf(0, st);
     return fd;
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error,
                    uint64_t maxBytes) {
     bytes.clear();
-    uint64_t size = 0;
-    const int fd = OpenRegularFile(path, size, error, maxBytes);
+    FileStamp opened;
+    const int fd = OpenRegularFile(path, opened, error, maxBytes);
     if (fd < 0)
         return false;
+    const uint64_t size = opened.size;
     const auto tooLarge = [&] {
         close(fd);
         if (error)
@@ -141,8 +144,8 @@ namespace {
 // Opened without blocking, so a FIFO without a reader fails at once rather than hanging the open,
 // and without following a link at the name. ownRegularFile takes only a regular file of this user.
 std::FILE* OpenToWrite(const std::string& path, int flags, const char* mode, bool ownRegularFile) {
-    const int fd =
-        open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags, 0666);
+    const int openFlags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | flags;
+    const int fd = open(path.c_str(), openFlags, 0666);
     if (fd < 0)
         return nullptr;
     struct stat st;
@@ -151,7 +154,7 @@ std::FILE* OpenToWrite(const std::string& path, int flags, const char* mode, boo
         errno = EPERM;
         return nullptr;
     }
-    if (!ClearNonBlocking(fd)) {
+    if (!ClearNonBlocking(fd, openFlags)) {
         const int err = errno;
         close(fd);
         errno = err;

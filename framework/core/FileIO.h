@@ -35,8 +35,9 @@ struct FileStamp {
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string* error = nullptr,
                    uint64_t maxBytes = kMaxReadBytes);
 // Opens a regular file of at most maxBytes for reading, refused as ReadFileBytes refuses it: the
-// descriptor (blocking, as reads expect) and the file's size, or -1 with the text in error.
-int OpenRegularFile(const std::string& path, uint64_t& size, std::string* error = nullptr,
+// descriptor (blocking, as reads expect) and the file as it was opened (its size among it), or -1
+// with the text in error.
+int OpenRegularFile(const std::string& path, FileStamp& opened, std::string* error = nullptr,
                     uint64_t maxBytes = kMaxReadBytes);
 
 // Opens a log file for appending without following a link at its name; the file is created when

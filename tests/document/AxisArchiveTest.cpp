@@ -384,8 +384,9 @@ std::vector<std::string> ReadAxisAndMore(fw::ArchiveReader& r) {
 
 // A reader takes the steps of a list straight from their bytes where they follow one another in
 // their short form, and one by one otherwise; a reader whose window is too small for a step takes
-// every step one by one. Both must give the same steps, the same numbers to back-references, the
-// same size to what a back-reference stands for, and the same faults at the same places.
+// every step one by one, and one whose window holds a few steps takes them a few at a time. All
+// must give the same steps, the same numbers to back-references, the same size to what a
+// back-reference stands for, and the same faults at the same places.
 TEST(AxisArchive, StepsReadFromTheirBytesKeepTheirNumbersSizesAndFaults) {
     std::vector<std::pair<std::string, Bytes>> cases;
     // Numbers: the axis's class 1, the axis 2, the step class 3, step 0 is 4, the weather class 5,
@@ -416,12 +417,14 @@ TEST(AxisArchive, StepsReadFromTheirBytesKeepTheirNumbersSizesAndFaults) {
         const auto& [what, bytes] = cases[i];
         fw::ArchiveReader inMemory(bytes, DocumentClasses());
         const std::vector<std::string> fromBytes = ReadAxisAndMore(inMemory);
-        std::unique_ptr<FILE, int (*)(FILE*)> file(tmpfile(), fclose);
-        ASSERT_TRUE(file && fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size());
-        fflush(file.get());
-        lseek(fileno(file.get()), 0, SEEK_SET);
-        fw::ArchiveReader oneByOne(fileno(file.get()), bytes.size(), DocumentClasses(), 16);
-        EXPECT_EQ(fromBytes, ReadAxisAndMore(oneByOne)) << what;
+        for (const size_t window : {size_t(16), size_t(1000)}) {
+            std::unique_ptr<FILE, int (*)(FILE*)> file(tmpfile(), fclose);
+            ASSERT_TRUE(file && fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size());
+            fflush(file.get());
+            lseek(fileno(file.get()), 0, SEEK_SET);
+            fw::ArchiveReader fromFile(fileno(file.get()), bytes.size(), DocumentClasses(), window);
+            EXPECT_EQ(fromBytes, ReadAxisAndMore(fromFile)) << what << ", window " << window;
+        }
         if (i < wholeCases) {
             EXPECT_GT(fromBytes.size(), 300u) << what; // the steps, and more
         }

@@ -75,8 +75,8 @@ TEST(FileWrite, DescriptorsBlockOnceTheOpenChecksArePassed) {
     const std::string dir = testing_support::MakeTempFolder("block");
     const std::string file = dir + "/log.txt";
     ASSERT_TRUE(fw::WriteFileAtomic(file, std::string("x")));
-    uint64_t size = 0;
-    const int fd = fw::OpenRegularFile(file, size);
+    fw::FileStamp opened;
+    const int fd = fw::OpenRegularFile(file, opened);
     ASSERT_GE(fd, 0);
     EXPECT_TRUE(Blocks(fd));
     close(fd);
