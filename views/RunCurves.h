@@ -45,9 +45,9 @@ public:
 
     // The curves for the mapping, appended to curves in their drawing order (each run's outward
     // then its return curve, the average line last). With limits, the curves are made only when
-    // the same walk gathers the limits of the kind too (runs of equal length); false when it
-    // cannot, and then nothing is made.
-    // Long runs are walked on the pool's threads, when one is given.
+    // the limits of the kind are gathered beside them (runs of equal length); false when they
+    // cannot be, and then nothing is made. Long runs are walked on the pool's threads, when one is
+    // given.
     static bool Make(const CAxisData& axis, const Request& request, const CGraphLayout::PixelMap& map,
                      std::vector<GraphCurve>& curves, Limits* limits = nullptr, fw::TaskPool* pool = nullptr);
     // The mean of the outward and return runs of every run used for the type, of one error kind,
