@@ -134,17 +134,17 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
         if (auto state = store->FindBlob(kLayoutSection, kLayoutValue))
             m_savedLayout =
                 QByteArray(reinterpret_cast<const char*>(state->data()), qsizetype(state->size()));
-    // The status bar measures the window's first text; the menu bar and the toolbars ask for the
-    // style's pictures, which wait while the start-up warm-up loads Qt's image readers, so they
-    // come after it.
-    CreateStatusBar();
-    m_progress = std::make_unique<CStatusProgress>(*statusBar());
+    // The menus and the toolbars measure no text as they are made, so they come while the
+    // start-up warm-up still reads the font list; the status bar measures the window's first text,
+    // which waits for that list.
     CreateMenus();
     CViewToolBars::Flags first;
     first.fill(true);
     if (m_staged)
         first = *CViewToolBars::ShownFor(m_currentViewId, m_switches);
     CreateToolBars(first);
+    CreateStatusBar();
+    m_progress = std::make_unique<CStatusProgress>(*statusBar());
     connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnStatusTimer(); });
     StatusTimer(true);
     ApplyToolBarSwitches();

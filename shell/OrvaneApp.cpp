@@ -16,6 +16,7 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/AfterFirstPaint.h"
 #include "framework/qt/BusyCursor.h"
+#include "framework/qt/DeferredIconStyle.h"
 #include "framework/qt/FileIcon.h"
 #include "framework/qt/QtText.h"
 #include "resources/StringIds.h"
@@ -84,6 +85,8 @@ COrvaneApp::COrvaneApp(fw::SettingsStore& settings, fw::EventLog& eventLog)
     : m_settings(settings), m_warmUp(CLaserMonitorView::FontFamilies()), m_prompt(m_box),
       m_document(ErrorMapModels()), m_pageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                                  QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter) {
+    // Before the first widget, which asks the style for its pictures as it is made.
+    fw::qt::DeferredIconStyle::Install();
     fw::AppContext context;
     context.settings = &settings;
     context.eventLog = &eventLog;

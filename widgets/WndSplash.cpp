@@ -1,5 +1,7 @@
 #include "widgets/WndSplash.h"
 
+#include "framework/qt/PngPicture.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,7 +25,7 @@ CWndSplash::CWndSplash(QWidget* owner, int showMs)
 }
 
 QPixmap CWndSplash::Picture() {
-    return QPixmap(":/controls/Splash.png");
+    return fw::qt::PngPicture(":/controls/Splash.png");
 }
 
 bool CWndSplash::PreTranslateAppMessage(QEvent* event) {

@@ -1,6 +1,7 @@
 #include "framework/qt/FileIcon.h"
 
 #include "framework/qt/PictureSheets.h"
+#include "framework/qt/PngPicture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,8 +88,9 @@ private:
             if (m_sheets)
                 it->second = m_sheets->Find(m_fileName, size);
             const QString name = ReadyPictureName(m_fileName, size);
+            // The window system takes these as the window is first shown.
             if (it->second.isNull() && QFile::exists(name))
-                it->second.load(name);
+                it->second = PngPicture(name);
         }
         return it->second.isNull() ? nullptr : &it->second;
     }

@@ -2,14 +2,20 @@
 
 #include "framework/qt/GuardedApplication.h"
 
-#include <QBuffer>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QThreadPool>
 
 namespace fw::qt {
+
+namespace {
+
+constexpr int kPaintingThreads = 2;
+
+} // namespace
 
 StartupWarmUp::StartupWarmUp(const QStringList& families) {
     if (!QGuiApplication::instance())
@@ -28,13 +34,10 @@ StartupWarmUp::StartupWarmUp(const QStringList& families) {
         for (const QString& family : families)
             QFontMetrics(QFont(family)).height();
     });
-    // Writing and reading a picture asks every image plugin whether it handles the format, which
-    // loads them; they stay loaded for the whole program.
-    m_images = std::thread([] {
-        QBuffer buffer;
-        buffer.open(QIODevice::WriteOnly);
-        QImage(1, 1, QImage::Format_ARGB32).save(&buffer, "PNG");
-        QImage::fromData(buffer.data(), "PNG");
+    // Qt splits the spans of a long line among as many painting threads as there are cores, and
+    // at the few hundred pixels of a toolbar's line waking them costs more than it gives.
+    QThreadPool::globalInstance()->setMaxThreadCount(kPaintingThreads);
+    m_painting = std::thread([] {
         // A long translucent line is filled by Qt's painting threads, which this starts; the
         // style draws such lines along every toolbar of the first picture.
         QImage line(1024, 1, QImage::Format_ARGB32_Premultiplied);
@@ -45,7 +48,7 @@ StartupWarmUp::StartupWarmUp(const QStringList& families) {
 }
 
 StartupWarmUp::~StartupWarmUp() {
-    for (std::thread* thread : {&m_fonts, &m_images})
+    for (std::thread* thread : {&m_fonts, &m_painting})
         if (thread->joinable())
             thread->join();
 }

@@ -9,10 +9,10 @@ namespace fw::qt {
 // Does beside the user-interface thread, while it builds the first window, the slow first times
 // that window would otherwise wait for: reading the system's font list (the first text measured
 // waits for it; once the application's reading of the font configuration is done, when it is a
-// GuardedApplication), loading Qt's image readers (the first picture read loads them all) and
-// starting Qt's painting threads (the first picture's long translucent lines are filled on them).
-// It also looks up the given font families, whose stand-ins on a system without them the font
-// list keeps for every thread. The application must exist; the threads are joined when this goes.
+// GuardedApplication) and starting Qt's painting threads (the first picture's long translucent
+// lines are filled on them), which it keeps to two. It also looks up the given font families,
+// whose stand-ins on a system without them the font list keeps for every thread. The application
+// must exist; the threads are joined when this goes.
 class StartupWarmUp {
 public:
     explicit StartupWarmUp(const QStringList& families = {});
@@ -22,7 +22,7 @@ public:
 
 private:
     std::thread m_fonts;
-    std::thread m_images;
+    std::thread m_painting;
 };
 
 } // namespace fw::qt

@@ -1,6 +1,7 @@
 // What the program's start leans on: work put off until the main window is painted, icons read
-// when first drawn, and the font list and image readers loaded beside the user-interface thread.
+// when first drawn, and the font list loaded beside the user-interface thread.
 #include "framework/qt/AfterFirstPaint.h"
+#include "framework/qt/DeferredIconStyle.h"
 #include "framework/qt/FileIcon.h"
 #include "framework/qt/PictureSheets.h"
 #include "framework/qt/StartupWarmUp.h"
@@ -16,6 +17,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QWindow>
@@ -243,6 +247,60 @@ TEST(FileIcon, PicturesDrawnAheadAtSeveralSizesAreTheSizesOffered) {
     EXPECT_EQ(offered, (QList<QSize>{{16, 16}, {32, 32}, {48, 48}}));
     for (QSize size : offered)
         EXPECT_EQ(lazy.pixmap(size).toImage(), direct.pixmap(size).toImage()) << size.width();
+}
+
+// As on a screen of two device pixels to the point.
+QImage DrawnSharp(const QIcon& icon) {
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    icon.paint(&painter, QRect(2, 2, 20, 20));
+    return image;
+}
+
+// The style under the deferring one, counting what it is asked for.
+class CountingStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override {
+        ++asked;
+        return QProxyStyle::standardIcon(icon, option, widget);
+    }
+    mutable int asked = 0;
+};
+
+// The arrows are the base style's own, for either direction, asked of it only once drawn; every
+// other icon is asked at once; an arrow whose style has gone draws nothing.
+TEST(DeferredIconStyle, TheExtensionArrowsAreTheStylesOwnAskedForOnlyWhenDrawn) {
+    auto* counting = new CountingStyle(QStyleFactory::create("Fusion"));
+    auto style = std::make_unique<fw::qt::DeferredIconStyle>(counting);
+    for (auto arrow : {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton})
+        for (Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+            QStyleOption option;
+            option.direction = direction;
+            counting->asked = 0;
+            const QIcon deferred = style->standardIcon(arrow, &option);
+            EXPECT_FALSE(deferred.isNull());
+            EXPECT_EQ(counting->asked, 0);
+            const QIcon direct = counting->QProxyStyle::standardIcon(arrow, &option);
+            EXPECT_EQ(deferred.availableSizes(), direct.availableSizes());
+            EXPECT_EQ(counting->asked, 1);
+            for (QIcon::Mode mode : kModes) {
+                EXPECT_EQ(deferred.pixmap(QSize(16, 16), mode).toImage(),
+                          direct.pixmap(QSize(16, 16), mode).toImage())
+                    << arrow << " " << direction << " " << mode;
+                EXPECT_EQ(Drawn(deferred, mode), Drawn(direct, mode)) << arrow << " " << direction << " " << mode;
+            }
+            EXPECT_EQ(DrawnSharp(deferred), DrawnSharp(direct)) << arrow << " " << direction;
+        }
+    counting->asked = 0;
+    style->standardIcon(QStyle::SP_DialogOkButton);
+    EXPECT_EQ(counting->asked, 1);
+
+    const QIcon orphan = style->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    style.reset();
+    EXPECT_TRUE(orphan.pixmap(QSize(16, 16)).isNull());
 }
 
 TEST(StartupWarmUp, TextAndPicturesComeOutTheSameWhileItWorks) {
