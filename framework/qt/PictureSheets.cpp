@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QResource>
 
 #include <array>
 #include <cstring>
@@ -19,29 +20,36 @@ QString PictureSheets::IndexName(const QString& folder, QSize size) {
 
 QPixmap PictureSheets::Find(const QString& drawing, QSize size) {
     const QFileInfo file(drawing);
-    const Sheet& sheet = Load(file.path(), size);
-    const auto found = sheet.find(file.completeBaseName());
-    return found == sheet.end() ? QPixmap() : found->second;
+    Sheet& sheet = Load(file.path(), size);
+    const QString name = file.completeBaseName();
+    const auto place = sheet.places.find(name);
+    if (place == sheet.places.end())
+        return {};
+    auto [cut, added] = sheet.cut.try_emplace(name);
+    if (added)
+        cut->second = QPixmap::fromImage(sheet.pixels.copy(place->second));
+    return cut->second;
 }
 
-const PictureSheets::Sheet& PictureSheets::Load(const QString& folder, QSize size) {
+PictureSheets::Sheet& PictureSheets::Load(const QString& folder, QSize size) {
     auto [it, added] = m_sheets.try_emplace(Key{folder, size.width(), size.height()});
+    Sheet& sheet = it->second;
     if (!added)
-        return it->second;
+        return sheet;
     QFile index(IndexName(folder, size));
     if (!index.open(QIODevice::ReadOnly))
-        return it->second;
-    const QPixmap sheet = QPixmap::fromImage(Read(SheetName(folder, size)));
+        return sheet;
+    sheet.pixels = Read(SheetName(folder, size));
     int column = 0;
     while (!index.atEnd()) {
         const QString name = QString::fromUtf8(index.readLine()).trimmed();
         const QRect place(column * size.width(), 0, size.width(), size.height());
         ++column;
         // A sheet shorter than its index holds no picture for the names past its end.
-        if (!name.isEmpty() && sheet.rect().contains(place))
-            it->second[name] = sheet.copy(place);
+        if (!name.isEmpty() && sheet.pixels.rect().contains(place))
+            sheet.places[name] = place;
     }
-    return it->second;
+    return sheet;
 }
 
 namespace {
@@ -71,21 +79,34 @@ bool PictureSheets::Write(const QImage& sheet, const QStringList& names, const Q
 }
 
 QImage PictureSheets::Read(const QString& name) {
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray bytes = file.readAll();
+    // A sheet compiled into the program is read where it lies, which stays for the program's life;
+    // any other is read into memory of its own.
+    QResource resource;
+    if (name.startsWith(':'))
+        resource.setFileName(name);
+    const bool inProgram = name.startsWith(':') && resource.isValid() && resource.data() &&
+                           resource.compressionAlgorithm() == QResource::NoCompression;
+    QByteArray read;
+    if (!inProgram) {
+        QFile file(name);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        read = file.readAll();
+    }
+    const char* bytes = inProgram ? reinterpret_cast<const char*>(resource.data()) : read.constData();
+    const qint64 size = inProgram ? resource.size() : read.size();
     SheetHeader header{};
-    if (bytes.size() < qsizetype(sizeof(header)))
+    if (!bytes || size < qint64(sizeof(header)))
         return {};
-    std::memcpy(header.data(), bytes.constData(), sizeof(header));
+    std::memcpy(header.data(), bytes, sizeof(header));
     const qint64 rowBytes = qint64(header[0]) * 4;
     if (header[0] == 0 || header[1] == 0 || header[0] > 1u << 16 || header[1] > 1u << 16 ||
-        bytes.size() != qsizetype(sizeof(header)) + rowBytes * header[1])
+        size != qint64(sizeof(header)) + rowBytes * header[1])
         return {};
-    const auto* pixels = reinterpret_cast<const uchar*>(bytes.constData() + sizeof(header));
-    // Copied, so that the picture outlives the bytes it was read from.
-    return QImage(pixels, int(header[0]), int(header[1]), rowBytes, kSheetFormat).copy();
+    const auto* pixels = reinterpret_cast<const uchar*>(bytes + sizeof(header));
+    const QImage image(pixels, int(header[0]), int(header[1]), rowBytes, kSheetFormat);
+    // One read into memory is copied, so that the picture outlives the bytes it was read from.
+    return inProgram ? image : image.copy();
 }
 
 } // namespace fw::qt
