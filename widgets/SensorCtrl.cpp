@@ -4,6 +4,7 @@
 #include "widgets/QtColor.h"
 #include "widgets/QtRect.h"
 
+#include "framework/qt/PngPicture.h"
 #include "framework/qt/QtText.h"
 
 #include <QMouseEvent>
@@ -20,8 +21,8 @@ constexpr const char* kGaugeFace = "Calibri";
 } // namespace
 
 CSensorCtrl::CSensorCtrl(QWidget* parent, int controlId, unsigned sensorStyle)
-    : QFrame(parent), m_controlId(controlId), m_marker(":/controls/RangeMarker.png"),
-      m_target(":/controls/StabilityTarget.png") {
+    : QFrame(parent), m_controlId(controlId), m_marker(fw::qt::PngPicture(":/controls/RangeMarker.png")),
+      m_target(fw::qt::PngPicture(":/controls/StabilityTarget.png")) {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     m_model.SetSensorStyle(sensorStyle);
 }

@@ -81,10 +81,11 @@ bool PictureSheets::Write(const QImage& sheet, const QStringList& names, const Q
 QImage PictureSheets::Read(const QString& name) {
     // A sheet compiled into the program is read where it lies, which stays for the program's life;
     // any other is read into memory of its own.
+    const bool resourceName = name.startsWith(':');
     QResource resource;
-    if (name.startsWith(':'))
+    if (resourceName)
         resource.setFileName(name);
-    const bool inProgram = name.startsWith(':') && resource.isValid() && resource.data() &&
+    const bool inProgram = resourceName && resource.isValid() && resource.data() &&
                            resource.compressionAlgorithm() == QResource::NoCompression;
     QByteArray read;
     if (!inProgram) {
