@@ -62,3 +62,15 @@ expect "a quoted link" 'orvane_appdata links orvane_shell_frame'
 expect "a component's link" 'laserlibs/kestrelink/CMakeLists.txt:2: Kestrelink links orvane_shell_frame'
 expect "a link to a target counted in its sources' folder" \
     'orvane_bridge_ui links orvane_orvport_ui (exporter/ui is not below bridge/ui)'
+
+# The design page: its layer table must follow layers.txt line by line.
+copy
+sed -i 's/^| 19 | `views` |/| 19 | `viewz` |/; /^| 21 | `screens` |/d' "$work/tree/ARCHITECTURE.md"
+check
+expect "a layer row that names another folder" 'layer row 19 names viewz, layers.txt'"'"'s line 19 holds views'
+expect "a line of layers.txt without its row" 'no layer row 21 for the line "screens" of layers.txt'
+copy
+printf 'newline\n' >>"$work/tree/layers.txt"
+mkdir -p "$work/tree/newline"
+check
+expect "a new line of layers.txt the page does not name" 'no layer row 22 for the line "newline" of layers.txt'
