@@ -97,6 +97,7 @@ void CAxisData::SetIncrementCorrection(int32_t flag) {
 
 void CAxisData::SetReqNoOfRuns(uint32_t runs) {
     m_reqNoOfRuns = std::min<uint32_t>(runs, kMaxNoOfRuns);
+    m_reqNoOfRunsInFile = m_reqNoOfRuns;
 }
 
 void CAxisData::SetNominalIncrement(double increment) {
@@ -750,6 +751,7 @@ void CAxisData::Read(fw::ArchiveReader& ar, unsigned schema) {
     if (s <= 2 && runs > kMaxNoOfRuns)
         BadSchema("CAxisData with " + std::to_string(runs) + " required runs");
     SetReqNoOfRuns(runs);
+    m_reqNoOfRunsInFile = runs;
     m_samplesPerStep = ar.ReadUInt32();
     m_preAveraging = ar.ReadUInt32();
     m_velocity = ar.ReadUInt32();

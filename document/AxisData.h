@@ -91,6 +91,9 @@ public:
     uint32_t GetReqNoOfRuns() const { return m_reqNoOfRuns; }
     // At most eight runs.
     void SetReqNoOfRuns(uint32_t runs);
+    // The required runs as the file the record was read from holds them, before they were held to
+    // eight, so that a check can name what a damaged file says; else GetReqNoOfRuns.
+    uint32_t GetReqNoOfRunsInFile() const { return m_reqNoOfRunsInFile; }
     uint32_t GetNoOfSamplesPerStep() const { return m_samplesPerStep; }
     void SetNoOfSamplesPerStep(uint32_t n) { m_samplesPerStep = n; }
     uint32_t GetNoOfPreAvg() const { return m_preAveraging; }
@@ -243,6 +246,7 @@ private:
     int32_t m_incrementCorrection = 0;
     int32_t m_laserAlignedPositive = 1;
     uint32_t m_reqNoOfRuns = 0;
+    uint32_t m_reqNoOfRunsInFile = 0;
     uint32_t m_samplesPerStep = 0;
     uint32_t m_preAveraging = 0;
     uint32_t m_velocity = 0;

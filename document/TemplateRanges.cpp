@@ -7,14 +7,14 @@
 
 namespace {
 
-const char kOutOfRange[] = "The template's %s%s is %.10g; the template editor takes %g to %g.\n"
+const char kOutOfRange[] = "The template's %s%s is %.10g; %s.\n"
                            "Correct the value in the template editor before the template is used.";
 
 using Range = CTemplateRanges::Range;
 
 std::string Refusal(const Range& range, const std::string& owner, double value) {
     return fw::Format(kOutOfRange, range.field, owner.empty() ? "" : (" of the " + owner).c_str(), value,
-                      range.low, range.high);
+                      fw::Format(range.takes, range.low, range.high).c_str());
 }
 
 // The first value outside its range, as Refusal words it; empty when all of them hold.
@@ -32,6 +32,8 @@ std::string CTemplateRanges::Check(const CCmmCalibrationTemplate& plan) {
     for (const CAxisData& axis : plan.GetAxisList()) {
         const std::string name = axis.GetAxisName().empty() ? std::string("axis") : axis.GetAxisName();
         const double increment = axis.GetNominalIncrement();
+        double positive = 0.0, negative = 0.0, tolerance = 0.0;
+        axis.GetNominalLimits(positive, negative, tolerance);
         std::string refusal =
             FirstOutside({{&kIncrement, std::isnan(increment) ? increment : std::fabs(increment)},
                           {&kSensorOffset, axis.GetSensorHeadOffset()},
@@ -41,11 +43,14 @@ std::string CTemplateRanges::Check(const CCmmCalibrationTemplate& plan) {
                           {&kExpCoeff, axis.GetScaleExpCoeff()},
                           {&kLinearStability, axis.GetStabilityLinear()},
                           {&kAngularStability, axis.GetStabilityAngle()},
-                          {&kRuns, double(axis.GetReqNoOfRuns())},
+                          {&kRuns, double(axis.GetReqNoOfRunsInFile())},
                           {&kSamples, double(axis.GetNoOfSamplesPerStep())},
                           {&kPreAveraging, double(axis.GetNoOfPreAvg())},
                           {&kVelocity, double(axis.GetPerVel())},
-                          {&kAcceleration, double(axis.GetPerAccel())}},
+                          {&kAcceleration, double(axis.GetPerAccel())},
+                          {&kPositiveLimit, positive},
+                          {&kNegativeLimit, negative},
+                          {&kLimitTolerance, tolerance}},
                          name);
         for (int type = 0; refusal.empty() && type < kNoOfDataTypes; ++type)
             refusal = FirstOutside({{&kWeight0, axis.GetSMWeightFactor(type, 0)},

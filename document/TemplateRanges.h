@@ -1,5 +1,7 @@
 #pragma once
 
+#include "document/TemplateFieldRange.h"
+
 #include <string>
 
 class CCmmCalibrationTemplate;
@@ -9,12 +11,7 @@ class CCmmCalibrationTemplate;
 // before it is used, so that a damaged or hand-made file cannot plan a run that never ends.
 class CTemplateRanges {
 public:
-    // A field as the editor labels it and the values it takes.
-    struct Range {
-        const char* field;
-        double low, high;
-        bool Holds(double value) const { return value >= low && value <= high; }
-    };
+    using Range = CTemplateFieldRange;
 
     // The axis fields ("Nominal Increment" bounds the increment's magnitude).
     static constexpr Range kIncrement{"Nominal Increment", -1000, 1000};
@@ -25,13 +22,22 @@ public:
     static constexpr Range kExpCoeff{"Scale Exp. Coeff", 0.001, 40};
     static constexpr Range kLinearStability{"Linear Stability", 0.1, 5};
     static constexpr Range kAngularStability{"Angular Stability", 0.1, 5};
-    static constexpr Range kRuns{"Req. No. of Runs", 1, 5};
+    // A document's axis holds at most eight runs.
+    static constexpr Range kRuns{"Req. No. of Runs", 1, 8};
     static constexpr Range kSamples{"Samples per Step", 1, 20};
     static constexpr Range kPreAveraging{"Pre-Averaging", 1, 6};
     static constexpr Range kVelocity{"Velocity", 0, 100};
     static constexpr Range kAcceleration{"Acceleration", 0, 100};
     static constexpr Range kWeight0{"W0", 1, 100};
     static constexpr Range kWeight{"W1, W2", 0, 100};
+    // The editor takes any number for the limits; no CMM travels 100 m, so a file that says more
+    // (or no number) is damaged.
+    static constexpr Range kPositiveLimit{"Positive Limit", -100000, 100000,
+                                          "a travel limit lies within %g to %g mm"};
+    static constexpr Range kNegativeLimit{"Negative Limit", -100000, 100000,
+                                          "a travel limit lies within %g to %g mm"};
+    static constexpr Range kLimitTolerance{"Limit Tolerance", 0, 100000,
+                                           "a limit tolerance lies within %g to %g mm"};
 
     // The template fields.
     static constexpr Range kVmax{"VMAX", 0, 1000};
@@ -46,7 +52,7 @@ public:
     static constexpr Range kAlignTolerancePerLength{"Alignment Tolerance +/-", 1, 50};
 
     // Empty when every value of the template and of its axes lies in its range; otherwise what to
-    // tell the operator: the first field that does not, with the axis it belongs to, its value and
-    // the range the editor takes.
+    // tell the operator: the first field that does not, with the axis it belongs to, the value the
+    // file holds and the range the field takes.
     static std::string Check(const CCmmCalibrationTemplate& plan);
 };

@@ -29,10 +29,12 @@ namespace {
 
 const char* const kImporting = "Importing ASCII data file";
 const char* const kExporting = "Exporting ASCII data file";
-const char* const kNotANumber =
-    "Line %i, field \"%s\": \"%s\" is not a finite number.\nNothing was imported.";
-const char* const kNotAWholeNumber =
-    "Line %i, field \"%s\": \"%s\" is not a whole number.\nNothing was imported.";
+// Every refusal that has a place names it first: "Line 7, field "Velocity": ".
+const char* const kPlace = "Line %i, field \"%s\": ";
+const char* const kNotANumber = "\"%s\" is not a finite number.\nNothing was imported.";
+const char* const kNotAWholeNumber = "\"%s\" is not a whole number.\nNothing was imported.";
+const char* const kZeroIncrement =
+    "\"%s\" is no increment: a run steps by an increment other than 0.\nNothing was imported.";
 // A ZIR file of eight runs on every axis is a few hundred kilobytes.
 constexpr uint64_t kMaxImportBytes = uint64_t(16) << 20;
 
@@ -40,8 +42,10 @@ constexpr uint64_t kMaxImportBytes = uint64_t(16) << 20;
 // error text.
 class xTranslator : public std::runtime_error {
 public:
-    xTranslator(const std::string& operation, const std::string& fileName, unsigned detailId = 0)
-        : std::runtime_error(Message(operation, fileName, detailId ? fw::LoadString(detailId) : "")) {}
+    // The detail is the place (empty, or as kPlace words it) followed by the text of the id.
+    xTranslator(const std::string& operation, const std::string& fileName, unsigned detailId,
+                const std::string& place)
+        : std::runtime_error(Message(operation, fileName, place + fw::LoadString(detailId))) {}
     xTranslator(const std::string& operation, const std::string& fileName, const std::string& detail)
         : std::runtime_error(Message(operation, fileName, detail)) {}
 
@@ -55,33 +59,34 @@ public:
     }
 };
 
+// The file ended where more was to come: the end is its place.
 class xEOF : public xTranslator {
 public:
-    xEOF(const std::string& op, const std::string& file) : xTranslator(op, file, ids::kStrFileNoData) {}
+    xEOF(const std::string& op, const std::string& file) : xTranslator(op, file, ids::kStrFileNoData, "") {}
 };
 
 class xWrongFileFmt : public xTranslator {
 public:
-    xWrongFileFmt(const std::string& op, const std::string& file)
-        : xTranslator(op, file, ids::kStrWrongFileFormat) {}
+    xWrongFileFmt(const std::string& op, const std::string& file, const std::string& place)
+        : xTranslator(op, file, ids::kStrWrongFileFormat, place) {}
 };
 
 class xNoParamFound : public xTranslator {
 public:
-    xNoParamFound(const std::string& op, const std::string& file)
-        : xTranslator(op, file, ids::kStrNoParameterFound) {}
+    xNoParamFound(const std::string& op, const std::string& file, const std::string& place)
+        : xTranslator(op, file, ids::kStrNoParameterFound, place) {}
 };
 
 class xCorruptDataFile : public xTranslator {
 public:
-    xCorruptDataFile(const std::string& op, const std::string& file)
-        : xTranslator(op, file, ids::kStrCorruptDataFile) {}
+    xCorruptDataFile(const std::string& op, const std::string& file, const std::string& place)
+        : xTranslator(op, file, ids::kStrCorruptDataFile, place) {}
 };
 
 class xCmmTypeNotSupported : public xTranslator {
 public:
-    xCmmTypeNotSupported(const std::string& op, const std::string& file)
-        : xTranslator(op, file, ids::kStrCmmTypeNotSupported) {}
+    xCmmTypeNotSupported(const std::string& op, const std::string& file, const std::string& place)
+        : xTranslator(op, file, ids::kStrCmmTypeNotSupported, place) {}
 };
 
 // The header lines of a ZIR file, each on the next line, in this order.
@@ -242,12 +247,16 @@ std::string CTransAsciiOrvane::ReadLine() {
     return line;
 }
 
+std::string CTransAsciiOrvane::Place(const std::string& field, int line) const {
+    return fw::Format(kPlace, line ? line : m_lineNo, field.c_str());
+}
+
 double CTransAsciiOrvane::Number(const std::string& text, const std::string& field, int line) const {
     bool whole = false;
     const double value = fw::ToDouble(text, &whole);
     if (!whole || !std::isfinite(value))
         throw xTranslator(m_operation, m_fileName,
-                          fw::Format(kNotANumber, line ? line : m_lineNo, field.c_str(), Trim(text).c_str()));
+                          Place(field, line) + fw::Format(kNotANumber, Trim(text).c_str()));
     return value;
 }
 
@@ -255,9 +264,8 @@ int CTransAsciiOrvane::Whole(const std::string& text, const std::string& field, 
     bool whole = false;
     const int value = fw::ToInt(text, &whole);
     if (!whole)
-        throw xTranslator(
-            m_operation, m_fileName,
-            fw::Format(kNotAWholeNumber, line ? line : m_lineNo, field.c_str(), Trim(text).c_str()));
+        throw xTranslator(m_operation, m_fileName,
+                          Place(field, line) + fw::Format(kNotAWholeNumber, Trim(text).c_str()));
     return value;
 }
 
@@ -265,10 +273,10 @@ std::string CTransAsciiOrvane::ExtractParameter(const char* keyword) {
     const std::string line = ReadLine();
     const size_t at = line.find(keyword);
     if (at == std::string::npos)
-        throw xWrongFileFmt(m_operation, m_fileName);
+        throw xWrongFileFmt(m_operation, m_fileName, Place(FieldName(keyword)));
     std::string value = Trim(line.substr(at + std::strlen(keyword)));
     if (value.empty())
-        throw xNoParamFound(m_operation, m_fileName);
+        throw xNoParamFound(m_operation, m_fileName, Place(FieldName(keyword)));
     return value;
 }
 
@@ -281,7 +289,7 @@ bool CTransAsciiOrvane::FindSection(const char* keyword) {
 void CTransAsciiOrvane::ExtractXYZ(const char* keyword, double values[3]) {
     std::vector<std::string> fields;
     if (!TabFields(ExtractParameter(keyword), 3, fields))
-        throw xWrongFileFmt(m_operation, m_fileName);
+        throw xWrongFileFmt(m_operation, m_fileName, Place(FieldName(keyword)));
     static const char* const kComponents[3] = {"X", "Y", "Z"};
     for (int i = 0; i < 3; ++i)
         values[i] = Number(fields[size_t(i)], FieldName(keyword) + " " + kComponents[i]);
@@ -290,7 +298,7 @@ void CTransAsciiOrvane::ExtractXYZ(const char* keyword, double values[3]) {
 void CTransAsciiOrvane::ExtractStatus(const char* keyword, int values[6]) {
     std::vector<std::string> fields;
     if (!TabFields(ExtractParameter(keyword), 6, fields))
-        throw xWrongFileFmt(m_operation, m_fileName);
+        throw xWrongFileFmt(m_operation, m_fileName, Place(FieldName(keyword) + " status"));
     static const char* const kKinds[6] = {"Li", "Hs", "Vs", "Ro", "Pi", "Ya"};
     for (int i = 0; i < 6; ++i)
         values[i] = Whole(fields[size_t(i)], FieldName(keyword) + " " + kKinds[i] + " status");
@@ -300,16 +308,16 @@ CCmmPos CTransAsciiOrvane::ExtractStartPos() {
     const std::string line = ReadLine();
     double xyz[3];
     const char* const markers[3] = {"X =", "Y =", "Z ="};
+    static const char* const kNames[3] = {"start position X", "start position Y", "start position Z"};
     size_t at[4];
     size_t from = 0;
     for (int i = 0; i < 3; ++i) {
         at[i] = line.find(markers[i], from);
         if (at[i] == std::string::npos)
-            throw xWrongFileFmt(m_operation, m_fileName);
+            throw xWrongFileFmt(m_operation, m_fileName, Place(kNames[i]));
         from = at[i] + std::strlen(markers[i]);
     }
     at[3] = line.size();
-    static const char* const kNames[3] = {"start position X", "start position Y", "start position Z"};
     for (int i = 0; i < 3; ++i) {
         const size_t begin = at[i] + std::strlen(markers[i]);
         xyz[i] = Number(line.substr(begin, at[i + 1] - begin), kNames[i]);
@@ -321,11 +329,12 @@ void CTransAsciiOrvane::ExtractEnvData() {
     // The temperatures of the old runs are not taken over; the line must still be one.
     const std::string line = ReadLine();
     size_t from = 0;
-    for (const char* marker : {"Start Temp. =", "End Temp. =", "CMM Temp. ="}) {
+    for (const char* field : {"Start Temp.", "End Temp.", "CMM Temp."}) {
+        const std::string marker = std::string(field) + " =";
         const size_t at = line.find(marker, from);
         if (at == std::string::npos)
-            throw xWrongFileFmt(m_operation, m_fileName);
-        from = at + std::strlen(marker);
+            throw xWrongFileFmt(m_operation, m_fileName, Place(field));
+        from = at + marker.size();
     }
 }
 
@@ -333,17 +342,17 @@ int CTransAsciiOrvane::ExtractStandardDeflection(double coefficients[5]) {
     static const char* const kKeys[kNoOfDataTypes] = {"DATA_LINEAR", "DATA_STR_HOR", "DATA_STR_VER",
                                                       "DATA_ROLL",   "DATA_PITCH",   "DATA_YAW"};
     const std::vector<std::string> words = Words(ReadLine());
-    if (words.size() < 6)
-        throw xWrongFileFmt(m_operation, m_fileName);
     for (int type = 0; type < kNoOfDataTypes; ++type) {
-        if (words[0] != kKeys[type])
+        if (words.empty() || words[0] != kKeys[type])
             continue;
-        for (int i = 0; i < 5; ++i)
-            coefficients[i] =
-                Number(words[size_t(i) + 1], fw::Format("%s coefficient %i", kKeys[type], i + 1));
+        const auto field = [&](size_t i) { return fw::Format("%s coefficient %zu", kKeys[type], i); };
+        if (words.size() < 6)
+            throw xWrongFileFmt(m_operation, m_fileName, Place(field(words.size())));
+        for (size_t i = 1; i <= 5; ++i)
+            coefficients[i - 1] = Number(words[i], field(i));
         return type;
     }
-    throw xWrongFileFmt(m_operation, m_fileName);
+    throw xWrongFileFmt(m_operation, m_fileName, Place("standard deflection data type"));
 }
 
 int64_t CTransAsciiOrvane::StringToTime(const std::string& text, int64_t fallback) {
@@ -487,11 +496,13 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
     style = whole(H_STYLE);
     runType = whole(H_RUN_TYPE);
     deflectionAxis = whole(H_DEFLECTION_AXIS);
+    const auto place = [&](int i) { return Place(FieldName(kHeaderKeywords[i]), line[i]); };
     const int acceleration = whole(H_ACCELERATION);
     const int velocity = whole(H_VELOCITY);
     // Percentages go into unsigned fields and on to the controller: a negative one is damage.
-    if (acceleration < 0 || velocity < 0)
-        throw xCorruptDataFile(m_operation, m_fileName);
+    for (const auto& [percent, field] : {std::pair{acceleration, H_ACCELERATION}, {velocity, H_VELOCITY}})
+        if (percent < 0)
+            throw xCorruptDataFile(m_operation, m_fileName, place(field));
 
     switch (style) {
     case kStyleVertical:
@@ -502,22 +513,22 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
             m_template.SetCompModels(kVern ? 1 : 2, 0);
             m_template.UseStdDeflection(kVern ? 1 : 0);
         } else {
-            throw xCorruptDataFile(m_operation, m_fileName);
+            throw xCorruptDataFile(m_operation, m_fileName, place(H_DEFLECTION_AXIS));
         }
         break;
     case kStyleHorizontal:
         if (deflectionAxis == kNoDeflection)
-            throw xCorruptDataFile(m_operation, m_fileName);
+            throw xCorruptDataFile(m_operation, m_fileName, place(H_DEFLECTION_AXIS));
         m_template.SetCompModels(3, 0);
         m_template.UseStdDeflection(0);
         break;
     case kStyleMovingTable:
         if (deflectionAxis != kNoDeflection)
-            throw xCorruptDataFile(m_operation, m_fileName);
+            throw xCorruptDataFile(m_operation, m_fileName, place(H_DEFLECTION_AXIS));
         m_template.SetCompModels(6, 0);
         break;
     default:
-        throw xCmmTypeNotSupported(m_operation, m_fileName);
+        throw xCmmTypeNotSupported(m_operation, m_fileName, place(H_STYLE));
     }
     m_template.SetCmmConst(0, double(velocity));
     m_template.SetCmmConst(1, double(acceleration));
@@ -541,13 +552,20 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
         const bool upward = start < stop;
         uint32_t startOffset = 0;
         uint32_t stopOffset = 0;
-        if (!ToOffset(upward ? start - negative : positive - start, startOffset) ||
-            !ToOffset(upward ? positive - stop : stop - negative, stopOffset))
-            throw xCorruptDataFile(m_operation, m_fileName);
+        if (!ToOffset(upward ? start - negative : positive - start, startOffset))
+            throw xCorruptDataFile(m_operation, m_fileName, place(H_START_POS + a));
+        if (!ToOffset(upward ? positive - stop : stop - negative, stopOffset))
+            throw xCorruptDataFile(m_operation, m_fileName, place(H_STOP_POS + a));
         axis.SetStartOffset(startOffset);
         axis.SetStopOffset(stopOffset);
 
-        axis.SetNominalIncrement(number(H_INCREMENT + a));
+        // No run can step along a line by 0: such an axis would be taken and never measured.
+        const double increment = number(H_INCREMENT + a);
+        if (increment == 0.0)
+            throw xTranslator(m_operation, m_fileName,
+                              place(H_INCREMENT + a) +
+                                  fw::Format(kZeroIncrement, value[H_INCREMENT + a].c_str()));
+        axis.SetNominalIncrement(increment);
         axis.SetIncrementCorrection(0);
     }
     for (int a = AX_X; a <= AX_D; ++a)
@@ -656,10 +674,11 @@ void CTransAsciiOrvane::ReadMeasuredData(CAxisData& axis, const CCmmPos& fixed) 
             break;
         const double p = Number(nominalLine, "nominal position");
         const std::vector<std::string> words = Words(ReadLine());
-        if (words.size() < 6)
-            throw xWrongFileFmt(m_operation, m_fileName);
         static const char* const kFields[6] = {
             "measured position", "horizontal straightness", "vertical straightness", "roll", "pitch", "yaw"};
+        // The first field the line lacks.
+        if (words.size() < 6)
+            throw xWrongFileFmt(m_operation, m_fileName, Place(kFields[words.size()]));
         double v[6];
         for (int i = 0; i < 6; ++i)
             v[i] = Number(words[size_t(i)], kFields[i]);

@@ -84,6 +84,8 @@ private:
 
     // The text primitives of the import; each reads from the file's text.
     std::string ReadLine();
+    // Where a refusal stands: "Line <n>, field "<field>": ", the line read last unless one is given.
+    std::string Place(const std::string& field, int line = 0) const;
     // A field the import takes as a number: the whole field a finite number (an integer for
     // Whole); anything else refuses the import, naming the line and the field.
     double Number(const std::string& text, const std::string& field, int line = 0) const;

@@ -60,9 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         bool known = false;
         for (unsigned id : {63080u, 63081u, 63082u, 63085u, 63086u})
             known = known || EndsWith(error, fw::LoadString(id));
-        // A field that is not a number is named with its line, and nothing is imported.
+        // A field that is not a number, or an increment of 0, is named with its line, and nothing
+        // is imported.
         for (const char* refusal : {"is not a finite number.\nNothing was imported.",
-                                    "is not a whole number.\nNothing was imported."})
+                                    "is not a whole number.\nNothing was imported.",
+                                    "a run steps by an increment other than 0.\nNothing was imported."})
             known = known || EndsWith(error, refusal);
         if (error.compare(0, head.size(), head) != 0 || !known)
             abort();

@@ -368,18 +368,22 @@ TEST_F(TemplateEditor, SmoothingAndMovingRows) {
         << Get<QPlainTextEdit>("description")->toPlainText().toStdString();
 }
 
+// The runs take 1 to 8, as many as a document's axis holds.
 TEST_F(TemplateEditor, SpinButtonsWrapWithinTheFieldsRange) {
     FillIn(0);
     ClickRow(Table(), 0);
     auto* spin = Get<CSpinBuddy>("runsSpin");
-    Type(Get("runs"), "5");
+    Type(Get("runs"), "9");
+    EXPECT_EQ(Get("runs")->text(), "") << "9 is refused as it is typed";
+    Type(Get("runs"), "8");
+    EXPECT_EQ(Get("runs")->text(), "8");
     const auto arrows = spin->findChildren<QToolButton*>();
     ASSERT_EQ(arrows.size(), 2);
     Click(arrows[0]); // up
     EXPECT_EQ(Get("runs")->text(), "1");
     Click(arrows[1]); // down
-    EXPECT_EQ(Get("runs")->text(), "5");
-    EXPECT_EQ(dialog.Table().Rows()[0][CTemplateTable::kRuns], "5");
+    EXPECT_EQ(Get("runs")->text(), "8");
+    EXPECT_EQ(dialog.Table().Rows()[0][CTemplateTable::kRuns], "8");
 }
 
 TEST_F(TemplateEditor, ReadOnlyNeverWrites) {

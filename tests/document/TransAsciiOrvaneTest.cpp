@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <sys/stat.h>
 #include <thread>
@@ -40,9 +41,16 @@ const std::string kNoParameter = "No parameter found in current line.";
 const std::string kCorrupt = "The data file has been corrupted or improperly modified.";
 const std::string kNotSupported =
     "The CMM type specified in the data file is not\n supported by this version of Orvane.";
+const std::string kStyle = "Style (129 = Vertical,130 = Horizontal,136 = xRTM,144 = Vertical Moving Table)";
+const std::string kDeflectionAxis = "Axis of deflection (4=None)";
 
 std::string ImportError(const std::string& path, const std::string& detail) {
     return "Error: Importing ASCII data file\n\n" + path + "\n\n" + detail;
+}
+
+// A refusal's detail with its place in front.
+std::string At(int line, const std::string& field, const std::string& detail) {
+    return "Line " + std::to_string(line) + ", field \"" + field + "\": " + detail;
 }
 
 void WriteText(const std::string& path, const std::string& text) {
@@ -261,12 +269,17 @@ TEST_F(ZirImport, StyleDeflectionAxisAndRunTypeChooseTheModel) {
         std::string error;
     };
     const Case cases[] = {
-        {129, 4, 0, 0, 1, 3, ""},           {129, 1, 1, 1, 1, 4, ""},
-        {129, 1, 0, 2, 0, 4, ""},           {130, 0, 0, 3, 0, 4, ""},
-        {130, 2, 1, 3, 0, 4, ""},           {144, 4, 0, 6, 1, 3, ""},
-        {129, 2, 0, -1, 0, 0, kCorrupt},    {130, 4, 0, -1, 0, 0, kCorrupt},
-        {144, 1, 0, -1, 0, 0, kCorrupt},    {136, 4, 0, -1, 0, 0, kNotSupported},
-        {0, 4, 0, -1, 0, 0, kNotSupported},
+        {129, 4, 0, 0, 1, 3, ""},
+        {129, 1, 1, 1, 1, 4, ""},
+        {129, 1, 0, 2, 0, 4, ""},
+        {130, 0, 0, 3, 0, 4, ""},
+        {130, 2, 1, 3, 0, 4, ""},
+        {144, 4, 0, 6, 1, 3, ""},
+        {129, 2, 0, -1, 0, 0, At(10, kDeflectionAxis, kCorrupt)},
+        {130, 4, 0, -1, 0, 0, At(10, kDeflectionAxis, kCorrupt)},
+        {144, 1, 0, -1, 0, 0, At(10, kDeflectionAxis, kCorrupt)},
+        {136, 4, 0, -1, 0, 0, At(4, kStyle, kNotSupported)},
+        {0, 4, 0, -1, 0, 0, At(4, kStyle, kNotSupported)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.style) + "/" + std::to_string(c.deflection) + "/" +
@@ -336,7 +349,8 @@ TEST_F(ZirImport, FailedImportLeavesTheDocumentAsItWas) {
         int style, deflection;
         std::string error;
     };
-    for (const Case& c : {Case{136, 4, kNotSupported}, Case{130, 4, kCorrupt}}) {
+    for (const Case& c :
+         {Case{136, 4, At(4, kStyle, kNotSupported)}, Case{130, 4, At(10, kDeflectionAxis, kCorrupt)}}) {
         zir::File f;
         f.style = c.style;
         f.deflectionAxis = c.deflection;
@@ -476,34 +490,51 @@ TEST_F(ZirImport, DamagedFilesFailWithTheirMessage) {
          [&] {
              return replace(good, "Acceleration: 30\nVelocity: 20\n", "Velocity: 20\nAcceleration: 30\n");
          },
-         kWrongFormat},
+         At(6, "Acceleration", kWrongFormat)},
         {"a header value missing", [&] { return replace(good, "CMM Number: SN4711", "CMM Number:   \t"); },
-         kNoParameter},
+         At(2, "CMM Number", kNoParameter)},
+        {"the velocity without its value", [&] { return replace(good, "Velocity: 20", "Velocity:"); },
+         At(7, "Velocity", kNoParameter)},
         {"start before the negative limit",
-         [&] { return replace(good, "X Start Position: -490", "X Start Position: -510"); }, kCorrupt},
+         [&] { return replace(good, "X Start Position: -490", "X Start Position: -510"); },
+         At(17, "X Start Position", kCorrupt)},
         {"stop beyond the positive limit",
-         [&] { return replace(good, "Y Stop Position: 490", "Y Stop Position: 501"); }, kCorrupt},
+         [&] { return replace(good, "Y Stop Position: 490", "Y Stop Position: 501"); },
+         At(21, "Y Stop Position", kCorrupt)},
         {"a start that is no number",
          [&] { return replace(good, "Z Start Position: -490.000000", "Z Start Position: nan"); },
-         "Line 19, field \"Z Start Position\": \"nan\" is not a finite number.\nNothing was imported."},
-        {"a negative velocity", [&] { return replace(good, "Velocity: 20", "Velocity: -20"); }, kCorrupt},
+         At(19, "Z Start Position", "\"nan\" is not a finite number.\nNothing was imported.")},
+        {"a negative velocity", [&] { return replace(good, "Velocity: 20", "Velocity: -20"); },
+         At(7, "Velocity", kCorrupt)},
+        {"an increment of 0",
+         [&] { return replace(good, "Y Increment size: 100.000000", "Y Increment size: -0.0"); },
+         At(24, "Y Increment size",
+            "\"-0.0\" is no increment: a run steps by an increment other than 0.\nNothing was imported.")},
         {"optics line without its tabs",
-         [&] { return replace(good, "Y Axis:\t110.500000\t", "Y Axis:\t110.500000 "); }, kWrongFormat},
+         [&] { return replace(good, "Y Axis:\t110.500000\t", "Y Axis:\t110.500000 "); },
+         At(42, "Y Axis", kWrongFormat)},
+        {"optics line whose first field is empty",
+         [&] { return replace(good, "X Axis:\t0.500000\t", "X Axis:\t\t"); }, At(35, "X Axis", kWrongFormat)},
         {"status line without its tabs",
-         [&] { return replace(good, "Z\t1\t1\t1\t2\t1\t1", "Z\t1 1\t1\t2\t1\t1"); }, kWrongFormat},
+         [&] { return replace(good, "Z\t1\t1\t1\t2\t1\t1", "Z\t1 1\t1\t2\t1\t1"); },
+         At(57, "Z status", kWrongFormat)},
+        {"status line whose first field is empty",
+         [&] { return replace(good, "X\t1\t1\t1\t2\t1\t1", "X\t\t1\t1\t2\t1\t1"); },
+         At(55, "X status", kWrongFormat)},
         {"a start position without Y",
-         [&] { return replace(good, "X = 10.000000  Y =", "X = 10.000000  y ="); }, kWrongFormat},
+         [&] { return replace(good, "X = 10.000000  Y =", "X = 10.000000  y ="); },
+         At(62, "start position Y", kWrongFormat)},
         {"an environment line without its end temperature",
-         [&] { return replace(good, "End Temp. =", "End Temp ="); }, kWrongFormat},
+         [&] { return replace(good, "End Temp. =", "End Temp ="); }, At(69, "End Temp.", kWrongFormat)},
         {"an unknown standard deflection", [&] { return replace(kVern.Text(), "DATA_ROLL", "DATA_ROL"); },
-         kWrongFormat},
+         At(35, "standard deflection data type", kWrongFormat)},
         {"a standard deflection with four numbers",
          [&] {
              return replace(kVern.Text(), "DATA_PITCH 3.1 3.2 3.3 3.4 3.5", "DATA_PITCH 3.1 3.2 3.3 3.4");
          },
-         kWrongFormat},
+         At(36, "DATA_PITCH coefficient 5", kWrongFormat)},
         {"a measured line of five numbers", [&] { return replace(good, " -0.000000000\n", "\n"); },
-         kWrongFormat},
+         At(78, "yaw", kWrongFormat)},
         {"measured data without its end", [&] { return good.substr(0, good.size() - 1); }, kNoData},
         {"no raw data section", [&] { return good.substr(0, good.find("Raw data for 1 axis")); }, kNoData},
     };
@@ -624,17 +655,24 @@ TEST_F(ZirImport, FileCutAtAnyLineFailsWithAMessage) {
     zir::File kVern;
     kVern.deflectionAxis = 1;
     kVern.runType = 1;
-    const std::string details[] = {kNoData, kWrongFormat, kNoParameter, kCorrupt, kNotSupported};
+    const std::string placedDetails[] = {kWrongFormat, kNoParameter, kCorrupt, kNotSupported};
+    const std::string head = ImportError(Path("zir.txt"), "");
+    // The end of the file is where it was cut; any other refusal names its line and field first.
+    const std::regex placed("Line [0-9]+, field \"[^\"]+\": ([\\s\\S]*)");
     for (const zir::File* f : {&vertical, &horizontal, &kVern}) {
         const std::vector<std::string> lines = Split(f->Text(), "\n");
         std::string prefix;
         for (size_t k = 0; k < lines.size(); ++k) {
             CTransAsciiOrvane t;
             ASSERT_FALSE(Import(t, prefix)) << "cut after " << k << " lines";
-            bool known = false;
-            for (const std::string& d : details)
-                known = known || t.GetErrorText() == ImportError(Path("zir.txt"), d);
-            EXPECT_TRUE(known) << k << ": " << t.GetErrorText();
+            const std::string& error = t.GetErrorText();
+            ASSERT_EQ(error.rfind(head, 0), 0u) << error;
+            const std::string detail = error.substr(head.size());
+            std::smatch place;
+            EXPECT_TRUE(detail == kNoData ||
+                        (std::regex_match(detail, place, placed) &&
+                         std::count(std::begin(placedDetails), std::end(placedDetails), place[1].str()) == 1))
+                << k << ": " << error;
             prefix += lines[k] + "\n";
         }
         CTransAsciiOrvane t;

@@ -26,11 +26,14 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <optional>
 
 #include <dirent.h>
 
@@ -56,35 +59,64 @@ int NumberedCopies(const std::string& folder) {
     return copies;
 }
 
+// The program on the offline CMM and laser, with the operator at its message boxes.
 class CalibrationProgram : public ::testing::Test {
 protected:
+    ~CalibrationProgram() override {
+        if (m_programClock)
+            fw::Context().clock = m_programClock;
+    }
+
+    // Starts the program with the plan as the one template of its folder and opens the calibration
+    // wizard through Calibration > Calibration Wizard, as the menu offers it.
+    void OpenWizard(const CCmmCalibrationTemplate& plan) {
+        m_settings.emplace(QString::fromStdString(m_folder + "/Orvane.conf"));
+        m_app.emplace(*m_settings, log);
+        ASSERT_TRUE(m_app->InitInstance({}));
+        // The runs wait on the program's clock: a fake one makes them take no time.
+        m_programClock = fw::Context().clock;
+        fw::Context().clock = &m_clock;
+        m_boxes.emplace();
+        const std::string templates = m_app->AppData().GetDefTemplatePath();
+        ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+        // Each test's template has the same name, so that the wizard finds one only.
+        ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Offline.cct", plan));
+        DismissSplash();
+        CMainFrame& frame = *m_app->MainFrame();
+        frame.Commands().UpdateAll();
+        QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
+        ASSERT_TRUE(start->isEnabled()) << "the offline CMM and laser are connected";
+        start->trigger();
+        m_sheet = m_app->Wizards()->Wizard1d();
+        ASSERT_NE(m_sheet, nullptr);
+    }
+
+    // A calibration information every check of the first page accepts, then Next.
+    void NextWith(const char* serial) {
+        CPpCalibrationInfo& info = m_sheet->InfoPage();
+        info.SerialEdit()->clear();
+        QTest::keyClicks(info.SerialEdit(), serial);
+        QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
+        ASSERT_TRUE(m_sheet->NextButton()->isEnabled());
+        QTest::mouseClick(m_sheet->NextButton(), Qt::LeftButton);
+        ASSERT_EQ(m_sheet->ActiveIndex(), 1);
+    }
+
     std::string m_folder = testing_support::MakeTempFolder("program");
     fw::CaptureEventLog log;
+    fw::FakeClock m_clock;
+    fw::Clock* m_programClock = nullptr;
+    std::optional<fw::qt::QtSettingsStore> m_settings;
+    std::optional<COrvaneApp> m_app;
+    std::optional<BoxAnswerer> m_boxes;
+    CPsCalWiz1d* m_sheet = nullptr;
 };
 
 TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
-    fw::FakeClock clock;
-    fw::qt::QtSettingsStore settings(QString::fromStdString(m_folder + "/Orvane.conf"));
-    COrvaneApp app(settings, log);
-    ASSERT_TRUE(app.InitInstance({}));
-    // The runs wait on the program's clock: a fake one makes them take no time.
-    fw::Clock* programClock = fw::Context().clock;
-    fw::Context().clock = &clock;
-    BoxAnswerer boxes;
-    const std::string templates = app.AppData().GetDefTemplatePath();
-    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
-    ASSERT_TRUE(
-        wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(2, 50.0)));
+    ASSERT_NO_FATAL_FAILURE(OpenWizard(wizard_test::OfflineTemplate(2, 50.0)));
+    COrvaneApp& app = *m_app;
     CMainFrame& frame = *app.MainFrame();
-    DismissSplash();
-
-    // Calibration > Calibration Wizard, as the menu offers it.
-    frame.Commands().UpdateAll();
-    QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
-    ASSERT_TRUE(start->isEnabled()) << "the offline CMM and laser are connected";
-    start->trigger();
-    CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
-    ASSERT_NE(sheet, nullptr);
+    CPsCalWiz1d* sheet = m_sheet;
     const bool desktop = UnderWindowManager();
     if (QGuiApplication::platformName() == "xcb") {
         ASSERT_TRUE(desktop) << "the display has no window manager";
@@ -103,14 +135,8 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     EXPECT_FALSE(frame.Commands().Action(cmd::kFileOpen)->isEnabled())
         << "no other document while it is open";
 
-    CPpCalibrationInfo& info = sheet->InfoPage();
-    EXPECT_EQ(info.TemplateCombo()->currentText(), "Offline.cct");
-    info.SerialEdit()->clear();
-    QTest::keyClicks(info.SerialEdit(), "SN123");
-    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
-    ASSERT_TRUE(sheet->NextButton()->isEnabled());
-    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
-    ASSERT_EQ(sheet->ActiveIndex(), 1);
+    EXPECT_EQ(sheet->InfoPage().TemplateCombo()->currentText(), "Offline.cct");
+    ASSERT_NO_FATAL_FAILURE(NextWith("SN123"));
     const std::string folder = app.AppData().GetDefFilePath() + "/SN123";
     const std::string path = folder + "/SN123.ovd";
     EXPECT_EQ(app.Document().GetPathName(), path);
@@ -182,7 +208,7 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
         EXPECT_TRUE(PumpUntil([&] { return x11_probe::IsShown(sheet->winId()) && Above(*sheet, frame); }))
             << "after the last run the sheet is above the main window";
     }
-    for (const std::string& fault : boxes.faults)
+    for (const std::string& fault : m_boxes->faults)
         ADD_FAILURE() << "message box " << fault;
 
     // F9 from the menu on the saved calibration, and its compensation file.
@@ -203,35 +229,48 @@ TEST_F(CalibrationProgram, AWhole1dCalibrationThroughTheWizard) {
     EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("End of data collection: "));
     EXPECT_THAT(app.Document().GetCalInfo().GetComments(), testing::HasSubstr("X-Axis, Run 0 (Linear): "))
         << "each run logs its time";
-    fw::Context().clock = programClock;
+}
+
+// A plan of eight runs, as many as an axis holds, is offered and measured whole: a short X axis.
+TEST_F(CalibrationProgram, EightRunsOfAShortAxisThroughTheWizard) {
+    CCmmCalibrationTemplate plan = wizard_test::OfflineTemplate(8, 100.0);
+    plan.GetAxisList().resize(1);
+    // Two increments of 100 mm from the negative end of the travel, and the 48.8 mm left of it.
+    plan.GetAxisList()[0].SetStopOffset(150);
+    ASSERT_NO_FATAL_FAILURE(OpenWizard(plan));
+    CPpCalibrationInfo& info = m_sheet->InfoPage();
+    ASSERT_EQ(info.TemplateCombo()->currentText(), "Offline.cct")
+        << info.UnreadableText()->text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(NextWith("SN888"));
+    CPpDataColl1d& page = m_sheet->DataPage1d();
+    ASSERT_EQ(page.SelectionText()->text(), "X - Axis Linear");
+    EXPECT_EQ(page.PropertyList()->topLevelItem(4)->text(1), "8") << "Req. Runs";
+
+    page.RunButton()->click();
+    ASSERT_TRUE(page.IsCollectingData());
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(m_app->AppData().GetDefFilePath() + "/SN888/SN888.ovd"));
+    const CAxisData x = saved.GetAxis(0);
+    EXPECT_EQ(x.GetReqNoOfRuns(), 8u);
+    for (int run = 0; run < 8; ++run) {
+        EXPECT_EQ(x.GetRunStatus().GetStatus(run, DT_LINEAR), RUN_COMPLETE) << run;
+        EXPECT_EQ(x.GetCount(run, RUN_OUTWARD), 4) << run << ": the start, two increments and the rest";
+    }
+    for (const std::string& fault : m_boxes->faults)
+        ADD_FAILURE() << "message box " << fault;
+    m_sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return m_app->Document().GetWizard1d() == nullptr; }));
 }
 
 // Runs out of the list's order, an abort, and what the sheet, the list, the title and the status
 // bar show after each.
 TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
-    fw::FakeClock clock;
-    fw::qt::QtSettingsStore settings(QString::fromStdString(m_folder + "/Orvane.conf"));
-    COrvaneApp app(settings, log);
-    ASSERT_TRUE(app.InitInstance({}));
-    fw::Clock* programClock = fw::Context().clock;
-    fw::Context().clock = &clock;
-    BoxAnswerer boxes;
-    const std::string templates = app.AppData().GetDefTemplatePath();
-    ASSERT_TRUE(fw::Paths::MakeFolders(templates));
-    ASSERT_TRUE(
-        wizard_test::WriteTemplate(templates + "/Offline.cct", wizard_test::OfflineTemplate(1, 50.0)));
+    ASSERT_NO_FATAL_FAILURE(OpenWizard(wizard_test::OfflineTemplate(1, 50.0)));
+    ASSERT_NO_FATAL_FAILURE(NextWith("SN456"));
+    COrvaneApp& app = *m_app;
     CMainFrame& frame = *app.MainFrame();
-    DismissSplash();
-    frame.Commands().UpdateAll();
-    frame.Commands().Action(cmd::kCalibrationWizard)->trigger();
-    CPsCalWiz1d* sheet = app.Wizards()->Wizard1d();
-    ASSERT_NE(sheet, nullptr);
-    CPpCalibrationInfo& info = sheet->InfoPage();
-    info.SerialEdit()->clear();
-    QTest::keyClicks(info.SerialEdit(), "SN456");
-    QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
-    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
-    ASSERT_EQ(sheet->ActiveIndex(), 1);
+    CPsCalWiz1d* sheet = m_sheet;
     CPpDataColl1d& page = sheet->DataPage1d();
     const QSize opened = sheet->size();
     const auto run = [&](bool abort) {
@@ -270,7 +309,6 @@ TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
 
     sheet->close();
     ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
-    fw::Context().clock = programClock;
 }
 
 } // namespace
