@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "tests/common/Laser6DFixture.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 #include "views/OrvaneViewLaser6D.h"
 
@@ -24,6 +25,10 @@ namespace {
 class Calibration6d : public laser6d_test::Laser6DFixture {
 protected:
     Calibration6d() : dataFolder(testing_support::MakeTempFolder("data")) {
+        // The laser's target rides on the machine: the laser follows its moves.
+        cmm->followedBy = standinFolder + "/vtxapp.ini";
+        cmm->MoveTo(100.0f, 200.0f, -300.0f, 0.0f, 0);
+        cmm->moves.clear();
         appData.SetDefFilePath(dataFolder);
         frame = std::make_unique<CMainFrame>(appData, doc, equipment.get());
         fw::Context().mainWindow = &frame->Sink();
@@ -39,6 +44,8 @@ protected:
     bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
 
     std::string dataFolder;
+    std::string standinFolder = testing_support::MakeTempFolder("standins");
+    testing_support::ScopedEnvVar m_standinDir{"ORVANE_STANDIN_DIR", standinFolder};
     COrvaneDoc doc;
     std::unique_ptr<CMainFrame> frame;
     CPsCalWiz6d* sheet = nullptr;
