@@ -134,7 +134,7 @@ protected:
     }
 
     // The template written, the wizard on its data page, the alignment through to its finish.
-    void AlignForTheRun() {
+    void AlignForTheRun(const std::string& serial) {
         // A template of the three axes, X over the machine's travel, all six errors; each line has
         // the points a map needs.
         CCmmCalibrationTemplate plan = wizard_test::OfflineTemplate(1, 50.0);
@@ -167,13 +167,13 @@ protected:
             << CCalInfoChecks::NotFitting("Ventrix6d.cct", plan,
                                           CCalInfoChecks::ReadCmm(equipment.GetCMMCtrl()));
         info.SerialEdit()->clear();
-        QTest::keyClicks(info.SerialEdit(), "VTX6D");
+        QTest::keyClicks(info.SerialEdit(), QString::fromStdString(serial));
         QTest::keyClicks(info.PersonelCombo()->lineEdit(), "J Smith");
         QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
         page = dynamic_cast<CPpDataColl6d*>(sheet->DataPage());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(Pump([&] { return page->isVisible(); })) << Told();
-        path = app->AppData().GetDefFilePath() + "/VTX6D/VTX6D.ovd";
+        path = app->AppData().GetDefFilePath() + "/" + serial + "/" + serial + ".ovd";
 
         // The alignment in the 6-D laser view, up to the translations that find the initial position.
         page->AlignButton()->click();
@@ -244,7 +244,7 @@ protected:
 
 TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunWhoseMapExports) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(AlignForTheRun());
+    ASSERT_NO_FATAL_FAILURE(AlignForTheRun("VTX6D"));
     const size_t shown = boxes->texts.size();
     ASSERT_TRUE(RunToItsEnd()) << Told();
     for (size_t i = shown; i < boxes->texts.size(); ++i) {
@@ -267,23 +267,24 @@ TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunWhoseMapExpo
     tagCMMPOS at;
     EXPECT_EQ(cmm->GetPosition(at), CMM_READY) << cmm->GetLastError();
 
-    // F9 calculates the map; the export writes it, after the operator agrees that the axes not
-    // measured count as zero.
+    // F9 calculates the map, and the compensation file is written from it, from the document in
+    // memory as from the one saved.
     CMainFrame& frame = *app->MainFrame();
     frame.Commands().UpdateAll();
     QAction* calculate = frame.Commands().Action(cmd::kCalculateErrorMap);
     ASSERT_TRUE(calculate->isEnabled());
+    const size_t asked = boxes->texts.size();
     calculate->trigger();
     EXPECT_EQ(frame.StatusText(0), CStatusReports::MapCalculated()) << Told();
-    errormap_test::ScriptedExportChooser chooser;
-    chooser.answer = m_folder + "/VTX6D.cmp";
-    const size_t asked = boxes->texts.size();
-    EXPECT_EQ(CErrorMapCommands().OnFileExportVolcompCmp(app->Document(), chooser), *chooser.answer)
-        << Told();
-    const std::vector<std::string> told(boxes->texts.begin() + long(asked), boxes->texts.end());
-    EXPECT_THAT(told, testing::Contains(testing::HasSubstr("Export the error map all the same?")));
-    EXPECT_THAT(told, testing::Not(testing::Contains(testing::HasSubstr("could not be exported"))));
-    std::ifstream in(*chooser.answer);
+    const std::string cmp = m_folder + "/VTX6D.cmp";
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(app->Document(), cmp), 1) << Told();
+    EXPECT_EQ(CErrorMapCommands().CreateCompFile2(saved, m_folder + "/saved.cmp"), 1) << Told();
+    for (size_t i = asked; i < boxes->texts.size(); ++i)
+        EXPECT_EQ(boxes->texts[i].find("error map"), std::string::npos) << boxes->texts[i];
+    const std::string map = errormap_test::ReadFileText(cmp);
+    EXPECT_EQ(map, errormap_test::ReadFileText(m_folder + "/saved.cmp"))
+        << "the document in memory is the one saved";
+    std::istringstream in(map);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
@@ -298,7 +299,7 @@ TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunWhoseMapExpo
 // the run.
 TEST_F(Ventrix6dJourney, ALaserThatStopsFollowingTheMachineMidRunStopsTheRunAndKeepsNothing) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
-    ASSERT_NO_FATAL_FAILURE(AlignForTheRun());
+    ASSERT_NO_FATAL_FAILURE(AlignForTheRun("VTX6F"));
     ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/winnerlms.ini", "freeze-beyond = 0\n"));
     const size_t shown = boxes->texts.size();
     ASSERT_TRUE(RunToItsEnd()) << Told();

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -117,6 +118,9 @@ TEST_F(Calibration6d, AlignmentTwoRunsAndFinishLeaveBothRunsInTheFile) {
             EXPECT_EQ(measured.GetRunStatus().GetStatus(r, kind), RUN_COMPLETE)
                 << "run " << r << " kind " << kind;
     EXPECT_EQ(measured.GetCount(1, RUN_OUTWARD), 5);
+    // The laser followed the machine: the linear errors are the machine's own few micrometres.
+    for (const CStepData& step : measured.GetSteps(1, RUN_RETURN))
+        EXPECT_LT(std::fabs(step.GetData(DT_LINEAR)), 0.01) << "at " << step.GetNominalX();
     EXPECT_NE(doc.GetCalInfo().GetComments().find("End of data collection"), std::string::npos);
     for (const char* run : {"-Axis, Run 0: ", "-Axis, Run 1: "})
         EXPECT_NE(doc.GetCalInfo().GetComments().find(run), std::string::npos) << "each run logs its time";
