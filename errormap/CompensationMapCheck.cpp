@@ -1,6 +1,7 @@
 #include "errormap/CompensationMapCheck.h"
 
 #include "document/RecordTypes.h"
+#include "document/StepPlausibility.h"
 #include "errormap/ErrorMap.h"
 #include "framework/core/Format.h"
 
@@ -8,9 +9,6 @@
 #include <vector>
 
 namespace {
-
-const char* const kTypeNames[kNoOfDataTypes] = {
-    "linear error", "horizontal straightness", "vertical straightness", "roll", "pitch", "yaw"};
 
 bool IsAngle(int type) {
     return type == DT_ROLL || type == DT_PITCH || type == DT_YAW;
@@ -32,8 +30,8 @@ std::string Refusal(const CErrorMap& map, enAxis axis, int type, size_t i, size_
         "%s\nat map point %i of %i%s.\nNo machine has a linear or straightness error above 10 "
         "mm\nor an angular error above 0.1 rad. Please check the axis data,\nthe start positions "
         "and the optical offsets of the template.",
-        value.c_str(), kTypeNames[type], CErrorMap::SlotLabel(axis), static_cast<int>(i + 1),
-        static_cast<int>(points), place.c_str());
+        value.c_str(), CStepPlausibility::ErrorName(type), CErrorMap::SlotLabel(axis),
+        static_cast<int>(i + 1), static_cast<int>(points), place.c_str());
 }
 
 } // namespace
@@ -46,10 +44,9 @@ int CCompensationMapCheck::Check(CErrorMap& map, std::string& message) {
             if (!map.GetErrorMap(axis, type, block)) {
                 continue;
             }
-            const double limit = IsAngle(type) ? kMaxAngleError : kMaxLengthError;
             for (size_t i = 0; i < block.size(); ++i) {
                 const double v = block[i];
-                if (std::isfinite(v) && std::fabs(v) <= limit) {
+                if (CStepPlausibility::Holds(IsAngle(type), v)) {
                     continue;
                 }
                 message = Refusal(map, axis, type, i, block.size(), v);

@@ -8,13 +8,9 @@ class CErrorMap;
 // VolComp file and what is converted from it, for a file or for a controller): a map loaded into a
 // controller moves the machine, so a value that is not a number or larger than any machine's error
 // must never leave the program.
+// The bound is the one every measured step is held to (CStepPlausibility).
 class CCompensationMapCheck {
 public:
-    // No machine has a linear or straightness error above this (mm) ...
-    static constexpr double kMaxLengthError = 10.0;
-    // ... or an angular error above this (rad).
-    static constexpr double kMaxAngleError = 0.1;
-
     // 1 when every value of the map may be written; otherwise 0 and a message for the operator that
     // names the axis, the error type and the map point of the first value that may not. A modified
     // map is recomputed first, as every read of its results does; when that fails, it has shown its

@@ -2,6 +2,7 @@
 
 #include "document/FileChooser.h"
 #include "document/OrvaneDoc.h"
+#include "document/StepPlausibility.h"
 #include "document/UpdateHints.h"
 #include "errormap/ErrorMap.h"
 #include "errormap/ErrorMapModels.h"
@@ -70,6 +71,47 @@ bool ExportAxesOf(int model, ExportAxes& axes) {
     }
 }
 
+// The document's lines that Calculate Error Map feeds into the map of a model.
+std::vector<enAxis> CalculatedSlots(int model) {
+    std::vector<enAxis> slots = {AXIS_X, AXIS_Y, AXIS_Z};
+    if (model == 2 || model == 3)
+        slots.push_back(AXIS_D);
+    if (model == 8)
+        slots.insert(slots.end(), {AXIS_X1, AXIS_X2, AXIS_Y1, AXIS_Y2});
+    return slots;
+}
+
+void Feed(CErrorMap& map, enAxis slot, CAxisData axis) {
+    switch (slot) {
+    case AXIS_X:
+        map.SetAxisDataX(std::move(axis));
+        break;
+    case AXIS_Y:
+        map.SetAxisDataY(std::move(axis));
+        break;
+    case AXIS_Z:
+        map.SetAxisDataZ(std::move(axis));
+        break;
+    case AXIS_D:
+        map.SetAxisDataD(std::move(axis));
+        break;
+    case AXIS_X1:
+        map.SetAxisDataX1(std::move(axis));
+        break;
+    case AXIS_X2:
+        map.SetAxisDataX2(std::move(axis));
+        break;
+    case AXIS_Y1:
+        map.SetAxisDataY1(std::move(axis));
+        break;
+    case AXIS_Y2:
+        map.SetAxisDataY2(std::move(axis));
+        break;
+    default:
+        break;
+    }
+}
+
 void SetColumnLines(CErrorMap& map, const COrvaneDoc& doc) {
     map.SetAxisDataX1(doc.GetAxis(AXIS_X1));
     map.SetAxisDataX2(doc.GetAxis(AXIS_X2));
@@ -103,14 +145,13 @@ int CErrorMapCommands::OnCalibrationCalculateVolcomp(COrvaneDoc& doc) {
     CErrorMap* map = doc.GetErrorMap();
     if (!map)
         return 0;
-    const int model = doc.GetCalTemplate().GetVolCompModel();
-    map->SetAxisDataX(doc.GetAxis(AXIS_X));
-    map->SetAxisDataY(doc.GetAxis(AXIS_Y));
-    map->SetAxisDataZ(doc.GetAxis(AXIS_Z));
-    if (model == 2 || model == 3)
-        map->SetAxisDataD(doc.GetAxis(AXIS_D));
-    if (model == 8)
-        SetColumnLines(*map, doc);
+    const std::vector<enAxis> slots = CalculatedSlots(doc.GetCalTemplate().GetVolCompModel());
+    if (const std::string refusal = ReadingsBeyondBound(doc, slots); !refusal.empty()) {
+        fw::MessageBox(refusal, fw::MB_ICONEXCLAMATION);
+        return 0;
+    }
+    for (enAxis slot : slots)
+        Feed(*map, slot, doc.GetAxis(slot));
     SetDocumentInputs(*map, doc);
 
     std::string message;
@@ -178,6 +219,21 @@ int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string&
         break;
     }
     return 0;
+}
+
+std::string CErrorMapCommands::ReadingsBeyondBound(const COrvaneDoc& doc, const std::vector<enAxis>& slots) {
+    for (enAxis slot : slots) {
+        const CAxisData axis = doc.GetAxis(slot);
+        const CStepPlausibility bound(axis);
+        CStepPlausibility::Finding found;
+        if (!bound.FindStored(found))
+            continue;
+        return fw::Format(kBeyondBound, found.run + 1, CErrorMap::SlotLabel(slot),
+                          bound.ValueText(found.type, found.value).c_str(), found.step,
+                          found.dir == RUN_OUTWARD ? "out-run" : "in-run", found.position,
+                          CStepPlausibility::kCause);
+    }
+    return {};
 }
 
 bool CErrorMapCommands::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {

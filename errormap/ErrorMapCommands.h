@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AxisSlot.h"
 #include "document/ErrorMapHook.h"
 #include "errormap/VolCompFile.h"
 
@@ -40,8 +41,18 @@ public:
     static bool OnUpdateCalibrationCalculateVolcomp(const COrvaneDoc& doc);
     // Feeds the document's axes, optical offsets, fixture correction, standard deflections and
     // serial number into its map and computes it: 1 and hint 94 to every view on success, else
-    // the map's message (exclamation icon) and 0; 0 at once without a map.
+    // the map's message (exclamation icon) and 0; 0 at once without a map, and 0 with the message
+    // of ReadingsBeyondBound when a run it would use holds a reading that cannot be right.
     static int OnCalibrationCalculateVolcomp(COrvaneDoc& doc);
+
+    // Before the calculation: the first run of the lines (slots) that the map is fed with that holds a
+    // reading beyond what any machine's error can be, named with its step and the likely cause, and
+    // what to do; empty when there is none.
+    static std::string ReadingsBeyondBound(const COrvaneDoc& doc, const std::vector<enAxis>& slots);
+    static constexpr const char* kBeyondBound =
+        "The error map was not calculated because run %i of the %s holds\n%s at step %i of the %s "
+        "(%.3f mm along the axis).\n%s\nDelete that error of the run (Graph > Delete Selected Error of) "
+        "and measure it again.";
 
     // Builds and computes a map of its own from the document and writes the file; the extension of
     // path (".cmp" or ".dat", in any case) chooses the format. 1 when the file was written; 0 when

@@ -5,6 +5,7 @@
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepData.h"
+#include "document/StepPlausibility.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -553,6 +554,10 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
         m_laser->SetDirSense(DIR_SENSE_TOGGLE);
     }
 
+    if (const std::string refusal =
+            CStepPlausibility(m_axis).RunRefusal(step, m_reference, DataTypeBit(m_kind), run, k, dir);
+        !refusal.empty())
+        return StopAfterReset(run, refusal);
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,

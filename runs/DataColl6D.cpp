@@ -6,6 +6,7 @@
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepData.h"
 #include "document/StepDataGenerator.h"
+#include "document/StepPlausibility.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/FileIO.h"
@@ -364,6 +365,10 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
         m_reference = step;
     }
     SubtractReference(step);
+    if (const std::string refusal =
+            CStepPlausibility(m_axis).RunRefusal(step, m_reference, m_measure.listMask, run, k, dir);
+        !refusal.empty())
+        return StopAfterReset(run, refusal);
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(++m_stepsTaken, m_stepsPlanned,

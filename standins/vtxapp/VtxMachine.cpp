@@ -8,72 +8,23 @@
 #include <cstdio>
 #include <sstream>
 
-namespace {
-
-std::string Trim(const std::string& s) {
-    const size_t b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
-}
-
-std::string ReadAll(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    if (!fw::ReadFileBytes(path, bytes))
-        return {};
-    return std::string(bytes.begin(), bytes.end());
-}
-
-} // namespace
-
-VtxMachine::VtxMachine(const std::string& storePath) : m_script(storePath) {}
+VtxMachine::VtxMachine(const std::string& storePath)
+    : m_script(storePath), m_state(fw::Paths::Join(m_script.Folder(), "vtxapp.ini")) {}
 
 std::string VtxMachine::Path(const char* name) const {
     return fw::Paths::Join(m_script.Folder(), name);
 }
 
 std::string VtxMachine::Get(const std::string& key, const std::string& def) const {
-    std::lock_guard lock(m_mutex);
-    std::istringstream in(ReadAll(Path("vtxapp.ini")));
-    std::string line;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && Trim(line.substr(0, eq)) == key)
-            return Trim(line.substr(eq + 1));
-    }
-    return def;
+    return m_state.Get(key, def);
 }
 
 void VtxMachine::Set(const std::string& key, const std::string& value) {
-    std::lock_guard lock(m_mutex);
-    std::istringstream in(ReadAll(Path("vtxapp.ini")));
-    std::string out, line;
-    bool done = false;
-    while (std::getline(in, line)) {
-        const size_t eq = line.find('=');
-        if (eq != std::string::npos && Trim(line.substr(0, eq)) == key) {
-            if (!done)
-                out += key + " = " + value + "\n";
-            done = true;
-        } else {
-            out += line + "\n";
-        }
-    }
-    if (!done)
-        out += key + " = " + value + "\n";
-    fw::Paths::MakeFolders(m_script.Folder());
-    fw::WriteFileAtomic(Path("vtxapp.ini"), out);
+    m_state.Set(key, value);
 }
 
 std::array<double, 3> VtxMachine::GetPoint(const std::string& key) const {
-    std::array<double, 3> p{0.0, 0.0, 0.0};
-    std::istringstream in(Get(key, "0 0 0"));
-    for (double& v : p) {
-        std::string word;
-        in >> word;
-        v = fw::ToDouble(word);
-    }
-    return p;
+    return m_state.GetPoint(key);
 }
 
 void VtxMachine::SetPoint(const std::string& key, const std::array<double, 3>& p) {
@@ -85,8 +36,8 @@ std::vector<std::string> VtxMachine::GetList(const std::string& key, const std::
     std::istringstream in(Get(key, def));
     std::string item;
     while (std::getline(in, item, ','))
-        if (!Trim(item).empty())
-            items.push_back(Trim(item));
+        if (!StandinStateFile::Trim(item).empty())
+            items.push_back(StandinStateFile::Trim(item));
     return items;
 }
 
@@ -98,7 +49,7 @@ void VtxMachine::SetList(const std::string& key, const std::vector<std::string>&
 }
 
 void VtxMachine::Log(const std::string& line) {
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_logMutex);
     fw::Paths::MakeFolders(m_script.Folder());
     if (FILE* f = fopen(Path("vtxapp.log").c_str(), "a")) {
         fprintf(f, "%s\n", line.c_str());

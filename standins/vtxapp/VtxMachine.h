@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standins/volcompcommon/StandinScript.h"
+#include "standins/vtxapp/StandinStateFile.h"
 
 #include <array>
 #include <mutex>
@@ -33,5 +34,6 @@ private:
     std::string Path(const char* name) const;
 
     StandinScript m_script;
-    mutable std::mutex m_mutex;
+    StandinStateFile m_state;
+    std::mutex m_logMutex;
 };

@@ -91,6 +91,7 @@ bool CSimManager::reset(int kind, int& err) {
         err = CSimulatedLaser::kBadArgument;
         return false;
     }
+    m_laser.ZeroCounter();
     return true;
 }
 

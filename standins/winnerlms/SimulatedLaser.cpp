@@ -39,6 +39,8 @@ void CSimulatedLaser::Reset() {
     m_strapped = false;
     m_alive = 1;
     m_readings = {WinnerDefaultReading()};
+    m_scripted = false;
+    m_target.Reset();
     m_recordedScript.clear();
     m_recordCursor = 0;
     m_states = {kIdle};
@@ -68,6 +70,7 @@ void CSimulatedLaser::SetAlive(int value) {
 void CSimulatedLaser::SetReadings(const std::vector<Reading>& readings) {
     std::lock_guard lock(m_mutex);
     m_readings.assign(readings.begin(), readings.end());
+    m_scripted = !m_readings.empty();
     if (m_readings.empty())
         m_readings.push_back(WinnerDefaultReading());
 }
@@ -159,11 +162,23 @@ int CSimulatedLaser::Alive() {
     return m_strapped ? m_alive : 0;
 }
 
+void CSimulatedLaser::ZeroCounter() {
+    std::lock_guard lock(m_mutex);
+    m_target.Zero();
+}
+
 CWinnerStandin::Reading CSimulatedLaser::NextReading() {
     std::lock_guard lock(m_mutex);
-    const Reading r = m_readings.front();
+    const Reading r = Current();
     if (m_readings.size() > 1)
         m_readings.pop_front();
+    return r;
+}
+
+CWinnerStandin::Reading CSimulatedLaser::Current() const {
+    Reading r = m_readings.front();
+    if (!m_scripted)
+        m_target.Distance(r[1]);
     return r;
 }
 
@@ -175,9 +190,11 @@ void CSimulatedLaser::SetNumberExec(unsigned records) {
 void CSimulatedLaser::StartRecording() {
     std::lock_guard lock(m_mutex);
     m_recording.clear();
+    // The machine stands still while the laser records.
+    const Reading current = Current();
     for (unsigned i = 0; i < m_numberExec; ++i) {
         if (m_recordedScript.empty()) {
-            m_recording.push_back(m_readings.front());
+            m_recording.push_back(current);
         } else {
             m_recording.push_back(m_recordedScript[m_recordCursor]);
             m_recordCursor = (m_recordCursor + 1) % m_recordedScript.size();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "standins/winnerlms/BeamTarget.h"
 #include "standins/winnerlms/WinnerStandin.h"
 
 #include <deque>
@@ -10,6 +11,7 @@
 
 // The one simulated 6-D laser behind the stand-in's managers: its serial link, identity, readings,
 // recording and task states as a script sets them, and the log of every call that reached it.
+// Readings no script sets follow the machine the laser's target rides on (CBeamTarget).
 // The calls of a manager or task come here; each takes the lock, so a test may read the log while
 // a run's worker thread drives the laser.
 class CSimulatedLaser : public CWinnerStandin {
@@ -48,6 +50,8 @@ public:
 
     void Strap(bool strapped);
     int Alive();
+    // The counter reads zero where the followed machine is now.
+    void ZeroCounter();
     Reading NextReading();
     // Arms a recording of the given number of records with the settings made before.
     void SetNumberExec(unsigned records);
@@ -56,6 +60,9 @@ public:
     int NextTaskState();
 
 private:
+    // The reading the script gives now, or where the machine is; the lock is held.
+    Reading Current() const;
+
     mutable std::mutex m_mutex;
     std::vector<std::string> m_calls;
     std::map<std::string, std::string> m_identity;
@@ -63,6 +70,9 @@ private:
     bool m_strapped = false;
     int m_alive = 1;
     std::deque<Reading> m_readings;
+    // Without a script the reading follows the machine its target rides on.
+    bool m_scripted = false;
+    CBeamTarget m_target;
     std::vector<Reading> m_recordedScript;
     size_t m_recordCursor = 0; // runs on across recordings
     std::deque<int> m_states;

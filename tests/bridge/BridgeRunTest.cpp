@@ -11,6 +11,7 @@
 #include "runs/RunDeviceSet.h"
 #include "tests/common/BuildTree.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 #include "tests/runs/RunFixture.h"
 
@@ -130,6 +131,8 @@ TEST_F(BridgeRun, AManualMachineIsGuidedOnTheUserInterfaceThread) {
 // thread, while the laser is used as it is; afterwards the window thread has the CMM back.
 TEST_F(BridgeRun, A6dRunOnTheVentrixCmmCompletes) {
     api6dtest::StandinLaser winner;
+    // The laser's target rides on the Ventrix machine: the laser finds it in this store's folder.
+    testing_support::ScopedEnvVar standins("ORVANE_STANDIN_DIR", Standins());
     std::string error;
     ASSERT_EQ(Registry().RegisterServer(WINNERLMS_LIBRARY, &error), fw::ComResult::Ok) << error;
     CLaserApi6D laser6d;

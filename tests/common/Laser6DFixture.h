@@ -9,6 +9,7 @@
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/Paths.h"
@@ -32,9 +33,14 @@ public:
     bool neverReady = false; // the machine never reports the end of a move
     enHWStatusHomed homed = HOMED;
     std::vector<std::string> moves;
+    // The state file where the laser stand-in finds the machine it follows ("position = x y z", as
+    // the Ventrix stand-in keeps it); empty: the laser follows no machine.
+    std::string followedBy;
 
     enCMMStatus MoveTo(float x, float y, float z, float w, int queue) override {
         moves.push_back(fw::Format("(%.3f, %.3f, %.3f)", x, y, z));
+        if (!followedBy.empty())
+            fw::WriteFileAtomic(followedBy, fw::Format("position = %.4f %.4f %.4f\n", x, y, z));
         m_busy = busyPolls;
         return CProtocolOffline::MoveTo(x, y, z, w, queue);
     }

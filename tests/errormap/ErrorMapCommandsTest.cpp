@@ -3,6 +3,7 @@
 #include "app/AppData.h"
 #include "document/DocumentView.h"
 #include "document/FileChooser.h"
+#include "document/StepPlausibility.h"
 #include "document/UpdateHints.h"
 #include "errormap/ErrorMap.h"
 #include "framework/core/EventLog.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -308,6 +311,99 @@ TEST_F(ErrorMapCommandsTest, CalculateTellsTheViewsOnlyOfAComputedMap) {
     EXPECT_EQ(CErrorMapCommands::OnCalibrationCalculateVolcomp(*doc), 0);
     EXPECT_EQ(CErrorMapCommands().CreateCompFile2(*doc, Path("none.cmp")), 0);
     EXPECT_EQ(ReadFileText(Path("none.cmp")), "<missing>");
+}
+
+// A run the map would use that holds a reading no machine's error can be (a laser that stopped
+// following the machine, one aligned to another axis) is named to the operator, with its axis,
+// run and step; the map is not computed from it. A value of a run the map leaves out, the "no
+// value" of a kind not measured and the straightness a roll line holds are no such reading.
+TEST_F(ErrorMapCommandsTest, CalculateNamesTheAxisAndRunOfAReadingThatCannotBeRight) {
+    const auto at = [](int run, int step, int type, double value) {
+        return [=](CAxisData& axis) {
+            CAxisData::Position place = axis.FindIndex(run, step, RUN_RETURN);
+            CStepData s = axis.GetAt(run, place, RUN_RETURN);
+            s.SetData(type, value, 1);
+            axis.SetAt(run, place, s, RUN_RETURN, 0, 0, 0);
+        };
+    };
+    const std::string told = "The error map was not calculated because run 2 of the Y-axis holds\n";
+    const std::string rest = std::string("\n") + CStepPlausibility::kCause +
+                             "\nDelete that error of the run (Graph > Delete Selected Error of) and "
+                             "measure it again.";
+    struct Case {
+        const char* what;
+        int model;
+        enAxisOfMeasurement aom;
+        std::function<void(CAxisData&)> change;
+        std::string message; // empty: the map is computed
+    };
+    const Case cases[] = {
+        {"linear far beyond", 0, AOM_Y, at(1, 7, DT_LINEAR, 698.8),
+         told + "a linear error of 698.8000 mm at step 7 of the in-run (700.000 mm along the axis)." + rest},
+        {"pitch beyond", 0, AOM_Y, at(1, 2, DT_PITCH, -0.2),
+         told + "a pitch of -0.200000 rad at step 2 of the in-run (200.000 mm along the axis)." + rest},
+        {"not a number", 0, AOM_Y, at(1, 0, DT_YAW, std::nan("")),
+         told + "a yaw that is not a number at step 0 of the in-run (0.000 mm along the axis)." + rest},
+        {"just within", 0, AOM_Y, at(1, 7, DT_LINEAR, 9.99), ""},
+        {"a run the map leaves out", 0, AOM_Y,
+         [&](CAxisData& axis) {
+             at(1, 7, DT_LINEAR, 698.8)(axis);
+             axis.SetUsageInEM(1, DT_LINEAR, 0);
+         },
+         ""},
+        {"roll from straightness is a length", 0, AOM_Y,
+         [&](CAxisData& axis) {
+             axis.SetRollMethod(RM_FROM_STRAIGHTNESS);
+             at(1, 3, DT_ROLL, 0.5)(axis);
+             at(1, 4, DT_ROLL, kNoValue)(axis);
+         },
+         ""},
+        {"the deflection line of a model with one", 2, AOM_Y,
+         [&](CAxisData& axis) {
+             axis.SetAxisType(AT_DEFLECTION_LINE);
+             at(1, 7, DT_LINEAR, 698.8)(axis);
+         },
+         "The error map was not calculated because run 2 of the D-axis holds\na linear error of 698.8000 mm "
+         "at step 7 of the in-run (700.000 mm along the axis)." +
+             rest},
+        {"a deflection line the model does not use", 0, AOM_Y,
+         [&](CAxisData& axis) {
+             axis.SetAxisType(AT_DEFLECTION_LINE);
+             at(1, 7, DT_LINEAR, 698.8)(axis);
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.Clear();
+        std::vector<CAxisData> axes = {Rigid(MeasuredAxis(AOM_X)), Rigid(MeasuredAxis(AOM_Y)),
+                                       Rigid(MeasuredAxis(AOM_Z))};
+        CAxisData changed = MeasuredAxis(c.aom);
+        AddRun(changed, 1, Positions(0.0, 100.0, 10));
+        c.change(changed);
+        axes.push_back(changed);
+        if (changed.GetAxisType() != AT_DEFLECTION_LINE)
+            axes.erase(axes.begin() + c.aom);
+        Fed fed;
+        std::unique_ptr<COrvaneDoc> doc = MakeDocument(c.model, axes, "SN1", RecordingHook(fed));
+        // The deflection line is the document's own, not the Y axis standing in for it.
+        CCmmCalibrationTemplate calTemplate = doc->GetCalTemplate();
+        calTemplate.UseStdDeflection(0);
+        doc->SetCalTemplate(calTemplate);
+        RecordingView view;
+        doc->AddView(&view);
+        EXPECT_EQ(CErrorMapCommands::OnCalibrationCalculateVolcomp(*doc), c.message.empty() ? 1 : 0);
+        EXPECT_EQ(fed.computed, c.message.empty() ? 1 : 0);
+        if (c.message.empty()) {
+            EXPECT_TRUE(prompt.Calls().empty());
+        } else {
+            ASSERT_EQ(prompt.Calls().size(), 1u);
+            EXPECT_EQ(prompt.Calls()[0].text, c.message);
+            EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONEXCLAMATION));
+            EXPECT_TRUE(view.hints.empty());
+        }
+        doc->RemoveView(&view);
+    }
 }
 
 TEST_F(ErrorMapCommandsTest, AFailedComputationEndsTheExport) {

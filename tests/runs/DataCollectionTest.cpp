@@ -88,6 +88,7 @@ protected:
         // Five recorded samples per 6-D step keep the runs short.
         plan.SetHighSpeedParams(100, 50, 12);
         plan.SetDwellTime(500);
+        laser6.follows = &cmm;
     }
     std::unique_ptr<CDataCollection> Make(bool sixD) {
         if (sixD)

@@ -152,6 +152,7 @@ TEST_F(Run6D, WithEveryRunCompleteOneMoreIsPlannedAndAnAbortTakesItBack) {
             machine.estopAtCheck = {0};
             prompt.QueueAnswer(fw::IDCANCEL);
         }
+        laser.follows = &machine;
         CRunDeviceSet rig(&machine, nullptr, &laser, nullptr);
         abort.Reset();
         int updates = 0;
@@ -290,6 +291,7 @@ TEST_F(Run6D, HighSpeedLogsAreNamedAfterASafeSerialNumber) {
     const std::string data = testing_support::MakeTempFolder("data");
     appData.SetDefFilePath(data);
     laser.records = {Reading6D{0.5, 0.01f, 0.02f, 1e-5f, 2e-5f, 3e-5f, true}};
+    laser.follows = &cmm;
     CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
     ASSERT_EQ(Run(axis, 111, 1, "SN1"), 0u);
 

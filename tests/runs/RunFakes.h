@@ -5,6 +5,7 @@
 #include "instruments/Laser6D.h"
 #include "tests/instruments/TestDevices.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -369,7 +370,7 @@ public:
             ++dirToggles;
         return instr::kSuccess;
     }
-    int Capture1Ddata(unsigned, CCmmPositionSource* cmm, double, int, double& x, double& y, double& z,
+    int Capture1Ddata(unsigned bits, CCmmPositionSource* cmm, double, int, double& x, double& y, double& z,
                       double& value, const fw::ManualResetEvent* = nullptr) override {
         tagCMMAXES p;
         if (cmm->GetPosition(p) != CMM_READY)
@@ -380,8 +381,10 @@ public:
         x = p.x;
         y = p.y;
         z = p.z;
+        // On a perfect machine a linear reading follows the travel from the origin; the
+        // straightness and the angles stay where the laser was zeroed.
         const double along = axis == AOM_X ? x : axis == AOM_Y ? y : z;
-        value = along - origin + deviations[size_t(index) % deviations.size()];
+        value = (bits == DTB_LINEAR ? along - origin : 0.0) + deviations[size_t(index) % deviations.size()];
         return 1;
     }
 
@@ -406,6 +409,12 @@ class RunLaser6D : public testdev::StubLaser<CLaser6D> {
 public:
     std::vector<Reading6D> readings{Reading6D{}}; // single readings, repeated from the start
     std::vector<Reading6D> records{Reading6D{}};  // recorded samples, repeated from the start
+    // A laser aligned to a line of this machine: the distance it reads grows with the travel from
+    // the origin along the axis (nothing followed: the scripts alone).
+    RunCmm* follows = nullptr;
+    int axis = AOM_X;
+    double origin = -250.0;
+    double followsUpTo = 1e9; // beyond this coordinate the reading stays as it was there
     int startResult = instr::kSuccess;
     std::deque<enTaskStatus> taskStatus; // answers before the task reports complete
     bool taskNeverEnds = false;
@@ -424,6 +433,15 @@ public:
             m_current = records[size_t(recordCaptures++) % records.size()];
         else
             m_current = readings[size_t(singleCaptures++) % readings.size()];
+        if (follows) {
+            tagCMMAXES p;
+            follows->GetPosition(p);
+            m_current.linear += std::min(double(axis == AOM_X   ? p.x
+                                                : axis == AOM_Y ? p.y
+                                                                : p.z),
+                                         followsUpTo) -
+                                origin;
+        }
         return instr::kSuccess;
     }
     int GetValueIFM(double& value) override {

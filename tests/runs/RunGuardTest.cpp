@@ -43,6 +43,7 @@ TEST_F(RunGuard, AnExceptionEndsTheRunAsFailedWithAMessageAndKeepsTheStepsMeasur
         RunCmm machine;
         RunLaser1D laser1d;
         RunLaser6D laser6d;
+        laser6d.follows = &machine;
         CRunDeviceSet rig(&machine, c.sixD ? nullptr : &laser1d, c.sixD ? &laser6d : nullptr, nullptr);
         // Memory runs out while the window is told of the third step.
         int updates = 0;

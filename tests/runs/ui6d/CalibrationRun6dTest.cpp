@@ -9,6 +9,7 @@
 #include "shell/MainFrame.h"
 #include "tests/common/Laser6DFixture.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 #include "views/OrvaneViewLaser6D.h"
 
@@ -18,12 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 namespace {
 
 class Calibration6d : public laser6d_test::Laser6DFixture {
 protected:
     Calibration6d() : dataFolder(testing_support::MakeTempFolder("data")) {
+        // The laser's target rides on the machine: the laser follows its moves.
+        cmm->followedBy = standinFolder + "/vtxapp.ini";
+        cmm->MoveTo(100.0f, 200.0f, -300.0f, 0.0f, 0);
+        cmm->moves.clear();
         appData.SetDefFilePath(dataFolder);
         frame = std::make_unique<CMainFrame>(appData, doc, equipment.get());
         fw::Context().mainWindow = &frame->Sink();
@@ -39,6 +45,8 @@ protected:
     bool Pump(const std::function<bool()>& done) { return testing_support::PumpOnFakeClock(clock, done); }
 
     std::string dataFolder;
+    std::string standinFolder = testing_support::MakeTempFolder("standins");
+    testing_support::ScopedEnvVar m_standinDir{"ORVANE_STANDIN_DIR", standinFolder};
     COrvaneDoc doc;
     std::unique_ptr<CMainFrame> frame;
     CPsCalWiz6d* sheet = nullptr;
@@ -110,6 +118,9 @@ TEST_F(Calibration6d, AlignmentTwoRunsAndFinishLeaveBothRunsInTheFile) {
             EXPECT_EQ(measured.GetRunStatus().GetStatus(r, kind), RUN_COMPLETE)
                 << "run " << r << " kind " << kind;
     EXPECT_EQ(measured.GetCount(1, RUN_OUTWARD), 5);
+    // The laser followed the machine: the linear errors are the machine's own few micrometres.
+    for (const CStepData& step : measured.GetSteps(1, RUN_RETURN))
+        EXPECT_LT(std::fabs(step.GetData(DT_LINEAR)), 0.01) << "at " << step.GetNominalX();
     EXPECT_NE(doc.GetCalInfo().GetComments().find("End of data collection"), std::string::npos);
     for (const char* run : {"-Axis, Run 0: ", "-Axis, Run 1: "})
         EXPECT_NE(doc.GetCalInfo().GetComments().find(run), std::string::npos) << "each run logs its time";

@@ -22,6 +22,7 @@
 #include "tests/common/BuildTree.h"
 #include "tests/common/ContextMenuChoice.h"
 #include "tests/common/PumpUntil.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 #include "tests/instruments/api6d/StandinLaser.h"
 #include "views/OrvaneViewLaser6D.h"
@@ -101,6 +102,8 @@ protected:
     }
 
     api6dtest::StandinLaser standin;
+    // The stand-ins' folder of the test's store, where the laser finds the machine it follows.
+    testing_support::ScopedEnvVar m_standinFolder{"ORVANE_STANDIN_DIR", standin.Folder() + "/Standins"};
     fw::FakeClock clock;
     fw::ScriptedPrompt prompt;
     fw::MemorySettingsStore settings;
