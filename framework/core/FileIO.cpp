@@ -226,11 +226,6 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The n-th try's suffix: random, and, should the kernel give no random bytes, n in base 62, which
 // differs from the tries before.
 std::string RandomSuffix(int n) {
@@ -301,10 +296,6 @@ bool LinkNotSupported(int err) {
 
 } // namespace
 
-std::string AtomicTemporaryPrefix(const std::string& fileName) {
-    return "." + fileName + ".";
-}
-
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error,
                      FileStamp* written) {
     struct stat st;
@@ -313,8 +304,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
     // A new file is created with 0666 and the kernel takes the umask off; the process's umask is
     // never changed, which would give a file another thread makes meanwhile the wrong mode.
     std::string tmp;
-    const int fd = CreateTemporary(FolderOf(path), AtomicTemporaryPrefix(NameOf(path)),
-                                   replacing ? 0600 : 0666, tmp, error);
+    const int fd = CreateTemporary(FolderOf(path), kSaveTemporaryPrefix, replacing ? 0600 : 0666, tmp, error);
     if (fd < 0)
         return false;
     // Best effort: a file system of fixed modes (vfat) refuses the change and keeps its own.
