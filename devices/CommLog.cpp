@@ -2,7 +2,9 @@
 
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
 
 #include <cstdio>
 
@@ -36,28 +38,49 @@ std::string CCommLog::ControlCharName(const std::string& text) {
     return text;
 }
 
-std::string CCommLog::OverflowPath() {
-    return fw::Paths::Join(fw::Paths::TempFolder(), "OrvaneComm.log");
+std::string CCommLog::OverflowPath(std::string* error) {
+    const std::string folder = fw::Paths::TempFolder(error);
+    return folder.empty() ? folder : fw::Paths::Join(folder, "OrvaneComm.log");
 }
 
 std::string CCommLog::Render(const Line& line) {
     return line.count > 1 ? fw::Format("%s [%i]", line.text.c_str(), line.count) : line.text;
 }
 
-void CCommLog::MoveOldestToOverflow() {
-    // Losing the line when the file cannot be opened is accepted: the log must stay bounded.
-    if (std::FILE* file = fw::OpenForAppend(OverflowPath())) {
-        std::string line = Render(m_lines.front()) + "\n";
-        std::fwrite(line.data(), 1, line.size(), file);
-        std::fclose(file);
+std::string CCommLog::MoveOldestToOverflow() {
+    std::string refusal;
+    const std::string path = OverflowPath(&refusal);
+    // Losing the line when the file cannot be opened is accepted: the log must stay bounded. A
+    // folder that is refused gets nothing at all.
+    if (!path.empty()) {
+        if (std::FILE* file = fw::OpenForAppend(path)) {
+            std::string line = Render(m_lines.front()) + "\n";
+            std::fwrite(line.data(), 1, line.size(), file);
+            std::fclose(file);
+        }
+        refusal.clear();
     }
     m_lines.pop_front();
+    if (refusal.empty() || m_overflowRefusalTold)
+        return {};
+    m_overflowRefusalTold = true;
+    return refusal;
 }
 
 void CCommLog::Add(const std::string& text, const std::string& prefix) {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::string refusal;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        AddLocked(text, prefix, refusal);
+    }
+    // Told outside the lock: the box waits for the window thread, which reads the log meanwhile.
+    if (!refusal.empty())
+        fw::MessageBox(fw::Format(kOverflowRefusedFormat, refusal.c_str()), fw::MB_ICONEXCLAMATION);
+}
+
+void CCommLog::AddLocked(const std::string& text, const std::string& prefix, std::string& refusal) {
     if (m_lines.size() > kMaxLines) {
-        MoveOldestToOverflow();
+        refusal = MoveOldestToOverflow();
         ++m_revision;
     }
     if (text.empty())

@@ -31,8 +31,13 @@ public:
     // The name under which a text of one control character is logged ("CTRL-B (Status)"); any
     // other text unchanged.
     static std::string ControlCharName(const std::string& text);
-    // Where the lines that leave the log are kept.
-    static std::string OverflowPath();
+    // Where the lines that leave the log are kept; empty, with the refusal in error, when the
+    // temporary folder is not the program's own.
+    static std::string OverflowPath(std::string* error = nullptr);
+    // Told once per log when the lines that leave it cannot be kept; %s is the cause.
+    static constexpr const char* kOverflowRefusedFormat =
+        "The communication log keeps only its last 2000 lines: the older lines cannot be kept in its "
+        "overflow file.\n\nCause: %s";
 
 private:
     struct Line {
@@ -41,10 +46,13 @@ private:
     };
     static std::string Render(const Line& line);
     std::vector<std::string> RenderAll() const;
-    void MoveOldestToOverflow();
+    void AddLocked(const std::string& text, const std::string& prefix, std::string& refusal);
+    // The refusal of the overflow folder when it is to be told, else empty.
+    std::string MoveOldestToOverflow();
 
     mutable std::mutex m_mutex;
     std::deque<Line> m_lines;
     uint64_t m_revision = 0;
     uint64_t m_readRevision = 0;
+    bool m_overflowRefusalTold = false;
 };

@@ -49,6 +49,22 @@ bool Ask(const std::function<bool()>& query) {
     return query && query();
 }
 
+// The base of the numbered copies of a file named base + ".ovd" in the folder: the base itself when
+// "#" with the largest number and ".ovd" fit the folder's file-name limit behind it, else its first
+// bytes that leave room for them (ending on a whole character), so a file of any name the folder
+// takes gets its copies under one name for every number.
+std::string CopyBase(const std::string& folder, const std::string& base) {
+    constexpr size_t kRoom = 1 + 10 + 4; // "#", the digits of INT_MAX, ".ovd"
+    const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
+    const size_t nameMax = limit > long(kRoom) ? size_t(limit) : size_t(NAME_MAX);
+    if (base.size() + kRoom <= nameMax)
+        return base;
+    size_t cut = nameMax - kRoom;
+    while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
+        --cut;
+    return base.substr(0, cut);
+}
+
 // The number n of a file named "<base>#<n>.ovd", or -1 for any other name.
 int CopyNumber(const std::string& name, const std::string& base) {
     const std::string ext = kExt;
@@ -405,10 +421,9 @@ bool COrvaneDoc::OnOpenDocument(const std::string& path) {
 
 void COrvaneDoc::OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) {
     WriteNumberedCopy(path, &bytes);
-    // What saves of this document that were killed half-way left beside it (an image as large as
-    // the document, a half-made copy) goes with the next save that succeeds.
-    const std::string name = path.substr(path.rfind('/') + 1);
-    fw::RemoveStaleTemporaries(FolderOf(path), {fw::AtomicTemporaryPrefix(name), fw::kCopyTemporaryPrefix});
+    // What saves killed half-way left in the document's folder (an image as large as a document, a
+    // half-made copy) goes with the next save that succeeds.
+    fw::RemoveStaleTemporaries(FolderOf(path), {fw::kSaveTemporaryPrefix, fw::kCopyTemporaryPrefix});
 }
 
 void COrvaneDoc::DeleteContents() {
@@ -517,8 +532,8 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<ui
     const std::string name = path.substr(path.rfind('/') + 1);
     if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
         return;
-    const std::string base = name.substr(0, name.size() - ext.size());
     const std::string folder = FolderOf(path);
+    const std::string base = CopyBase(folder, name.substr(0, name.size() - ext.size()));
 
     int highest = 0;
     if (DIR* dir = opendir(folder.c_str())) {

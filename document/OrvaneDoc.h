@@ -178,7 +178,8 @@ private:
     bool StdDeflectionsOnY() const;
     void OnDocumentWritten(const std::string& path, const std::vector<uint8_t>& bytes) override;
     // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there, of the
-    // bytes written (or, without them, of the file as it is).
+    // bytes written (or, without them, of the file as it is); the base is cut short where the copy's
+    // name would pass the file-name limit.
     void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
                            bool unlessNewestSame = false) const;
     // Message 63003 with the file and the system's reason why the save to it failed.

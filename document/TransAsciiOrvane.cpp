@@ -877,10 +877,12 @@ bool CTransAsciiOrvane::ExportToSpreadsheet(const COrvaneDoc& doc, const std::st
     const bool withWorkbook = fw::Paths::Exists(workbook);
     // A file of its own for every export, in the private folder, so a spreadsheet still showing
     // the last export is not handed stale data under the same name.
-    const std::string folder = fw::Paths::PrivateFolder();
+    std::string error;
+    const std::string folder = fw::Paths::PrivateFolder(&error);
+    // The spreadsheet starts in the program's scratch folder, which must be the program's own too.
+    const std::string workFolder = folder.empty() ? folder : fw::Paths::TempFolder(&error);
     std::string dataFile = fw::Paths::Join(folder, "Qtemp");
-    std::string error = fw::SystemErrorText(EACCES);
-    if (folder.empty() ||
+    if (workFolder.empty() ||
         !fw::WriteNewFile(folder, "Qtemp", withWorkbook ? ".txt" : ".csv",
                           withWorkbook ? translator.AsciiText() : translator.CsvText(), dataFile, &error)) {
         prompt.Ask(xTranslator::Message(kExporting, dataFile, error), "", fw::MB_OK | fw::MB_ICONERROR, 0);
@@ -900,8 +902,8 @@ bool CTransAsciiOrvane::ExportToSpreadsheet(const COrvaneDoc& doc, const std::st
     } else {
         const std::vector<std::string> files =
             withWorkbook ? std::vector<std::string>{workbook, dataFile} : std::vector<std::string>{dataFile};
-        const fw::Process::Result started = fw::Process::Run(fw::FileAssociation::Expand(command, files),
-                                                             fw::Paths::TempFolder(), fw::Process::kNoWait);
+        const fw::Process::Result started =
+            fw::Process::Run(fw::FileAssociation::Expand(command, files), workFolder, fw::Process::kNoWait);
         if (started.started)
             return true;
         failure = started.errorText;

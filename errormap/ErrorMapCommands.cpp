@@ -20,21 +20,7 @@
 
 namespace {
 
-enum class Target { Cmp, Dat, Other };
-
-// The last three characters decide, in any case: "OUT.CMP" is a VolComp file too.
-Target TargetOf(const std::string& path) {
-    if (path.size() < 3)
-        return Target::Other;
-    std::string tail = path.substr(path.size() - 3);
-    for (char& c : tail)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (tail == "cmp")
-        return Target::Cmp;
-    if (tail == "dat")
-        return Target::Dat;
-    return Target::Other;
-}
+using Target = CErrorMapCommands::Target;
 
 void Trace(const char* text) {
     if (fw::EventLog* log = fw::Context().eventLog)
@@ -120,6 +106,20 @@ void SetColumnLines(CErrorMap& map, const COrvaneDoc& doc) {
 }
 
 } // namespace
+
+// The last three characters decide, in any case: "OUT.CMP" is a VolComp file too.
+Target CErrorMapCommands::TargetOf(const std::string& path) {
+    if (path.size() < 3)
+        return Target::Other;
+    std::string tail = path.substr(path.size() - 3);
+    for (char& c : tail)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == "cmp")
+        return Target::Cmp;
+    if (tail == "dat")
+        return Target::Dat;
+    return Target::Other;
+}
 
 CErrorMapCommands::CErrorMapCommands() : CErrorMapCommands(Options{}) {}
 
@@ -210,9 +210,10 @@ int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string&
         return writer.Write(path);
     }
     case Target::Dat:
+        // A map this program cannot make is no export, however plainly it says so.
         if (!m_options.datWriter) {
             fw::MessageBox(kDatNotSupported, fw::MB_ICONHAND);
-            return 1;
+            return 0;
         }
         return m_options.datWriter(*map, path);
     case Target::Other:

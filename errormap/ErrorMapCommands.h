@@ -26,13 +26,17 @@ public:
 
     struct Options {
         CVolCompFile::PathCheck pathCheck;
-        // Without one a ".dat" target is refused with a message (and counts as done).
+        // Without one a ".dat" target is refused with a message, and nothing is written.
         DatWriter datWriter;
         // The map of a template's model; the program's models unless a caller brings its own.
         MapFactory createMap;
     };
 
     static constexpr const char* kDatNotSupported = "DAT maps not currently supported.";
+
+    // The kind of file an export path asks for, by its extension in any case.
+    enum class Target { Cmp, Dat, Other };
+    static Target TargetOf(const std::string& path);
 
     CErrorMapCommands();
     explicit CErrorMapCommands(Options options);

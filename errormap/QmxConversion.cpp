@@ -7,10 +7,13 @@
 #include "errormap/MapToolSupport.h"
 #include "errormap/VolCompTNK.h"
 #include "framework/core/AppContext.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
@@ -29,17 +32,20 @@ int Fail(const std::string& message) {
     return 0;
 }
 
-// A private temporary VolComp file that is removed when the conversion ends.
+// A private temporary VolComp file that is removed when the conversion ends; without one, Why says
+// why not.
 class TempCmp {
 public:
     TempCmp() {
-        const std::string folder = fw::Paths::PrivateFolder();
+        const std::string folder = fw::Paths::PrivateFolder(&m_why);
         if (folder.empty())
             return;
         std::string path = fw::Paths::Join(folder, "Temp.XXXXXX.cmp");
         const int fd = mkstemps(path.data(), 4);
-        if (fd < 0)
+        if (fd < 0) {
+            m_why = fw::SystemErrorText(errno);
             return;
+        }
         close(fd);
         m_path = path;
     }
@@ -50,9 +56,11 @@ public:
     TempCmp(const TempCmp&) = delete;
     TempCmp& operator=(const TempCmp&) = delete;
     const std::string& Path() const { return m_path; }
+    const std::string& Why() const { return m_why; }
 
 private:
     std::string m_path;
+    std::string m_why;
 };
 
 bool SetPoint(CMapComponent& point, double x, double y, double z, double r) {
@@ -68,7 +76,7 @@ CQmxConversion::CQmxConversion(ControllerSource controller) : m_controller(std::
 int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const {
     const TempCmp temp;
     if (temp.Path().empty())
-        return Fail(kNoTempFile);
+        return Fail(fw::Format("%s\n\nCause: %s", kNoTempFile, temp.Why().c_str()));
     // The file was just made for this conversion: it is replaced without a question.
     CVolCompTNK writer(CVolCompFile::PathCheck{false, false});
     writer.SetErrorMap(&map);

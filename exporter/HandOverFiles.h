@@ -10,17 +10,17 @@ class COrvaneDoc;
 // are left in place after an export.
 class CHandOverFiles {
 public:
-    // Empty when the private folder cannot be made safe.
-    static std::string ImagePath();
-    static std::string NamePath();
+    // Empty, with the refusal in error, when the private folder cannot be made safe.
+    static std::string ImagePath(std::string* error = nullptr);
+    static std::string NamePath(std::string* error = nullptr);
 
     // Write the current in-memory document (saved or not) and the target path; false with the
-    // system's text in error.
+    // cause in error (the system's text, or why the private folder is refused).
     static bool WriteImage(const COrvaneDoc& doc, std::string& error);
     static bool WriteName(const std::string& targetPath, std::string& error);
     // The target path: everything up to the first line feed or the end of the file.
     static bool ReadName(std::string& targetPath, std::string& error);
 
 private:
-    static std::string InPrivateFolder(const char* name);
+    static std::string InPrivateFolder(const char* name, std::string* error);
 };

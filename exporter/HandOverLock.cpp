@@ -15,8 +15,8 @@ namespace {
 const char* const kNotOwnFile = "The lock file of the export\n%s\nis not a regular file of this user.";
 } // namespace
 
-std::string CHandOverLock::LockPath() {
-    const std::string folder = fw::Paths::PrivateFolder();
+std::string CHandOverLock::LockPath(std::string* error) {
+    const std::string folder = fw::Paths::PrivateFolder(error);
     return folder.empty() ? std::string() : fw::Paths::Join(folder, "Export.lock");
 }
 
@@ -29,11 +29,9 @@ bool CHandOverLock::TryAcquire() {
     if (m_fd >= 0)
         return true;
     m_problem.clear();
-    const std::string path = LockPath();
-    if (path.empty()) {
-        m_problem = "The private folder for the export program's files could not be created.";
+    const std::string path = LockPath(&m_problem);
+    if (path.empty())
         return false;
-    }
     // A link planted under the lock file's name is never followed, and only a plain file of this
     // user serves as the lock.
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);

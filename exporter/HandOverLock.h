@@ -20,7 +20,8 @@ public:
     // export holds the lock.
     const std::string& Problem() const { return m_problem; }
 
-    static std::string LockPath();
+    // Empty, with the refusal in error, when the private folder cannot be made safe.
+    static std::string LockPath(std::string* error = nullptr);
 
 private:
     int m_fd = -1;

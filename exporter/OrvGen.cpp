@@ -12,5 +12,8 @@ OrvGen::~OrvGen() = default;
 
 int OrvGen::CreateCompFileDeserialize(std::string outPath, std::string archivePath) {
     COrvaneDoc doc(ErrorMapModels());
-    return ReadWriteSerialize(doc, outPath, archivePath, CErrorMapCommands(ExportDeliverableOptions()));
+    if (ReadWriteSerialize(doc, outPath, archivePath, CErrorMapCommands(ExportDeliverableOptions())) == 1)
+        return kWritten;
+    return CErrorMapCommands::TargetOf(outPath) == CErrorMapCommands::Target::Cmp ? kExportFailed
+                                                                                  : kTargetRefused;
 }

@@ -83,9 +83,9 @@ std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& c
         fw::MessageBox("The file name must not contain a line break.", fw::MB_ICONHAND);
         return {};
     }
-    if (fw::Paths::PrivateFolder().empty()) {
-        fw::MessageBox("The private folder for the export program's files could not be created.",
-                       fw::MB_ICONHAND);
+    std::string refusal;
+    if (fw::Paths::PrivateFolder(&refusal).empty()) {
+        fw::MessageBox(fw::Format(kNoPrivateFolderFormat, refusal.c_str()), fw::MB_ICONHAND);
         return {};
     }
     CHandOverLock lock;

@@ -16,6 +16,9 @@ public:
     static constexpr const char* kNotFoundFormat =
         "The export program Orvport could not be started from the folder %s.\nCause: %s\n\nOrvport is "
         "installed in the same folder as the Orvane program; install Orvane again if it is missing there.";
+    // With the reason the private folder of the hand-over files is refused.
+    static constexpr const char* kNoPrivateFolderFormat =
+        "The folder for the export program's files cannot be used, so nothing was exported.\n\nCause: %s";
     static constexpr const char* kExportRunningMessage =
         "Another VolComp file export is running.\nPlease try again when it has finished.";
 

@@ -13,7 +13,8 @@ public:
     static const std::vector<fw::ComponentSetup::Shipped>& List();
     // The folder of the program's own servers: "lib" beside its "bin".
     static std::string Folder();
-    // Registers what is missing and repairs the program's own entries and an unreadable store; the
-    // text for the operator names each repair, empty when there is nothing to tell.
+    // Registers what is missing and repairs the program's own entries and a damaged store; the
+    // text for the operator names each repair, or why the store could not be read, empty when
+    // there is nothing to tell.
     static std::string Ensure();
 };

@@ -11,11 +11,16 @@
 #include <string>
 #include <vector>
 
-// Orvport: started by the main program without arguments after it wrote the hand-over files.
+// Orvport: started by the main program without arguments after it wrote the hand-over files; its exit
+// status says whether the compensation file was written.
 int main(int argc, char** argv) {
     // Asked before the window system starts, which would end a program without a display.
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string out, err;
+    if (const auto refused = COrvportApp::RefuseArguments(args, err)) {
+        std::fputs(err.c_str(), stderr);
+        return *refused;
+    }
     if (const auto status = fw::ProgramStart::Check(
             {"Orvport", COrvportApp::kHelp, COrvportApp::kVersion}, args,
             [](const char* name) { return std::getenv(name); }, out, err)) {
@@ -37,5 +42,5 @@ int main(int argc, char** argv) {
 
     COrvportApp orvport(&COrvportDlg::Confirm);
     orvport.InitInstance();
-    return 0;
+    return orvport.ExitStatus();
 }

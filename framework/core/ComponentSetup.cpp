@@ -90,7 +90,14 @@ ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, cons
     ComponentStore& store = registry.Store();
     ComponentStore::Keys keys;
     std::string readError;
-    if (!store.Read(keys, &readError)) {
+    bool damaged = false;
+    if (!store.Read(keys, &readError, &damaged) && !damaged) {
+        // It may hold a maker's registrations whole: it stays as it is for whoever mends the cause,
+        // and the program's own components serve from memory meanwhile.
+        store.KeepInMemory({});
+        outcome.unreadable = Format(kUnreadableFormat, readError.c_str());
+        keys.clear();
+    } else if (damaged) {
         // Nothing of it can be used, and all the program's components fail while it stays: it goes
         // aside under a name of its own, where whoever needs what else it held finds it.
         std::string aside, why;

@@ -8,11 +8,12 @@
 namespace fw {
 
 // Keeps the component servers that ship with the program usable wherever it runs from, and
-// repairs what it made of the registration store: a store that cannot be read is set aside and made
-// anew, and an entry of a shipped server whose library is missing, no loadable component server or
-// another server is registered again from the program's own folder. An entry is the program's when
-// it is what the program's own copy registers (its class id, or the values that name it); entries
-// of anyone else (a maker's component) are never removed or pointed elsewhere, not even while their
+// repairs what it made of the registration store: a store whose content is damaged is set aside and
+// made anew, one that cannot be read for another cause is left as it is while the shipped servers
+// serve from memory until the program ends, and an entry of a shipped server whose library is missing, no
+// loadable component server or another server is registered again from the program's own folder. An entry is
+// the program's when it is what the program's own copy registers (its class id, or the values that name it);
+// entries of anyone else (a maker's component) are never removed or pointed elsewhere, not even while their
 // library is missing.
 class ComponentSetup {
 public:
@@ -21,7 +22,14 @@ public:
         // What was repaired, one text each for the operator.
         std::vector<std::string> repaired;
         std::vector<std::string> failed; // "library: reason", or what could not be repaired and why
+        // For the operator, when the store could not be read for a cause other than damage.
+        std::string unreadable;
     };
+
+    // %s is the store's path and the cause.
+    static constexpr const char* kUnreadableFormat =
+        "The component store could not be read (%s). It was left as it is; until Orvane ends it uses "
+        "only its own components and does not write the store.";
 
     // A server the program ships, and the entry that shows it registered: a ProgID's class
     // ("TKVolcomp.Volcomp\\CLSID" and "") or a value that holds the library's path.

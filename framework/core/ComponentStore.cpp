@@ -159,8 +159,12 @@ void ComponentStore::DeleteKey(Keys& keys, const std::string& key) {
     }
 }
 
-bool ComponentStore::Load(const std::string& path, Keys& keys, std::string* error) {
-    if (!Paths::Exists(path)) {
+bool ComponentStore::Load(const std::string& path, Keys& keys, std::string* error, bool* damaged) {
+    if (damaged)
+        *damaged = false;
+    struct stat st;
+    // Only a store that is not there is empty: one the system will not show is not.
+    if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
         keys.clear();
         return true;
     }
@@ -169,17 +173,24 @@ bool ComponentStore::Load(const std::string& path, Keys& keys, std::string* erro
     if (!ReadFileBytes(path, bytes, &why))
         return Fail(error, path + ": " + why);
     std::string parseError;
-    if (!Parse(std::string(bytes.begin(), bytes.end()), keys, &parseError))
+    if (!Parse(std::string(bytes.begin(), bytes.end()), keys, &parseError)) {
+        if (damaged)
+            *damaged = true;
         return Fail(error, path + ": " + parseError);
+    }
     return true;
 }
 
-bool ComponentStore::Read(Keys& keys, std::string* error) const {
+bool ComponentStore::Read(Keys& keys, std::string* error, bool* damaged) const {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_inMemory) {
+        keys = m_cache;
+        return true;
+    }
     const FileStamp now = FileStamp::Of(m_path);
     if (!m_cached || !(now == m_stamp)) {
         Keys fresh;
-        if (!Load(m_path, fresh, error))
+        if (!Load(m_path, fresh, error, damaged))
             return false;
         m_cache = std::move(fresh);
         m_stamp = now;
@@ -229,6 +240,13 @@ bool ComponentStore::Locked(const std::function<bool()>& work, std::string* erro
 
 bool ComponentStore::Update(const std::function<bool(Keys&)>& change, std::string* error) {
     std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_inMemory) {
+        Keys keys = m_cache;
+        if (!change(keys))
+            return false;
+        m_cache = std::move(keys);
+        return true;
+    }
     return Locked(
         [&] {
             Keys keys;
@@ -244,11 +262,18 @@ bool ComponentStore::Update(const std::function<bool(Keys&)>& change, std::strin
 
 bool ComponentStore::SetAside(std::string& aside, std::string* error) {
     std::lock_guard<std::mutex> guard(m_mutex);
+    if (m_inMemory)
+        return Fail(error, m_path + " is not used in this process");
     return Locked(
         [&] {
             Keys keys;
-            if (Load(m_path, keys, nullptr))
+            bool damaged = false;
+            std::string why;
+            if (Load(m_path, keys, &why, &damaged))
                 return Fail(error, m_path + " can be read");
+            // What cannot be read for another cause may hold all it held: it stays where it is.
+            if (!damaged)
+                return Fail(error, why);
             const std::time_t now = std::chrono::system_clock::to_time_t(Context().clock->Now());
             std::tm local{};
             localtime_r(&now, &local);
@@ -268,6 +293,13 @@ bool ComponentStore::SetAside(std::string& aside, std::string* error) {
             return Fail(error, m_path + ": no free name to set it aside under");
         },
         error);
+}
+
+void ComponentStore::KeepInMemory(Keys keys) {
+    std::lock_guard<std::mutex> guard(m_mutex);
+    m_cache = std::move(keys);
+    m_cached = true;
+    m_inMemory = true;
 }
 
 } // namespace fw

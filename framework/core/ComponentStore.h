@@ -29,8 +29,9 @@ public:
     const std::string& Path() const { return m_path; }
 
     // The current content, read again whenever the file has changed. A missing file is an empty
-    // store; false with the reason when the file cannot be read or is damaged.
-    bool Read(Keys& keys, std::string* error = nullptr) const;
+    // store; false with the reason when the file cannot be read or is damaged, and damaged, when
+    // given, tells which: true only when the file was read and its content is no store.
+    bool Read(Keys& keys, std::string* error = nullptr, bool* damaged = nullptr) const;
     std::optional<std::string> Find(const std::string& key, const std::string& name) const;
     static std::optional<std::string> Find(const Keys& keys, const std::string& key, const std::string& name);
 
@@ -38,11 +39,17 @@ public:
     // returns false nothing is written and the result is false.
     bool Update(const std::function<bool(Keys&)>& change, std::string* error = nullptr);
 
-    // Moves a store that cannot be read (damaged, or something else in its place) out of the way,
-    // under the lock, to "<path>.unreadable-<date>" ("-2", "-3" ... after it when that is taken), so
-    // that it can be made anew and nothing of it is lost. aside receives the new name. False with the
-    // reason when the store reads after all (another program made it anew) or cannot be moved.
+    // Moves a store whose content is damaged out of the way, under the lock, to
+    // "<path>.unreadable-<date>" ("-2", "-3" ... after it when that is taken), so that it can be made
+    // anew and nothing of it is lost. aside receives the new name. False with the reason when the
+    // store reads after all (another program made it anew), cannot be read for another cause or
+    // cannot be moved.
     bool SetAside(std::string& aside, std::string* error = nullptr);
+
+    // For the rest of the process the store is the given content, held in memory: Read gives it and
+    // Update changes it, while the file is neither read nor written. For a file that cannot be read,
+    // which stays as it is for whoever can mend the cause.
+    void KeepInMemory(Keys keys);
 
     // Removes a key and every key below it.
     static void DeleteKey(Keys& keys, const std::string& key);
@@ -53,7 +60,7 @@ public:
     static bool Parse(const std::string& text, Keys& keys, std::string* error = nullptr);
 
 private:
-    static bool Load(const std::string& path, Keys& keys, std::string* error);
+    static bool Load(const std::string& path, Keys& keys, std::string* error, bool* damaged = nullptr);
     // Runs work while this process holds the store's file lock.
     bool Locked(const std::function<bool()>& work, std::string* error);
 
@@ -62,6 +69,7 @@ private:
     mutable bool m_cached = false;
     mutable FileStamp m_stamp;
     mutable Keys m_cache;
+    bool m_inMemory = false;
 };
 
 } // namespace fw

@@ -215,10 +215,6 @@ bool WriteAll(int fd, const void* data, size_t size) {
     return true;
 }
 
-} // namespace
-
-namespace {
-
 constexpr size_t kTemporarySuffixChars = 6;
 constexpr const char kTemporaryChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr time_t kStaleSeconds = 60;
@@ -228,11 +224,6 @@ std::string FolderOf(const std::string& path) {
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The n-th try's suffix: random, and, should the kernel give no random bytes, n in base 62, which
@@ -270,10 +261,23 @@ int CreateTemporary(const std::string& folder, const std::string& prefix, mode_t
     return fd;
 }
 
-// Closes a temporary file that failed and removes it; false with the reason.
-bool Discard(int fd, const std::string& path, int err, std::string* error) {
-    if (fd >= 0)
-        close(fd);
+// Writes the whole content into the new file at path, makes it durable and closes it; a file that
+// fails is closed and removed, and false comes back with the reason. written, when given, receives
+// the file's stamp, taken from the descriptor: the name may be another program's file a moment
+// after a rename.
+bool FinishNewFile(int fd, const std::string& path, const void* data, size_t size, std::string* error,
+                   FileStamp* written = nullptr) {
+    int err = 0;
+    if (!WriteAll(fd, data, size) || fsync(fd) != 0)
+        err = errno;
+    else if (written)
+        *written = FileStamp::Of(fd);
+    // The lock of a temporary file ends here; it has only just been written, so no clean-up takes it
+    // meanwhile.
+    if (close(fd) != 0 && err == 0)
+        err = errno;
+    if (err == 0)
+        return true;
     unlink(path.c_str());
     return Fail(error, err);
 }
@@ -292,37 +296,28 @@ bool LinkNotSupported(int err) {
 
 } // namespace
 
-std::string AtomicTemporaryPrefix(const std::string& fileName) {
-    return "." + fileName + ".";
-}
-
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error,
                      FileStamp* written) {
-    const std::string dir = FolderOf(path);
     struct stat st;
     // lstat: a link at the target is replaced by the new file, so its target's bits are no concern.
     const bool replacing = lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     // A new file is created with 0666 and the kernel takes the umask off; the process's umask is
     // never changed, which would give a file another thread makes meanwhile the wrong mode.
     std::string tmp;
-    const int fd =
-        CreateTemporary(dir, AtomicTemporaryPrefix(NameOf(path)), replacing ? 0600 : 0666, tmp, error);
+    const int fd = CreateTemporary(FolderOf(path), kSaveTemporaryPrefix, replacing ? 0600 : 0666, tmp, error);
     if (fd < 0)
         return false;
     // Best effort: a file system of fixed modes (vfat) refuses the change and keeps its own.
     if (replacing)
         (void)fchmod(fd, st.st_mode & 07777);
-    if (!WriteAll(fd, data, size) || fsync(fd) != 0)
-        return Discard(fd, tmp, errno, error);
-    // Taken from the descriptor: the name may be another program's file a moment after the rename.
-    // The rename keeps the inode, the size and the modification time.
-    if (written)
-        *written = FileStamp::Of(fd);
-    // The lock ends here; the file has only just been written, so no clean-up takes it meanwhile.
-    if (close(fd) != 0)
-        return Discard(-1, tmp, errno, error);
-    if (rename(tmp.c_str(), path.c_str()) != 0)
-        return Discard(-1, tmp, errno, error);
+    // The rename keeps the inode, the size and the modification time of the stamp.
+    if (!FinishNewFile(fd, tmp, data, size, error, written))
+        return false;
+    if (rename(tmp.c_str(), path.c_str()) != 0) {
+        const int err = errno;
+        unlink(tmp.c_str());
+        return Fail(error, err);
+    }
     return true;
 }
 
@@ -334,28 +329,20 @@ bool WriteFileOnce(const std::string& path, const std::vector<uint8_t>& bytes, m
         return false;
     // The mode is the copy's wish, not its condition: a file system of fixed modes refuses it.
     (void)fchmod(fd, mode);
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
-        return Discard(fd, tmp, errno, error);
-    if (close(fd) != 0)
-        return Discard(-1, tmp, errno, error);
-    if (link(tmp.c_str(), path.c_str()) == 0) {
-        unlink(tmp.c_str());
-        return true;
-    }
-    const int linkError = errno;
-    Discard(-1, tmp, linkError, error);
-    if (!LinkNotSupported(linkError))
+    if (!FinishNewFile(fd, tmp, bytes.data(), bytes.size(), error))
         return false;
+    const int linkError = link(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+    unlink(tmp.c_str());
+    if (linkError == 0)
+        return true;
+    if (!LinkNotSupported(linkError))
+        return Fail(error, linkError);
     // No hard links here: the name itself is created, and only when it is free.
     fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     if (fd < 0)
         return Fail(error, errno);
     (void)fchmod(fd, mode);
-    if (!WriteAll(fd, bytes.data(), bytes.size()) || fsync(fd) != 0)
-        return Discard(fd, path, errno, error);
-    if (close(fd) != 0)
-        return Discard(-1, path, errno, error);
-    return true;
+    return FinishNewFile(fd, path, bytes.data(), bytes.size(), error);
 }
 
 int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::string>& prefixes) {
@@ -391,20 +378,7 @@ bool WriteNewFile(const std::string& folder, const std::string& stem, const std:
                   const std::string& text, std::string& path, std::string* error) {
     const int fd = CreateNewFile(
         [&](int n) { return folder + "/" + stem + "-" + std::to_string(n) + extension; }, path, error, 0600);
-    if (fd < 0)
-        return false;
-    if (!WriteAll(fd, text.data(), text.size()) || fsync(fd) != 0) {
-        const int err = errno;
-        close(fd);
-        unlink(path.c_str());
-        return Fail(error, err);
-    }
-    if (close(fd) != 0) {
-        const int err = errno;
-        unlink(path.c_str());
-        return Fail(error, err);
-    }
-    return true;
+    return fd >= 0 && FinishNewFile(fd, path, text.data(), text.size(), error);
 }
 
 } // namespace fw

@@ -54,8 +54,9 @@ std::FILE* OpenForRewrite(const std::string& path);
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path,
                   std::string* error = nullptr, mode_t mode = 0666);
 
-// Writes a whole file through a temporary file ".<name>.XXXXXX" in the same folder that is renamed
-// over the target only when complete, so a failed write never leaves a damaged file. The target's
+// Writes a whole file through a temporary file ".save.XXXXXX" in the same folder that is renamed
+// over the target only when complete, so a failed write never leaves a damaged file; the short fixed
+// name keeps within the file-name limit whatever the target's name. The target's
 // permission bits are kept when it exists; a new file gets what the process's umask leaves of 0666.
 // written, when given, receives the stamp of the file the target now is.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr,
@@ -82,8 +83,8 @@ bool WriteNewFile(const std::string& folder, const std::string& stem, const std:
 bool WriteFileOnce(const std::string& path, const std::vector<uint8_t>& bytes, mode_t mode,
                    std::string* error = nullptr);
 
-// The prefixes of the temporary files that WriteFileAtomic and WriteFileOnce make for a file.
-std::string AtomicTemporaryPrefix(const std::string& fileName);
+// The prefixes of the temporary files that WriteFileAtomic and WriteFileOnce make in a folder.
+constexpr const char* kSaveTemporaryPrefix = ".save.";
 constexpr const char* kCopyTemporaryPrefix = ".copy.";
 
 // Removes what writes killed half-way left in the folder: files named by one of the prefixes and

@@ -1,5 +1,7 @@
 #include "framework/core/Paths.h"
 
+#include "framework/core/OwnFolder.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -32,20 +34,6 @@ std::string CacheHome() {
     return c.empty() ? Join(Home(), ".cache") : c;
 }
 
-// A folder only this user may enter: made 0700, refused when it is a link or someone else's.
-bool MakePrivate(const std::string& path) {
-    if (!MakeFolders(DirName(path)))
-        return false;
-    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid())
-        return false;
-    if ((st.st_mode & 0777) != 0700 && chmod(path.c_str(), 0700) != 0)
-        return false;
-    return true;
-}
-
 } // namespace
 
 std::string Home() {
@@ -75,21 +63,16 @@ std::string LaserConfigFolder() {
     return Join(DataFolder(), "Laser Config Files");
 }
 
-std::string PrivateFolder() {
-    std::string runtime = Env("XDG_RUNTIME_DIR");
-    if (!runtime.empty() && IsFolder(runtime)) {
-        std::string p = Join(runtime, "Orvane");
-        if (MakePrivate(p))
-            return p;
-    }
-    std::string p = Join(Join(CacheHome(), "Orvane"), "run");
-    return MakePrivate(p) ? p : std::string();
+std::string PrivateFolder(std::string* error) {
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    // Something planted in the runtime folder is refused, never passed over for the cache folder.
+    if (!runtime.empty() && IsFolder(runtime))
+        return OwnFolder::Make(runtime, {"Orvane"}, error);
+    return OwnFolder::Make(CacheHome(), {"Orvane", "run"}, error);
 }
 
-std::string TempFolder() {
-    std::string p = Join(CacheHome(), "Orvane");
-    MakeFolders(p);
-    return p;
+std::string TempFolder(std::string* error) {
+    return OwnFolder::Make(CacheHome(), {"Orvane"}, error);
 }
 
 std::string ProgramFiles() {

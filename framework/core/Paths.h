@@ -16,11 +16,13 @@ std::string DataFolder();
 std::string LogFolder();
 std::string TemplateFolder();
 std::string LaserConfigFolder();
-// Hand-over and scratch files: a private per-user folder (mode 0700), created on demand.
-// Empty when it cannot be made safe.
-std::string PrivateFolder();
-// Overflow of communication logs: "~/.cache/Orvane", created on demand.
-std::string TempFolder();
+// Hand-over and scratch files: a private per-user folder, "$XDG_RUNTIME_DIR/Orvane", else
+// "~/.cache/Orvane/run", made on demand as an OwnFolder (mode 0700, no link followed). Empty, with
+// the refusal for the operator in error, when it cannot be made safe.
+std::string PrivateFolder(std::string* error = nullptr);
+// Overflow of communication logs and the working folder of programs started for an export:
+// "~/.cache/Orvane", made and checked the same way.
+std::string TempFolder(std::string* error = nullptr);
 // The program-files folder: the installed "share" folder beside the executable's "bin".
 std::string ProgramFiles();
 // The folder of terminal settings files ("$XDG_CONFIG_HOME/Orvane").

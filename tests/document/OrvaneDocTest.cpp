@@ -26,6 +26,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -969,14 +970,57 @@ TEST_F(SaveCommand, TemporaryFilesThatKilledSavesLeftGoWithTheNextSave) {
         const timespec times[2] = {{time(nullptr) - age, 0}, {time(nullptr) - age, 0}};
         EXPECT_EQ(utimensat(AT_FDCWD, (folder + "/" + name).c_str(), times, 0), 0);
     };
-    leave(".SN1.ovd.Ab12Cd", 7200);
+    leave(".save.Ab12Cd", 7200);
     leave(".copy.Ef34Gh", 7200);
-    leave(".SN1.ovd.Ij56Kl", 0); // another instance's save under way
+    leave(".save.Ij56Kl", 0); // another instance's save under way
     doc.SetModifiedFlag(true);
     ASSERT_TRUE(doc.OnFileSave());
-    EXPECT_FALSE(Paths::Exists(folder + "/.SN1.ovd.Ab12Cd"));
+    EXPECT_FALSE(Paths::Exists(folder + "/.save.Ab12Cd"));
     EXPECT_FALSE(Paths::Exists(folder + "/.copy.Ef34Gh"));
-    EXPECT_TRUE(Paths::Exists(folder + "/.SN1.ovd.Ij56Kl"));
+    EXPECT_TRUE(Paths::Exists(folder + "/.save.Ij56Kl"));
+}
+
+TEST_F(SaveCommand, ADocumentUnderTheLongestNameTheFolderTakesIsSavedInPlaceWithItsCopies) {
+    StartWizardDocument();
+    // 255 bytes, the limit of a file name: "A", 125 two-byte characters and ".ovd". The copies'
+    // base leaves room for "#", ten digits and ".ovd", cut before the character that would not fit.
+    std::string base = "A";
+    for (int i = 0; i < 125; ++i)
+        base += "\xc3\xa4";
+    const std::string folder = m_dataFolder + "/long";
+    const std::string path = folder + "/" + base + ".ovd";
+    ASSERT_EQ(base.size() + 4, 255u);
+    ASSERT_TRUE(Paths::MakeFolders(folder));
+    {
+        const std::vector<uint8_t> image = Image(doc);
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << "the file system takes the name";
+        std::fwrite(image.data(), 1, image.size(), file);
+        std::fclose(file);
+    }
+    doc.SetModifiedFlag(false);
+    ASSERT_TRUE(doc.OpenDocument(path));
+    ASSERT_EQ(doc.GetPathName(), path);
+    const std::string copyBase = base.substr(0, 239);
+
+    for (const int save : {1, 2}) {
+        SCOPED_TRACE(save);
+        CAxisData axis = doc.GetAxis(0);
+        axis.SetAxisName("saved " + std::to_string(save));
+        doc.SetAxisData(&axis, false);
+        ASSERT_TRUE(doc.IsModified());
+        EXPECT_TRUE(doc.OnFileSave());
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(FileBytes(path), Image(doc));
+        EXPECT_EQ(FileBytes(folder + "/" + copyBase + "#" + std::to_string(save) + ".ovd"), Image(doc));
+    }
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 3u) << "the document and its two copies, no temporary file";
 }
 
 TEST_F(SaveCommand, TheNumberedCopyIsMadeWhereHardLinksAreRefused) {

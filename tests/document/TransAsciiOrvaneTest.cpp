@@ -6,10 +6,13 @@
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/Clock.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/MessageSink.h"
+#include "framework/core/OwnFolder.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 #include "tests/document/RecordFixtures.h"
 #include "tests/document/ZirFixture.h"
@@ -942,6 +945,32 @@ TEST_F(SpreadsheetExport, TellsWhyTheSpreadsheetDidNotStart) {
         EXPECT_EQ(ExportFiles(), before) << "a failed export leaves its file behind";
     }
     EXPECT_FALSE(fw::Paths::Exists(folder + "/args"));
+}
+
+TEST_F(SpreadsheetExport, ALinkAtTheProgramsOwnFoldersIsRefusedByNameAndNothingIsWrittenOrStarted) {
+    MakeDocument();
+    Register("\"" + m_script + "\" --calc %U");
+    // The hand-over file's folder and the spreadsheet's working folder.
+    const std::string runtime = testing_support::MakeTempFolder("runtime");
+    const std::string cache = testing_support::MakeTempFolder("cache");
+    for (const std::string& link : {runtime + "/Orvane", cache + "/Orvane"}) {
+        SCOPED_TRACE(link);
+        const testing_support::ScopedEnvVar runtimeDir("XDG_RUNTIME_DIR", runtime);
+        const testing_support::ScopedEnvVar cacheHome("XDG_CACHE_HOME", cache);
+        const std::string elsewhere = testing_support::MakeTempFolder("elsewhere");
+        ASSERT_EQ(symlink(elsewhere.c_str(), link.c_str()), 0);
+        prompt.Clear();
+        EXPECT_FALSE(CTransAsciiOrvane::ExportToSpreadsheet(doc, workbook));
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_NE(prompt.Calls()[0].text.find(fw::Format(fw::OwnFolder::kLinkFormat, link.c_str())),
+                  std::string::npos)
+            << prompt.Calls()[0].text;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+        unlink(link.c_str());
+    }
+    EXPECT_FALSE(fw::Paths::Exists(folder + "/args")) << "the spreadsheet was not started";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(runtime))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path() << ": no export file is written";
 }
 
 TEST_F(SpreadsheetExport, WithoutTheWorkbookTheDesktopsCsvProgramOpensACsvFile) {

@@ -163,7 +163,7 @@ TEST_F(ErrorMapCommandsTest, TheExtensionInAnyCaseChoosesTheFormat) {
         {&mainProgram, "OUT.CMP", 1, true, {}, {}},
         {&mainProgram, "b.Dat", 1, false, {"b.Dat"}, {}},
         {&mainProgram, "c.txt", 0, false, {}, {}},
-        {&exportProgram, "d.DAT", 1, false, {}, {CErrorMapCommands::kDatNotSupported}},
+        {&exportProgram, "d.DAT", 0, false, {}, {CErrorMapCommands::kDatNotSupported}},
         {&exportProgram, "E.Cmp", 1, true, {}, {}},
         {&exportProgram, "f", 0, false, {}, {}},
     };

@@ -5,16 +5,21 @@
 #include "errormap/ErrorMapCommands.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/OwnFolder.h"
 #include "framework/core/Paths.h"
 #include "tests/common/BuildTree.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace errormap_test;
@@ -161,6 +166,25 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
         EXPECT_EQ(PromptTexts(), c.prompts);
         EXPECT_TRUE(PrivateFiles().empty());
     }
+}
+
+TEST_F(QmxConversionTest, ALinkAtThePrivateFolderIsRefusedByNameAndNothingIsWrittenWhereItLeads) {
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    Connect();
+    const std::string runtime = testing_support::MakeTempFolder("runtime");
+    const std::string elsewhere = testing_support::MakeTempFolder("elsewhere");
+    ASSERT_EQ(symlink(elsewhere.c_str(), (runtime + "/Orvane").c_str()), 0);
+    const testing_support::ScopedEnvVar runtimeDir("XDG_RUNTIME_DIR", runtime);
+    const std::string path = m_folder + "/machine.dat";
+    EXPECT_EQ(Export(path), 0);
+    EXPECT_EQ(ReadFileText(path), "<missing>");
+    EXPECT_EQ(PromptTexts(),
+              (std::vector<std::string>{
+                  "The temporary file for the QMX conversion could not be created.\n\nCause: " +
+                  fw::Format(fw::OwnFolder::kLinkFormat, (runtime + "/Orvane").c_str())}));
+    std::error_code error;
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere, error));
 }
 
 TEST_F(QmxConversionTest, TheDatCommandReportsAFailedConversion) {

@@ -6,10 +6,14 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/OwnFolder.h"
 #include "framework/core/Paths.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/exporter/ExportFixture.h"
 
+#include <filesystem>
 #include <new>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -195,6 +199,34 @@ TEST_F(HandOver, ALinkPlantedAsTheLockIsNamedAsSuchAndNothingIsHandedOver) {
     EXPECT_FALSE(fw::Paths::Exists(Path("started")));
     EXPECT_FALSE(fw::Paths::Exists(Path("elsewhere")));
     EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
+}
+
+TEST_F(HandOver, LinksPlantedAtBothPrivateFoldersAreRefusedByNameAndNothingIsWrittenWhereTheyLead) {
+    // Another user's folder behind the session's runtime folder and behind the cache folder.
+    const std::string runtime = testing_support::MakeTempFolder("runtime");
+    const std::string cache = testing_support::MakeTempFolder("cache");
+    const std::string elsewhere = testing_support::MakeTempFolder("elsewhere");
+    ASSERT_EQ(symlink(elsewhere.c_str(), (runtime + "/Orvane").c_str()), 0);
+    ASSERT_EQ(symlink(elsewhere.c_str(), (cache + "/Orvane").c_str()), 0);
+    const testing_support::ScopedEnvVar cacheHome("XDG_CACHE_HOME", cache);
+    const std::string marker = Path("started");
+    const std::string folder = FakeProgramFolder("touch '" + marker + "'\n");
+    chooser.answer = Path("out.cmp");
+    for (const bool withRuntime : {true, false}) {
+        SCOPED_TRACE(withRuntime ? "with a runtime folder" : "without one");
+        prompt.Clear();
+        const testing_support::ScopedEnvVar runtimeDir("XDG_RUNTIME_DIR", withRuntime ? runtime : "");
+        const std::string link = (withRuntime ? runtime : cache) + "/Orvane";
+        CVolCompExport(folder).OnFileExportVolcomp(*doc, chooser);
+        EXPECT_EQ(PromptTexts(), (std::vector<std::string>{fw::Format(
+                                     CVolCompExport::kNoPrivateFolderFormat,
+                                     fw::Format(fw::OwnFolder::kLinkFormat, link.c_str()).c_str())}));
+        EXPECT_EQ(prompt.Calls().back().style, unsigned(fw::MB_ICONHAND));
+        std::error_code error;
+        EXPECT_TRUE(std::filesystem::is_empty(elsewhere, error)) << "nothing is made where the links lead";
+        EXPECT_FALSE(fw::Paths::Exists(marker));
+        EXPECT_EQ(ReadFileText(Path("out.cmp")), "<missing>");
+    }
 }
 
 TEST_F(HandOver, AnImageTooBigForMemoryFailsWithAMessageAndKeepsTheDocument) {

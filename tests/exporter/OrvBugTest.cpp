@@ -53,7 +53,7 @@ int CountQtLibraries(dl_phdr_info* info, size_t, void* count) {
 } // namespace
 
 TEST_F(OrvBug, WritesTheVolCompFileOfAHandOverImageWithoutAWindowSystem) {
-    ASSERT_EQ(Convert(Path("zero.cmp"), m_image), 1);
+    ASSERT_EQ(Convert(Path("zero.cmp"), m_image), OrvGen::kWritten);
     EXPECT_EQ(ReadFileText(Path("zero.cmp")), ZeroFixtureFile());
     EXPECT_EQ(m_stderr, "");
     int qt = 0;
@@ -61,20 +61,30 @@ TEST_F(OrvBug, WritesTheVolCompFileOfAHandOverImageWithoutAWindowSystem) {
     EXPECT_EQ(qt, 0);
 }
 
-TEST_F(OrvBug, AnswersItsQuestionsHeadless) {
-    // An existing file: the question's default answer (No) keeps it.
+TEST_F(OrvBug, AnswersItsQuestionsHeadlessAndSaysWrittenOnlyWhenItWrote) {
     ASSERT_TRUE(fw::WriteFileAtomic(Path("old.cmp"), std::string("old\r\n")));
-    EXPECT_EQ(Convert(Path("old.cmp"), m_image), 0);
-    EXPECT_EQ(ReadFileText(Path("old.cmp")), "old\r\n");
-    EXPECT_NE(m_stderr.find("Do you want to overwrite this file?"), std::string::npos);
-
-    // ".dat" maps are not made here.
-    EXPECT_EQ(Convert(Path("map.dat"), m_image), 1);
-    EXPECT_EQ(ReadFileText(Path("map.dat")), "<missing>");
-    EXPECT_NE(m_stderr.find(CErrorMapCommands::kDatNotSupported), std::string::npos);
-
-    // An image that is not there.
-    EXPECT_EQ(Convert(Path("none.cmp"), Path("missing.txt")), 0);
-    EXPECT_EQ(ReadFileText(Path("none.cmp")), "<missing>");
-    EXPECT_NE(m_stderr.find("could not be read"), std::string::npos);
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string image;
+        int result;
+        const char* told; // on standard error
+    };
+    const Case cases[] = {
+        // The question's default answer (No) keeps it.
+        {"an existing file", Path("old.cmp"), m_image, OrvGen::kExportFailed,
+         "Do you want to overwrite this file?"},
+        {"an image that is not there", Path("none.cmp"), Path("missing.txt"), OrvGen::kExportFailed,
+         "could not be read"},
+        {"a \".dat\" map, which is not made here", Path("map.dat"), m_image, OrvGen::kTargetRefused,
+         CErrorMapCommands::kDatNotSupported},
+        {"another extension", Path("map.txt"), m_image, OrvGen::kTargetRefused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = ReadFileText(c.target);
+        EXPECT_EQ(Convert(c.target, c.image), c.result);
+        EXPECT_EQ(ReadFileText(c.target), before);
+        EXPECT_NE(m_stderr.find(c.told), std::string::npos) << m_stderr;
+    }
 }

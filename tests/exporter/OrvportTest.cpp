@@ -105,10 +105,11 @@ protected:
         ASSERT_TRUE(CHandOverFiles::WriteName(target, error)) << error;
     }
 
-    // One run of the export program, confirmed or escaped.
-    static void Run(bool confirm) {
+    // One run of the export program, confirmed or escaped: its exit status.
+    static int Run(bool confirm) {
         COrvportApp app([confirm] { return confirm; });
         EXPECT_FALSE(app.InitInstance());
+        return app.ExitStatus();
     }
 
     std::unique_ptr<COrvaneDoc> doc = ErringBridge();
@@ -118,7 +119,7 @@ TEST_F(Orvport, ConfirmedItWritesWhatTheInProcessExportWrites) {
     const std::string expected = InProcessFile(*doc);
     ASSERT_NE(expected, ZeroFixtureFile());
     HandOver(*doc, Path("from-orvport.cmp"));
-    Run(true);
+    EXPECT_EQ(Run(true), COrvportApp::kExitWritten);
     EXPECT_EQ(ReadFileText(Path("from-orvport.cmp")), expected);
     EXPECT_TRUE(prompt.Calls().empty());
 }
@@ -133,15 +134,17 @@ TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
         std::optional<mode_t> existing;
         bool written;
         std::vector<std::string> prompts;
+        int status;
     };
+    const int written = COrvportApp::kExitWritten, failed = COrvportApp::kExitFailed;
     const Case cases[] = {
-        {"escaped", "escaped.cmp", false, {}, false, {}},
-        {"new file", "new.cmp", true, {}, true, {}},
-        {"capital extension", "NEW.CMP", true, {}, true, {}},
-        {"writable file, replaced without a question", "old.cmp", true, 0644, true, {}},
-        {"read-only file", "locked.cmp", true, 0444, false, {kReadOnlyText, kNotExported}},
-        {"QMX map", "machine.dat", true, {}, false, {"DAT maps not currently supported."}},
-        {"another extension", "machine.txt", true, {}, false, {kNotExported}},
+        {"escaped", "escaped.cmp", false, {}, false, {}, COrvportApp::kExitCancelled},
+        {"new file", "new.cmp", true, {}, true, {}, written},
+        {"capital extension", "NEW.CMP", true, {}, true, {}, written},
+        {"writable file, replaced without a question", "old.cmp", true, 0644, true, {}, written},
+        {"read-only file", "locked.cmp", true, 0444, false, {kReadOnlyText, kNotExported}, failed},
+        {"QMX map", "machine.dat", true, {}, false, {"DAT maps not currently supported."}, failed},
+        {"another extension", "machine.txt", true, {}, false, {kNotExported}, failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +156,7 @@ TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
             ASSERT_EQ(chmod(target.c_str(), *c.existing), 0);
         }
         HandOver(*doc, target);
-        Run(c.confirm);
+        EXPECT_EQ(Run(c.confirm), c.status);
         EXPECT_EQ(ReadFileText(target), c.written ? expected : c.existing ? old : "<missing>");
         EXPECT_EQ(PromptTexts(), c.prompts);
         // The export program keeps no refusal entries.
@@ -164,7 +167,7 @@ TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
 
 TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {
     // No name file at all.
-    Run(true);
+    EXPECT_EQ(Run(true), COrvportApp::kExitFailed);
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_NE(prompt.Calls()[0].text.find(CHandOverFiles::NamePath()), std::string::npos);
 
@@ -175,7 +178,7 @@ TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {
     ASSERT_TRUE(fw::ReadFileBytes(CHandOverFiles::ImagePath(), image));
     image.resize(image.size() / 2);
     ASSERT_TRUE(fw::WriteFileAtomic(CHandOverFiles::ImagePath(), image));
-    Run(true);
+    EXPECT_EQ(Run(true), COrvportApp::kExitFailed);
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_NE(prompt.Calls()[0].text.find("could not be read"), std::string::npos);
     EXPECT_EQ(prompt.Calls()[1].text, kNotExported);
@@ -274,7 +277,7 @@ TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
         {Rigid(MeasuredAxis(AOM_X, [](CStepData& step, double x) { step.SetData(DT_LINEAR, 0.05 * x, 1); })),
          Rigid(MeasuredAxis(AOM_Y)), Rigid(MeasuredAxis(AOM_Z))});
     HandOver(*doc, Path("impossible.cmp"));
-    Run(true);
+    EXPECT_EQ(Run(true), COrvportApp::kExitFailed);
     EXPECT_EQ(ReadFileText(Path("impossible.cmp")), "<missing>");
     const std::vector<std::string> prompts = PromptTexts();
     ASSERT_EQ(prompts.size(), 2u);
@@ -298,10 +301,29 @@ TEST(OrvportProgram, HelpAndVersionNeedNoDisplayAndWithoutOneItSaysSo) {
     EXPECT_EQ(out.rfind("Usage: Orvport", 0), 0u);
     EXPECT_EQ(RunProgram({ORVPORT_PROGRAM, "--version"}, out, err), 0) << err;
     EXPECT_EQ(out, "Orvport 1.0.0.1\n");
-    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM}, out, err), 1);
+    EXPECT_EQ(RunProgram({ORVPORT_PROGRAM}, out, err), COrvportApp::kExitFailed);
     EXPECT_EQ(err, "Orvport: there is no display to show its windows on (DISPLAY is not set); start it in a "
                    "desktop session or under xvfb-run.\n");
     EXPECT_TRUE(out.empty());
+}
+
+TEST(OrvportProgram, AnArgumentItDoesNotTakeIsRefusedWithAStatusOfItsOwn) {
+    const testing_support::ScopedEnvVar display("DISPLAY", "");
+    std::string out, err;
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {ORVPORT_PROGRAM, "target.cmp"}, {ORVPORT_PROGRAM, "-platform", "offscreen"}}) {
+        SCOPED_TRACE(args[1]);
+        EXPECT_EQ(RunProgram(args, out, err), COrvportApp::kExitRefusedArgument);
+        EXPECT_EQ(err, "Orvport: the argument \"" + args[1] +
+                           "\" is refused: Orvport takes none but --help and --version.\n");
+        EXPECT_TRUE(out.empty());
+    }
+    // Every status a script may meet is in the help text.
+    for (const int status : {COrvportApp::kExitWritten, COrvportApp::kExitFailed,
+                             COrvportApp::kExitRefusedArgument, COrvportApp::kExitCancelled})
+        EXPECT_NE(std::string(COrvportApp::kHelp).find("\n  " + std::to_string(status) + "  "),
+                  std::string::npos)
+            << status;
 }
 
 } // namespace

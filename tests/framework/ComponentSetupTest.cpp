@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fw;
 using ::testing::HasSubstr;
@@ -122,41 +125,91 @@ TEST_F(ComponentSetupTest, EntriesTheProgramDidNotMakeAreKeptEvenWhileTheirLibra
     EXPECT_NE(LibraryOf("OrvTest.FreeGauge"), "");
 }
 
-TEST_F(ComponentSetupTest, AStoreThatCannotBeReadIsSetAsideAndMadeAnew) {
+TEST_F(ComponentSetupTest, AStoreWhoseContentIsDamagedIsSetAsideAndMadeAnew) {
     const std::string bytes = std::string("\x01\x9f\xff[\n=\x00garbage", 14);
-    for (const bool folder : {false, true}) {
-        std::filesystem::remove_all(std::filesystem::path(m_store).parent_path());
-        std::filesystem::create_directories(std::filesystem::path(m_store).parent_path());
-        if (folder)
-            std::filesystem::create_directory(m_store);
-        else
-            ASSERT_TRUE(WriteFileAtomic(m_store, bytes));
-        ComponentStore::Keys keys;
-        ASSERT_FALSE(m_registry->Store().Read(keys)) << folder;
+    ASSERT_TRUE(WriteFileAtomic(m_store, bytes));
+    ComponentStore::Keys keys;
+    ASSERT_FALSE(m_registry->Store().Read(keys));
 
-        auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
-        ASSERT_EQ(outcome.repaired.size(), 1u) << folder;
-        EXPECT_THAT(outcome.repaired[0], HasSubstr("could not be read")) << folder;
-        const std::string aside = m_store + ".unreadable-";
-        std::string asideName;
-        for (const auto& entry :
-             std::filesystem::directory_iterator(std::filesystem::path(m_store).parent_path()))
-            if (entry.path().string().rfind(aside, 0) == 0)
-                asideName = entry.path().string();
-        ASSERT_FALSE(asideName.empty()) << folder;
-        EXPECT_THAT(outcome.repaired[0], HasSubstr(asideName));
-        if (folder) {
-            EXPECT_TRUE(Paths::IsFolder(asideName));
-        } else {
-            std::vector<uint8_t> kept;
-            ASSERT_TRUE(ReadFileBytes(asideName, kept));
-            EXPECT_EQ(std::string(kept.begin(), kept.end()), bytes) << "nothing of it is lost";
-        }
-        EXPECT_TRUE(m_registry->Store().Read(keys));
-        EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
+    auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    ASSERT_EQ(outcome.repaired.size(), 1u);
+    EXPECT_THAT(outcome.repaired[0], HasSubstr("could not be read"));
+    EXPECT_TRUE(outcome.unreadable.empty());
+    const std::string aside = m_store + ".unreadable-";
+    std::string asideName;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(m_store).parent_path()))
+        if (entry.path().string().rfind(aside, 0) == 0)
+            asideName = entry.path().string();
+    ASSERT_FALSE(asideName.empty());
+    EXPECT_THAT(outcome.repaired[0], HasSubstr(asideName));
+    std::vector<uint8_t> kept;
+    ASSERT_TRUE(ReadFileBytes(asideName, kept));
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), bytes) << "nothing of it is lost";
+    EXPECT_TRUE(m_registry->Store().Read(keys));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
 
-        outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
-        EXPECT_TRUE(outcome.repaired.empty()) << "a repair is told once";
+    outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    EXPECT_TRUE(outcome.repaired.empty()) << "a repair is told once";
+}
+
+TEST_F(ComponentSetupTest, AStoreThatCannotBeReadForAnotherCauseIsLeftAsItIsAndTheProgramsOwnServe) {
+    const std::string folder = std::filesystem::path(m_store).parent_path().string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* cause;
+    };
+    std::vector<Case> cases = {
+        {"a folder in its place", [&] { std::filesystem::create_directory(m_store); },
+         "It is not a regular file."},
+        // The kernel answers a read of this file at its start with an I/O error.
+        {"an I/O error", [&] { std::filesystem::create_symlink("/proc/self/mem", m_store); },
+         "Input/output error"},
+        {"a file over the reader's limit",
+         [&] {
+             ASSERT_TRUE(WriteFileAtomic(m_store, std::string("[key]\n")));
+             ASSERT_EQ(truncate(m_store.c_str(), off_t(kMaxReadBytes) + 1), 0);
+         },
+         "The file is larger than 256 MB."},
+    };
+    // The superuser reads whatever the permissions say.
+    if (geteuid() != 0)
+        cases.push_back({"no permission",
+                         [&] {
+                             ASSERT_TRUE(WriteFileAtomic(m_store, std::string("[key]\n")));
+                             ASSERT_EQ(chmod(m_store.c_str(), 0), 0);
+                         },
+                         "Permission denied"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        ASSERT_NO_FATAL_FAILURE(c.make());
+        struct stat before {};
+        ASSERT_EQ(lstat(m_store.c_str(), &before), 0);
+        // The registry of a program that starts now.
+        m_registry = std::make_unique<ComponentRegistry>(m_store);
+
+        const auto outcome = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+        EXPECT_TRUE(outcome.repaired.empty());
+        EXPECT_TRUE(outcome.failed.empty());
+        EXPECT_THAT(outcome.unreadable, HasSubstr(m_store + ": " + c.cause));
+        EXPECT_THAT(outcome.unreadable, HasSubstr("left as it is"));
+        EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"))
+            << "the program's own server serves until it ends";
+
+        struct stat after {};
+        ASSERT_EQ(lstat(m_store.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_size, before.st_size);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"Components.conf"})
+            << "nothing set aside, locked or written";
     }
 }
 

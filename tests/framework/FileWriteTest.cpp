@@ -116,12 +116,12 @@ TEST(FileWrite, WhatKilledWritesLeftIsRemovedAndWritesUnderWayAreNot) {
         EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
         return path;
     };
-    make(".SN1.ovd.Ab12Cd", 3600);
+    make(".save.Ab12Cd", 3600);
     make(".copy.Xy34Ef", 3600);
-    const std::string writing = make(".SN1.ovd.Gh56Ij", 3600);
-    make(".SN1.ovd.Kl78Mn", 0);      // only just made
-    make(".SN2.ovd.Op90Qr", 3600);   // another document's
-    make(".SN1.ovd.Toolong7", 3600); // no temporary name
+    const std::string writing = make(".save.Gh56Ij", 3600);
+    make(".save.Kl78Mn", 0);       // only just made
+    make(".SN2.ovd.Op90Qr", 3600); // not one of ours
+    make(".save.Toolong7", 3600);  // no temporary name
     make("SN1.ovd", 3600);
     ASSERT_EQ(symlink((dir + "/SN1.ovd").c_str(), (dir + "/.copy.Lk12Ab").c_str()), 0);
     // A write under way holds its temporary file locked.
@@ -129,10 +129,21 @@ TEST(FileWrite, WhatKilledWritesLeftIsRemovedAndWritesUnderWayAreNot) {
     ASSERT_GE(held, 0);
     ASSERT_EQ(flock(held, LOCK_EX), 0);
 
-    EXPECT_EQ(
-        fw::RemoveStaleTemporaries(dir, {fw::AtomicTemporaryPrefix("SN1.ovd"), fw::kCopyTemporaryPrefix}), 2);
+    EXPECT_EQ(fw::RemoveStaleTemporaries(dir, {fw::kSaveTemporaryPrefix, fw::kCopyTemporaryPrefix}), 2);
     close(held);
-    EXPECT_EQ(Names(dir), (std::set<std::string>{".SN1.ovd.Gh56Ij", ".SN1.ovd.Kl78Mn", ".SN2.ovd.Op90Qr",
-                                                 ".SN1.ovd.Toolong7", "SN1.ovd", ".copy.Lk12Ab"}));
+    EXPECT_EQ(Names(dir), (std::set<std::string>{".save.Gh56Ij", ".save.Kl78Mn", ".SN2.ovd.Op90Qr",
+                                                 ".save.Toolong7", "SN1.ovd", ".copy.Lk12Ab"}));
     EXPECT_EQ(Text(dir + "/SN1.ovd"), std::string(64, 'x')) << "a link's target is never touched";
+}
+
+TEST(FileWrite, FilesUnderTheLongestNameTheFolderTakesAreWrittenReplacedAndCopied) {
+    const std::string dir = testing_support::MakeTempFolder("long");
+    const std::string name = std::string(251, 'n') + ".ovd";
+    std::string error;
+    ASSERT_TRUE(fw::WriteFileAtomic(dir + "/" + name, std::string("first"), &error)) << error;
+    ASSERT_TRUE(fw::WriteFileAtomic(dir + "/" + name, std::string("second"), &error)) << error;
+    EXPECT_EQ(Text(dir + "/" + name), "second");
+    const std::string copy = std::string(255, 'c');
+    ASSERT_TRUE(fw::WriteFileOnce(dir + "/" + copy, std::vector<uint8_t>{'x'}, 0600, &error)) << error;
+    EXPECT_EQ(Names(dir), (std::set<std::string>{name, copy})) << "no temporary file is left";
 }

@@ -1,7 +1,11 @@
 #include "devices/DeviceLogs.h"
 #include "framework/core/AppContext.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/OwnFolder.h"
+#include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "tests/common/ScopedEnvVar.h"
 #include "tests/common/TestHome.h"
 
 #include <gtest/gtest.h>
@@ -228,4 +232,27 @@ TEST(DeviceLogs, TheSessionLogAndTheCommOverflowNeverFollowAPlantedLink) {
         comm.Add("line " + std::to_string(i), "<< ");
     EXPECT_EQ(ReadText(victim), "mine\n");
     std::remove(CCommLog::OverflowPath().c_str());
+}
+
+TEST(CommLog, ALinkPlantedAtTheTemporaryFolderGetsNoLineAndTheOperatorIsToldOnce) {
+    fw::ScriptedPrompt prompt;
+    fw::AppContext ctx;
+    ctx.prompt = &prompt;
+    fw::ScopedContext scope(ctx);
+    const std::string cache = testing_support::MakeTempFolder("cache");
+    const testing_support::ScopedEnvVar cacheHome("XDG_CACHE_HOME", cache);
+    const std::string elsewhere = testing_support::MakeTempFolder("elsewhere");
+    ASSERT_EQ(symlink(elsewhere.c_str(), (cache + "/Orvane").c_str()), 0);
+
+    CCommLog log;
+    for (int i = 1; i <= 2010; ++i)
+        log.Add("line " + std::to_string(i), "<< ");
+    EXPECT_EQ(log.Lines().size(), 2001u) << "the log stays bounded";
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text,
+              fw::Format(CCommLog::kOverflowRefusedFormat,
+                         fw::Format(fw::OwnFolder::kLinkFormat, (cache + "/Orvane").c_str()).c_str()));
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_FALSE(fw::Paths::Exists(elsewhere + "/OrvaneComm.log"));
+    EXPECT_EQ(CCommLog::OverflowPath(), "");
 }

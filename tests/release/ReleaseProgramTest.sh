@@ -4,7 +4,10 @@
 # keys export the document through the export program (".cmp") and through the map converter
 # (".dat"), while the USB laser, the 6-D laser and the Ventrix CMM reconnect at start on their
 # stand-ins; on the controller stand-in's Kavor controller the compensation file goes to the
-# controller. Without a display the program says so; --help and --version need none.
+# controller. With links planted at both private folders the exports are refused and write nothing
+# where the links lead, a document under a 255-byte name is saved in place, and the export program
+# without its hand-over files ends with a failure status. Without a display the program says so;
+# --help and --version need none.
 set -euo pipefail
 if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
     echo "FAIL: no release build in $1: build it with scripts/release (scripts/test does it first)" >&2
@@ -25,6 +28,9 @@ out=$(env -u DISPLAY "$release/bin/Orvane" --version) || fail "--version did not
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvport" --help) || fail "Orvport --help did not exit 0"
 [[ $out == Usage:\ Orvport* ]] || fail "Orvport --help printed: $out"
 set +e
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvport" target.cmp 2>/dev/null
+status=$?
+[[ $status -eq 2 ]] || fail "Orvport with an argument ended with $status, not the refused-argument status 2"
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" 2>&1 >/dev/null)
 status=$?
 set -e
@@ -81,14 +87,16 @@ CONF
 cat >"$work/drive_lib.sh" <<'DRIVE'
 # What both sessions do under the X server: the window manager, the program with its document, and
 # the operator's keys.
-program=$1 home=$2
+program=$1 home=$2 document=${3:-$2/Demo.ovd}
+# The main window's title names the document, the middle of a long name cut out.
+title=${4:-^$(basename "$document" .ovd) - Trelmark Metrology - Orvane$}
 openbox >/dev/null 2>&1 &
 sleep 1
-"$program" "$home/Demo.ovd" >"$home/orvane.log" 2>&1 &
+"$program" "$document" >"$home/orvane.log" 2>&1 &
 pid=$!
 window=
 for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "^Demo - Trelmark Metrology - Orvane$" 2>/dev/null | head -1) && [[ -n $window ]] && break
+    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [[ -n $window ]] && break
     # Before the main window the Ventrix driver's notice and the bridge's parameter form come up
     # at its connect: the operator's Ok to both, the form keeping the last known values.
     if box=$(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | head -1) && [[ -n $box ]]; then
@@ -156,6 +164,80 @@ sleep 1
 quit
 DRIVE
 chmod +x "$work/drive.sh"
+
+# ---- links at both private folders, the longest file name, the export program's status ----
+# The session's runtime folder and the cache folder hold links named like the program's own folders,
+# to a folder someone else chose; the document's name is as long as a file name can be.
+files_session() { # program
+    local program=$1 home="$work/files"
+    local long
+    long=$(printf 'L%.0s' $(seq 251))
+    mkdir -p "$home/.config/Trelmark" "$home/run" "$home/.cache" "$home/chosen" "$home/clean-run"
+    chmod 700 "$home/run" "$home/clean-run"
+    ln -s "$home/chosen" "$home/run/Orvane"
+    ln -s "$home/chosen" "$home/.cache/Orvane"
+    "$release/bin/orvane_demo_document" "$home/$long.ovd"
+    local before
+    before=$(stat -c %Y.%i "$home/$long.ovd")
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
+        XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive_files.sh" "$program" "$home" "$home/$long.ovd" \
+        "^L+\.\.\.L+ - Trelmark Metrology - Orvane$" \
+        >"$home/drive.log" 2>&1 || fail "files: the session ended with $?"; cat "$home/drive.log"
+
+    [[ -z $(ls -A "$home/chosen") ]] || fail "files: the program wrote where the planted links lead: $(ls -A "$home/chosen")"
+    [[ ! -e $home/out.cmp && ! -e $home/out.dat ]] || fail "files: an export went on past the planted links"
+    grep -qx "boxes after the save: 0" "$home/drive.log" || fail "files: the save of the document under a 255-byte name said something"
+    grep -qx "refused: 1 2" "$home/drive.log" || fail "files: the exports did not say that they were refused"
+    ! grep -q "the export program was started" "$home/drive.log" || fail "files: the export program was started"
+    [[ $(stat -c %Y.%i "$home/$long.ovd") != "$before" ]] || fail "files: the document under a 255-byte name was not saved"
+    [[ -s $home/$(printf 'L%.0s' $(seq 240))#1.ovd ]] || fail "files: the saved document got no numbered copy"
+    grep -qx "orvport: 1" "$home/drive.log" || fail "files: Orvport without its hand-over files did not end with status 1"
+}
+
+cat >"$work/drive_files.sh" <<'DRIVE'
+#!/usr/bin/env bash
+# The save, the two refused exports, Exit, then the export program on its own.
+source "$(dirname "$0")/drive_lib.sh"
+answer() { # title [pid]: answers each box so titled until none comes for a second (or pid ends); how many
+    local title=$1 owner=${2:-} answered=0 quiet=0 box
+    for _ in $(seq 100); do
+        [[ -n $owner ]] && ! kill -0 "$owner" 2>/dev/null && break
+        box=$(xdotool search --onlyvisible --name "^$title$" 2>/dev/null | head -1)
+        if [[ -n $box ]]; then
+            xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
+            answered=$((answered + 1)) quiet=0
+        elif [[ $answered -gt 0 && -z $owner ]] && ((++quiet >= 5)); then
+            break
+        fi
+        sleep 0.2
+    done
+    echo "$answered"
+}
+numbered="$(dirname "$document")/$(printf 'L%.0s' $(seq 240))#1.ovd"
+xdotool windowfocus --sync "$window"; xdotool key ctrl+s
+for _ in $(seq 50); do [[ -e $numbered ]] && break; sleep 0.2; done
+echo "boxes after the save: $(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | wc -l)"
+# File > Export > VolComp File...: refused before the export program starts, in one box.
+export_menu v
+choose "^Export" "$home/out.cmp"
+cmp=$(answer Orvane)
+xdotool search --name "^Orvport$" >/dev/null 2>&1 && echo "the export program was started"
+# File > Export > VolComp File (.dat): the converter's refusal, then the export's failure.
+sleep 1
+export_menu Down Down Down Return
+choose "^Export" "$home/out.dat"
+echo "refused: $cmp $(answer Orvane)"
+quit
+# The export program without hand-over files: its question, then the box that names the missing file.
+XDG_RUNTIME_DIR=$home/clean-run "$(dirname "$program")/Orvport" >"$home/orvport.log" 2>&1 &
+orvport=$!
+answer Orvport $orvport >/dev/null
+kill $orvport 2>/dev/null
+wait $orvport
+echo "orvport: $?"
+DRIVE
+chmod +x "$work/drive_files.sh"
 
 # What the controller stand-in logged, checked as a sound session: no speed or acceleration of zero
 # or without a value, and every command answered once (the control bytes the controller never
@@ -245,8 +327,9 @@ chmod +x "$work/drive_controller.sh"
 session release "$release/bin/Orvane"
 session installed "$work/prefix/bin/Orvane"
 controller_session release "$release/bin/Orvane"
+files_session "$release/bin/Orvane"
 if [[ $failures -gt 0 ]]; then
     echo "release program: $failures failure(s)"
     exit 1
 fi
-echo "release program: the built and the installed program export, connect their stand-ins and download a map to the controller stand-in"
+echo "release program: the built and the installed program export, connect their stand-ins and download a map to the controller stand-in; planted links are refused, the longest name saves and Orvport's status tells a failure"

@@ -12,6 +12,7 @@ int main() {
     context.prompt = &prompt;
     context.eventLog = &eventLog;
     const fw::ScopedContext scope(context);
-    COrvportApp([] { return true; }).InitInstance();
-    return 0;
+    COrvportApp orvport([] { return true; });
+    orvport.InitInstance();
+    return orvport.ExitStatus();
 }
