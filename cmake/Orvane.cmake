@@ -1,17 +1,30 @@
-# orvane_test(<name> SOURCES ... LIBS ... [QT])
+set(ORVANE_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+
+# orvane_test(<name> SOURCES ... LIBS ... [QT] [SHARDS <n>])
 # One test executable per test folder; the shared test main gives each run a fresh home folder.
+# With SHARDS, gtest deals the executable's tests to n ctests <name>_0 ... <name>_<n-1>, which run
+# beside each other.
 function(orvane_test name)
-    cmake_parse_arguments(T "QT" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "QT" "SHARDS" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${T_SOURCES})
     if(T_QT)
         target_link_libraries(${name} PRIVATE orvane_test_main_qt ${T_LIBS} GTest::gmock)
     else()
         target_link_libraries(${name} PRIVATE orvane_test_main ${T_LIBS} GTest::gmock)
     endif()
-    add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1"
-        TIMEOUT 900)
+    if(NOT T_SHARDS)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ORVANE_TEST_ENVIRONMENT}" TIMEOUT 900)
+        return()
+    endif()
+    math(EXPR last "${T_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+        add_test(NAME ${name}_${shard} COMMAND ${name})
+        set_tests_properties(${name}_${shard} PROPERTIES
+            ENVIRONMENT "${ORVANE_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${shard}"
+            TIMEOUT 900)
+    endforeach()
 endfunction()
 
 # orvane_fuzzer(<name> SOURCES ... LIBS ...)

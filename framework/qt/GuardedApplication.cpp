@@ -10,6 +10,17 @@
 
 #include <exception>
 
+// Qt's D-Bus thread ends with the process without closing its connection, and fontconfig keeps its
+// first reading to the end: that memory is the system libraries', not ours. Every program on this
+// application object names them to the leak check, so a sanitizer run reports only our own leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\nleak:libfontconfig.so\n";
+}
+// What was left out is no finding: a clean run prints nothing.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+
 namespace fw::qt {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}

@@ -4,13 +4,8 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 
-// fontconfig keeps a few hundred bytes of its first reading for the whole process, and may not free
-// them when its configuration is read on the start-up thread while the tests already ask for fonts;
-// that is fontconfig's, not a leak of the program's. The tests that start the program say the same.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
+// The system libraries' memory that lives to the end of the process (fontconfig's first reading, Qt's
+// D-Bus thread) is named to the leak check by the application object, as for the program itself.
 int main(int argc, char** argv) {
     testing_support::UseFreshHome();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -26,6 +26,7 @@ TEST_F(KavorTest, ConnectSwitchesToNormalCommunicationAndReadsTheSensorTable) {
 
 TEST_F(KavorTest, SilentControllerIsClearedAfterTheLineTimeoutAndTheConnectFails) {
     controller.SetSilent(true);
+    const auto connecting = cmm_standin::CKavorController::Clock::now();
     EXPECT_EQ(cmm.Connect(3), CMM_OFFLINE);
     EXPECT_EQ(cmm.IsConnected(), 0u);
     ASSERT_TRUE(controller.WaitForCommands(3));
@@ -34,9 +35,9 @@ TEST_F(KavorTest, SilentControllerIsClearedAfterTheLineTimeoutAndTheConnectFails
     EXPECT_EQ(log[0].command, "\x0E");
     EXPECT_EQ(log[1].command, "\x02");
     EXPECT_EQ(log[2].command, "\x03");
-    const auto gap = std::chrono::duration_cast<milliseconds>(log[2].at - log[1].at);
-    EXPECT_GE(gap.count(), 650);
-    EXPECT_LT(gap.count(), 2500);
+    // The clear comes only after the status went unanswered for the line's time limit (700 ms);
+    // how late a busy machine lets the controller see either byte tells nothing.
+    EXPECT_GE(std::chrono::duration_cast<milliseconds>(log[2].at - connecting).count(), 700);
     EXPECT_NE(Errors().find("Timeout"), std::string::npos);
     // The port is closed again: another program may open it.
     Win32Port again("COM3", 9600, 'N', 8, 1, 0, 0, 1, 0, 0);

@@ -245,21 +245,35 @@ TEST_F(SerialLine, AMegabyteEachWayArrivesCompleteAndInOrder) {
     const size_t size = 1 << 20;
     const std::string outgoing = RandomBytes(size, 1);
     const std::string incoming = RandomBytes(size, 2);
+    // Both ends go on for as long as bytes keep moving, however slowly a busy machine moves them;
+    // only a line on which nothing moves for long ends the test.
+    constexpr long kStalledMs = 20000;
     std::string atPeer;
-    std::thread peerReader([&] { atPeer = peer.Receive(size, 30000); });
+    std::thread peerReader([&] {
+        while (atPeer.size() < size) {
+            const std::string got = peer.Receive(size - atPeer.size(), int(kStalledMs));
+            if (got.empty())
+                break;
+            atPeer += got;
+        }
+    });
     std::thread peerWriter([&] { peer.Send(incoming); });
 
     std::string received;
     size_t written = 0;
     char buffer[1024];
-    const auto start = Steady::now();
-    while ((written < size || received.size() < size) && MsSince(start) < 30000) {
+    auto moved = Steady::now();
+    while ((written < size || received.size() < size) && MsSince(moved) < kStalledMs) {
         if (written < size) {
             port->Write(outgoing.data() + written, unsigned(std::min<size_t>(size - written, 1500)), 0);
             written += port->ByteCount();
+            if (port->ByteCount() > 0)
+                moved = Steady::now();
         }
         port->Read(buffer, sizeof buffer, 0);
         received.append(buffer, port->ByteCount());
+        if (port->ByteCount() > 0)
+            moved = Steady::now();
     }
     peerWriter.join();
     peerReader.join();

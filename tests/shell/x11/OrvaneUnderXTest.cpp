@@ -95,6 +95,24 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
+// The sanitizers of the program's runs write their reports into files in the folder, with no
+// suppression but the program's own: a run that ends clean leaves none.
+void ReportSanitizersTo(const std::string& folder) {
+    static const std::string asan = std::getenv("ASAN_OPTIONS") ? std::getenv("ASAN_OPTIONS") : "";
+    static const std::string ubsan = std::getenv("UBSAN_OPTIONS") ? std::getenv("UBSAN_OPTIONS") : "";
+    const std::string logPath = "log_path=" + folder + "/sanitizer";
+    setenv("ASAN_OPTIONS", (asan.empty() ? logPath : asan + ":" + logPath).c_str(), 1);
+    setenv("UBSAN_OPTIONS", (ubsan.empty() ? logPath : ubsan + ":" + logPath).c_str(), 1);
+}
+
+std::string SanitizerReports(const std::string& folder) {
+    std::string reports;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("sanitizer.", 0) == 0)
+            reports += ReadText(entry.path().string());
+    return reports;
+}
+
 // Runs the program on the document under the X server, closes its window as the operator does
 // and gives the outcome.
 void RunAndClose(const std::string& folder, const std::string& document, fw::Process::Result& result) {
@@ -103,11 +121,7 @@ void RunAndClose(const std::string& folder, const std::string& document, fw::Pro
     Display* display = XOpenDisplay(nullptr);
     ASSERT_NE(display, nullptr) << "no X server: run under xvfb-run";
     XSetErrorHandler(IgnoreXError);
-    // The X libraries keep a few allocations to the end of the process; they are not ours.
-    const std::string suppressions = folder + "/lsan.supp";
-    std::ofstream(suppressions)
-        << "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libX11.so\nleak:libxcb.so\n";
-    setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
+    ReportSanitizersTo(folder);
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     auto run = std::async(std::launch::async, [&] {
@@ -131,6 +145,7 @@ void RunAndClose(const std::string& folder, const std::string& document, fw::Pro
     XCloseDisplay(display);
     ASSERT_TRUE(result.started) << result.errorText;
     ASSERT_TRUE(result.finished) << "Orvane did not end after its window was closed";
+    EXPECT_EQ(SanitizerReports(folder), "") << "the program's run ends without a sanitizer's report";
 }
 
 constexpr const char* kDemoTitle = "Demo - Trelmark Metrology - Orvane";
@@ -257,14 +272,12 @@ protected:
         ASSERT_NE(m_display, nullptr) << "no X server: run under xvfb-run";
         XSetErrorHandler(IgnoreXError);
         folder = testing_support::MakeTempFolder("x11driven");
-        const std::string suppressions = folder + "/lsan.supp";
-        std::ofstream(suppressions)
-            << "leak:libdbus-1.so\nleak:libfontconfig.so\nleak:libX11.so\nleak:libxcb.so\n";
-        setenv("LSAN_OPTIONS", ("suppressions=" + suppressions).c_str(), 1);
+        ReportSanitizersTo(folder);
         document = folder + "/Demo.ovd";
         ASSERT_TRUE(CDemoDocument::Write(document));
     }
     void TearDown() override {
+        EXPECT_EQ(SanitizerReports(folder), "") << "every instance ends without a sanitizer's report";
         if (m_display)
             XCloseDisplay(m_display);
         setenv("XDG_CONFIG_HOME", (testing_support::FreshHome() + "/.config").c_str(), 1);
