@@ -31,9 +31,10 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
         m_line.HangUp();
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         m_line.Reopen();
-        Note("new line " + m_line.SlavePath());
+        // The note follows the link to the new line, so whoever reads it finds the line in place.
         if (m_onNewLine)
             m_onNewLine(m_line.SlavePath());
+        Note("new line " + m_line.SlavePath());
         return false;
     case Kind::kLate:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));

@@ -11,8 +11,9 @@
 namespace testing_support {
 
 // Runs the calling thread's event loop until done() holds or ms milliseconds passed; false when the
-// time ran out first.
-inline bool PumpUntil(const std::function<bool()>& done, int ms = 10000) {
+// time ran out first. The default bound only ends a test that hangs: a loaded machine may take long
+// for what an idle one does at once.
+inline bool PumpUntil(const std::function<bool()>& done, int ms = 120000) {
     QElapsedTimer waited;
     waited.start();
     // The loop sleeps until the next event rather than spinning, so the threads and processes being

@@ -30,10 +30,10 @@ using namespace fw;
 
 namespace {
 
-// Runs the user-interface thread's event loop until done() holds or 10 s passed, then once more for
+// Runs the user-interface thread's event loop until done() holds, then once more for
 // what the last event put on the queue.
 bool PumpUntilDrained(const std::function<bool()>& done) {
-    if (!testing_support::PumpUntil(done, 10000))
+    if (!testing_support::PumpUntil(done))
         return false;
     QCoreApplication::processEvents();
     return true;

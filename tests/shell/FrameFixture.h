@@ -27,9 +27,9 @@
 
 namespace shell_test {
 
-// Runs the event loop until done() holds or 20 s passed.
+// Runs the event loop until done() holds (or the common bound against a hang passed).
 inline bool PumpUntil(const std::function<bool()>& done) {
-    return testing_support::PumpUntil(done, 20000);
+    return testing_support::PumpUntil(done);
 }
 
 // Every message the frame passes on to some window.

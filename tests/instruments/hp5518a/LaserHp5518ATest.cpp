@@ -233,7 +233,6 @@ TEST_F(Hp5518aTest, SettersSendTheirCommands) {
 TEST_F(Hp5518aTest, ValueCaptureTakesOnlyNumbersAsReadings) {
     ConnectAndInitialize();
     ASSERT_EQ(laser.SetMeasurementMode(MEAS_MODE_ANGULAR), 1);
-    EXPECT_EQ(device.Received(), "OA;03;M3\r\nOA;03;1R3\r\nOA;03;RS\r\n");
 
     struct Case {
         enMeasMode mode;
@@ -253,14 +252,21 @@ TEST_F(Hp5518aTest, ValueCaptureTakesOnlyNumbersAsReadings) {
         {MEAS_MODE_LINEAR, nullptr, -113, 0.0, -120, "No Response"},
         {MEAS_MODE_LINEAR, "-0.0042\r", 1, -0.0042, 0, "Ready"},
     };
+    // The driver's port writes from a thread of its own: the test waits for the bytes it expects,
+    // not for a quiet line, which a busy machine can fake.
+    const std::string modeCommands[] = {"OA;03;M1\r\nOA;03;6R1\r\nOA;03;RS\r\n",
+                                        "OA;03;M3\r\nOA;03;1R3\r\nOA;03;RS\r\n"};
+    const std::string capture = "TR;03\r\nEN;03\r\n";
+    EXPECT_EQ(device.Take(modeCommands[1].size()), modeCommands[1]);
     for (const Case& c : cases) {
         laser.SetMeasurementMode(c.mode);
+        const std::string& sent = modeCommands[c.mode == MEAS_MODE_ANGULAR ? 1 : 0];
+        EXPECT_EQ(device.Take(sent.size()), sent);
         if (c.reply)
             QueueReading(c.reply);
-        device.ClearReceived();
         const char* what = c.reply ? c.reply : "no reply";
         EXPECT_EQ(laser.Capture(CAPTURE_VALUE), c.result) << what;
-        EXPECT_EQ(device.Received(), "TR;03\r\nEN;03\r\n") << what;
+        EXPECT_EQ(device.Take(capture.size()), capture) << what;
         double value = -1.0;
         laser.GetValueIFM(value);
         EXPECT_DOUBLE_EQ(value, c.value) << what;

@@ -229,15 +229,29 @@ TEST_F(SerialLine, KeyBytesAreDataWithoutARegisteredWindow) {
 }
 
 TEST_F(SerialLine, AKeyPacketArrivingInPiecesIsStillOneKey) {
-    // At 300 baud the line must stay quiet for some 70 ms before a packet counts as complete.
+    // At 300 baud the line must stay quiet for some 70 ms before a packet counts as complete. A
+    // busy machine may hold the test back longer than that between the two pieces; such a trial
+    // shows nothing and is made again.
     auto port = Open(300);
     port->regWndNotify(&window);
-    peer.Send("\x8FP");
-    std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    peer.Send("\x8FM");
-    ASSERT_TRUE(WaitUntil([&] { return window.Count(fw::msg::kJogKeyDone) > 0; }, 2000));
-    EXPECT_EQ(window.Records().size(), 1u);
-    EXPECT_EQ(port->RXSpaceUsed(), 0);
+    for (int trial = 0; trial < 20; ++trial) {
+        window.Clear();
+        const auto before = Steady::now();
+        peer.Send("\x8FP");
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        peer.Send("\x8FM");
+        if (MsSince(before) >= 50) {
+            ASSERT_TRUE(WaitUntil([&] { return window.Count(fw::msg::kJogKeyDone) > 0 || port->RXSpaceUsed() == 4; },
+                                  10000));
+            port->FlushRXBuffer();
+            continue;
+        }
+        ASSERT_TRUE(WaitUntil([&] { return window.Count(fw::msg::kJogKeyDone) > 0; }, 10000));
+        EXPECT_EQ(window.Records().size(), 1u);
+        EXPECT_EQ(port->RXSpaceUsed(), 0);
+        return;
+    }
+    FAIL() << "in 20 trials the machine never let the test send both pieces within 50 ms";
 }
 
 TEST_F(SerialLine, AMegabyteEachWayArrivesCompleteAndInOrder) {

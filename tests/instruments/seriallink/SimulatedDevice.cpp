@@ -85,6 +85,14 @@ std::string SimulatedDevice::ReceivedAtLeast(size_t n, int giveUpMs) {
     }
 }
 
+std::string SimulatedDevice::Take(size_t n, int giveUpMs) {
+    ReceivedAtLeast(n, giveUpMs);
+    std::lock_guard lock(m_mutex);
+    const std::string taken = m_received.substr(0, n);
+    m_received.erase(0, taken.size());
+    return taken;
+}
+
 void SimulatedDevice::ClearReceived() {
     Received();
     std::lock_guard lock(m_mutex);

@@ -50,6 +50,8 @@ public:
     // that sent too little fails the comparison instead of hanging the test).
     std::string ReceivedAtLeast(size_t n, int giveUpMs = 10000);
     void ClearReceived();
+    // The first n bytes received, once they came (or after giveUpMs), taken off what was received.
+    std::string Take(size_t n, int giveUpMs = 10000);
 
 private:
     struct Rule {

@@ -23,9 +23,9 @@ using A = CAlignment1d;
 
 namespace {
 
-// Runs the event loop until done() holds or 20 s passed.
+// Runs the event loop until done() holds (or the common bound against a hang passed).
 bool PumpUntil(const std::function<bool()>& done) {
-    return testing_support::PumpUntil(done, 20000);
+    return testing_support::PumpUntil(done);
 }
 
 TEST(AlignPages, NamesFollowAxisKindModelAndLaser) {

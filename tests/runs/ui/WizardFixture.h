@@ -44,9 +44,9 @@ protected:
     void DoPost(fw::Message message) override { messages.push_back(std::move(message)); }
 };
 
-// Runs the event loop until done() holds or 30 s passed.
+// Runs the event loop until done() holds (or the common bound against a hang passed).
 inline bool PumpUntil(const std::function<bool()>& done) {
-    return testing_support::PumpUntil(done, 30000);
+    return testing_support::PumpUntil(done);
 }
 
 class WizardFixture : public ::testing::Test {

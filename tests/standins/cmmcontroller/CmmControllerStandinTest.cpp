@@ -158,23 +158,25 @@ TEST_F(ControllerStandin, TheBrenmoorDriverWorksThroughTheStandinsLine) {
 TEST_F(ControllerStandin, ADroppedLineComesBackAtTheSameLinkAndTheDriverReconnects) {
     StandinProgram program(CMMCONTROLLER_STANDIN, "kavor", folder, {"--drop-line-at", "GETPOS#1:300"});
     ASSERT_FALSE(program.Announcement().empty());
-    char before[256] = {};
-    ASSERT_GT(readlink(program.link.c_str(), before, sizeof before - 1), 0);
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
     tagCMMAXES at;
     const enCMMStatus dropped = cmm.GetPosition(at);
     EXPECT_TRUE(dropped == CMM_COMM_ERROR || dropped == CMM_COMM_WARNING) << dropped;
     cmm.Disconnect();
-    // The line is back as a new one behind the same link.
-    char after[256] = {};
-    for (int i = 0; i < 300; ++i) {
-        std::fill(std::begin(after), std::end(after), 0);
-        if (readlink(program.link.c_str(), after, sizeof after - 1) > 0 && std::string(after) != before)
-            break;
+    // The line is back as a new one behind the same link (the kernel may give it the old one's
+    // number): the stand-in notes it once the link leads there.
+    const std::string note = "!! new line ";
+    std::string log;
+    for (int i = 0; i < 3000 && (log = ReadAll(program.log)).find(note) == std::string::npos; ++i)
         usleep(10000);
-    }
-    ASSERT_NE(std::string(after), std::string(before));
+    const size_t noted = log.find(note);
+    ASSERT_NE(noted, std::string::npos) << log;
+    const size_t from = noted + note.size();
+    const std::string line = log.substr(from, log.find('\n', from) - from);
+    char target[256] = {};
+    ASSERT_GT(readlink(program.link.c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(std::string(target), line);
     ASSERT_EQ(cmm.Connect(5), CMM_ONLINE) << cmm.GetLastError();
     EXPECT_EQ(cmm.GetPosition(at), CMM_READY) << cmm.GetLastError();
     cmm.Disconnect();

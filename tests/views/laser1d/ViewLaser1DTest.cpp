@@ -30,9 +30,9 @@ using P = CLaser1DPresenter;
 
 namespace {
 
-// Runs the event loop until done() holds or 20 s passed.
+// Runs the event loop until done() holds (or the common bound against a hang passed).
 bool PumpUntil(const std::function<bool()>& done) {
-    return testing_support::PumpUntil(done, 20000);
+    return testing_support::PumpUntil(done);
 }
 
 class DataPage : public CDataPage1dKeys {
