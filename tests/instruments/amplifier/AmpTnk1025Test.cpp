@@ -42,7 +42,7 @@ TEST_F(AmplifierTest, CaptureAsksWithEnqAndReadsTheProbe) {
     EXPECT_EQ(amplifier.asked[0], (Settings{9600, 'N', 8, 2, 1, 1, 0, 0, 0}));
 
     EXPECT_EQ(amplifier.Capture(CAPTURE_VALUE), 1);
-    EXPECT_EQ(device.Received(), kEnq);
+    EXPECT_EQ(device.ReceivedAsMuchAs(kEnq), kEnq);
     EXPECT_DOUBLE_EQ(amplifier.GetSensor(), 0.0123);
     EXPECT_EQ(amplifier.Capture(CAPTURE_VALUE), 1);
     EXPECT_DOUBLE_EQ(amplifier.GetSensor(), -1.5);

@@ -391,7 +391,7 @@ TEST_F(Equipment, WylerLevelWhosePeerStopsAnsweringFailsItsResetAndLogsIt) {
 
     EXPECT_EQ(mgr->ResetEquipment(EQUIP_WYLER_RS232), 0);
     EXPECT_EQ(mgr->GetLatestErrors().rfind("No Response\n", 0), 0u);
-    EXPECT_EQ(wyler->Received(), "P");
+    EXPECT_EQ(wyler->ReceivedAsMuchAs("P"), "P");
 
     EXPECT_EQ(mgr->Disconnect(EQUIP_WYLER_RS232), 1);
     EXPECT_EQ(mgr->GetLatestStatus(), "Not Connected");

@@ -110,7 +110,7 @@ TEST_F(Hp5518aTest, ConverterThatDoesNotAnswerItsInitializationFailsTheConnect) 
     EXPECT_EQ(laser.Connect(), -20);
     EXPECT_EQ(laser.GetErrorCause(), kText);
     EXPECT_EQ(laser.GetSystemStatus(), kText);
-    EXPECT_EQ(device.Received(), kHandshake);
+    EXPECT_EQ(device.ReceivedAsMuchAs(kHandshake), kHandshake);
     EXPECT_FALSE(laser.IsConnected());
 
     // A converter that only shows its prompt has not taken the initialization either.
@@ -118,7 +118,7 @@ TEST_F(Hp5518aTest, ConverterThatDoesNotAnswerItsInitializationFailsTheConnect) 
     device.Answer("I\r", std::vector<std::string>{">\r\n"});
     EXPECT_EQ(laser.Connect(), -20);
     EXPECT_EQ(laser.GetErrorCause(), kText);
-    EXPECT_EQ(device.Received(), kHandshake);
+    EXPECT_EQ(device.ReceivedAsMuchAs(kHandshake), kHandshake);
 }
 
 TEST_F(Hp5518aTest, ConnectRefusesOtherInterfacesAndPortsThatDoNotOpen) {
@@ -143,8 +143,9 @@ TEST_F(Hp5518aTest, InitializeSetsUpTheConverterAndTheLaser) {
     device.Answer("I\r", std::vector<std::string>{"Micro488 ready\r\n"});
     ASSERT_EQ(laser.Connect(), 1);
     EXPECT_EQ(laser.Initialize(), 1);
-    EXPECT_EQ(device.Received(), kHandshake + "EC;0\rH;0\rX;1\rTC;4\rTB;4\r\n" + "OA;03;UM\r\n" +
-                                     kLinearDisplay + "OA;03;D1\r\n" + Register("AH"));
+    const std::string initialized = kHandshake + "EC;0\rH;0\rX;1\rTC;4\rTB;4\r\n" + "OA;03;UM\r\n" +
+                                    kLinearDisplay + "OA;03;D1\r\n" + Register("AH");
+    EXPECT_EQ(device.ReceivedAsMuchAs(initialized), initialized);
     EXPECT_TRUE(laser.IsAlive());
     EXPECT_EQ(laser.GetSystemStatus(), "Ready");
 }
@@ -281,7 +282,7 @@ TEST_F(Hp5518aTest, ValueCaptureTakesOnlyNumbersAsReadings) {
 TEST_F(Hp5518aTest, EnvironmentRegistersAreReadAtMostEvery15Seconds) {
     ConnectAndInitialize();
     ASSERT_EQ(laser.Capture(CAPTURE_ENVIRONMENT), 1) << laser.GetErrorCause();
-    EXPECT_EQ(device.Received(), EnvironmentBurst() + kLinearDisplay);
+    EXPECT_EQ(device.ReceivedAsMuchAs(EnvironmentBurst() + kLinearDisplay), EnvironmentBurst() + kLinearDisplay);
     int humidity = 0;
     double air = 0, material[3] = {-1, -1, -1}, pressure = 0, coefficient = 0;
     ASSERT_EQ(laser.GetEnvData(humidity, air, material[0], material[1], material[2], pressure), 1);
@@ -302,7 +303,8 @@ TEST_F(Hp5518aTest, EnvironmentRegistersAreReadAtMostEvery15Seconds) {
     SetRegister("AT", "21.0\r");
     QueueReading("0.5\r");
     EXPECT_EQ(laser.Capture(CAPTURE_ALL), 1);
-    EXPECT_EQ(device.Received(), EnvironmentBurst() + kLinearDisplay + "TR;03\r\nEN;03\r\n");
+    const std::string withCapture = EnvironmentBurst() + kLinearDisplay + "TR;03\r\nEN;03\r\n";
+    EXPECT_EQ(device.ReceivedAsMuchAs(withCapture), withCapture);
     laser.GetEnvData(humidity, air, material[0], material[1], material[2], pressure);
     EXPECT_DOUBLE_EQ(air, 21.0);
 }
@@ -315,7 +317,8 @@ TEST_F(Hp5518aTest, FailedEnvironmentReadingsKeepTheLastValuesAndAreTakenAgain) 
     SetRegister("T1", "ERROR\r");
     EXPECT_EQ(laser.Capture(CAPTURE_ENVIRONMENT), -101);
     EXPECT_EQ(laser.GetErrorCause(), "Laser Error");
-    EXPECT_EQ(device.Received(), Register("AH") + Register("AT") + Register("T1") + kLinearDisplay);
+    const std::string failedReads = Register("AH") + Register("AT") + Register("T1") + kLinearDisplay;
+    EXPECT_EQ(device.ReceivedAsMuchAs(failedReads), failedReads);
     laser.GetEnvData(humidity, air, t1, t2, t3, pressure);
     EXPECT_EQ(humidity, 0) << "nothing of a failed burst is kept";
     EXPECT_DOUBLE_EQ(air, 0.0);

@@ -99,7 +99,7 @@ protected:
         readings.Queue({"4 0 1.0\r", "5 0 1.5\r"});
         ASSERT_EQ(level.Connect(), 1);
         ASSERT_EQ(level.Initialize(), 0) << level.GetLastError();
-        ASSERT_EQ(device.Received(), "PP");
+        ASSERT_EQ(device.ReceivedAsMuchAs("PP"), "PP");
         device.ClearReceived();
     }
 };
@@ -161,7 +161,7 @@ TEST_F(FederalLevelTest, InitializeAcceptsOnlyRadiansInABMode) {
         SetSetup(c.setup);
         device.ClearReceived();
         EXPECT_EQ(level.Initialize(), c.result) << what;
-        EXPECT_EQ(device.Received(), c.sent) << what;
+        EXPECT_EQ(device.ReceivedAsMuchAs(c.sent), c.sent) << what;
         EXPECT_EQ(level.GetLastError(), c.errors) << what;
         EXPECT_EQ(level.IsInitialized(), c.result == 0) << what;
         EXPECT_EQ(level.GetSystemStatus(), c.result == 0 ? "Connected" : "Not Initialized") << what;
@@ -243,7 +243,7 @@ TEST_F(WylerLevelTest, ReadingWaitsForTheCounterToMoveOn) {
     double value = 0;
     EXPECT_EQ(level.GetValueIFM(value), 1);
     EXPECT_DOUBLE_EQ(value, 1.7);
-    EXPECT_EQ(device.Received(), "PPP");
+    EXPECT_EQ(device.ReceivedAsMuchAs("PPP"), "PPP");
     EXPECT_EQ(level.GetSystemInfo(), "Version: No data available\r");
 }
 

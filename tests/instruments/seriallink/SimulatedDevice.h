@@ -49,6 +49,13 @@ public:
     // Everything received so far, once it holds at least n bytes (or after giveUpMs, so a driver
     // that sent too little fails the comparison instead of hanging the test).
     std::string ReceivedAtLeast(size_t n, int giveUpMs = 10000);
+    // Everything received so far, once it is as long as what the test expects and the line has been
+    // quiet: a driver's port writes from a thread of its own, which a busy machine may hold back
+    // for longer than any quiet time.
+    std::string ReceivedAsMuchAs(const std::string& expected) {
+        ReceivedAtLeast(expected.size());
+        return Received();
+    }
     void ClearReceived();
     // The first n bytes received, once they came (or after giveUpMs), taken off what was received.
     std::string Take(size_t n, int giveUpMs = 10000);
