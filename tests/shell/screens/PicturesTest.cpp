@@ -1,8 +1,18 @@
 // The pictures show what the program shows: the demonstration document holds the runs its own
-// axes plan.
+// axes plan, and the laser choice is pictured as the program offers it, with both lasers alive.
 #include "document/OrvaneDoc.h"
+#include "equipment/EquipmentMgr.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/EventLog.h"
+#include "framework/core/MemorySettingsStore.h"
+#include "instruments/Laser6D.h"
 #include "runs/DataCollection.h"
 #include "screens/DemoDocument.h"
+#include "screens/EquipmentScreens.h"
+#include "shell/OrvaneApp.h"
+
+#include <QDir>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -37,4 +47,32 @@ TEST(DemoDocument, EachRunTakesTheStepsItsAxisPlansSoTheReportsSlopeIsTheTables)
         const double span = out.back().GetNominal() - out.front().GetNominal();
         EXPECT_NEAR(axis.GetSlope(DT_LINEAR), rise / 3.0 / span * 1e6, 0.005);
     }
+}
+
+TEST(EquipmentPictures, TheLaserChoiceOffersBothLasersAndLeavesTheDevicesAsTheyWere) {
+    const std::string demo = QDir::home().filePath("PicturesDemo.ovd").toStdString();
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    fw::MemorySettingsStore settings;
+    fw::NullEventLog eventLog;
+    COrvaneApp app(settings, eventLog);
+    ASSERT_TRUE(app.InitInstance({demo}));
+    CEquipmentMgr& equipment = *fw::Context().equipment;
+    const bool had6D = equipment.GetLaser6D()->IsInitialized();
+    const bool had1D = equipment.GetLaser1D() != nullptr;
+    for (const ScreenEntry& entry : EquipmentScreens()) {
+        if (entry.className != "CDlgSelectLaser")
+            continue;
+        std::unique_ptr<QWidget> dialog(entry.create());
+        ASSERT_TRUE(dialog);
+        for (const char* radio : {"laser6D", "laser1D"}) {
+            const auto* button = dialog->findChild<QRadioButton*>(radio);
+            ASSERT_NE(button, nullptr) << radio;
+            EXPECT_TRUE(button->isEnabled()) << radio << " is not alive";
+            EXPECT_NE(button->text(), radio == std::string("laser6D") ? "6-D Laser" : "1-D Laser")
+                << radio << " does not show its laser's name";
+        }
+    }
+    EXPECT_EQ(equipment.GetLaser6D()->IsInitialized(), had6D);
+    EXPECT_EQ(equipment.GetLaser1D() != nullptr, had1D);
+    app.ExitInstance();
 }
