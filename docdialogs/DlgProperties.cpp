@@ -47,20 +47,24 @@ CDlgProperties::CDlgProperties(COrvaneDoc* doc, QWidget* parent) : QDialog(paren
     layout->addLayout(form);
 
     auto* row = new QHBoxLayout;
-    auto iconButton = [this, row](const char* name, QStyle::StandardPixmap icon, const char* tip) {
+    auto iconButton = [this, row](const char* name, QStyle::StandardPixmap icon, const char* text,
+                                  const char* tip) {
         auto* button = new QToolButton(this);
         button->setObjectName(name);
         button->setIcon(style()->standardIcon(icon));
         button->setIconSize(QSize(24, 24));
+        // The icon alone would not say what the button opens.
+        button->setText(text);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setToolTip(tip);
         button->setEnabled(m_doc != nullptr);
         row->addWidget(button);
         return button;
     };
-    QToolButton* calTemplate = iconButton("template", QStyle::SP_FileDialogDetailedView,
+    QToolButton* calTemplate = iconButton("template", QStyle::SP_FileDialogDetailedView, "&Template...",
                                           "Show the calibration template of the document");
-    QToolButton* fixture =
-        iconButton("fixture", QStyle::SP_FileDialogContentsView, "Edit the fixture correction data");
+    QToolButton* fixture = iconButton("fixture", QStyle::SP_FileDialogContentsView, "&Fixture Correction...",
+                                      "Edit the fixture correction data");
     row->addStretch();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName("ok");

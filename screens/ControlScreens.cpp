@@ -10,11 +10,11 @@
 
 #include "app/CommandIds.h"
 #include "devices/CommLog.h"
+#include "framework/qt/FileIcon.h"
 
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -85,12 +85,13 @@ public:
         form->addRow("Offset (mm):", edit);
         grid->addWidget(fields, 1, 2);
 
+        // The program's own icons, drawn at the rows' icon size as the rows are made for.
         auto* icons = new CIconListBox(this);
-        icons->AddIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+        icons->AddIcon(fw::qt::FileIcon(":/icons/cmm_move.svg"));
         icons->item(0)->setText("CMM controller");
-        icons->AddIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+        icons->AddIcon(fw::qt::FileIcon(":/icons/view_laser1d.svg"));
         icons->item(1)->setText("Laser interferometer");
-        icons->AddIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        icons->AddIcon(fw::qt::FileIcon(":/icons/level_sensors.svg"));
         icons->item(2)->setText("Electronic level");
         icons->setCurrentRow(1);
         icons->setMinimumWidth(icons->sizeHintForColumn(0) + 2 * icons->frameWidth() + 4);

@@ -6,6 +6,7 @@
 #include "document/OrvaneDoc.h"
 #include "errormap/ErrorMapCommands.h"
 #include "errormap/ErrorMapModels.h"
+#include "runs/DataCollection.h"
 
 #include <cmath>
 
@@ -14,15 +15,18 @@ namespace {
 struct AxisPlan {
     enAxisOfMeasurement aom;
     const char* name;
-    double length; // mm
+    double length;       // mm
+    uint32_t stopOffset; // mm
     // Per error kind: scale of a smooth error curve along the axis (mm, or arc seconds for angles).
     double scale[kNoOfDataTypes];
 };
 
+// Ten points a tenth of the length apart: the stop offset leaves less than the share of an increment
+// that would add a shorter last step, so the slope's measured length is the span of the points.
 const AxisPlan kAxes[] = {
-    {AOM_X, "X - Axis", 1000.0, {0.0060, 0.0030, 0.0025, 1.6, 2.2, 1.4}},
-    {AOM_Y, "Y - Axis", 1200.0, {0.0080, 0.0040, 0.0035, 1.2, 2.8, 1.9}},
-    {AOM_Z, "Z - Axis", 700.0, {0.0045, 0.0020, 0.0022, 0.9, 1.5, 1.1}},
+    {AOM_X, "X - Axis", 1000.0, 80, {0.0060, 0.0030, 0.0025, 1.6, 2.2, 1.4}},
+    {AOM_Y, "Y - Axis", 1200.0, 100, {0.0080, 0.0040, 0.0035, 1.2, 2.8, 1.9}},
+    {AOM_Z, "Z - Axis", 700.0, 50, {0.0045, 0.0020, 0.0022, 0.9, 1.5, 1.1}},
 };
 
 constexpr int kFirstAngleKind = 3;
@@ -37,28 +41,33 @@ double ErrorAt(const AxisPlan& plan, int kind, double u, int run, bool back) {
     return plan.scale[kind] * unit * (shape + spread);
 }
 
+// Three runs over the steps the axis's own set-up plans, at the positions a run moves to.
 CAxisData MeasuredAxis(const AxisPlan& plan) {
     CAxisData axis(AT_RIGID, plan.name);
     axis.SetAOM(plan.aom);
-    const double increment = plan.length / 10.0;
-    axis.SetNominalIncrement(increment);
+    axis.SetNominalIncrement(plan.length / 10.0);
     axis.SetNominalLimits(plan.length, 0.0, 1.0);
     axis.SetLimits(plan.length, 0.0);
     axis.SetStartOffset(0);
-    axis.SetStopOffset(uint32_t(increment));
+    axis.SetStopOffset(plan.stopOffset);
     axis.SetReqNoOfRuns(3);
-    const int points = 10;
+    // Steps 0..n, n whole increments: the plans leave no remainder step.
+    const int last = axis.GetNoOfSteps();
+    const int points = last + 1;
     for (int run = 0; run < 3; ++run) {
         for (int dir = 0; dir < 2; ++dir) {
             for (int i = 0; i < points; ++i) {
-                const int k = dir == 0 ? i : points - 1 - i;
-                const double position = k * increment;
-                double xyz[3] = {0.0, 0.0, 0.0};
-                xyz[plan.aom] = position;
+                const int k = dir == 0 ? i : last - i;
+                const tagCMMAXES at = CDataCollection::NextPos(axis, tagCMMAXES{}, k, last);
+                const double xyz[3] = {at.x, at.y, at.z};
+                const double position = xyz[plan.aom];
                 CStepData step(plan.aom, xyz[0], xyz[1], xyz[2], 0, 0, 0, 0, 0, 0, CWeatherData());
                 for (int kind = 0; kind < kNoOfDataTypes; ++kind)
                     step.SetData(kind, ErrorAt(plan, kind, position / plan.length, run, dir == 1), 1);
-                // As a run stores them: the return steps, measured from the far end, in step order.
+                // As a run stores them: its first step is where the axis starts, the return steps,
+                // measured from the far end, go in step order.
+                if (run == 0 && dir == 0 && i == 0)
+                    axis.SetStartPos(step);
                 if (dir == 0)
                     axis.AddTail(run, step, RUN_OUTWARD, DTB_ALL);
                 else

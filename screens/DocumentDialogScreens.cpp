@@ -13,18 +13,29 @@
 
 namespace {
 
-// The smoothing window with the demonstration document it works on.
+// The demonstration document a dialog works on; a base that comes before the dialog.
 struct DemoDocumentHolder {
-    DemoDocumentHolder() {
-        CDocumentCommands::SetSmoothingWeight(*demo, 1, 40);
-        CDocumentCommands::SetSmoothingWeight(*demo, 2, 15);
-    }
     std::unique_ptr<COrvaneDoc> demo = CDemoDocument::Make();
 };
 
-class SmoothingShot : private DemoDocumentHolder, public CDlgSmoothing {
+// The smoothing window, with the weights it shows set before it reads them.
+struct SmoothedDemoHolder : DemoDocumentHolder {
+    SmoothedDemoHolder() {
+        CDocumentCommands::SetSmoothingWeight(*demo, 1, 40);
+        CDocumentCommands::SetSmoothingWeight(*demo, 2, 15);
+    }
+};
+
+class SmoothingShot : private SmoothedDemoHolder, public CDlgSmoothing {
 public:
     SmoothingShot() : CDlgSmoothing(*demo) {}
+};
+
+// The properties of the demonstration document, whose template and fixture correction its two
+// buttons open.
+class PropertiesShot : private DemoDocumentHolder, public CDlgProperties {
+public:
+    PropertiesShot() : CDlgProperties(demo.get()) {}
 };
 
 CFixCorrData Fixture(double scale, const char* serial) {
@@ -39,7 +50,7 @@ ScreenCatalog DocumentDialogScreens() {
     return {
         {"CDlgProperties",
          [] {
-             auto* dialog = new CDlgProperties;
+             auto* dialog = new PropertiesShot;
              dialog->SetCalibratorList({"M. Keller", "J. Brandt"});
              dialog->SetCalibrator("M. Keller");
              dialog->SetSerialNo("20211047");

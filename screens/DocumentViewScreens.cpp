@@ -2,6 +2,7 @@
 
 #include "document/OrvaneDoc.h"
 #include "screens/DemoDocument.h"
+#include "screens/PrinterHolder.h"
 #include "views/OrvaneView.h"
 #include "views/OrvaneViewGraphErrorMap.h"
 #include "views/OrvaneViewTable.h"
@@ -9,7 +10,6 @@
 
 #include <QHBoxLayout>
 #include <QPrintPreviewDialog>
-#include <QPrinter>
 
 #include <functional>
 #include <memory>
@@ -52,12 +52,8 @@ private:
     QWidget* m_view = nullptr;
 };
 
-// The printer comes first: the preview is made on it.
-struct PrinterHolder {
-    QPrinter m_printer{QPrinter::ScreenResolution};
-};
-
-// The print preview of the report, with the view and the printer it draws with.
+// The print preview of the report, with the view and the printer it draws with; the printer comes
+// first, the preview is made on it.
 class ReportPreview : private PrinterHolder, public QPrintPreviewDialog {
 public:
     ReportPreview() : QPrintPreviewDialog(&m_printer), m_document(CDemoDocument::Make()) {

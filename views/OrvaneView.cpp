@@ -38,9 +38,9 @@ QRect UnitRect(const CLowEnglish& map, double left, double top, double right, do
 
 COrvaneView::COrvaneView(COrvaneDoc& document, CViewHost& host, QWidget* parent)
     : QAbstractScrollArea(parent), m_document(document), m_host(host), m_titleFont("Calibri"),
-      m_dateFont("Times New Roman"), m_tableHeaderFont("Calibri"), m_textFont("Calibri"),
-      m_axisNameFont("Calibri") {
+      m_dateFont("Calibri"), m_tableHeaderFont("Calibri"), m_textFont("Calibri"), m_axisNameFont("Calibri") {
     setObjectName("COrvaneView");
+    // The dates in the face of every other text on the sheet.
     m_dateFont.setWeight(QFont::Medium);
     m_tableHeaderFont.setWeight(QFont::Medium);
     m_textFont.setWeight(QFont::Normal);

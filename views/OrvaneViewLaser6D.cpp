@@ -26,9 +26,11 @@ namespace {
 constexpr const char* kEnvLabels[] = {"Air Temperature",      "Air Pressure",          "Relative Humidity",
                                       "Material Temperature", "Expansion Coefficient", "Laser Dead Path"};
 
+// The two level gauges show only in the level area: they fill the information panel under its label,
+// a point in from its edges, where the system information's two columns stand in the other mode.
 constexpr PercentBox kGaugeBoxes[P::kGaugeCount] = {{30, 1, 68, 18},  {30, 21, 33, 18}, {65, 21, 33, 18},
                                                     {2, 41, 26, 18},  {2, 61, 26, 18},  {2, 81, 26, 18},
-                                                    {31, 81, 32, 18}, {65, 81, 32, 18}};
+                                                    {31, 48, 32, 50}, {65, 48, 32, 50}};
 constexpr PercentBox kInfoArea{30, 41, 68, 58};
 
 } // namespace

@@ -15,7 +15,11 @@ CReportSheet::Header CReportSheet::MakeHeader(const COrvaneDoc& document) {
     h.calTime = EnglishDate("Calibration Time: %H:%M", info.GetCalDate());
     h.lines[0] = "Calibrator\t: " + info.GetCalPersonel();
     h.lines[1] = "Serial No.\t: " + info.GetCmmSerialNo();
-    h.lines[2] = "Description\t: " + calTemplate.GetFamily() + ", " + calTemplate.GetConfiguration();
+    // Family and configuration, each only when the template names it, so no comma stands alone.
+    std::string description = calTemplate.GetFamily();
+    if (!description.empty() && !calTemplate.GetConfiguration().empty())
+        description += ", ";
+    h.lines[2] = "Description\t: " + description + calTemplate.GetConfiguration();
     return h;
 }
 

@@ -35,7 +35,9 @@ CDlgInput::CDlgInput(QWidget* parent)
     layout->addWidget(m_edit);
     layout->addStretch();
     layout->addWidget(buttons);
-    setMinimumSize(DialogUnitsToPixels(fontMetrics(), 285, 95));
+    // The width of the dialog the prompts are written for; the height is what the controls need,
+    // so no empty band opens above the buttons.
+    setMinimumWidth(DialogUnitsToPixels(fontMetrics(), 285, 95).width());
 }
 
 CDlgInput::~CDlgInput() = default;

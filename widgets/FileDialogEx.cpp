@@ -7,7 +7,9 @@
 #include <QDateTime>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QListView>
 #include <QLocale>
+#include <QSplitter>
 #include <QTreeView>
 
 #include <algorithm>
@@ -40,6 +42,14 @@ CFileDialogEx::CFileDialogEx(bool open, const QString& defaultExtension, const Q
         // The last column shows a date and time in full.
         const int last = header->count() - 1;
         header->resizeSection(last, std::max(header->sectionSize(last), DateColumnWidth(metrics)));
+    }
+    // The places list as wide as its longest entry (the home folder's name), so none is cut.
+    auto* places = findChild<QListView*>("sidebar");
+    auto* splitter = findChild<QSplitter*>("splitter");
+    if (places && splitter && splitter->count() == 2) {
+        const int need = places->sizeHintForColumn(0) + 2 * places->frameWidth();
+        if (need < width() / 2)
+            splitter->setSizes({need, width() - need});
     }
 }
 

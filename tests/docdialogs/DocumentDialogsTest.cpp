@@ -25,6 +25,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,23 @@ TEST_F(DocumentDialogs, PropertiesRefuseAnIncompleteOrNonNumericEntry) {
             EXPECT_EQ(prompt.Calls()[0].text, c.message);
             EXPECT_EQ(prompt.Calls()[0].title, intro);
         }
+    }
+}
+
+TEST_F(DocumentDialogs, PropertiesButtonsSayWhatTheyOpen) {
+    COrvaneDoc document;
+    CDlgProperties dialog(&document);
+    ShowWindow(dialog);
+    for (const char* name : {"template", "fixture"}) {
+        SCOPED_TRACE(name);
+        const QToolButton* button = Child<QToolButton>(dialog, name);
+        const QString text = QString(button->text()).remove('&');
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        EXPECT_GE(button->width(), button->iconSize().width() + button->fontMetrics().horizontalAdvance(text))
+            << "the text in full beside the icon";
+        EXPECT_FALSE(button->toolTip().isEmpty());
     }
 }
 

@@ -1,13 +1,20 @@
 #include "widgets/FileDialogEx.h"
 #include "widgets/FileFilter.h"
 
+#include "tests/common/TestHome.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 TEST(FileFilter, PairsBecomeDialogFilters) {
     const struct {
@@ -59,4 +66,25 @@ TEST(CFileDialogEx, OwnDialogWithTheButtonTexts) {
     EXPECT_LE(columns, list->viewport()->width());
     EXPECT_GE(header->sectionSize(header->count() - 1), CFileDialogEx::DateColumnWidth(dialog.fontMetrics()))
         << "the date and time whole";
+}
+
+TEST(CFileDialogEx, ThePlacesListShowsEveryEntryWhole) {
+    // A home folder with a long name, whose entry is the widest of the list.
+    const std::string home = std::getenv("HOME");
+    const std::string longHome = testing_support::MakeTempFolder("the-home-folder-of-a-calibration-engineer");
+    setenv("HOME", longHome.c_str(), 1);
+    CFileDialogEx dialog(true, "ovd", {}, CFileDialogEx::kFileMustExist, "Documents (*.ovd)|*.ovd||");
+    setenv("HOME", home.c_str(), 1);
+    dialog.show();
+    QApplication::processEvents();
+
+    auto* places = dialog.findChild<QListView*>("sidebar");
+    ASSERT_NE(places, nullptr);
+    ASSERT_GE(places->model()->rowCount(), 2);
+    for (int r = 0; r < places->model()->rowCount(); ++r) {
+        const QModelIndex entry = places->model()->index(r, 0);
+        EXPECT_LE(places->sizeHintForIndex(entry).width(), places->viewport()->width())
+            << entry.data().toString().toStdString() << " is cut";
+    }
+    EXPECT_EQ(places->horizontalScrollBar()->maximum(), 0);
 }

@@ -1,9 +1,14 @@
 #include "screens/MessageBoxScreens.h"
 #include "widgets/AboutDlg.h"
+#include "widgets/DialogUnits.h"
+#include "widgets/DlgInput.h"
 #include "widgets/MessageBoxLayout.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 #include <pwd.h>
@@ -44,6 +49,20 @@ TEST(AboutDlg, ShowsTheVersionAndTheSystemsComputerAndUserNames) {
     EXPECT_EQ(text("1270"), getpwuid(geteuid())->pw_name);
     EXPECT_EQ(text("1289"), "1.0.0.1 for Linux");
     EXPECT_EQ(text("1290"), "Orvane");
+}
+
+TEST(CDlgInput, OpensAsWideAsItsTemplateWithTheButtonsRightBelowTheField) {
+    CDlgInput dialog;
+    dialog.m_strPrompt = "Please enter the TCP/IP address of the controller:";
+    dialog.show();
+    QApplication::processEvents();
+    const QRect prompt = dialog.findChild<QLabel*>("1361")->geometry();
+    const QRect edit = dialog.Edit()->geometry();
+    const QRect buttons = dialog.findChild<QDialogButtonBox*>()->geometry();
+    const int spacing = dialog.layout()->spacing();
+    EXPECT_GE(dialog.width(), DialogUnitsToPixels(dialog.fontMetrics(), 285, 95).width());
+    EXPECT_GE(prompt.height(), 2 * dialog.fontMetrics().lineSpacing()) << "two lines for the prompt";
+    EXPECT_LE(buttons.top() - edit.bottom(), 2 * spacing + 1) << "an empty band above the buttons";
 }
 
 TEST(MessageBoxScreens, EveryEntryOpensUnderItsOwnName) {

@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
-// What a printed PDF file holds: its text (pdftotext, one form feed after each page) and the
-// size of its first page.
+// What a printed PDF file holds: its text (pdftotext, one form feed after each page), the fonts it
+// names and the size of its first page.
 namespace pdf_probe {
 
 inline std::string Text(const std::string& pdf) {
@@ -23,6 +24,19 @@ inline std::string Text(const std::string& pdf) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
+}
+
+// The fonts the PDF file names, without their subset tags ("ABCDEF+DejaVuSans" is "DejaVuSans").
+inline std::vector<std::string> Fonts(const std::string& pdf) {
+    std::vector<std::string> fonts;
+    QFile file(QString::fromStdString(pdf));
+    if (!file.open(QIODevice::ReadOnly))
+        return fonts;
+    const std::string raw = file.readAll().toStdString();
+    static const std::regex font(R"(/BaseFont\s*/(?:[A-Z]{6}\+)?([^\s/<>\[\]()]+))");
+    for (auto m = std::sregex_iterator(raw.begin(), raw.end(), font); m != std::sregex_iterator(); ++m)
+        fonts.push_back((*m)[1].str());
+    return fonts;
 }
 
 inline int Pages(const std::string& text) {

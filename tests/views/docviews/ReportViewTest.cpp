@@ -9,6 +9,7 @@
 #include "tests/views/docviews/PdfProbe.h"
 
 #include <QApplication>
+#include <QFontInfo>
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTest>
@@ -85,6 +86,22 @@ TEST(ReportSheet, HeaderLinesAndDatesInEnglish) {
     EXPECT_EQ(h.lines[1], "Serial No.\t: SN123");
     EXPECT_EQ(h.lines[2], "Description\t: Fam, Conf");
     EXPECT_EQ(h.title, "CMM Calibration Report");
+
+    // A part the template leaves empty leaves no comma behind.
+    const struct {
+        const char* family;
+        const char* configuration;
+        const char* line;
+    } descriptions[] = {
+        {"", "", "Description\t: "},
+        {"Fam", "", "Description\t: Fam"},
+        {"", "Conf", "Description\t: Conf"},
+    };
+    for (const auto& d : descriptions) {
+        calTemplate.SetGeneralInfo("Desc", "", d.configuration, d.family, "me");
+        document.SetCalTemplate(calTemplate);
+        EXPECT_EQ(CReportSheet::MakeHeader(document).lines[2], d.line) << d.family << "/" << d.configuration;
+    }
 }
 
 TEST(ReportSheet, AxisBlockStatisticsAndSetup) {
@@ -157,6 +174,18 @@ TEST_F(ReportView, PrintDirectWritesOnePortraitPageForThreeAxes) {
     EXPECT_EQ(pdf_probe::Pages(text), 1);
     for (const char* s : {"CMM Calibration Report", "Axis 1", "Axis 3", "-1.23 (3)"})
         EXPECT_NE(text.find(s), std::string::npos) << s;
+}
+
+TEST_F(ReportView, TheWholeSheetIsSetInTheFaceOfItsTables) {
+    Fill(document, 1);
+    COrvaneView view(document, host);
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
+    const std::vector<std::string> fonts = pdf_probe::Fonts(PrintedFile());
+    ASSERT_FALSE(fonts.empty());
+    // The face the tables' "Calibri" resolves to here, as the PDF names it.
+    const std::string face = QFontInfo(QFont("Calibri")).family().remove(' ').toStdString();
+    for (const std::string& font : fonts)
+        EXPECT_EQ(font.rfind(face, 0), 0u) << font << " is not " << face;
 }
 
 TEST_F(ReportView, SevenAxisBlocksAllReachThePrintedPages) {

@@ -93,6 +93,29 @@ TEST_F(ViewLaser6D, TheGaugesAndTimersOfTheMonitor) {
     EXPECT_EQ(view.InfoLabel(), "Level Alignment:");
 }
 
+TEST_F(ViewLaser6D, TheLevelGaugesFillTheLevelAreaUnderItsLabel) {
+    view.Presenter().OnShowLevelSensors();
+    const CColorStatic* label = nullptr;
+    for (const CColorStatic* s : view.findChildren<CColorStatic*>())
+        if (s->isVisible() && s->text() == "Level Alignment:")
+            label = s;
+    ASSERT_NE(label, nullptr);
+    const CColorStatic* panel = nullptr;
+    for (const CColorStatic* s : view.findChildren<CColorStatic*>())
+        if (s != label && s->isVisible() && s->geometry().contains(label->geometry()))
+            panel = s;
+    ASSERT_NE(panel, nullptr);
+    const QRect area = panel->geometry();
+    for (int g : {P::kMeasAngle, P::kRefAngle}) {
+        const QRect r = view.GaugeCtrl(g)->geometry();
+        SCOPED_TRACE(view.GaugeCtrl(g)->Model().Title());
+        EXPECT_TRUE(area.adjusted(1, 1, -1, -1).contains(r)) << "inside the panel, clear of its edges";
+        EXPECT_GT(r.top(), label->geometry().bottom()) << "below the label";
+        EXPECT_LE(r.top() - label->geometry().bottom(), label->height()) << "an empty band above the gauge";
+        EXPECT_LE(area.bottom() - r.bottom(), label->height()) << "an empty band below the gauge";
+    }
+}
+
 // What the operator sees of the gauges: per gauge its title, place and whether it shows.
 std::vector<std::string> GaugePictures(COrvaneViewLaser6D& view) {
     std::vector<std::string> gauges;
