@@ -396,16 +396,16 @@ bool CLaser1DPresenter::CommLogAvailable() const {
 std::array<std::string, 5> CLaser1DPresenter::EnvironmentTexts(double airTemperature, double airPressure,
                                                                int humidity, double materialTemperature,
                                                                double expCoeff) {
-    return {fw::Format("%4.2f \xB0"
-                       "C",
-                       airTemperature),
-            fw::Format("%4.1f mmHg", airPressure), fw::Format("%7u %%", unsigned(humidity)),
-            fw::Format("%4.2f \xB0"
-                       "C",
-                       materialTemperature),
-            fw::Format("%4.2f ppm/\xB0"
-                       "C",
-                       expCoeff)};
+    return {fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            airTemperature),
+            fw::FormatShown("%4.1f mmHg", airPressure), fw::FormatShown("%7u %%", unsigned(humidity)),
+            fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            materialTemperature),
+            fw::FormatShown("%4.2f ppm/\xB0"
+                            "C",
+                            expCoeff)};
 }
 
 void CLaser1DPresenter::ClearDisplay() {
