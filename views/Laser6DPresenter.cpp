@@ -7,6 +7,7 @@
 #include "framework/core/Format.h"
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
+#include "views/EnvironmentTitle.h"
 
 #include <algorithm>
 
@@ -201,6 +202,7 @@ void CLaser6DPresenter::UpdateLaserDisplay() {
     laser->GetExpCoeff(coeff);
     laser->GetDeadPathIFM(deadPath);
     m_display.SetEnvironment(EnvironmentTexts(airT, pressure, humidity, matT1, coeff, deadPath));
+    m_display.SetEnvironmentTitle(EnvironmentTitle(laser->AnswersThroughStandin()));
 
     int intensity = 0;
     std::string statusText;
