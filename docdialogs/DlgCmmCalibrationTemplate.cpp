@@ -75,11 +75,11 @@ bool TravelOf(const tagCMMLIMITS& limits, const std::string& name, double& upper
 
 // The limits a row takes from the CMM: whole millimetres inside the travel.
 std::string UpperLimitText(double upper) {
-    return fw::Format("%.0f", std::floor(upper));
+    return fw::FormatShown("%.0f", std::floor(upper));
 }
 
 std::string LowerLimitText(double lower) {
-    return fw::Format("%.0f", std::ceil(lower));
+    return fw::FormatShown("%.0f", std::ceil(lower));
 }
 
 } // namespace
@@ -890,9 +890,9 @@ void CDlgCmmCalibrationTemplate::OnGetConstants() {
     // Only the X axis's values count; they are cut, not rounded, to three decimals.
     float x, y, z, w, a5, a6;
     if (cmm->GetMaxAccel(x, y, z, w, a5, a6) == CMM_READY)
-        m_maxAccel->setText(Text(fw::Format("%.3f", std::trunc(double(x) * 1000.0) / 1000.0)));
+        m_maxAccel->setText(Text(fw::FormatShown("%.3f", std::trunc(double(x) * 1000.0) / 1000.0)));
     if (cmm->GetMaxVel(x, y, z, w, a5, a6) == CMM_READY)
-        m_vmax->setText(Text(fw::Format("%.3f", std::trunc(double(x) * 1000.0) / 1000.0)));
+        m_vmax->setText(Text(fw::FormatShown("%.3f", std::trunc(double(x) * 1000.0) / 1000.0)));
 }
 
 // --- Sub-dialogs ---

@@ -102,7 +102,7 @@ void CDlgFixCorrData::SetSerialRequired(bool required) {
 void CDlgFixCorrData::Show() {
     const double factor = m_microradians ? 1.0 : 1.0 / CFixCorrUnits::kMicroradPerArcsec;
     for (int v = 0; v < kValues; ++v) {
-        m_edits[size_t(v)]->setText(ToQString(fw::Format("%.10g", m_values[size_t(v)] * factor)));
+        m_edits[size_t(v)]->setText(ToQString(fw::FormatShown("%.10g", m_values[size_t(v)] * factor)));
         m_units[size_t(v)]->setText(ToQString(CFixCorrUnits::UnitLabel(v, m_microradians)));
     }
 }

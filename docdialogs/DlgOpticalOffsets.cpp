@@ -89,7 +89,7 @@ void CDlgOpticalOffsets::ShowRecord() {
     for (int r = kFirstValueRow; r < kRows; ++r) {
         for (int c = 1; c < kCols; ++c) {
             m_grid->SetTextMatrix(
-                r, c, fw::qt::ToQString(fw::Format("%.3f", m_data.GetOffsetData(OffsetIndex(r, c)))));
+                r, c, fw::qt::ToQString(fw::FormatShown("%.3f", m_data.GetOffsetData(OffsetIndex(r, c)))));
             m_grid->SetCellAlignment(r, c, CMSFlexGrid::kAlignCenterCenter);
         }
     }

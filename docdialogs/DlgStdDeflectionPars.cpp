@@ -46,7 +46,7 @@ void CDlgStdDeflectionPars::ShowRecord() {
     for (int t = 0; t < kSize - 1; ++t) {
         for (int n = 1; n < kSize; ++n) {
             m_grid->SetTextMatrix(1 + t, n,
-                                  fw::qt::ToQString(fw::Format("%+.1e", m_data.GetParameter(t, n))));
+                                  fw::qt::ToQString(fw::FormatShown("%+.1e", m_data.GetParameter(t, n))));
             m_grid->SetCellAlignment(1 + t, n, CMSFlexGrid::kAlignCenterCenter);
         }
     }

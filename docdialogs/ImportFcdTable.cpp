@@ -49,5 +49,5 @@ std::string CImportFcdTable::Cell(int row, int col, const CFixCorrData& current,
         value = Value(imported, row);
     else
         value = Value(current, row) + Value(imported, row);
-    return fw::Format("%.6f", value * factor);
+    return fw::FormatShown("%.6f", value * factor);
 }

@@ -27,12 +27,12 @@ std::string Line(const char* label, const CAxisData& axis, bool incrementCorrect
     const double length = axis.GetMeasuredAxisLength();
     const int steps = axis.GetNoOfSteps();
     if (incrementCorrection)
-        return fw::Format("%s %5.3f mm -> %3.4f mm corrected increment length (%i steps)", label, length,
-                          axis.GetIncrement(), steps);
+        return fw::FormatShown("%s %5.3f mm -> %3.4f mm corrected increment length (%i steps)", label, length,
+                               axis.GetIncrement(), steps);
     const double remainder = axis.GetRemainderIncrement();
     if (remainder != 0.0)
-        return fw::Format("%s %5.3f mm (+ %3.3f mm) -> %i (+ 1) steps", label, length, remainder, steps);
-    return fw::Format("%s %5.3f mm -> %i steps", label, length, steps);
+        return fw::FormatShown("%s %5.3f mm (+ %3.3f mm) -> %i (+ 1) steps", label, length, remainder, steps);
+    return fw::FormatShown("%s %5.3f mm -> %i steps", label, length, steps);
 }
 
 } // namespace

@@ -29,15 +29,15 @@ void CTemplateComparison::Fill(const CCmmCalibrationTemplate& calTemplate) {
         double positive = 0.0, negative = 0.0, tolerance = 0.0;
         axis.GetNominalLimits(positive, negative, tolerance);
         const double upper = uppers[a], lower = lowers[a];
-        m_template[2 * a] = fw::Format("%.2f (%.2f)", positive, tolerance / 2.0);
-        m_template[2 * a + 1] = fw::Format("%.2f (%.2f)", negative, tolerance / 2.0);
-        m_cmm[2 * a] = fw::Format("%.2f (%.2f)", upper, positive - upper);
-        m_cmm[2 * a + 1] = fw::Format("%.2f (%.2f)", lower, negative - lower);
+        m_template[2 * a] = fw::FormatShown("%.2f (%.2f)", positive, tolerance / 2.0);
+        m_template[2 * a + 1] = fw::FormatShown("%.2f (%.2f)", negative, tolerance / 2.0);
+        m_cmm[2 * a] = fw::FormatShown("%.2f (%.2f)", upper, positive - upper);
+        m_cmm[2 * a + 1] = fw::FormatShown("%.2f (%.2f)", lower, negative - lower);
     }
-    m_template[kVelocity] = fw::Format("%.2f", calTemplate.GetCmmConst(0));
-    m_cmm[kVelocity] = fw::Format("%.2f", double(m_maxVel.x));
-    m_template[kAccel] = fw::Format("%.2f", calTemplate.GetCmmConst(1));
-    m_cmm[kAccel] = fw::Format("%.2f", double(m_maxAccel.x));
+    m_template[kVelocity] = fw::FormatShown("%.2f", calTemplate.GetCmmConst(0));
+    m_cmm[kVelocity] = fw::FormatShown("%.2f", double(m_maxVel.x));
+    m_template[kAccel] = fw::FormatShown("%.2f", calTemplate.GetCmmConst(1));
+    m_cmm[kAccel] = fw::FormatShown("%.2f", double(m_maxAccel.x));
     m_template[kTempComp] = CCmmCalibrationTemplate::TempCompText(calTemplate.GetTempCompModel());
     m_cmm[kTempComp] = CCmmCalibrationTemplate::TempCompText(m_tempComp);
     m_verdict = calTemplate.IsCmmCompatible(m_limits, m_maxVel, m_maxAccel, m_tempComp)

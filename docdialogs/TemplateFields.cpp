@@ -11,8 +11,8 @@ void CTemplateFields::Load(const CCmmCalibrationTemplate& calTemplate) {
     configuration = calTemplate.GetConfiguration();
     creator = calTemplate.GetCreator();
     comments = calTemplate.GetComments();
-    vmax = fw::Format("%.2f", calTemplate.GetCmmConst(0));
-    maxAccel = fw::Format("%.2f", calTemplate.GetCmmConst(1));
+    vmax = fw::FormatShown("%.2f", calTemplate.GetCmmConst(0));
+    maxAccel = fw::FormatShown("%.2f", calTemplate.GetCmmConst(1));
     uint32_t p1 = 0, p2 = 0, p3 = 0;
     calTemplate.GetHighSpeedParams(p1, p2, p3);
     dwellTime = fw::Format("%u", calTemplate.GetDwellTime());

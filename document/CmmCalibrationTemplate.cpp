@@ -215,19 +215,21 @@ std::vector<std::string> CCmmCalibrationTemplate::CmmMismatches(const tagCMMLIMI
             return !(v >= nominal - half && v <= nominal + half);
         };
         if (outside(positive, nominalPositive))
-            add(fw::Format("Pos. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter, nominalPositive,
-                           half, positive));
+            add(fw::FormatShown("Pos. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter,
+                                nominalPositive, half, positive));
         if (outside(negative, nominalNegative))
-            add(fw::Format("Neg. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter, nominalNegative,
-                           half, negative));
+            add(fw::FormatShown("Neg. SW Limit %c: template %.2f (+/- %.2f), CMM %.2f", letter,
+                                nominalNegative, half, negative));
     }
     if (tempCompType != m_tempCompModel)
         add(fw::Format("TempComp Model: template %s, CMM %s", TempCompText(m_tempCompModel),
                        TempCompText(tempCompType)));
     if (!(std::fabs(double(maxVel.x) - m_cmmVelocity) < 1.0))
-        add(fw::Format("Max. Velocity X: template %.2f, CMM %.2f mm/s", m_cmmVelocity, double(maxVel.x)));
+        add(fw::FormatShown("Max. Velocity X: template %.2f, CMM %.2f mm/s", m_cmmVelocity,
+                            double(maxVel.x)));
     if (!(std::fabs(double(maxAccel.x) - m_cmmAccel) < 1.0))
-        add(fw::Format("Max. Accel X: template %.2f, CMM %.2f mm/s\xB2", m_cmmAccel, double(maxAccel.x)));
+        add(fw::FormatShown("Max. Accel X: template %.2f, CMM %.2f mm/s\xB2", m_cmmAccel,
+                            double(maxAccel.x)));
     return lines;
 }
 

@@ -74,6 +74,14 @@ inline constexpr bool MaskSelectsType(unsigned mask, int type) {
 // An error value of exactly this in a step means the kind was not measured in that step.
 inline constexpr double kNoValue = -999.0;
 
+// A temperature of exactly this (a step's air or material temperature, a sensor reading of an axis
+// record, or a mean of them) is no reading: a run without sensors leaves it, so it is never shown as
+// a measured temperature.
+inline constexpr double kNoTemperature = 0.0;
+inline constexpr bool IsTemperatureReading(double celsius) {
+    return celsius != kNoTemperature;
+}
+
 // The six error components of a step in the machine frame, in their stored order: translations
 // along X, Y, Z (mm), rotations about X, Y, Z (rad).
 enum enStepComponent : int32_t { SC_TX = 0, SC_TY = 1, SC_TZ = 2, SC_RX = 3, SC_RY = 4, SC_RZ = 5 };

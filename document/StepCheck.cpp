@@ -32,7 +32,7 @@ std::string CStepCheck::NoStepText(const CAxisData& axis) {
     if (std::isnan(increment))
         return fw::Format(kNoNumberIncrement, name.c_str());
     if (increment < 0.0)
-        return fw::Format(kNegativeIncrement, name.c_str(), increment);
+        return fw::FormatShown(kNegativeIncrement, name.c_str(), increment);
     if (increment == 0.0)
         return fw::Format(kZeroIncrement, name.c_str());
     // The length the step count is taken from: the nominal travel with increment correction.
@@ -41,9 +41,10 @@ std::string CStepCheck::NoStepText(const CAxisData& axis) {
         return fw::Format(kNoTravel, name.c_str());
     const double steps = axis.GetNoOfStepsExact();
     if (steps > double(kMaxStepsPerRun))
-        return fw::Format(kTooManySteps, name.c_str(), steps, travel, increment, kMaxStepsPerRun);
+        return fw::FormatShown(kTooManySteps, name.c_str(), steps, travel, increment, kMaxStepsPerRun);
     if (axis.GetNoOfSteps() > 0)
         return {};
-    return fw::Format(kNoStep, name.c_str(), travel, unsigned(axis.GetStartOffset()),
-                      unsigned(axis.GetStopOffset()), unsigned(axis.GetHysteresisIncrement()), increment);
+    return fw::FormatShown(kNoStep, name.c_str(), travel, unsigned(axis.GetStartOffset()),
+                           unsigned(axis.GetStopOffset()), unsigned(axis.GetHysteresisIncrement()),
+                           increment);
 }

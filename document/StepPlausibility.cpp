@@ -22,7 +22,7 @@ std::string PlaceText(enAxisOfMeasurement aom, double position) {
     static const char* const kLetters[] = {"X", "Y", "Z"};
     if (aom < AOM_X || aom > AOM_Z)
         return "its position";
-    return fw::Format("%s = %.3f mm", kLetters[aom], position);
+    return fw::FormatShown("%s = %.3f mm", kLetters[aom], position);
 }
 
 } // namespace
@@ -48,7 +48,7 @@ bool CStepPlausibility::IsAngle(int type) const {
 std::string CStepPlausibility::ValueText(int type, double value) const {
     if (!std::isfinite(value))
         return fw::Format("a %s that is not a number", ErrorName(type));
-    return fw::Format(IsAngle(type) ? "a %s of %.6f rad" : "a %s of %.4f mm", ErrorName(type), value);
+    return fw::FormatShown(IsAngle(type) ? "a %s of %.6f rad" : "a %s of %.4f mm", ErrorName(type), value);
 }
 
 std::string CStepPlausibility::RunRefusal(const CStepData& step, const CStepData& reference, unsigned mask,
@@ -61,7 +61,7 @@ std::string CStepPlausibility::RunRefusal(const CStepData& step, const CStepData
         std::string reading;
         if (type == DT_LINEAR && std::isfinite(step.GetData(type))) {
             const double travel = step.GetNominal() - reference.GetNominal();
-            reading = fw::Format(kLinearReading, travel - step.GetData(type), travel);
+            reading = fw::FormatShown(kLinearReading, travel - step.GetData(type), travel);
         }
         return fw::Format(kRunRefusal, k, DirectionName(dir), run + 1,
                           ValueText(type, step.GetData(type)).c_str(),

@@ -17,14 +17,14 @@ bool IsAngle(int type) {
 // The map points are counted from 1 for the operator, and placed by the axis's start and increment.
 std::string Refusal(const CErrorMap& map, enAxis axis, int type, size_t i, size_t points, double v) {
     const std::string value = !std::isfinite(v) ? std::string("a value that is not a number")
-                              : IsAngle(type)   ? fw::Format("the value %g rad", v)
-                                                : fw::Format("the value %g mm", v);
+                              : IsAngle(type)   ? fw::FormatShown("the value %g rad", v)
+                                                : fw::FormatShown("the value %g mm", v);
     // A slot without a start of its own (the D line of a map without one) is not placed.
     const double start = map.GetStartPosition(axis);
     const std::string place = start == CErrorMap::kNoPosition
                                   ? std::string()
-                                  : fw::Format(" (%.3f mm along the axis)",
-                                               start + static_cast<double>(i) * map.GetIncrement(axis));
+                                  : fw::FormatShown(" (%.3f mm along the axis)",
+                                                    start + static_cast<double>(i) * map.GetIncrement(axis));
     return fw::Format(
         "The compensation file was not written because the error map holds\n%s for the %s of the "
         "%s\nat map point %i of %i%s.\nNo machine has a linear or straightness error above 10 "

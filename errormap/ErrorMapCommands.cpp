@@ -229,10 +229,10 @@ std::string CErrorMapCommands::ReadingsBeyondBound(const COrvaneDoc& doc, const 
         CStepPlausibility::Finding found;
         if (!bound.FindStored(found))
             continue;
-        return fw::Format(kBeyondBound, found.run + 1, CErrorMap::SlotLabel(slot),
-                          bound.ValueText(found.type, found.value).c_str(), found.step,
-                          found.dir == RUN_OUTWARD ? "out-run" : "in-run", found.position,
-                          CStepPlausibility::kCause);
+        return fw::FormatShown(kBeyondBound, found.run + 1, CErrorMap::SlotLabel(slot),
+                               bound.ValueText(found.type, found.value).c_str(), found.step,
+                               found.dir == RUN_OUTWARD ? "out-run" : "in-run", found.position,
+                               CStepPlausibility::kCause);
     }
     return {};
 }

@@ -176,9 +176,9 @@ int CVolcompCorrection::Apply(const COrvaneDoc& doc, const std::string& existing
     const double difference = std::fabs(mapStart - line.start);
     if (difference > kStartTolerance)
         fw::MessageBox(
-            fw::Format("Warning:The Start position of the measured data is %3.0f mm different to the "
-                       "start position of the specified volcomp file.\n",
-                       difference),
+            fw::FormatShown("Warning:The Start position of the measured data is %3.0f mm different to the "
+                            "start position of the specified volcomp file.\n",
+                            difference),
             fw::MB_ICONHAND);
 
     for (int16_t p = 0; p < count; ++p) {

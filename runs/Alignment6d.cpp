@@ -357,7 +357,7 @@ void CAlignment6d::StepStage() {
                 RefuseStep();
             return;
         }
-        m_instruction = fw::Format(kMisalignment, m_start, m_end);
+        m_instruction = fw::FormatShown(kMisalignment, m_start, m_end);
         EndStep();
         return;
     case 3:

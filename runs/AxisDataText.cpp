@@ -20,12 +20,18 @@ std::optional<double> Number(const std::string& line) {
     return value;
 }
 
-// The numbers of a text, or the 1-based number of the first line that is none.
-bool Numbers(const std::string& text, std::vector<double>& values, int& badLine, std::string& badText) {
+bool BlankLine(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The numbers of a text, or the 1-based number of the first line that is none. A blank line
+// stands for blank (nothing recorded) where the field has such a value.
+bool Numbers(const std::string& text, std::optional<double> blank, std::vector<double>& values, int& badLine,
+             std::string& badText) {
     values.clear();
     const std::vector<std::string> lines = CAxisDataText::Lines(text);
     for (size_t i = 0; i < lines.size(); ++i) {
-        const std::optional<double> value = Number(lines[i]);
+        const std::optional<double> value = blank && BlankLine(lines[i]) ? blank : Number(lines[i]);
         if (!value) {
             badLine = int(i) + 1;
             badText = lines[i];
@@ -43,9 +49,14 @@ void Store(CAxisData& axis, int run, int dir, int kind, const std::vector<double
     for (CAxisData::Position p = axis.GetHeadPosition(run, dir); !p.IsNull() && i < values.size(); ++i) {
         const CAxisData::Position here = p;
         CStepData step = axis.GetNext(run, p, dir);
-        step.SetData(kind, values[i], 1);
+        step.SetData(kind, values[i], values[i] == kNoValue ? 0 : 1);
         axis.SetAt(run, here, step, dir, 0, 0, 0);
     }
+}
+
+// The line of a value: empty where nothing was recorded, so that it never reads as a measurement.
+std::string ValueLine(const char* format, double value, bool recorded) {
+    return recorded ? fw::FormatShown(format, value) : std::string("\r\n");
 }
 
 } // namespace
@@ -103,17 +114,19 @@ CAxisDataText::Texts CAxisDataText::Write(const CAxisData& axis, int run, int ki
         return texts;
     const char* format = ValueFormat(axis, kind);
     for (const CStepData& step : axis.GetSteps(run, RUN_OUTWARD)) {
-        texts.nominal += fw::Format("%.3f\r\n", step.GetNominal());
-        texts.outRun += fw::Format(format, step.GetData(kind));
+        texts.nominal += fw::FormatShown("%.3f\r\n", step.GetNominal());
+        texts.outRun += ValueLine(format, step.GetData(kind), step.GetData(kind) != kNoValue);
     }
     for (const CStepData& step : axis.GetSteps(run, RUN_RETURN))
-        texts.inRun += fw::Format(format, step.GetData(kind));
+        texts.inRun += ValueLine(format, step.GetData(kind), step.GetData(kind) != kNoValue);
     const CCmmPos start = axis.GetStartPos(kind);
-    texts.startX = fw::Format("%.3f", start.x);
-    texts.startY = fw::Format("%.3f", start.y);
-    texts.startZ = fw::Format("%.3f", start.z);
-    for (unsigned i = 0; i < CAxisData::kNoOfTempSensors; ++i)
-        texts.temperatures += fw::Format("%.5f\r\n", axis.GetTempReading(run, kind, i));
+    texts.startX = fw::FormatShown("%.3f", start.x);
+    texts.startY = fw::FormatShown("%.3f", start.y);
+    texts.startZ = fw::FormatShown("%.3f", start.z);
+    for (unsigned i = 0; i < CAxisData::kNoOfTempSensors; ++i) {
+        const double reading = axis.GetTempReading(run, kind, i);
+        texts.temperatures += ValueLine("%.5f\r\n", reading, IsTemperatureReading(reading));
+    }
     return texts;
 }
 
@@ -124,15 +137,19 @@ bool CAxisDataText::Read(CAxisData& axis, int run, int kind, const Texts& texts,
     struct Field {
         const std::string& text;
         const char* name;
+        std::optional<double> blank;
         std::vector<double> values;
     };
-    Field fields[] = {{texts.outRun, "out-run values", {}},   {texts.inRun, "in-run values", {}},
-                      {texts.startX, "start position X", {}}, {texts.startY, "start position Y", {}},
-                      {texts.startZ, "start position Z", {}}, {texts.temperatures, "temperature values", {}}};
+    Field fields[] = {{texts.outRun, "out-run values", kNoValue, {}},
+                      {texts.inRun, "in-run values", kNoValue, {}},
+                      {texts.startX, "start position X", std::nullopt, {}},
+                      {texts.startY, "start position Y", std::nullopt, {}},
+                      {texts.startZ, "start position Z", std::nullopt, {}},
+                      {texts.temperatures, "temperature values", kNoTemperature, {}}};
     for (Field& f : fields) {
         int line = 0;
         std::string bad;
-        if (!Numbers(f.text, f.values, line, bad)) {
+        if (!Numbers(f.text, f.blank, f.values, line, bad)) {
             error = fw::Format("Line %i of the %s is not a number: \"%s\"\nNothing was changed.", line,
                                f.name, bad.c_str());
             return false;
@@ -159,6 +176,9 @@ void CAxisDataText::Invert(CAxisData& axis, int run, int kind) {
         for (CAxisData::Position p = axis.GetHeadPosition(run, dir); !p.IsNull();) {
             const CAxisData::Position here = p;
             CStepData step = axis.GetNext(run, p, dir);
+            // A step without a value keeps none: negated it would read as a measured 999 mm.
+            if (step.GetData(kind) == kNoValue)
+                continue;
             step.SetData(kind, -step.GetData(kind), 1);
             axis.SetAt(run, here, step, dir, 0, 0, 0);
         }

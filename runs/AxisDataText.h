@@ -29,12 +29,15 @@ public:
     static std::string ValueCaption(const CAxisData& axis, int kind, bool outRun);
     // The runs whose status for the kind is complete; none for a kind outside 0..5.
     static std::array<bool, 8> RunsEnabled(const CAxisData& axis, int kind);
-    // The texts of run 0..7 and kind 0..5; only the sensor numbers without a selection.
+    // The texts of run 0..7 and kind 0..5; only the sensor numbers without a selection. A value the
+    // step holds none of (kNoValue) and a sensor without a reading are empty lines.
     static Texts Write(const CAxisData& axis, int run, int kind);
-    // Stores the texts into the run and kind. A line that is not a number refuses the whole edit:
-    // false, the axis unchanged and error naming the line.
+    // Stores the texts into the run and kind; an empty value or temperature line is stored as not
+    // recorded. A line that is not a number refuses the whole edit: false, the axis unchanged and
+    // error naming the line.
     static bool Read(CAxisData& axis, int run, int kind, const Texts& texts, std::string& error);
-    // Negates the kind's value of every step of the run, both directions.
+    // Negates the kind's value of every step of the run, both directions; a step without a value
+    // keeps none.
     static void Invert(CAxisData& axis, int run, int kind);
     // The lines of a text split at line ends; a last line without one counts when not empty.
     static std::vector<std::string> Lines(const std::string& text);

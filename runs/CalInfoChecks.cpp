@@ -128,7 +128,7 @@ std::string CCalInfoChecks::ShortAxes(const CCmmCalibrationTemplate& calTemplate
         const double length = positive - negative;
         const double difference = travel[aom] - length;
         if (difference < -0.001)
-            lines += fw::Format(kShortAxisLine[aom], length, difference);
+            lines += fw::FormatShown(kShortAxisLine[aom], length, difference);
     }
     return lines.empty() ? lines : kShortAxesIntro + lines;
 }

@@ -295,15 +295,15 @@ bool CDataColl1D::Worker::CheckAgainstEarlierRuns() {
     switch (m_axis.GetAOM()) {
     case AOM_X:
         sum = std::fabs(m_base.y - start.y) + std::fabs(m_base.z - start.z);
-        where = fw::Format("\nY=%4.1f \nZ=%4.1f \n", start.y, start.z);
+        where = fw::FormatShown("\nY=%4.1f \nZ=%4.1f \n", start.y, start.z);
         break;
     case AOM_Y:
         sum = std::fabs(m_base.x - start.x) + std::fabs(m_base.z - start.z);
-        where = fw::Format("\nX=%4.1f \nZ=%4.1f \n", start.x, start.z);
+        where = fw::FormatShown("\nX=%4.1f \nZ=%4.1f \n", start.x, start.z);
         break;
     case AOM_Z:
         sum = std::fabs(m_base.x - start.x) + std::fabs(m_base.y - start.y);
-        where = fw::Format("\nX=%4.1f \nY=%4.1f \n", start.x, start.y);
+        where = fw::FormatShown("\nX=%4.1f \nY=%4.1f \n", start.x, start.y);
         break;
     default:
         return true;
@@ -624,8 +624,9 @@ int CDataColl1D::Worker::SettleCmm(CCMMCtrl* cmm, CLaser1D* laser, const CAxisDa
             if (overruns++ == 0) {
                 tolerance *= 2.0;
             } else {
-                const int answer = fw::Context().prompt->Ask(fw::Format(kSettlingRange, range), std::string(),
-                                                             fw::MB_ABORTRETRYIGNORE | fw::MB_ICONERROR, 0);
+                const int answer =
+                    fw::Context().prompt->Ask(fw::FormatShown(kSettlingRange, range), std::string(),
+                                              fw::MB_ABORTRETRYIGNORE | fw::MB_ICONERROR, 0);
                 if (answer == fw::IDIGNORE)
                     return 0;
                 if (answer != fw::IDRETRY)

@@ -427,9 +427,10 @@ std::string CDataCollection::RejectImpossibleTemps(std::array<double, 32>& temps
     for (size_t i = 0; i < temps.size(); ++i) {
         if (std::isfinite(temps[i]) && temps[i] >= kAbsoluteZero)
             continue;
-        rejected += fw::Format("The temperature of channel %zu (%g) is no temperature; the reading before it "
-                               "is kept.\n",
-                               i + 1, temps[i]);
+        rejected +=
+            fw::FormatShown("The temperature of channel %zu (%g) is no temperature; the reading before it "
+                            "is kept.\n",
+                            i + 1, temps[i]);
         temps[i] = earlier[i];
     }
     return rejected;

@@ -35,7 +35,7 @@ std::vector<CDataPageRules::Row> CDataPage6dRules::PropertyRows(const CAxisData&
     std::vector<CDataPageRules::Row> rows = {{"Alignment", aligned ? "Verified" : "Not Verified", "-"},
                                              {"Type", type, "-"}};
     rows.insert(rows.end(), shared.begin() + 1, shared.end());
-    rows[2].value = fw::Format(axis.GetADS() == ADS_NEGATIVE ? "-%.2f" : "%.2f", axis.GetIncrement());
+    rows[2].value = fw::FormatShown(axis.GetADS() == ADS_NEGATIVE ? "-%.2f" : "%.2f", axis.GetIncrement());
     return rows;
 }
 

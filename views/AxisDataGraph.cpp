@@ -172,10 +172,10 @@ void CAxisDataGraph::GetDataLimits(const CAxisData& axis, int type, double& min,
     for (int run = 0; run < kMaxNoOfRuns; ++run)
         for (int dir : {RUN_OUTWARD, RUN_RETURN})
             for (const CStepData& step : axis.GetSteps(run, dir)) {
-                // A temperature of 0.0 is a sensor without a reading.
                 const double air = step.GetWeatherData().GetAirTemperature();
                 const double mat = step.GetWeatherData().GetAvgMatTemperature();
-                if (air != 0.0 && mat != 0.0 && std::isfinite(air) && std::isfinite(mat)) {
+                if (IsTemperatureReading(air) && IsTemperatureReading(mat) && std::isfinite(air) &&
+                    std::isfinite(mat)) {
                     limits.Add(air);
                     limits.Add(mat);
                 }
@@ -447,8 +447,8 @@ const std::vector<GraphCurve>& CAxisDataGraph::EnvCurves(const Plot& plot, const
                     const double t = which == 0 ? step.GetWeatherData().GetAirTemperature()
                                                 : step.GetWeatherData().GetAvgMatTemperature();
                     GraphPoint p;
-                    // 0.0 is a sensor without a reading: left out as the range leaves it out.
-                    if (t != 0.0 && map.ToPixel(step.GetNominal(), t, p))
+                    // A sensor without a reading is left out as the range leaves it out.
+                    if (IsTemperatureReading(t) && map.ToPixel(step.GetNominal(), t, p))
                         curve.points.push_back(p);
                 }
                 m_kept.curves.push_back(std::move(curve));

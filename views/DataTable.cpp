@@ -21,7 +21,7 @@ std::string CDataTable::CellText(int row, int column) const {
         return {};
     const CStepData& step = steps[size_t(row)];
     if (column == 0)
-        return fw::Format("%+6.3f", step.GetNominal());
+        return fw::FormatShown("%+6.3f", step.GetNominal());
     const int type = (column - 1) / 2;
     // A type the run was to measure and has no data of would otherwise read as a measured zero.
     if (m_axis.GetRunStatus().GetStatus(0, type) == RUN_NO_DATA)
@@ -32,7 +32,7 @@ std::string CDataTable::CellText(int row, int column) const {
     double factor = 1000000.0;
     if (type <= DT_VER_STRAIGHTNESS || (type == DT_ROLL && m_axis.GetRollMethod() == RM_FROM_STRAIGHTNESS))
         factor = 1000.0;
-    return fw::Format("%+6.4f", value * factor);
+    return fw::FormatShown("%+6.4f", value * factor);
 }
 
 std::string CDataTable::PairTitle(int pair) const {

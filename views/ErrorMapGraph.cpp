@@ -162,11 +162,11 @@ std::string CErrorMapGraph::Annotation(enAxis axis, int component, const CFixCor
             return {};
         // Bit 1 (horizontal arm) wins over bit 0 (bridge).
         const char* v = (machineType & 2) ? "x" : (machineType & 1) ? "y" : "";
-        std::string text =
-            fw::Format("Error = %+.1e\xB7%s#%+.1e\xB7%s^2#%+.1e\xB7%s^3#%+.1e\xB7%s^4#%+.1e\xB7%s^5",
-                       deflection.GetParameter(component, 1), v, deflection.GetParameter(component, 2), v,
-                       deflection.GetParameter(component, 3), v, deflection.GetParameter(component, 4), v,
-                       deflection.GetParameter(component, 5), v);
+        std::string text = fw::FormatShown(
+            "Error = %+.1e\xB7%s#%+.1e\xB7%s^2#%+.1e\xB7%s^3#%+.1e\xB7%s^4#%+.1e\xB7%s^5",
+            deflection.GetParameter(component, 1), v, deflection.GetParameter(component, 2), v,
+            deflection.GetParameter(component, 3), v, deflection.GetParameter(component, 4), v,
+            deflection.GetParameter(component, 5), v);
         ReplaceAll(text, "#+", " + ");
         ReplaceAll(text, "#-", " - ");
         return text;
@@ -174,21 +174,21 @@ std::string CErrorMapGraph::Annotation(enAxis axis, int component, const CFixCor
     if (component == DT_ROLL) {
         switch (axis) {
         case AXIS_X:
-            return fw::Format("X Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewX());
+            return fw::FormatShown("X Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewX());
         case AXIS_Y:
-            return fw::Format("Y Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewY());
+            return fw::FormatShown("Y Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewY());
         case AXIS_Z:
-            return fw::Format("Z Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewZ());
+            return fw::FormatShown("Z Fixture Corr. = %3.2f \xB5rad/m", fixture.GetSkewZ());
         default:
             return {};
         }
     }
     if (axis == AXIS_X && component == DT_HOR_STRAIGHTNESS)
-        return fw::Format("YX Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYX());
+        return fw::FormatShown("YX Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYX());
     if (axis == AXIS_Z && component == DT_VER_STRAIGHTNESS)
-        return fw::Format("YZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYZ());
+        return fw::FormatShown("YZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareYZ());
     if (axis == AXIS_Z && component == DT_HOR_STRAIGHTNESS)
-        return fw::Format("XZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareXZ());
+        return fw::FormatShown("XZ Fixture Corr. = %3.2f \xB5m/m", fixture.GetSquareXZ());
     return {};
 }
 

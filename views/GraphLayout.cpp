@@ -48,11 +48,7 @@ int CGraphLayout::FontPoints(GraphFont font) const {
 std::string CGraphLayout::FormatString(int decimals, double value) {
     static const char* const kFormats[] = {"%.f", "%.1f", "%.2f", "%.3f", "%.4f", "%.5f"};
     const char* format = decimals >= 0 && decimals <= 5 ? kFormats[decimals] : "%.6f";
-    std::string text = fw::Format(format, value);
-    // -0.0, and a negative value too small for the decimals, read as zero.
-    if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
-        text.erase(0, 1);
-    return text;
+    return fw::FormatShown(format, value);
 }
 
 void CGraphLayout::RecalcRects(const PixelRect& drawing, const Measure& measure) {

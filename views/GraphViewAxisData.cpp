@@ -149,7 +149,7 @@ void CGraphViewAxisData::DrawPlot(QPainter& painter, const CAxisDataGraph::Plot&
     const int textHeight = QFontMetrics(painter.font(), painter.device()).height();
     for (double x : {l.XMin(), l.XMax()})
         DrawString(painter, l.DataToPixelX(x), p.bottom + textHeight + l.TickLength(), 0, GA_CENTRE, GA_TOP,
-                   fw::Format("%.4f", x));
+                   fw::FormatShown("%.4f", x));
 
     if (flags.offsetLines) {
         const QColor colour = ToQColor(CAxisDataGraph::kOffsetColour);

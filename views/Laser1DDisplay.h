@@ -16,6 +16,8 @@ public:
     // Air temperature, air pressure, relative humidity, material temperature, expansion
     // coefficient; empty texts clear the fields.
     virtual void SetEnvironment(const std::array<std::string, 5>& texts) = 0;
+    // The environment panel's title, which says whether its values are simulated.
+    virtual void SetEnvironmentTitle(const std::string& title) = 0;
     virtual void SetIntensity(int percent) = 0;
     virtual void SetReading(double value, bool valid) = 0;
     virtual void SetErrorText(const std::string& text) = 0;

@@ -9,6 +9,7 @@
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
+#include "views/EnvironmentTitle.h"
 
 namespace {
 
@@ -350,7 +351,7 @@ void CLaser1DPresenter::SetInfoArea(InfoMode mode) {
         EnableGroup(kGroupAveraging, false);
         EnableGroup(kGroupSign, true);
         EnableGroup(kGroupUnits, true);
-        m_display.SetEnvironment({});
+        ShowEnvironment({});
         m_display.SetIntensity(0);
         m_display.ButtonsChanged();
     }
@@ -396,20 +397,30 @@ bool CLaser1DPresenter::CommLogAvailable() const {
 std::array<std::string, 5> CLaser1DPresenter::EnvironmentTexts(double airTemperature, double airPressure,
                                                                int humidity, double materialTemperature,
                                                                double expCoeff) {
-    return {fw::Format("%4.2f \xB0"
-                       "C",
-                       airTemperature),
-            fw::Format("%4.1f mmHg", airPressure), fw::Format("%7u %%", unsigned(humidity)),
-            fw::Format("%4.2f \xB0"
-                       "C",
-                       materialTemperature),
-            fw::Format("%4.2f ppm/\xB0"
-                       "C",
-                       expCoeff)};
+    return {fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            airTemperature),
+            fw::FormatShown("%4.1f mmHg", airPressure), fw::FormatShown("%7u %%", unsigned(humidity)),
+            fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            materialTemperature),
+            fw::FormatShown("%4.2f ppm/\xB0"
+                            "C",
+                            expCoeff)};
+}
+
+void CLaser1DPresenter::ShowEnvironment(const std::array<std::string, 5>& texts) {
+    int type = EQUIP_TYPE_NONE;
+    if (m_equipment)
+        m_equipment->GetEquipType(EQUIP_CATEGORY_LASER_1D, type);
+    const CLaser1D* laser = Laser();
+    m_display.SetEnvironment(texts);
+    m_display.SetEnvironmentTitle(
+        EnvironmentTitle(laser && (type == EQUIP_OFFLINE_LASER || laser->AnswersThroughStandin())));
 }
 
 void CLaser1DPresenter::ClearDisplay() {
-    m_display.SetEnvironment({});
+    ShowEnvironment({});
     m_display.SetIntensity(0);
 }
 
@@ -427,7 +438,7 @@ void CLaser1DPresenter::UpdateLaserDisplay() {
         texts[0] = texts[1] = texts[2] = texts[3] = "";
     if (!exp)
         texts[4] = "";
-    m_display.SetEnvironment(texts);
+    ShowEnvironment(texts);
 
     int intensity = 0;
     std::string statusText;

@@ -113,6 +113,8 @@ private:
     void ShowDeviceSetting(Group g);
     int ApplyToLaser(Button b);
     int ApplyToLevel(Button b);
+    // The environment's values, under a title that marks those of a simulated laser.
+    void ShowEnvironment(const std::array<std::string, 5>& texts);
 
     CEquipmentMgr* m_equipment;
     CLaser1DDisplay& m_display;

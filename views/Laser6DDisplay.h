@@ -19,6 +19,8 @@ public:
     virtual void SetErrorText(int gauge, const std::string& text) = 0;
     // Air temperature, air pressure, humidity, material temperature, expansion coefficient, dead path.
     virtual void SetEnvironment(const std::array<std::string, 6>& texts) = 0;
+    // The environment panel's title, which says whether its values are simulated.
+    virtual void SetEnvironmentTitle(const std::string& title) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     virtual void InfoAreaChanged() = 0;
     virtual void UpdateCommLog() = 0;

@@ -7,6 +7,7 @@
 #include "framework/core/Format.h"
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
+#include "views/EnvironmentTitle.h"
 
 #include <algorithm>
 
@@ -46,27 +47,27 @@ const CLaser6DPresenter::GaugeDef& CLaser6DPresenter::Gauge(int gauge) {
 std::array<std::string, 6> CLaser6DPresenter::EnvironmentTexts(double airTemperature, double airPressure,
                                                                int humidity, double materialTemperature,
                                                                double expCoeff, double deadPath) {
-    return {fw::Format("%4.2f \xB0"
-                       "C",
-                       airTemperature),
-            fw::Format("%4.1f mmHg", airPressure),
+    return {fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            airTemperature),
+            fw::FormatShown("%4.1f mmHg", airPressure),
             fw::Format("%i %%", humidity),
-            fw::Format("%4.2f \xB0"
-                       "C",
-                       materialTemperature),
-            fw::Format("%4.2f ppm/\xB0"
-                       "C",
-                       expCoeff),
-            fw::Format("%4.2f mm", deadPath)};
+            fw::FormatShown("%4.2f \xB0"
+                            "C",
+                            materialTemperature),
+            fw::FormatShown("%4.2f ppm/\xB0"
+                            "C",
+                            expCoeff),
+            fw::FormatShown("%4.2f mm", deadPath)};
 }
 
 std::string CLaser6DPresenter::DriftTitle(int gauge, double minimum, double maximum, long seconds) {
     if (gauge == kLinear)
         // The span in µm with one decimal: "%.1g" would show 15 µm as "2e+01".
-        return fw::Format("Linear Drift [%i sec]: Min = %.4g, Max = %.4g [%.1f \xB5m]", int(seconds), minimum,
-                          maximum, (maximum - minimum) * 1000.0);
+        return fw::FormatShown("Linear Drift [%i sec]: Min = %.4g, Max = %.4g [%.1f \xB5m]", int(seconds),
+                               minimum, maximum, (maximum - minimum) * 1000.0);
     const double f = kGauges[gauge].factor;
-    return fw::Format(kDriftFormats[gauge], minimum * f, maximum * f, (maximum - minimum) * f);
+    return fw::FormatShown(kDriftFormats[gauge], minimum * f, maximum * f, (maximum - minimum) * f);
 }
 
 CLaser6DPresenter::CLaser6DPresenter(CEquipmentMgr* equipment, CLaser6DDisplay& display)
@@ -201,6 +202,7 @@ void CLaser6DPresenter::UpdateLaserDisplay() {
     laser->GetExpCoeff(coeff);
     laser->GetDeadPathIFM(deadPath);
     m_display.SetEnvironment(EnvironmentTexts(airT, pressure, humidity, matT1, coeff, deadPath));
+    m_display.SetEnvironmentTitle(EnvironmentTitle(laser->AnswersThroughStandin()));
 
     int intensity = 0;
     std::string statusText;

@@ -5,6 +5,7 @@
 #include "equipment/EquipmentMgr.h"
 #include "framework/qt/CommandUi.h"
 #include "framework/qt/QtText.h"
+#include "views/EnvironmentTitle.h"
 #include "widgets/ColorStatic.h"
 #include "widgets/FitText.h"
 #include "widgets/SensorCtrl.h"
@@ -59,7 +60,7 @@ void CLaserMonitorView::CreateInfoAndEnvironment(const std::vector<const char*>&
     }
     // The texts of the initial update.
     m_info[2]->setText("System Status:");
-    m_envPanel->setText("Environment");
+    m_envPanel->setText(ToQString(EnvironmentTitle(false)));
     for (size_t i = 0; i < envLabels.size(); ++i)
         m_envLabels[i]->setText(envLabels[i]);
 }
@@ -135,7 +136,7 @@ void CLaserMonitorView::PlaceInfo(const QSize& s, PercentBox panel,
 
 void CLaserMonitorView::PlaceEnvironment(const QSize& s) {
     m_envPanel->setGeometry(PlaceInPercent(s, {2, 1, 26, 38}));
-    m_envPanel->setFont(m_largeFont);
+    FitTextToWidth(m_envPanel, m_largeFont);
     for (size_t i = 0; i < m_envValues.size(); ++i) {
         const int y = 9 + 5 * int(i);
         m_envLabels[i]->setGeometry(PlaceInPercent(s, {3, y, 15, 3}));
@@ -152,6 +153,11 @@ void CLaserMonitorView::ShowEnvironment(const std::string* texts, size_t count) 
         m_envValues[i]->setText(ToQString(texts[i]));
         FitTextToWidth(m_envValues[i], m_smallFont);
     }
+}
+
+void CLaserMonitorView::ShowEnvironmentTitle(const std::string& title) {
+    m_envPanel->setText(ToQString(title));
+    FitTextToWidth(m_envPanel, m_largeFont);
 }
 
 void CLaserMonitorView::SetStatus(const std::string& text) {

@@ -39,6 +39,7 @@ public:
     CWndCmmComm* CommWindow() const { return m_comm; }
     CColorStatic* EnvironmentField(int field) const { return m_envValues[size_t(field)]; }
     int EnvironmentFieldCount() const { return int(m_envValues.size()); }
+    CColorStatic* EnvironmentPanel() const { return m_envPanel; }
     QString StatusText() const;
     int TimerInterval(int timer) const;
     // The families of the labels' fonts, so that they can be looked up before a monitor is shown.
@@ -67,6 +68,7 @@ protected:
     // The information panel and its four statics, the labels in the large font.
     void PlaceInfo(const QSize& size, PercentBox panel, const std::array<PercentBox, 4>& statics);
     void ShowEnvironment(const std::string* texts, size_t count);
+    void ShowEnvironmentTitle(const std::string& title);
     void SetStatus(const std::string& text);
 
     // The commands of the communication window's menu.

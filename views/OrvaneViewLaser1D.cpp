@@ -116,6 +116,10 @@ void COrvaneViewLaser1D::SetEnvironment(const std::array<std::string, 5>& texts)
     ShowEnvironment(texts.data(), texts.size());
 }
 
+void COrvaneViewLaser1D::SetEnvironmentTitle(const std::string& title) {
+    ShowEnvironmentTitle(title);
+}
+
 void COrvaneViewLaser1D::SetIntensity(int percent) {
     m_gauge->SetIntensity(percent);
 }

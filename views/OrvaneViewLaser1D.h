@@ -42,6 +42,7 @@ public:
 
     // CLaser1DDisplay
     void SetEnvironment(const std::array<std::string, 5>& texts) override;
+    void SetEnvironmentTitle(const std::string& title) override;
     void SetIntensity(int percent) override;
     void SetReading(double value, bool valid) override;
     void SetErrorText(const std::string& text) override;

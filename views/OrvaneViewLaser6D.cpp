@@ -177,6 +177,10 @@ void COrvaneViewLaser6D::SetEnvironment(const std::array<std::string, 6>& texts)
     ShowEnvironment(texts.data(), texts.size());
 }
 
+void COrvaneViewLaser6D::SetEnvironmentTitle(const std::string& title) {
+    ShowEnvironmentTitle(title);
+}
+
 void COrvaneViewLaser6D::SetStatusText(const std::string& text) {
     SetStatus(text);
 }

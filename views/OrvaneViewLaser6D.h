@@ -38,6 +38,7 @@ public:
     void SetReading(int gauge, double value, bool valid) override;
     void SetErrorText(int gauge, const std::string& text) override;
     void SetEnvironment(const std::array<std::string, 6>& texts) override;
+    void SetEnvironmentTitle(const std::string& title) override;
     void SetStatusText(const std::string& text) override;
     void InfoAreaChanged() override;
     void UpdateCommLog() override;

@@ -23,13 +23,28 @@ CReportSheet::Header CReportSheet::MakeHeader(const COrvaneDoc& document) {
     return h;
 }
 
+namespace {
+
+// A run of 0 % sends the CMM no speed of its own (the controller keeps what it had), so the
+// report has no percent to give.
+std::string SpeedLine(const char* label, uint32_t percent) {
+    return std::string(label) +
+           "\t: " + (percent ? fw::Format("%i %%", int(percent)) : CRunStatus::kNotMeasured);
+}
+
+// A mean temperature of no reading (a run without sensors) is not shown as one of 0 degrees.
+std::string MeanTemperatureText(double mean) {
+    return IsTemperatureReading(mean) ? fw::FormatShown("%4.2f", mean) : CRunStatus::kNotMeasured;
+}
+
+} // namespace
+
 CReportSheet::Block CReportSheet::MakeBlock(const CAxisData& axis, const COrvaneDoc& document) {
     Block b;
     b.name = axis.GetAxisName();
     b.setup = {fw::Format("Start Offset\t: %i mm", int(axis.GetStartOffset())),
                fw::Format("Stop Offset\t: %i mm", int(axis.GetStopOffset())),
-               fw::Format("Velocity\t: %i %%", int(axis.GetPerVel())),
-               fw::Format("Acceleration\t: %i %%", int(axis.GetPerAccel()))};
+               SpeedLine("Velocity", axis.GetPerVel()), SpeedLine("Acceleration", axis.GetPerAccel())};
     double positive = 0.0;
     double negative = 0.0;
     axis.GetLimits(positive, negative);
@@ -37,8 +52,8 @@ CReportSheet::Block CReportSheet::MakeBlock(const CAxisData& axis, const COrvane
                         : axis.GetADS() == ADS_NEGATIVE ? "Negative"
                                                         : "";
     b.labels = {"Negative Software Limit", "Positive Software Limit", "Step Increment", "Direction Sense"};
-    b.values = {fw::Format(": %.2f mm", negative), fw::Format(": %.2f mm", positive),
-                fw::Format(": %.3f mm", axis.GetIncrement()), std::string(": ") + sense};
+    b.values = {fw::FormatShown(": %.2f mm", negative), fw::FormatShown(": %.2f mm", positive),
+                fw::FormatShown(": %.3f mm", axis.GetIncrement()), std::string(": ") + sense};
     for (int t = 0; t < kNoOfDataTypes; ++t) {
         double mean = 0.0;
         double largest = 0.0;
@@ -49,18 +64,19 @@ CReportSheet::Block CReportSheet::MakeBlock(const CAxisData& axis, const COrvane
             b.stats[size_t(t)].fill(CRunStatus::kNotMeasured);
             continue;
         }
-        b.stats[size_t(t)] = {fw::Format("%4.2f", axis.GetAvgAirTemperature(t)),
-                              fw::Format("%4.2f", axis.GetAvgMatTemperature(t)),
-                              fw::Format("%+2.2f", mean),
-                              fw::Format("%+2.2f (%i)", largest, run),
-                              fw::Format("%+2.2f", axis.GetSlope(t)),
-                              fw::Format("%+2.2f", axis.GetDrift(t))};
+        b.stats[size_t(t)] = {MeanTemperatureText(axis.GetAvgAirTemperature(t)),
+                              MeanTemperatureText(axis.GetAvgMatTemperature(t)),
+                              fw::FormatShown("%+2.2f", mean),
+                              fw::FormatShown("%+2.2f (%i)", largest, run),
+                              fw::FormatShown("%+2.2f", axis.GetSlope(t)),
+                              fw::FormatShown("%+2.2f", axis.GetDrift(t))};
     }
     const COpticalOffsetData offsets = document.GetCalTemplate().GetOpticalOffsetData();
     const int a = axis.GetAOM() == AOM_Y ? 1 : axis.GetAOM() == AOM_Z ? 2 : 0;
     for (int t = 0; t < 3; ++t)
         for (int c = 0; c < 3; ++c)
-            b.offsets[size_t(t)][size_t(c)] = fw::Format("%4.1f", offsets.GetOffsetData(t * 12 + a * 3 + c));
+            b.offsets[size_t(t)][size_t(c)] =
+                fw::FormatShown("%4.1f", offsets.GetOffsetData(t * 12 + a * 3 + c));
     return b;
 }
 

@@ -142,7 +142,7 @@ std::string CSensorModel::ReadingText() const {
         return m_error;
     if (ReadingHidden())
         return {};
-    return fw::Format("%.*f", int(m_readingDecimals), m_reading);
+    return fw::FormatShown("%.*f", int(m_readingDecimals), m_reading);
 }
 
 Rgb CSensorModel::ReadingColor() const {
@@ -158,9 +158,9 @@ bool CSensorModel::TargetShown() const {
 }
 
 std::string CSensorModel::RangeMinText() const {
-    return fw::Format("%.*f", int(m_rangeDecimals), m_rangeMin);
+    return fw::FormatShown("%.*f", int(m_rangeDecimals), m_rangeMin);
 }
 
 std::string CSensorModel::RangeMaxText() const {
-    return fw::Format("%.*f", int(m_rangeDecimals), m_rangeMax);
+    return fw::FormatShown("%.*f", int(m_rangeDecimals), m_rangeMax);
 }

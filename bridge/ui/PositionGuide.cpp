@@ -59,7 +59,7 @@ PositionGuide::Indicator PositionGuide::Update(const std::array<double, 3>& posi
 }
 
 std::string PositionGuide::Label(double value) const {
-    return std::string(kAxisNames[m_axis]) + "=" + fw::Format("%.1f", value);
+    return std::string(kAxisNames[m_axis]) + "=" + fw::FormatShown("%.1f", value);
 }
 
 std::string PositionGuide::BadLimitsText() const {

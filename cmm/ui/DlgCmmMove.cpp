@@ -163,8 +163,8 @@ void CDlgCmmMove::Build() {
 void CDlgCmmMove::Initialize() {
     m_haveLimits = m_cmm.GetLimits(m_limits, LIMITS_SOFTWARE) == CMM_READY;
     for (int i = 0; i < 3; ++i) {
-        m_axes[size_t(i)].minimum->setText(fw::qt::ToQString(fw::Format("%.4f", Limit(i, false))));
-        m_axes[size_t(i)].maximum->setText(fw::qt::ToQString(fw::Format("%.4f", Limit(i, true))));
+        m_axes[size_t(i)].minimum->setText(fw::qt::ToQString(fw::FormatShown("%.4f", Limit(i, false))));
+        m_axes[size_t(i)].maximum->setText(fw::qt::ToQString(fw::FormatShown("%.4f", Limit(i, true))));
     }
     tagCMMAXES maxAccel, accel, maxVel;
     m_cmm.GetMaxAccel(maxAccel.x, maxAccel.y, maxAccel.z, maxAccel.w, maxAccel.a5, maxAccel.a6);
@@ -220,7 +220,7 @@ void CDlgCmmMove::OnRead() {
         for (int i = 0; i < 3; ++i) {
             Axis& a = m_axes[size_t(i)];
             const double value = Component(position, i);
-            a.position->setText(fw::qt::ToQString(fw::Format("%.3f", value)));
+            a.position->setText(fw::qt::ToQString(fw::FormatShown("%.3f", value)));
             if (m_copy->isChecked())
                 a.moveTo->setText(a.position->text());
             a.bar->setValue(CCmmMoveRules::PercentWithin(value, Limit(i, false), Limit(i, true)));

@@ -61,7 +61,7 @@ int CLevelManual::ManualDataEntry() {
 }
 
 int CLevelManual::GetValueIFM(double& value) {
-    std::string text = fw::Format("%4.1f", m_lastValue);
+    std::string text = fw::FormatShown("%4.1f", m_lastValue);
     for (;;) {
         if (!fw::Context().prompt->Input(kEntryPrompt, text) || text.empty())
             return instr::kErrArgument;

@@ -236,8 +236,8 @@ bool CDlgAxisMeasSetup::UpdateData(CAxisMeasSetup::Fields& f) {
         const std::optional<double> value = m_fields[size_t(i)]->Value();
         if (!value) {
             const FieldSpec& spec = kFieldSpecs[i];
-            fw::MessageBox(fw::Format("Please enter a number between %g and %g for \"%s\"", spec.minimum,
-                                      spec.maximum, spec.label),
+            fw::MessageBox(fw::FormatShown("Please enter a number between %g and %g for \"%s\"", spec.minimum,
+                                           spec.maximum, spec.label),
                            fw::MB_ICONEXCLAMATION);
             m_fields[size_t(i)]->setFocus();
             return false;

@@ -23,11 +23,11 @@ CDlgModifyParameters::CDlgModifyParameters(const CAxisData& axis, QWidget* paren
     : QDialog(parent), m_axis(axis) {
     setWindowTitle("Modify the Default Calibration Template Values");
     m_accel = new QLineEdit(ToQString(fw::Format("%i", int(axis.GetPerAccel()))));
-    m_angle = new QLineEdit(ToQString(fw::Format("%f", axis.GetStabilityAngle())));
-    m_linear = new QLineEdit(ToQString(fw::Format("%f", axis.GetStabilityLinear())));
+    m_angle = new QLineEdit(ToQString(fw::FormatShown("%f", axis.GetStabilityAngle())));
+    m_linear = new QLineEdit(ToQString(fw::FormatShown("%f", axis.GetStabilityLinear())));
     m_speed = new QLineEdit(ToQString(fw::Format("%i", int(axis.GetPerVel()))));
     m_increment = new QLineEdit(
-        ToQString(fw::Format(axis.GetADS() == ADS_NEGATIVE ? "-%f" : "%f", axis.GetNominalIncrement())));
+        ToQString(fw::FormatShown(axis.GetADS() == ADS_NEGATIVE ? "-%f" : "%f", axis.GetNominalIncrement())));
     m_shownIncrement = m_increment->text();
     m_samples = new QComboBox;
     for (int n = 1; n <= 20; ++n)

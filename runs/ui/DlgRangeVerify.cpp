@@ -76,8 +76,8 @@ void CDlgRangeVerify::OnInitDialog() {
     m_name->setText(ToQString(m_axis.GetAxisName()));
     double upper = 0.0, lower = 0.0;
     m_axis.GetLimits(upper, lower);
-    m_lower->setText(ToQString(fw::Format("%.2f", lower)));
-    m_upper->setText(ToQString(fw::Format("%.2f", upper)));
+    m_lower->setText(ToQString(fw::FormatShown("%.2f", lower)));
+    m_upper->setText(ToQString(fw::FormatShown("%.2f", upper)));
     ShowOffsets();
     if (m_axis.GetADS() == ADS_UNSET && m_question) {
         const int choice = m_question();
@@ -107,7 +107,7 @@ bool CDlgRangeVerify::Position(double& coordinate) const {
 }
 
 void CDlgRangeVerify::Show(QLabel* label, double candidate, unsigned offset) {
-    label->setText(ToQString(fw::Format("%.0f", candidate)));
+    label->setText(ToQString(fw::FormatShown("%.0f", candidate)));
     label->setStyleSheet(candidate > double(offset) ? "color: rgb(255, 0, 0);" : "color: rgb(0, 128, 0);");
     m_update->setEnabled(m_start >= 0.0 || m_stop >= 0.0);
 }

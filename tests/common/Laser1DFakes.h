@@ -89,6 +89,8 @@ public:
         coeff = c;
         return instr::kSuccess;
     }
+    // From now on the laser answers through a stand-in of its maker's library.
+    void AnswerThroughStandin() { m_throughStandin = true; }
 
 private:
     int Record(const std::string& call) {
@@ -160,6 +162,7 @@ private:
 class RecordingDisplay : public CLaser1DDisplay {
 public:
     void SetEnvironment(const std::array<std::string, 5>& t) override { env = t; }
+    void SetEnvironmentTitle(const std::string& t) override { envTitle = t; }
     void SetIntensity(int p) override { intensity = p; }
     void SetReading(double v, bool ok) override {
         reading = v, valid = ok;
@@ -173,6 +176,7 @@ public:
     void UpdateCommLog() override { ++commLogUpdates; }
 
     std::array<std::string, 5> env;
+    std::string envTitle;
     int intensity = -1;
     double reading = 0.0;
     bool valid = false;

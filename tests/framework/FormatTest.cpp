@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <iterator>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -68,4 +71,45 @@ TEST(Format, ParsingTellsWhetherTheWholeTextWasANumber) {
     EXPECT_FALSE(whole);
     EXPECT_EQ(fw::ToInt("99999999999", &whole), 2147483647);
     EXPECT_FALSE(whole);
+}
+
+TEST(Format, ShownNumbersNeverReadAsNegativeZero) {
+    struct Case {
+        std::string shown;
+        const char* expected;
+    };
+    const double negativeZero = -0.0;
+    const Case cases[] = {
+        // Rounded to zero, or a zero with its sign bit: zero as a plain 0.0 shows it.
+        {fw::FormatShown("%.2f", -0.001), "0.00"},
+        {fw::FormatShown("%+2.2f", -0.004), "+0.00"},
+        {fw::FormatShown("%+6.4f", -0.00001), "+0.0000"},
+        {fw::FormatShown("%6.2f", negativeZero), "  0.00"},
+        {fw::FormatShown("%06.2f", -0.001), "000.00"},
+        {fw::FormatShown("%-6.1f|", -0.01), "0.0   |"},
+        {fw::FormatShown("% .1f", -0.01), " 0.0"},
+        {fw::FormatShown("%.*f", 1, -0.04), "0.0"},
+        {fw::FormatShown("%*.*f", 5, 1, -0.04), "  0.0"},
+        {fw::FormatShown("%.0f", -0.4), "0"},
+        {fw::FormatShown("%g", negativeZero), "0"},
+        {fw::FormatShown("%.1e", negativeZero), "0.0e+00"},
+        {fw::FormatShown("%a", negativeZero), "0x0p+0"},
+        {fw::FormatShown("%Lf", -0.0000001L), "0.000000"},
+        // Values that show digits keep their sign, exponents included.
+        {fw::FormatShown("%.2f", -0.01), "-0.01"},
+        {fw::FormatShown("%.3e", -1e-5), "-1.000e-05"},
+        {fw::FormatShown("%g", 1e-10), "1e-10"},
+        {fw::FormatShown("%.1f", -std::numeric_limits<double>::infinity()), "-inf"},
+        {fw::FormatShown("%a", -1.0), "-0x1p+0"},
+        // Everything around the numbers as Format writes it.
+        {fw::FormatShown("Drift %s = %+.1f (%i) %u%%", "X", -0.04, -3, 7u), "Drift X = +0.0 (-3) 7%"},
+        {fw::FormatShown("%zu|%lld|%ld|%hhd|%x|%c|%5s", size_t(12), -5LL, -6L, 'A', 255u, 'z', "ab"),
+         "12|-5|-6|65|ff|z|   ab"},
+        {fw::FormatShown("%d degrees", 0), "0 degrees"},
+        {fw::FormatShown("no numbers"), "no numbers"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].shown, cases[i].expected) << "case " << i;
+    // Files and wires keep the bytes they always had.
+    EXPECT_EQ(fw::Format("%.2f", -0.001), "-0.00");
 }

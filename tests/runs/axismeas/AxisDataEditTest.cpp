@@ -105,6 +105,43 @@ TEST(AxisDataText, EditedTextsGoBackAndABadLineChangesNothing) {
     EXPECT_EQ(Value(axis, RUN_OUTWARD, 0, DT_LINEAR), Value(before, RUN_OUTWARD, 0, DT_LINEAR));
 }
 
+TEST(AxisDataText, WhatWasNotRecordedIsAnEmptyLineAndStaysUnrecorded) {
+    CAxisData axis = StepsAt({0.0, 100.0, 200.0});
+    // The second out-run step has no linear value, as a 6-D run leaves a kind it did not measure;
+    // of the run's sensors only number 3 gave a reading.
+    const CAxisData::Position second = axis.FindIndex(0, 1, RUN_OUTWARD);
+    CStepData step = axis.GetAt(0, second, RUN_OUTWARD);
+    step.SetData(DT_LINEAR, kNoValue, 0);
+    axis.SetAt(0, second, step, RUN_OUTWARD, 0, 0, 0);
+    axis.SetTempReading(0, DT_LINEAR, 2, 20.25);
+
+    CAxisDataText::Texts texts = CAxisDataText::Write(axis, 0, DT_LINEAR);
+    EXPECT_EQ(texts.outRun, "0.00100\r\n\r\n0.00300\r\n");
+    std::vector<std::string> temperatures(32);
+    temperatures[2] = "20.25000";
+    EXPECT_EQ(CAxisDataText::Lines(texts.temperatures), temperatures);
+
+    // Taken back as shown, or with lines the operator emptied, nothing becomes a measurement.
+    std::string error;
+    ASSERT_TRUE(CAxisDataText::Read(axis, 0, DT_LINEAR, texts, error)) << error;
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 1, DT_LINEAR), kNoValue);
+    EXPECT_EQ(axis.GetTempReading(0, DT_LINEAR, 0), 0.0);
+    EXPECT_EQ(axis.GetTempReading(0, DT_LINEAR, 2), 20.25);
+    texts.outRun = "0.5\r\n  \r\n\r\n";
+    texts.temperatures = "21\r\n\r\n\r\n";
+    ASSERT_TRUE(CAxisDataText::Read(axis, 0, DT_LINEAR, texts, error)) << error;
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 0, DT_LINEAR), 0.5);
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 1, DT_LINEAR), kNoValue) << "a line of blanks";
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 2, DT_LINEAR), kNoValue) << "an emptied line";
+    EXPECT_EQ(axis.GetTempReading(0, DT_LINEAR, 0), 21.0);
+    EXPECT_EQ(axis.GetTempReading(0, DT_LINEAR, 2), 0.0);
+
+    // Inverted, a step without a value keeps none rather than becoming a measured 999 mm.
+    CAxisDataText::Invert(axis, 0, DT_LINEAR);
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 0, DT_LINEAR), -0.5);
+    EXPECT_EQ(Value(axis, RUN_OUTWARD, 1, DT_LINEAR), kNoValue);
+}
+
 TEST(AxisDataText, InvertTwiceRestoresTheValues) {
     CAxisData axis = StepsAt({0.0, 100.0});
     const CAxisData before = axis;

@@ -85,6 +85,14 @@ TEST(SensorModel, ReadingColourByRangeOrValidity) {
     EXPECT_EQ(m.ReadingColor(), (Rgb{192, 192, 192}));
 }
 
+TEST(SensorModel, AReadingThatRoundsToZeroHasNoMinusSign) {
+    CSensorModel m;
+    m.SetReading(-0.00001, true);
+    EXPECT_EQ(m.ReadingText(), "0.0000");
+    m.SetReading(-0.0001, true);
+    EXPECT_EQ(m.ReadingText(), "-0.0001");
+}
+
 TEST(SensorModel, SettersRefuseBadRangesAndDecimals) {
     CSensorModel m;
     m.SetRange(5.0, 5.0, true);

@@ -109,7 +109,6 @@ TEST(ReportSheet, AxisBlockStatisticsAndSetup) {
     const CReportSheet::Block b = CReportSheet::MakeBlock(HysteresisAxis("X - Axis"), document);
     EXPECT_EQ(b.name, "X - Axis");
     EXPECT_EQ(b.stats[DT_LINEAR][3], "-1.23 (3)");
-    EXPECT_EQ(b.stats[DT_LINEAR][0], "0.00");
     EXPECT_EQ(b.values[3], ": "); // direction sense unset
     EXPECT_EQ(b.labels[2], "Step Increment");
     EXPECT_EQ(b.setup[2].rfind("Velocity\t: ", 0), 0u);
@@ -125,6 +124,62 @@ TEST(ReportSheet, AxisBlockStatisticsAndSetup) {
     EXPECT_EQ(partial.stats[DT_LINEAR][2], "+0.00");
     for (const std::string& cell : partial.stats[DT_PITCH])
         EXPECT_EQ(cell, "---");
+}
+
+// The axis with every step's air at 20.5 and one material sensor at 20.0 degrees, run at 50 % of
+// the CMM's speed and 25 % of its acceleration.
+CAxisData Recorded(CAxisData axis) {
+    CWeatherData weather;
+    weather.SetAirTemperature(20.5);
+    weather.SetMatTemperature(0, 20.0);
+    for (int run = 0; run < kMaxNoOfRuns; ++run)
+        for (int dir : {RUN_OUTWARD, RUN_RETURN})
+            for (CAxisData::Position p = axis.GetHeadPosition(run, dir); !p.IsNull();) {
+                const CAxisData::Position here = p;
+                CStepData step = axis.GetNext(run, p, dir);
+                step.SetWeatherData(weather);
+                axis.SetAt(run, here, step, dir, 0, 0, 0);
+            }
+    axis.SetPerVel(50);
+    axis.SetPerAccel(25);
+    return axis;
+}
+
+TEST(ReportSheet, WhatARunDidNotRecordReadsAsNotRecorded) {
+    COrvaneDoc document;
+    struct Case {
+        CAxisData axis;
+        const char* air;
+        const char* material;
+        const char* velocity;
+        const char* acceleration;
+    };
+    const Case cases[] = {
+        {HysteresisAxis("without sensors, at the CMM's own speed"), "---", "---", "Velocity\t: ---",
+         "Acceleration\t: ---"},
+        {Recorded(HysteresisAxis("with sensors and speeds")), "20.50", "20.00", "Velocity\t: 50 %",
+         "Acceleration\t: 25 %"},
+    };
+    for (const Case& c : cases) {
+        const CReportSheet::Block b = CReportSheet::MakeBlock(c.axis, document);
+        for (int t = 0; t < kNoOfDataTypes; ++t) {
+            EXPECT_EQ(b.stats[size_t(t)][0], c.air) << b.name << ", kind " << t;
+            EXPECT_EQ(b.stats[size_t(t)][1], c.material) << b.name << ", kind " << t;
+        }
+        EXPECT_EQ(b.setup[2], c.velocity) << b.name;
+        EXPECT_EQ(b.setup[3], c.acceleration) << b.name;
+    }
+}
+
+TEST(ReportSheet, AFigureThatRoundsToZeroHasNoMinusSign) {
+    // One run whose last outward value lies a thousandth of a nanometre low, so a slope a millionth
+    // of a um/m below zero, and a negative software limit a micrometre below zero.
+    const std::vector<double> zero(5, 0.0);
+    CAxisData axis = axis_fixture::Axis({{kPositions, {0.0, 0.0, 0.0, 0.0, -1e-9}, zero}}, 400.0, "X");
+    ASSERT_TRUE(axis.SetLimits(400.0, -0.101)); // the record pulls it in by 0.1 mm
+    const CReportSheet::Block b = CReportSheet::MakeBlock(axis, COrvaneDoc());
+    EXPECT_EQ(b.stats[DT_LINEAR][4], "+0.00");
+    EXPECT_EQ(b.values[0], ": 0.00 mm");
 }
 
 TEST(ReportSheet, BlocksFollowTheHeaderAndMoveToFurtherPages) {

@@ -61,6 +61,7 @@ TEST(DataTable, CellsShowMicrometresAndMicroradiansWithTheirSigns) {
         {DT_ROLL, 0.0000123, RM_FROM_STRAIGHTNESS, 8, "+0.0123"},
         {DT_YAW, -0.0000021, RM_DIRECT, 12, "-2.1000"},
         {DT_LINEAR, -999.0, RM_DIRECT, 2, ""},
+        {DT_LINEAR, -0.00000001, RM_DIRECT, 2, "+0.0000"}, // no negative zero
     };
     for (const Case& c : cases) {
         CDataTable table;

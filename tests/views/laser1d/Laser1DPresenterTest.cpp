@@ -153,6 +153,21 @@ TEST_F(Laser1DPresenterTest, ReadingScaledByModeOrStatusShownAndLaserReset) {
     EXPECT_EQ(laser.calls, (std::vector<std::string>{"Reset(1)", "Reset(1)"})) << "once per tick";
 }
 
+TEST_F(Laser1DPresenterTest, TheEnvironmentOfAnOfflineOrStandInLaserIsMarkedSimulated) {
+    presenter.OnTimer(P::kTimerEnvironment);
+    EXPECT_EQ(display.envTitle, "Environment") << "no laser";
+    FakeLaser& laser = AddLaser();
+    presenter.OnTimer(P::kTimerEnvironment);
+    EXPECT_EQ(display.envTitle, "Environment") << "a laser that measures the room";
+    laser.AnswerThroughStandin();
+    presenter.OnTimer(P::kTimerEnvironment);
+    EXPECT_EQ(display.envTitle, "Environment (simulated)") << "a stand-in answers for it";
+    ASSERT_EQ(equipment->InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1) << equipment->GetLatestErrors();
+    presenter.OnTimer(P::kTimerEnvironment);
+    EXPECT_EQ(display.envTitle, "Environment (simulated)") << "the offline laser";
+    EXPECT_EQ(display.env[1], " 0.1 mmHg") << "its values stay as it gives them";
+}
+
 TEST_F(Laser1DPresenterTest, CollectingAndAligningSuspendThePolls) {
     FakeLaser& laser = AddLaser();
     presenter.UpdateButtons();

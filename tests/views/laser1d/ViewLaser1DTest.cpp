@@ -147,6 +147,18 @@ TEST_F(ViewLaser1DTest, EnvironmentFieldsShowTheWholeValue) {
     EXPECT_EQ(View().EnvironmentField(2)->text(), "     45 %");
 }
 
+TEST_F(ViewLaser1DTest, TheOfflineLaserEnvironmentIsMarkedSimulatedInFull) {
+    ASSERT_EQ(equipment->InitializeEquipment(EQUIP_OFFLINE_LASER, 1), 1) << equipment->GetLatestErrors();
+    View().Presenter().OnTimer(P::kTimerEnvironment);
+    for (QSize size : {QSize(1100, 700), QSize(700, 450)}) {
+        View().resize(size);
+        CColorStatic* panel = View().EnvironmentPanel();
+        EXPECT_EQ(panel->text(), "Environment (simulated)");
+        EXPECT_LE(QFontMetrics(panel->font()).horizontalAdvance(panel->text()), panel->contentsRect().width())
+            << "cut off at " << size.width();
+    }
+}
+
 TEST_F(ViewLaser1DTest, InformationCommandsSwitchTheLowerArea) {
     AddCmm();
     AddLaser();

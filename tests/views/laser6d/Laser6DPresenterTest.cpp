@@ -25,6 +25,7 @@ public:
     }
     void SetErrorText(int g, const std::string& text) override { errors[g] = text; }
     void SetEnvironment(const std::array<std::string, 6>& texts) override { environment = texts; }
+    void SetEnvironmentTitle(const std::string& title) override { environmentTitle = title; }
     void SetStatusText(const std::string& text) override { status = text; }
     void InfoAreaChanged() override { ++infoChanges; }
     void UpdateCommLog() override { ++logUpdates; }
@@ -35,7 +36,7 @@ public:
     std::map<int, double> readings;
     std::map<int, bool> valids;
     std::array<std::string, 6> environment;
-    std::string status;
+    std::string environmentTitle, status;
     int infoChanges = 0, logUpdates = 0;
 };
 
@@ -68,6 +69,7 @@ TEST_F(Laser6DPresenterTest, ThePollShowsEveryGaugeInItsUnit) {
     EXPECT_EQ(display.environment[1], "760.0 mmHg");
     EXPECT_EQ(display.environment[2], "50 %");
     EXPECT_EQ(display.environment[5], "123.46 mm");
+    EXPECT_EQ(display.environmentTitle, "Environment (simulated)") << "a stand-in answers for the laser";
     EXPECT_EQ(display.status, laser->GetSystemStatus());
     EXPECT_TRUE(display.targets.empty()) << "no alignment is going";
 
