@@ -1,5 +1,6 @@
 #include "framework/core/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -60,6 +61,23 @@ std::string Format(const char* format, ...) {
     }
     va_end(copy);
     return out;
+}
+
+std::string FormatDecimals(double value, int fewest, int most) {
+    std::string text = Format("%.*f", most, value);
+    const size_t point = text.find('.');
+    if (point != std::string::npos) {
+        size_t end = text.size();
+        while (end > point + 1 + size_t(std::max(fewest, 0)) && text[end - 1] == '0')
+            --end;
+        if (end == point + 1)
+            --end; // no point without decimals after it
+        text.resize(end);
+    }
+    // A value that rounds to zero shows no sign.
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos)
+        text.erase(0, 1);
+    return text;
 }
 
 double ToDouble(std::string_view text, bool* whole) {

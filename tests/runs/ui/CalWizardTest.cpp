@@ -606,6 +606,33 @@ TEST(ModifyParameters, EachFieldRefusesWhatBreaksItsRuleAndOkWaits) {
     EXPECT_EQ(untouched.Axis().GetADS(), ADS_UNSET);
 }
 
+TEST(ModifyParameters, FieldsShowTheDecimalsTheValuesCarry) {
+    const struct {
+        double linear, angle, increment;
+        enAxisDirectionSense sense;
+        const char *linearText, *angleText, *incrementText;
+    } cases[] = {
+        {1.0, 3.0, 25.0, ADS_POSITIVE, "1", "3", "25"},
+        {0.35, 1.125, 0.005, ADS_NEGATIVE, "0.35", "1.125", "-0.005"},
+        {0.3, 2.5, 12.3456789, ADS_POSITIVE, "0.3", "2.5", "12.345679"},
+    };
+    for (const auto& c : cases) {
+        CAxisData axis = OfflineTemplate().GetAxisList()[0];
+        axis.SetStabilityLinear(c.linear);
+        axis.SetStabilityAngle(c.angle);
+        axis.SetNominalIncrement(c.increment);
+        axis.SetADS(c.sense);
+        CDlgModifyParameters dialog(axis);
+        EXPECT_EQ(dialog.LinearEdit()->text().toStdString(), c.linearText);
+        EXPECT_EQ(dialog.AngleEdit()->text().toStdString(), c.angleText);
+        EXPECT_EQ(dialog.IncrementEdit()->text().toStdString(), c.incrementText);
+        // What is shown passes the dialog's own checks unchanged.
+        dialog.OnOK();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.MessageText()->text().toStdString();
+        EXPECT_EQ(dialog.Axis().GetADS(), c.sense);
+    }
+}
+
 class RangeVerify : public WizardFixture {};
 
 TEST_F(RangeVerify, TheCmmPositionProposesTheOffsetAndUpdateStoresIt) {
