@@ -125,13 +125,14 @@ void CDlgCmmCalibrationTemplate::Build() {
     m_tableView->setMinimumHeight(6 * m_tableView->fontMetrics().height() + 20);
     QStringList headings;
     for (const T::Heading& heading : T::Headings())
-        headings << heading.text;
+        headings << QString::fromUtf8(heading.header);
     m_tableView->setHeaderLabels(headings);
     for (int c = 0; c < T::kColumns; ++c) {
         // The narrow columns still show their whole heading.
-        const int needed = m_tableView->header()->fontMetrics().horizontalAdvance(headings[c]) + 12;
+        const int needed = m_tableView->header()->fontMetrics().size(0, headings[c]).width() + 12;
         m_tableView->setColumnWidth(c, std::max(T::Headings()[c].width, needed));
     }
+    FitTableWidth();
     m_tableView->viewport()->installEventFilter(this);
     SetHelp(m_tableView, 5);
     connect(m_tableView, &QTreeWidget::itemClicked, this,
@@ -302,10 +303,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
     SetHelp(m_duration, 28);
     SetHelp(m_frequency, 29);
     SetHelp(m_filter, 30);
-    const std::pair<const char*, CNumEdit*> speeds[] = {{"Dwell Time: [ms]", m_dwell},
-                                                        {"Duration: [ms]", m_duration},
-                                                        {"Frequency: [Hz]", m_frequency},
-                                                        {"Filter: [1]", m_filter}};
+    const std::pair<const char*, CNumEdit*> speeds[] = {{"Dwell Time [ms]:", m_dwell},
+                                                        {"Duration [ms]:", m_duration},
+                                                        {"Frequency [Hz]:", m_frequency},
+                                                        {"Filter [1]:", m_filter}};
     for (int i = 0; i < 4; ++i) {
         speedGrid->addWidget(new QLabel(speeds[i].first, speed), i % 2, 2 * (i / 2));
         speedGrid->addWidget(speeds[i].second, i % 2, 2 * (i / 2) + 1);
@@ -323,10 +324,10 @@ QWidget* CDlgCmmCalibrationTemplate::BuildTemplateSide() {
         CTemplateRanges::Range range;
         int topic;
     } aligns[] = {
-        {&m_alignVel, "alignVel", "Velocity: [%]", R::kAlignVelocity, 38},
-        {&m_alignAccel, "alignAccel", "Acceleration: [%]", R::kAlignAcceleration, 39},
-        {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance: [\u00B5m]", R::kAlignTolerance, 40},
-        {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]", R::kAlignTolerancePerLength, 40}};
+        {&m_alignVel, "alignVel", "Velocity [%]:", R::kAlignVelocity, 38},
+        {&m_alignAccel, "alignAccel", "Acceleration [%]:", R::kAlignAcceleration, 39},
+        {&m_alignTolTrans, "alignTolTrans", "Alignment Tolerance [\u00B5m]:", R::kAlignTolerance, 40},
+        {&m_alignTolAng, "alignTolAng", "+/- [\u00B5m/m]:", R::kAlignTolerancePerLength, 40}};
     for (const auto& a : aligns) {
         const int minimum = int(a.range.low), maximum = int(a.range.high);
         *a.edit = Edit(a.name, minimum, maximum, false, false, true);
@@ -577,6 +578,13 @@ void CDlgCmmCalibrationTemplate::FillTable() {
         m_tableView->resizeColumnToContents(c);
         m_tableView->setColumnWidth(c, std::max(width, m_tableView->columnWidth(c)));
     }
+    FitTableWidth();
+}
+
+void CDlgCmmCalibrationTemplate::FitTableWidth() {
+    // The dialog is at least as wide as every column together: no cell the operator fills in is
+    // behind a scroll bar.
+    m_tableView->setMinimumWidth(m_tableView->header()->length() + 2 * m_tableView->frameWidth());
 }
 
 void CDlgCmmCalibrationTemplate::ShowTemplateFields(const CTemplateFields& fields) {

@@ -86,6 +86,7 @@ private:
 
     void Initialize();
     void FillTable();
+    void FitTableWidth();
     void ShowTemplateFields(const CTemplateFields& fields);
     CTemplateFields ReadFields() const;
     void LoadRow(int row);

@@ -41,8 +41,11 @@ public:
     using Row = std::array<std::string, kColumns>;
 
     struct Heading {
-        const char* text;
+        const char* text; // the column's caption, as messages name it
         int width;
+        // What the table's header shows (UTF-8): the caption broken over lines, with its unit under
+        // it, so the table stays narrow enough to show every column.
+        const char* header;
     };
     static const std::array<Heading, kColumns>& Headings();
 

@@ -33,6 +33,12 @@ public:
     static constexpr const char* kNotCompatible = "\n! NOT COMPATIBLE WITH CURRENT CMM !";
     static constexpr const char* kUnsafeSerial = "The serial number names the calibration's folder and file: "
                                                  "it may not contain \"/\", \"\\\" or \"..\".";
+    // What a refused field expects, said beside it.
+    static constexpr const char* kSerialExpected =
+        "At least three characters: the serial number names the calibration's folder and file.";
+    static constexpr const char* kPersonelExpected =
+        "The calibrator's first and last name, separated by a blank.";
+    static constexpr const char* kHumidityExpected = "The room's relative humidity, above 0 %.";
     static constexpr const char* kUnreadable = "Templates that cannot be read: ";
     static constexpr const char* kOutOfRangeTemplate = "%s cannot be used: %s";
     static constexpr const char* kShortAxesIntro =

@@ -2,6 +2,20 @@
 
 #include "framework/core/Format.h"
 
+namespace {
+
+// Millimetres with the decimals they carry: two at least, as many as the template editor keeps
+// (four for an increment, three for a limit), so a fine increment is not shown as 0.00.
+std::string IncrementText(double increment) {
+    return fw::FormatDecimals(increment, 2, 4);
+}
+
+std::string LimitText(double limit) {
+    return fw::FormatDecimals(limit, 2, 3);
+}
+
+} // namespace
+
 CDataPage1dRules::Kind CDataPage1dRules::KindOf(int wParam, int rollMethod) {
     switch (wParam) {
     case 0:
@@ -57,7 +71,7 @@ std::vector<CDataPage1dRules::Row> CDataPage1dRules::PropertyRows(const CAxisDat
     axis.GetLimits(upper, lower);
     return {
         {"Type", type, "-"},
-        {"Increment", fw::FormatShown("%.2f", increment), "[mm]"},
+        {"Increment", IncrementText(increment), "[mm]"},
         {"Start Offset", fw::Format("%i", int(axis.GetStartOffset())), "[mm]"},
         {"Stop Offset", fw::Format("%i", int(axis.GetStopOffset())), "[mm]"},
         {"Req. Runs", fw::Format("%i", int(axis.GetReqNoOfRuns())), "-"},
@@ -69,8 +83,8 @@ std::vector<CDataPage1dRules::Row> CDataPage1dRules::PropertyRows(const CAxisDat
         {"% Accel.",
          fw::FormatShown("%i (%3.2f)", int(axis.GetPerAccel()), double(accel) * axis.GetPerAccel() / 100.0),
          "[% (mm/s\xB2)]"},
-        {"+ Lim.", fw::FormatShown("%.2f", upper), "[mm]"},
-        {"- Lim.", fw::FormatShown("%.2f", lower), "[mm]"},
+        {"+ Lim.", LimitText(upper), "[mm]"},
+        {"- Lim.", LimitText(lower), "[mm]"},
         {"Lin. Wnd.", fw::FormatShown("%.3f", axis.GetStabilityLinear()), "[\xB5m]"},
         {"Ang. Wnd.", fw::FormatShown("%.3f", axis.GetStabilityAngle()), "[\xB5rad]"},
         {"Scl. Exp. Coeff.", fw::FormatShown("%.3f", axis.GetScaleExpCoeff()),

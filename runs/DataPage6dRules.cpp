@@ -1,7 +1,5 @@
 #include "runs/DataPage6dRules.h"
 
-#include "framework/core/Format.h"
-
 CDataPage6dRules::AxisRow CDataPage6dRules::AxisRowOf(const CAxisData& axis) {
     AxisRow row;
     const CRunStatus status = axis.GetRunStatus();
@@ -35,7 +33,6 @@ std::vector<CDataPageRules::Row> CDataPage6dRules::PropertyRows(const CAxisData&
     std::vector<CDataPageRules::Row> rows = {{"Alignment", aligned ? "Verified" : "Not Verified", "-"},
                                              {"Type", type, "-"}};
     rows.insert(rows.end(), shared.begin() + 1, shared.end());
-    rows[2].value = fw::FormatShown(axis.GetADS() == ADS_NEGATIVE ? "-%.2f" : "%.2f", axis.GetIncrement());
     return rows;
 }
 

@@ -117,8 +117,11 @@ public:
 
 class InfoShot : private StartedDocument, public CPpCalibrationInfo {
 public:
-    InfoShot() : CPpCalibrationInfo(document, Equipment(), {}) {
-        SetStart(InfoStart(document));
+    explicit InfoShot(const char* personel = nullptr) : CPpCalibrationInfo(document, Equipment(), {}) {
+        Start start = InfoStart(document);
+        if (personel)
+            start.personel = personel;
+        SetStart(start);
         OnInitDialog();
         setWindowTitle(kCaption);
         resize(640, 420);
@@ -131,6 +134,8 @@ ScreenCatalog WizardScreens() {
     return {
         {"CPsCalWiz1d", [] { return static_cast<QWidget*>(new Wizard1dShot(0)); }},
         {"CPpCalibrationInfo", [] { return static_cast<QWidget*>(new InfoShot); }},
+        // A one-word calibrator is refused, and the page says what it expects.
+        {"CPpCalibrationInfo_OneWordPersonnel", [] { return static_cast<QWidget*>(new InfoShot("Tester")); }},
         {"CPpDataColl1d", [] { return static_cast<QWidget*>(new Wizard1dShot(1)); }},
         {"CPsCalWiz6d", [] { return static_cast<QWidget*>(new Wizard6dShot); }},
         {"CDlgModifyParameters",

@@ -55,7 +55,8 @@ frmLimits::frmLimits(QWidget* parent) : QDialog(parent) {
     layout->addWidget(intro);
 
     auto* grid = new QGridLayout();
-    const char* columns[3] = {"X", "Y", "Z"};
+    // The limits are millimetres, as the machine reports its position.
+    const char* columns[3] = {"X [mm]", "Y [mm]", "Z [mm]"};
     for (int c = 0; c < 3; ++c)
         grid->addWidget(new QLabel(columns[c], this), 0, c + 1, Qt::AlignHCenter);
     const char* rows[2] = {"Plus", "Minus"};
@@ -82,7 +83,7 @@ frmLimits::frmLimits(QWidget* parent) : QDialog(parent) {
         box = NumberBox(this, name);
         layout->addWidget(box);
     };
-    numberRow("Enter the Maximum X axis Acceleration that this machine is rated at (mm/sec^2)", txtAccel,
+    numberRow("Enter the Maximum X axis Acceleration that this machine is rated at (mm/s\u00B2)", txtAccel,
               "txtAccel");
     numberRow("Estimated Move settling time (secs)", txtTime, "txtTime");
     numberRow("Enter the Maximum MoveSpeed that this machine is rated at (mm/sec)", txtSpeed, "txtSpeed");

@@ -31,6 +31,11 @@ QString Percent(int value) {
     return fw::qt::ToQString(fw::Format("%3i%%", value));
 }
 
+// Limits, positions and targets in millimetres with the same decimals, so the columns line up.
+QString Millimetres(double value) {
+    return fw::qt::ToQString(fw::FormatShown("%.3f", value));
+}
+
 float Component(const tagCMMAXES& a, int axis) {
     return axis == 0 ? a.x : axis == 1 ? a.y : a.z;
 }
@@ -52,7 +57,8 @@ void CDlgCmmMove::Build() {
     auto* positions = new QGroupBox("Position");
     auto* grid = new QGridLayout(positions);
     int column = 1;
-    for (const char* title : {"Minimum", "Travel", "Maximum", "Current", "Move To", "", "Move By", ""})
+    for (const char* title :
+         {"Minimum [mm]", "Travel", "Maximum [mm]", "Current [mm]", "Move To [mm]", "", "Move By [mm]", ""})
         grid->addWidget(new QLabel(title), 0, column++);
     auto* speeds = new QGroupBox("Speed");
     auto* speedGrid = new QGridLayout(speeds);
@@ -73,7 +79,7 @@ void CDlgCmmMove::Build() {
             *edit = static_cast<CNumEdit*>(named(new CNumEdit, editName, i));
             (*edit)->EnableFloatingPoint(true);
             (*edit)->EnableNegative(true);
-            (*edit)->setText("0.0");
+            (*edit)->setText(Millimetres(0.0));
             (*edit)->installEventFilter(this);
             connect(*edit, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
             *icon = static_cast<QLabel*>(named(new QLabel, iconName, i));
@@ -163,8 +169,8 @@ void CDlgCmmMove::Build() {
 void CDlgCmmMove::Initialize() {
     m_haveLimits = m_cmm.GetLimits(m_limits, LIMITS_SOFTWARE) == CMM_READY;
     for (int i = 0; i < 3; ++i) {
-        m_axes[size_t(i)].minimum->setText(fw::qt::ToQString(fw::FormatShown("%.4f", Limit(i, false))));
-        m_axes[size_t(i)].maximum->setText(fw::qt::ToQString(fw::FormatShown("%.4f", Limit(i, true))));
+        m_axes[size_t(i)].minimum->setText(Millimetres(Limit(i, false)));
+        m_axes[size_t(i)].maximum->setText(Millimetres(Limit(i, true)));
     }
     tagCMMAXES maxAccel, accel, maxVel;
     m_cmm.GetMaxAccel(maxAccel.x, maxAccel.y, maxAccel.z, maxAccel.w, maxAccel.a5, maxAccel.a6);
@@ -220,7 +226,7 @@ void CDlgCmmMove::OnRead() {
         for (int i = 0; i < 3; ++i) {
             Axis& a = m_axes[size_t(i)];
             const double value = Component(position, i);
-            a.position->setText(fw::qt::ToQString(fw::FormatShown("%.3f", value)));
+            a.position->setText(Millimetres(value));
             if (m_copy->isChecked())
                 a.moveTo->setText(a.position->text());
             a.bar->setValue(CCmmMoveRules::PercentWithin(value, Limit(i, false), Limit(i, true)));

@@ -1,6 +1,7 @@
 #include "equipment/ui/DlgMetroIndVsLaser.h"
 
 #include "equipment/EquipmentMgr.h"
+#include "equipment/ui/EquipmentButtonRules.h"
 #include "equipment/ui/EquipmentPortText.h"
 #include "equipment/ui/PortComboBox.h"
 #include "framework/core/AppContext.h"
@@ -86,6 +87,8 @@ void CDlgMetroIndVsLaser::Build() {
     m_port = new CPortComboBox;
     m_port->setObjectName("port");
     m_port->onDropDown = [this] { m_port->FillFreePorts(fw::Context().equipment); };
+    // Asks for a port as the Equipment Manager's box does.
+    m_port->setEditText(CEquipmentButtonRules::kSelectPort);
     m_connect = Button("&Connect", "connect");
     m_count = new CNumEdit(0.0, double(CStrIndRecorder::kMaxCount));
     m_count->setObjectName("count");

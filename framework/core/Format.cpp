@@ -1,5 +1,6 @@
 #include "framework/core/Format.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -232,6 +233,20 @@ std::string Format(const char* format, ...) {
     }
     va_end(copy);
     return out;
+}
+
+std::string FormatDecimals(double value, int fewest, int most) {
+    std::string text = FormatShown("%.*f", most, value);
+    const size_t point = text.find('.');
+    if (point != std::string::npos) {
+        size_t end = text.size();
+        while (end > point + 1 + size_t(std::max(fewest, 0)) && text[end - 1] == '0')
+            --end;
+        if (end == point + 1)
+            --end; // no point without decimals after it
+        text.resize(end);
+    }
+    return text;
 }
 
 double ToDouble(std::string_view text, bool* whole) {

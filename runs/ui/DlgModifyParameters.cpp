@@ -22,12 +22,14 @@ using Rules = CAxisParameterRules;
 CDlgModifyParameters::CDlgModifyParameters(const CAxisData& axis, QWidget* parent)
     : QDialog(parent), m_axis(axis) {
     setWindowTitle("Modify the Default Calibration Template Values");
+    // The values with the decimals they carry, up to the six the fields were always shown with.
+    const auto decimals = [](double value) { return ToQString(fw::FormatDecimals(value, 0, 6)); };
     m_accel = new QLineEdit(ToQString(fw::Format("%i", int(axis.GetPerAccel()))));
-    m_angle = new QLineEdit(ToQString(fw::FormatShown("%f", axis.GetStabilityAngle())));
-    m_linear = new QLineEdit(ToQString(fw::FormatShown("%f", axis.GetStabilityLinear())));
+    m_angle = new QLineEdit(decimals(axis.GetStabilityAngle()));
+    m_linear = new QLineEdit(decimals(axis.GetStabilityLinear()));
     m_speed = new QLineEdit(ToQString(fw::Format("%i", int(axis.GetPerVel()))));
     m_increment = new QLineEdit(
-        ToQString(fw::FormatShown(axis.GetADS() == ADS_NEGATIVE ? "-%f" : "%f", axis.GetNominalIncrement())));
+        decimals(axis.GetADS() == ADS_NEGATIVE ? -axis.GetNominalIncrement() : axis.GetNominalIncrement()));
     m_shownIncrement = m_increment->text();
     m_samples = new QComboBox;
     for (int n = 1; n <= 20; ++n)

@@ -98,6 +98,18 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     m_personelMark = new CCheckMarker;
     m_templateMark = new CCheckMarker;
     m_humidityMark = new CCheckMarker;
+    // Each check says what its field expects: as a tip always, and beside the field while refused.
+    const auto reason = [](const char* text, QWidget* field) {
+        field->setToolTip(text);
+        auto* label = new QLabel(text);
+        label->setWordWrap(true);
+        label->setStyleSheet("color: rgb(200, 0, 0);");
+        label->hide();
+        return label;
+    };
+    m_serialReason = reason(Checks::kSerialExpected, m_serialEdit);
+    m_personelReason = reason(Checks::kPersonelExpected, m_personelCombo);
+    m_humidityReason = reason(Checks::kHumidityExpected, m_humiditySlider);
 
     auto* grid = new QGridLayout(this);
     int row = 0;
@@ -106,9 +118,11 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     grid->addWidget(BuddyLabel("CMM &serial number:", m_serialEdit), row, 0);
     grid->addWidget(m_serialEdit, row, 1);
     grid->addWidget(m_serialMark, row++, 2);
+    grid->addWidget(m_serialReason, row++, 1);
     grid->addWidget(BuddyLabel("Calibration &personnel:", m_personelCombo), row, 0);
     grid->addWidget(m_personelCombo, row, 1);
     grid->addWidget(m_personelMark, row++, 2);
+    grid->addWidget(m_personelReason, row++, 1);
     grid->addWidget(BuddyLabel("Calibration &template:", m_templateCombo), row, 0);
     grid->addWidget(m_templateCombo, row, 1);
     grid->addWidget(m_templateMark, row++, 2);
@@ -123,6 +137,7 @@ CPpCalibrationInfo::CPpCalibrationInfo(COrvaneDoc& doc, CEquipmentMgr* equipment
     grid->addWidget(BuddyLabel("Relative &humidity:", m_humiditySlider), row, 0);
     grid->addLayout(humidity, row, 1);
     grid->addWidget(m_humidityMark, row++, 2);
+    grid->addWidget(m_humidityReason, row++, 1);
     grid->addWidget(m_humidityRemark, row++, 1);
     grid->addWidget(m_proceed, row++, 0, 1, 3);
     grid->setRowStretch(row, 1);
@@ -281,30 +296,41 @@ bool CPpCalibrationInfo::OnSetActive() {
     return true;
 }
 
-void CPpCalibrationInfo::Mark(CCheckMarker* marker, int& flag, bool passed) {
+void CPpCalibrationInfo::Mark(CCheckMarker* marker, int& flag, bool passed, QLabel* reason) {
     marker->SetPassed(passed);
+    if (reason) {
+        reason->setVisible(!passed);
+        if (!passed)
+            marker->setToolTip(reason->text());
+    }
     flag = passed ? 1 : 0;
     if (passed)
         m_infoChanged = 1;
 }
 
 void CPpCalibrationInfo::VerifySerialNo() {
-    Mark(m_serialMark, m_serialValid, Checks::SerialNo(FromQString(m_serialEdit->text())));
+    const std::string serial = FromQString(m_serialEdit->text());
+    // A serial long enough but unsafe for a file name is explained under the page's fields.
+    const bool shortSerial = serial.size() <= 2;
+    Mark(m_serialMark, m_serialValid, Checks::SerialNo(serial), shortSerial ? m_serialReason : nullptr);
+    if (!shortSerial)
+        m_serialReason->hide();
 }
 
 void CPpCalibrationInfo::VerifyPersonel() {
-    Mark(m_personelMark, m_personelValid, Checks::Personel(FromQString(m_personelCombo->currentText())));
+    Mark(m_personelMark, m_personelValid, Checks::Personel(FromQString(m_personelCombo->currentText())),
+         m_personelReason);
 }
 
 void CPpCalibrationInfo::OnChangeComboPersonel() {
     const int index = m_personelCombo->currentIndex();
     Mark(m_personelMark, m_personelValid,
-         index >= 0 && Checks::Personel(FromQString(m_personelCombo->itemText(index))));
+         index >= 0 && Checks::Personel(FromQString(m_personelCombo->itemText(index))), m_personelReason);
     UpdatePsButtons();
 }
 
 void CPpCalibrationInfo::VerifyHumidity() {
-    Mark(m_humidityMark, m_humidityValid, Checks::Humidity(m_humiditySlider->value()));
+    Mark(m_humidityMark, m_humidityValid, Checks::Humidity(m_humiditySlider->value()), m_humidityReason);
 }
 
 void CPpCalibrationInfo::ShowHumidity() {

@@ -73,6 +73,10 @@ public:
     QLabel* DescriptionText() const { return m_description; }
     QLabel* ProceedText() const { return m_proceed; }
     QLabel* HumidityRemark() const { return m_humidityRemark; }
+    // What a refused field expects; hidden while the field passes.
+    QLabel* SerialReason() const { return m_serialReason; }
+    QLabel* PersonelReason() const { return m_personelReason; }
+    QLabel* HumidityReason() const { return m_humidityReason; }
     QLabel* UnreadableText() const { return m_unreadable; }
     QLabel* NoTemplateText() const { return m_noTemplate; }
     QPushButton* CreateTemplateButton() const { return m_createTemplate; }
@@ -92,7 +96,7 @@ private:
     void ShowHumidity();
     std::string TemplateFolder() const;
     std::string CurrentTemplateName() const;
-    void Mark(CCheckMarker* marker, int& flag, bool passed);
+    void Mark(CCheckMarker* marker, int& flag, bool passed, QLabel* reason = nullptr);
     void StoreFile(const CCalInfo& info);
 
     COrvaneDoc& m_doc;
@@ -127,4 +131,7 @@ private:
     CCheckMarker* m_personelMark;
     CCheckMarker* m_templateMark;
     CCheckMarker* m_humidityMark;
+    QLabel* m_serialReason;
+    QLabel* m_personelReason;
+    QLabel* m_humidityReason;
 };

@@ -12,9 +12,11 @@
 #include "widgets/NumEdit.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <filesystem>
@@ -166,6 +168,23 @@ TEST_F(TemplateEditor, NegativeIncrementShowsAgainWithItsSign) {
     EXPECT_TRUE(again.windowTitle().endsWith("F-C-LTC-12- 7- 5.cct")) << again.windowTitle().toStdString();
     EXPECT_EQ(Find<QPlainTextEdit>(&again, "description")->toPlainText().toStdString(),
               read->GetDescription());
+}
+
+TEST_F(TemplateEditor, EveryColumnShowsWithoutScrollingOnA1600By1000Screen) {
+    FillIn(2);
+    Click(Get<QPushButton>("ok"));
+    auto read = ReadBack(Written("F-C-LTC-12- 7- 5.cct"));
+    ASSERT_TRUE(read);
+    CDlgCmmCalibrationTemplate again;
+    again.SetTemplate(*read);
+    Show(&again);
+    QApplication::processEvents();
+    QTreeWidget* table = Find<QTreeWidget>(&again, "axisTable");
+    EXPECT_LE(table->header()->length(), table->viewport()->width()) << "the last column is not cut";
+    EXPECT_EQ(table->horizontalScrollBar()->maximum(), 0);
+    // Room is left for the window's frame and title bar.
+    EXPECT_LE(again.width(), 1600 - 20);
+    EXPECT_LE(again.height(), 1000 - 60);
 }
 
 TEST_F(TemplateEditor, IncompleteOrOutOfRangeDataWritesNothing) {

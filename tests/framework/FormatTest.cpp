@@ -113,3 +113,33 @@ TEST(Format, ShownNumbersNeverReadAsNegativeZero) {
     // Files and wires keep the bytes they always had.
     EXPECT_EQ(fw::Format("%.2f", -0.001), "-0.00");
 }
+
+TEST(Format, DecimalsShowWhatTheValueCarriesWithinTheirBounds) {
+    const struct {
+        double value;
+        int fewest, most;
+        const char* text;
+    } cases[] = {
+        {0.005, 2, 4, "0.005"},      // a fine increment keeps its decimals
+        {25.0, 2, 4, "25.00"},       // padded to the fewest
+        {1.0, 0, 6, "1"},            // no bare point
+        {0.3, 0, 6, "0.3"},          // a double's binary tail stays beyond the most
+        {double(0.1f), 0, 6, "0.1"}, // and so does a float's
+        {149.9f, 2, 3, "149.90"},    // a float limit
+        {24.442622950819672, 2, 4, "24.4426"},
+        {123.4567, 2, 2, "123.46"}, // rounded at the most
+        {0.0005, 2, 3, "0.001"},
+        {-25.0, 0, 6, "-25"},
+        {-20.5, 2, 4, "-20.50"},
+        {-0.00001, 2, 4, "0.00"}, // no negative zero
+        {-0.0, 0, 3, "0"},
+        {1000.0, 0, 0, "1000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fw::FormatDecimals(c.value, c.fewest, c.most), c.text)
+            << c.value << " " << c.fewest << ".." << c.most;
+    CommaLocale comma;
+    if (comma.ok()) {
+        EXPECT_EQ(fw::FormatDecimals(2.5, 0, 3), "2.5");
+    }
+}

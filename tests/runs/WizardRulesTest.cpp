@@ -18,6 +18,7 @@
 #include "runs/CalInfoChecks.h"
 #include "runs/CalWizardStart.h"
 #include "runs/DataPage1dRules.h"
+#include "runs/DataPage6dRules.h"
 #include "runs/DataPageRules.h"
 #include "runs/LocalTimeText.h"
 #include "runs/RangeVerifyRules.h"
@@ -263,6 +264,39 @@ TEST(DataPage1dRules, PropertyRowsShowTheAxisAndTheCmmMaxima) {
     EXPECT_EQ(rows[11].unit, "[\xB5m]");
     EXPECT_EQ(CDataPage1dRules::PropertyRows(axis, 2, vel, accel, false)[0].value, "");
     EXPECT_EQ(CDataPage1dRules::PropertyRows(axis, 7, vel, accel, true)[0].value, "Verified");
+}
+
+TEST(DataPageRules, IncrementAndLimitsShowTheDecimalsTheyCarry) {
+    const struct {
+        double increment;
+        enAxisDirectionSense sense;
+        double upper;
+        const char* incrementText;
+        const char* upperText;
+    } cases[] = {
+        {0.005, ADS_POSITIVE, 150.0, "0.005", "150.00"},
+        {0.005, ADS_NEGATIVE, 149.925, "-0.005", "149.925"},
+        {25.0, ADS_POSITIVE, 149.9, "25.00", "149.90"},
+        {12.34567, ADS_NEGATIVE, 150.0, "-12.3457", "150.00"},
+    };
+    const float vel[3] = {100, 200, 300}, accel[3] = {10, 20, 30};
+    for (const auto& c : cases) {
+        CAxisData axis = OfflineTemplate().GetAxisList()[0];
+        axis.SetIncrementCorrection(0);
+        axis.SetNominalIncrement(c.increment);
+        axis.SetADS(c.sense);
+        // The limits are pulled in by 0.1 mm from the travel.
+        axis.SetNominalLimits(c.upper + 0.1, -250.1, 1.0);
+        ASSERT_TRUE(axis.SetLimits(c.upper + 0.1, -250.1));
+        const auto rows1d = CDataPage1dRules::PropertyRows(axis, 0, vel, accel, false);
+        EXPECT_EQ(rows1d[1].value, c.incrementText);
+        EXPECT_EQ(rows1d[9].value, c.upperText);
+        EXPECT_EQ(rows1d[10].value, "-250.00");
+        // The 6-D page lists the same values below its alignment row.
+        const auto rows6d = CDataPage6dRules::PropertyRows(axis, vel, accel, false);
+        EXPECT_EQ(rows6d[2].value, c.incrementText);
+        EXPECT_EQ(rows6d[10].value, c.upperText);
+    }
 }
 
 TEST(AxisParameterRules, EachFieldKeepsItsRange) {

@@ -95,6 +95,18 @@ TEST_F(LimitsForm, LoadsTheStoredValuesOrTheDefaults) {
     EXPECT_TRUE(form.optTempComp[2]->isChecked());
 }
 
+TEST_F(LimitsForm, TheLimitColumnsAndTheAccelerationNameTheirUnits) {
+    QStringList units;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->text().contains("mm"))
+            units << label->text();
+    units.sort();
+    EXPECT_EQ(units.join("|").toStdString(),
+              "Enter the Maximum MoveSpeed that this machine is rated at (mm/sec)|"
+              "Enter the Maximum X axis Acceleration that this machine is rated at (mm/s\u00B2)|"
+              "X [mm]|Y [mm]|Z [mm]");
+}
+
 TEST_F(LimitsForm, RefusesInvalidValuesWithTheirMessages) {
     struct Case {
         std::array<const char*, 6> limits;

@@ -39,6 +39,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -125,6 +126,42 @@ TEST_F(CalWizard, TheChecksOfTheInformationPage) {
     EXPECT_EQ(saved.GetCalInfo().GetCalPersonel(), "J Smith");
     EXPECT_EQ(saved.GetAxisCount(), 3);
     EXPECT_EQ(appData.GetCalPersonel(0), "J Smith");
+}
+
+TEST_F(CalWizard, ARefusedFieldSaysWhatItExpects) {
+    Open(doc);
+    QLineEdit* personel = Info().PersonelCombo()->lineEdit();
+    QSlider* humidity = Info().HumiditySlider();
+    const struct {
+        std::function<void()> enter;
+        QLabel* reason;
+        bool refused;
+    } cases[] = {
+        {[&] { Type(personel, "Tester"); }, Info().PersonelReason(), true},
+        {[&] { Type(personel, "Ann Tester"); }, Info().PersonelReason(), false},
+        {[&] {
+             // A one-word name chosen from the list is refused in the same words.
+             Info().PersonelCombo()->addItem("Tester");
+             Info().PersonelCombo()->setCurrentIndex(Info().PersonelCombo()->count() - 1);
+             Info().OnChangeComboPersonel();
+         },
+         Info().PersonelReason(), true},
+        {[&] { Type(personel, "Ann Tester"); }, Info().PersonelReason(), false},
+        {[&] { Type(Info().SerialEdit(), "AB"); }, Info().SerialReason(), true},
+        {[&] { Type(Info().SerialEdit(), "ABC"); }, Info().SerialReason(), false},
+        {[&] { humidity->setValue(0); }, Info().HumidityReason(), true},
+        {[&] { humidity->setValue(10); }, Info().HumidityReason(), false},
+    };
+    for (const auto& c : cases) {
+        c.enter();
+        EXPECT_EQ(!c.reason->isHidden(), c.refused) << c.reason->text().toStdString();
+    }
+    EXPECT_EQ(Info().PersonelReason()->text(), Checks::kPersonelExpected);
+    EXPECT_EQ(Info().PersonelCombo()->toolTip(), Checks::kPersonelExpected)
+        << "said before anything is typed";
+    EXPECT_EQ(Info().SerialReason()->text(), Checks::kSerialExpected);
+    EXPECT_EQ(Info().HumidityReason()->text(), Checks::kHumidityExpected);
+    EXPECT_TRUE(sheet->NextButton()->isEnabled());
 }
 
 TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocument) {
@@ -604,6 +641,33 @@ TEST(ModifyParameters, EachFieldRefusesWhatBreaksItsRuleAndOkWaits) {
     CDlgModifyParameters untouched(axis);
     untouched.OnOK();
     EXPECT_EQ(untouched.Axis().GetADS(), ADS_UNSET);
+}
+
+TEST(ModifyParameters, FieldsShowTheDecimalsTheValuesCarry) {
+    const struct {
+        double linear, angle, increment;
+        enAxisDirectionSense sense;
+        const char *linearText, *angleText, *incrementText;
+    } cases[] = {
+        {1.0, 3.0, 25.0, ADS_POSITIVE, "1", "3", "25"},
+        {0.35, 1.125, 0.005, ADS_NEGATIVE, "0.35", "1.125", "-0.005"},
+        {0.3, 2.5, 12.3456789, ADS_POSITIVE, "0.3", "2.5", "12.345679"},
+    };
+    for (const auto& c : cases) {
+        CAxisData axis = OfflineTemplate().GetAxisList()[0];
+        axis.SetStabilityLinear(c.linear);
+        axis.SetStabilityAngle(c.angle);
+        axis.SetNominalIncrement(c.increment);
+        axis.SetADS(c.sense);
+        CDlgModifyParameters dialog(axis);
+        EXPECT_EQ(dialog.LinearEdit()->text().toStdString(), c.linearText);
+        EXPECT_EQ(dialog.AngleEdit()->text().toStdString(), c.angleText);
+        EXPECT_EQ(dialog.IncrementEdit()->text().toStdString(), c.incrementText);
+        // What is shown passes the dialog's own checks unchanged.
+        dialog.OnOK();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << dialog.MessageText()->text().toStdString();
+        EXPECT_EQ(dialog.Axis().GetADS(), c.sense);
+    }
 }
 
 class RangeVerify : public WizardFixture {};

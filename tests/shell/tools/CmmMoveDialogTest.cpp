@@ -105,8 +105,6 @@ protected:
 
 TEST_F(CmmMoveDialog, TargetsAreCheckedAgainstTheLimitsIncludingThem) {
     EXPECT_EQ(Child<QLineEdit>("positionX")->text(), "400.000") << "the position is read at once";
-    EXPECT_EQ(Child<QLabel>("minimumX")->text(), "-500.0000");
-    EXPECT_EQ(Child<QLabel>("maximumX")->text(), "500.0000");
     EXPECT_EQ(Child<QProgressBar>("travelX")->value(), 90);
     struct Case {
         const char* field;
@@ -129,6 +127,29 @@ TEST_F(CmmMoveDialog, TargetsAreCheckedAgainstTheLimitsIncludingThem) {
         EXPECT_EQ(IconShown(c.icon), !c.ok) << c.field << " " << c.text;
         Type(c.field, "0");
     }
+}
+
+TEST_F(CmmMoveDialog, LimitsPositionsAndTargetsShowMillimetresWithTheSameDecimals) {
+    Child<QCheckBox>("copy")->setChecked(true);
+    cmm.MoveTo(-250.5f, 12.25f, 0.0f, 0.0f, 0);
+    dialog.OnRead();
+    const std::pair<QString, const char*> shown[] = {
+        {Child<QLabel>("minimumX")->text(), "-500.000"},
+        {Child<QLabel>("maximumX")->text(), "500.000"},
+        {Child<QLineEdit>("positionX")->text(), "-250.500"},
+        {Child<QLineEdit>("moveToX")->text(), "-250.500"},
+        {Child<QLineEdit>("positionY")->text(), "12.250"},
+        {Child<QLineEdit>("moveByY")->text(), "0.000"},
+    };
+    for (const auto& [text, expected] : shown)
+        EXPECT_EQ(text.toStdString(), expected);
+    QStringList headers;
+    for (const QLabel* label : dialog.findChildren<QLabel*>())
+        if (label->text().endsWith("[mm]"))
+            headers << label->text();
+    headers.sort();
+    EXPECT_EQ(headers.join(", ").toStdString(),
+              "Current [mm], Maximum [mm], Minimum [mm], Move By [mm], Move To [mm]");
 }
 
 TEST_F(CmmMoveDialog, SpeedsShowAsPercentsAndAreSentOnlyWhenChanged) {
@@ -185,7 +206,7 @@ TEST_F(CmmMoveDialog, TheTAndBKeysPressTheMoveButtonsOnlyWhileEnabled) {
     Type("moveByX", "1");
     QTest::keyClick(&dialog, Qt::Key_B);
     EXPECT_THAT(cmm.calls, ElementsAre("MoveTo 20", "MoveBy 1"));
-    EXPECT_EQ(Child<QLineEdit>("moveToY")->text(), "0.0") << "the letters are not typed";
+    EXPECT_EQ(Child<QLineEdit>("moveToY")->text(), "0.000") << "the letters are not typed";
 }
 
 TEST_F(CmmMoveDialog, AMachineStillBusyAfter30SecondsIsReported) {

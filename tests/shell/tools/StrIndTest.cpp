@@ -6,6 +6,7 @@
 #include "tests/instruments/TestDevices.h"
 #include "tests/shell/tools/ToolsFixture.h"
 
+#include "equipment/ui/EquipmentButtonRules.h"
 #include "equipment/ui/PortComboBox.h"
 #include "framework/core/FileIO.h"
 #include "instruments/ResultCodes.h"
@@ -218,18 +219,23 @@ protected:
 };
 
 TEST_F(StrIndDialog, PortTextsAreCheckedBeforeTheAmplifierIsTried) {
+    EXPECT_EQ(Child<CPortComboBox>("port")->currentText(), CEquipmentButtonRules::kSelectPort)
+        << "the empty box asks for a port";
+    Child<QPushButton>("connect")->click();
     Connect("COM");
     Connect("XOM1");
     Connect("COM0");
     Connect("COM7"); // no such device
     const std::vector<std::string> messages = Messages();
-    ASSERT_EQ(messages.size(), 4u);
-    EXPECT_THAT(messages[0], ::testing::StartsWith("Invalid RS232 communication string specified."));
-    EXPECT_THAT(messages[1],
+    ASSERT_EQ(messages.size(), 5u);
+    EXPECT_THAT(messages[0],
                 ::testing::StartsWith("First three characters of the PORT name must be a number."));
+    EXPECT_THAT(messages[1], ::testing::StartsWith("Invalid RS232 communication string specified."));
     EXPECT_THAT(messages[2],
+                ::testing::StartsWith("First three characters of the PORT name must be a number."));
+    EXPECT_THAT(messages[3],
                 ::testing::StartsWith("The characters after COM must be an integer number larger"));
-    EXPECT_THAT(messages[3], ::testing::StartsWith("The amplifier could not be connected on COM7."));
+    EXPECT_THAT(messages[4], ::testing::StartsWith("The amplifier could not be connected on COM7."));
     EXPECT_FALSE(dialog->IsConnected()) << "a failed amplifier is not shown connected";
     EXPECT_EQ(Child<QPushButton>("connect")->text(), "&Connect");
     EXPECT_TRUE(Child<CPortComboBox>("port")->isEnabled());
