@@ -95,6 +95,10 @@ std::string ReadText(const std::string& path) {
     return s.str();
 }
 
+// How long an instance may run at most: only a program that never ends is stopped by it, as a
+// loaded machine may take minutes for what an idle one does in seconds.
+constexpr int kLifetimeBoundMs = 600000;
+
 // The sanitizers of the program's runs write their reports into files in the folder, with no
 // suppression but the program's own: a run that ends clean leaves none.
 void ReportSanitizersTo(const std::string& folder) {
@@ -125,11 +129,11 @@ void RunAndClose(const std::string& folder, const std::string& document, fw::Pro
     setenv("QT_QPA_PLATFORM", "xcb", 1);
 
     auto run = std::async(std::launch::async, [&] {
-        return fw::Process::Run({program, document}, folder, 120000);
+        return fw::Process::Run({program, document}, folder, kLifetimeBoundMs);
     });
 
     Window window = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (!window && std::chrono::steady_clock::now() < deadline) {
         window = FindWindow(display, DefaultRootWindow(display), "Demo - Trelmark Metrology - Orvane");
         if (!window)
@@ -150,7 +154,7 @@ void RunAndClose(const std::string& folder, const std::string& document, fw::Pro
 
 constexpr const char* kDemoTitle = "Demo - Trelmark Metrology - Orvane";
 
-bool WaitFor(const std::function<bool()>& condition, int seconds = 60) {
+bool WaitFor(const std::function<bool()>& condition, int seconds = 300) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     while (!condition()) {
         if (std::chrono::steady_clock::now() > deadline)
@@ -219,7 +223,7 @@ public:
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         m_settings = config + "/Trelmark/Orvane.conf";
         m_run = std::async(std::launch::async, [program, document] {
-            return fw::Process::Run({program ? program : "Orvane", document}, {}, 120000);
+            return fw::Process::Run({program ? program : "Orvane", document}, {}, kLifetimeBoundMs);
         });
     }
     // Its main window: one with the document's title that no instance before it has.
