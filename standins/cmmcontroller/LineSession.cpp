@@ -7,10 +7,20 @@
 
 namespace cmm_standin {
 
+void CLineSession::SetFaults(CLineFaults* faults) {
+    const std::lock_guard<std::mutex> lock(m_faultsMutex);
+    m_faults = faults;
+}
+
 CLineFaults::Fault CLineSession::Take(const std::string& command) {
     if (m_log)
         m_log->Command(command);
-    const CLineFaults::Fault fault = m_faults ? m_faults->Next(command) : CLineFaults::Fault{};
+    CLineFaults::Fault fault;
+    {
+        const std::lock_guard<std::mutex> lock(m_faultsMutex);
+        if (m_faults)
+            fault = m_faults->Next(command);
+    }
     if (fault.kind != CLineFaults::Kind::kNone)
         Note(CLineFaults::Name(fault.kind));
     return fault;

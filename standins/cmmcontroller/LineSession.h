@@ -4,6 +4,7 @@
 #include "standins/cmmcontroller/LineFaults.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace cmm_standin {
@@ -18,7 +19,9 @@ class CLineSession {
 public:
     explicit CLineSession(CControllerLine& line) : m_line(line) {}
 
-    void SetFaults(CLineFaults* faults) { m_faults = faults; }
+    // The plan that strikes the commands from now on (none: no faults); once it returns, no
+    // command is matched against the plan it replaced, which may then go.
+    void SetFaults(CLineFaults* faults);
     void SetLog(CTrafficLog* log) { m_log = log; }
     // Told the device of the new line after a dropped one.
     void OnNewLine(std::function<void(const std::string&)> told) { m_onNewLine = std::move(told); }
@@ -34,6 +37,8 @@ public:
 
 private:
     CControllerLine& m_line;
+    // Held while a command is matched against the plan.
+    std::mutex m_faultsMutex;
     CLineFaults* m_faults = nullptr;
     CTrafficLog* m_log = nullptr;
     std::function<void(const std::string&)> m_onNewLine;
