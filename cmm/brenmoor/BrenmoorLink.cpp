@@ -43,6 +43,7 @@ bool CBrenmoorLink::Open(const std::string& name, std::unique_ptr<RS232> port) {
 void CBrenmoorLink::Close() {
     m_port.reset();
     m_resyncPending = false;
+    m_owedStatusAnswers = 0;
 }
 
 enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& reply, bool awaitReply,
@@ -57,8 +58,10 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
         return CMM_COMM_ERROR;
     }
 
+    // The status answers come at once, whatever this command's own time limit: a homing's
+    // hundred seconds would only stretch the wait for a quiet line.
     if (m_resyncPending)
-        if (const int rc = Resync(limit); rc < 0)
+        if (const int rc = Resync(long(kDefaultTimeLimitMs)); rc < 0)
             return PortFailure(rc);
 
     // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
@@ -107,6 +110,8 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     if (command.size() < 2 || reply[0] != command[1] || reply[1] != command[0]) {
         m_logs.AddError("Invalid Response to" + command + " with " + reply);
+        // An answer to another command: this command's own may still be on its way.
+        m_resyncPending = true;
         return CMM_COMM_ERROR;
     }
     if (reply.size() > 2 && reply[2] == '?') {
@@ -117,24 +122,46 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 }
 
 int CBrenmoorLink::Resync(long timeLimitMs) {
-    // The controller answers in order: once the answer to a fresh status request is back, whatever
-    // it still owed an earlier command has come before it and is dropped.
+    // The controller answers in order: the answer to a fresh status request comes after everything
+    // it still owed, the answers to earlier status requests that timed out among them, so the line
+    // is in step once as many status answers came as were owed.
     if (const int rc = WriteLine(kStatusRequest, timeLimitMs, true); rc < 0)
         return rc;
+    bool answered = false;
     // A controller that only ever sends other lines is no controller in step.
     for (int lines = 0; lines < kResyncLines; ++lines) {
         std::string line;
-        if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
-            return rc;
+        if (const int rc = ReadLine(line, timeLimitMs); rc < 0) {
+            // Quiet after a status answer: what was still owed never comes, and that answer was
+            // the one to this request.
+            if (!answered || PortBroken())
+                return rc;
+            m_owedStatusAnswers = 0;
+            break;
+        }
         if (const std::string ack = Acknowledgement(line); !ack.empty()) {
             if (const int rc = WriteLine(ack, timeLimitMs, true); rc < 0)
                 return rc;
-        } else if (line.starts_with("D%")) {
-            m_resyncPending = false;
-            return RS232_SUCCESS;
+        } else if (IsStatusAnswer(line)) {
+            answered = true;
+            if (m_owedStatusAnswers == 0)
+                break;
         }
     }
-    return RS232_TIMEOUT;
+    if (m_owedStatusAnswers > 0)
+        return RS232_TIMEOUT;
+    m_resyncPending = false;
+    return RS232_SUCCESS;
+}
+
+bool CBrenmoorLink::IsStatusAnswer(const std::string& line) {
+    return line.starts_with("D%");
+}
+
+bool CBrenmoorLink::PortBroken() const {
+    // A negative error status is final: the port is broken and the link counts as lost.
+    const int status = m_port->ErrorStatus();
+    return status >= RS232_ERROR && status <= RS232_NEXT_FREE_ERROR;
 }
 
 int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {
@@ -142,6 +169,8 @@ int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {
     const int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
     line.assign(buffer, m_port->ByteCount());
     TrimRight(line);
+    if (IsStatusAnswer(line) && m_owedStatusAnswers > 0)
+        --m_owedStatusAnswers;
     // What came before a time-out is logged too: it tells the operator what the line carried.
     m_logs.AddCommLog(line, kReceived);
     return rc < 0 ? rc : RS232_SUCCESS;
@@ -151,7 +180,12 @@ int CBrenmoorLink::WriteLine(const std::string& text, long timeLimitMs, bool ter
     m_logs.AddCommLog(text, kSent);
     const int rc =
         m_port->Write(text.c_str(), unsigned(text.size()), timeLimitMs, terminator ? "\n" : nullptr);
-    return rc < 0 ? rc : RS232_SUCCESS;
+    if (rc < 0)
+        return rc;
+    // Its answer begins "D%", the first two characters exchanged.
+    if (text.starts_with("%D"))
+        ++m_owedStatusAnswers;
+    return RS232_SUCCESS;
 }
 
 std::string CBrenmoorLink::Acknowledgement(const std::string& line) {
@@ -166,7 +200,5 @@ std::string CBrenmoorLink::Acknowledgement(const std::string& line) {
 
 enCMMStatus CBrenmoorLink::PortFailure(int code) {
     m_logs.AddError(m_port->ErrorName(code));
-    const int status = m_port->ErrorStatus();
-    // A negative error status is final: the port is broken and the link counts as lost.
-    return status >= RS232_ERROR && status <= RS232_NEXT_FREE_ERROR ? CMM_COMM_ERROR : CMM_COMM_WARNING;
+    return PortBroken() ? CMM_COMM_ERROR : CMM_COMM_WARNING;
 }

@@ -49,13 +49,19 @@ private:
     static std::string Acknowledgement(const std::string& line);
     enCMMStatus PortFailure(int code);
     // Brings the line back in step after an answer that did not come in time: a status request,
-    // and everything up to its answer dropped. 0 or the port's error code.
+    // and everything up to its own answer dropped. 0 or the port's error code.
     int Resync(long timeLimitMs);
+    // The answer to a status request ("%D", "%D85=0").
+    static bool IsStatusAnswer(const std::string& line);
+    bool PortBroken() const;
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
     // The most lines read while bringing the line back in step.
     static constexpr int kResyncLines = 64;
     bool m_resyncPending = false;
+    // Status requests written whose answer has not come yet: each comes before the answer to any
+    // later request.
+    int m_owedStatusAnswers = 0;
     std::mutex m_exchange;
 };

@@ -15,16 +15,20 @@ public:
 
     // Until tick deadlineMs of the clock (0: no bound) no reply waits past it, whatever its own
     // limit, so a series of commands shares one time-out.
-    void ShareReplyTimeUntil(uint64_t deadlineMs) { m_deadlineMs = deadlineMs; }
+    void ShareReplyTimeUntil(uint64_t deadlineMs);
     // True when the last reply did not come and its command was sent after the shared time had
     // run out: the controller has stayed silent past the time-out.
-    bool SilentPastSharedTime() const { return m_silentPastDeadline; }
+    bool SilentPastSharedTime() const;
 
 protected:
     enCMMStatus ReadReply(const std::string& command, std::string& reply, int multiLine,
                           int lineBreaks) override;
+    bool WaitLongerForStatus(uint64_t startMs) const override;
 
 private:
+    // The tick by which a reply awaited since startMs must have come.
+    uint64_t ReplyLimit(uint64_t startMs) const;
+
     uint64_t m_deadlineMs = 0;
     bool m_silentPastDeadline = false;
 };

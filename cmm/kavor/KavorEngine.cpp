@@ -1,10 +1,12 @@
 #include "cmm/kavor/KavorEngine.h"
 
 #include "cmm/kavor/KavorText.h"
+#include "devices/CommLog.h"
 #include "devices/DeviceLogs.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/Format.h"
 
 #include <cctype>
 
@@ -34,11 +36,15 @@ CKavorEngine::CKavorEngine(CDeviceLogs& logs) : m_logs(logs) {}
 CKavorEngine::~CKavorEngine() = default;
 
 void CKavorEngine::Attach(std::unique_ptr<CKavorLink> link) {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     m_link = std::move(link);
+    // A new line owes nothing.
     m_resyncPending = false;
+    m_owedStatusWords = 0;
 }
 
 void CKavorEngine::Detach() {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
     m_link.reset();
 }
 
@@ -76,9 +82,20 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
         return CMM_BUSY;
     if (delayMs > 0)
         fw::Context().clock->SleepMs(unsigned(delayMs));
-    const enCMMStatus rc = ReadReply(command, reply, multiLine, lineBreaks);
+    m_statusWordsInReply = 0;
+    const enCMMStatus rc = CheckAnswerForm(command, reply, ReadReply(command, reply, multiLine, lineBreaks));
     NoteFailure(rc);
     return rc;
+}
+
+std::string CKavorEngine::LastFailureText() const {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    return m_lastFailureText;
+}
+
+bool CKavorEngine::LinkLost() const {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    return m_linkLost;
 }
 
 void CKavorEngine::NoteFailure(enCMMStatus rc) {
@@ -92,100 +109,146 @@ bool CKavorEngine::IsStatusWord(const std::string& line) {
     return line == "READY" || line == "BUSY" || line == "BUSYJOG" || line == "ERROR" || line == "INIT";
 }
 
-enCMMStatus CKavorEngine::Resync() {
-    // The controller answers in order: once the status word of a fresh status request is back,
-    // whatever it still owed an earlier command has come before it and is dropped.
-    m_logs.AddCommLog(std::string(1, kStatus), kSent);
-    if (int rc = m_link->SendByte(kStatus); rc != 0)
-        return LinkFailure(rc);
-    // A controller that only ever sends other lines is no controller in step.
-    for (int units = 0; units < kResyncUnits; ++units) {
-        std::string unit;
-        if (int rc = m_link->Receive(unit); rc != 0)
-            return LinkFailure(rc);
-        bool inStep = false;
-        for (std::string line : kavor::Split(unit, '\n')) {
-            line = kavor::Trim(line);
-            if (line.empty())
-                continue;
-            m_logs.AddCommLog(line, kReceived);
-            CheckResponseForErrors(line);
-            inStep = IsStatusWord(line);
-        }
-        if (inStep) {
-            m_resyncPending = false;
-            return CMM_READY;
-        }
-    }
-    m_lastFailureText = "The CMM controller does not answer the status request.";
+enCMMStatus CKavorEngine::CheckAnswerForm(const std::string& command, const std::string& reply,
+                                          enCMMStatus rc) {
+    if (rc != CMM_READY && rc != CMM_ERROR)
+        return rc;
+    // An error report alone is the controller's answer; a status word is never part of a text reply.
+    const bool fits =
+        IsStatusRequest(command) ? rc == CMM_ERROR || IsStatusWord(reply) : m_statusWordsInReply == 0;
+    if (fits)
+        return rc;
+    m_lastFailureText = fw::Format("The CMM controller's answer does not fit the command %s: %s",
+                                   CCommLog::ControlCharName(command).c_str(), reply.c_str());
     m_logs.AddError(m_lastFailureText);
     return CMM_COMM_WARNING;
+}
+
+enCMMStatus CKavorEngine::ReadLines(Next first, int lineBreaks, const TakeLine& take,
+                                    const ReceiveFailed& failed) {
+    for (Next next = first; next != Next::kDone;) {
+        if (next == Next::kReadIfWaiting && !m_link->HasData())
+            return CMM_READY;
+        std::string line;
+        if (int rc = m_link->Receive(line); rc != 0) {
+            if (!failed)
+                return LinkFailure(rc);
+            if (const std::optional<enCMMStatus> result = failed(rc))
+                return *result;
+            continue;
+        }
+        line = TrimRight(line);
+        const std::string kept = lineBreaks ? line + "\r\n" : line;
+        m_logs.AddCommLog(kept, kReceived);
+        if (IsStatusWord(line)) {
+            ++m_statusWordsInReply;
+            if (m_owedStatusWords > 0)
+                --m_owedStatusWords;
+        }
+        next = take(line, kept);
+    }
+    return CMM_READY;
+}
+
+enCMMStatus CKavorEngine::Resync() {
+    // The controller answers in order: the status word of a fresh status request comes after
+    // everything it still owed, the status words of earlier requests that timed out among them,
+    // so the line is in step once as many status words came as were owed.
+    if (enCMMStatus rc = Send(std::string(1, kStatus)); rc != CMM_READY)
+        return rc;
+    const uint64_t start = fw::Context().clock->TickMs();
+    bool answered = false;
+    int units = 0;
+    const enCMMStatus rc = ReadLines(
+        Next::kRead, 0,
+        [&](std::string& line, const std::string&) {
+            CheckResponseForErrors(line);
+            if (IsStatusWord(line)) {
+                answered = true;
+                if (m_owedStatusWords == 0)
+                    return Next::kDone;
+            }
+            // A controller that only ever sends other lines is no controller in step.
+            return ++units < kResyncUnits ? Next::kRead : Next::kDone;
+        },
+        [&](int code) -> std::optional<enCMMStatus> {
+            // Quiet after a status word: what was still owed never comes, and that word was the
+            // answer to this request.
+            if (answered && !m_link->IsLost(code)) {
+                m_owedStatusWords = 0;
+                return CMM_READY;
+            }
+            if (!answered && !m_link->IsLost(code) && WaitLongerForStatus(start))
+                return std::nullopt;
+            return LinkFailure(code);
+        });
+    if (rc != CMM_READY)
+        return rc;
+    if (m_owedStatusWords > 0) {
+        m_lastFailureText = "The CMM controller does not answer the status request.";
+        m_logs.AddError(m_lastFailureText);
+        return CMM_COMM_WARNING;
+    }
+    m_resyncPending = false;
+    return CMM_READY;
 }
 
 enCMMStatus CKavorEngine::Drain() {
     // Everything queued before the command is stale: a late reply must never pass for the answer
     // to this command, so the drain reads until nothing waits, noting errors and keys on the way.
-    while (m_link->HasData()) {
-        std::string line;
-        if (int rc = m_link->Receive(line); rc != 0)
-            return LinkFailure(rc);
-        line = TrimRight(line);
-        m_logs.AddCommLog(line, kReceived);
+    return ReadLines(Next::kReadIfWaiting, 0, [&](std::string& line, const std::string&) {
         CheckResponseForErrors(line);
-    }
-    return CMM_READY;
+        return Next::kReadIfWaiting;
+    });
 }
 
 enCMMStatus CKavorEngine::Send(const std::string& command) {
     m_logs.AddCommLog(command, kSent);
     const int rc = command.size() == 1 ? m_link->SendByte(command[0]) : m_link->SendLine(command);
-    return rc == 0 ? CMM_READY : LinkFailure(rc);
+    if (rc != 0)
+        return LinkFailure(rc);
+    if (IsStatusRequest(command))
+        ++m_owedStatusWords;
+    return CMM_READY;
 }
 
 enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& reply, int multiLine,
                                     int lineBreaks) {
-    const bool statusRequest = command.size() == 1 && command[0] == kStatus;
+    const bool statusRequest = IsStatusRequest(command);
     enCMMStatus result = CMM_READY;
-    for (;;) {
-        std::string line;
-        if (int rc = m_link->Receive(line); rc != 0)
-            return LinkFailure(rc);
-        line = TrimRight(line);
-        const std::string kept = lineBreaks ? line + "\r\n" : line;
-        m_logs.AddCommLog(kept, kReceived);
-
-        if (statusRequest && (line == "READY" || line == "ERROR" || line == "BUSY")) {
-            reply = line;
-            return CMM_READY;
-        }
-        bool added = false;
-        if (CheckResponseForErrors(line)) {
-            result = CMM_ERROR;
-        } else if (line == "%" || line == command) {
-            // the prompt, or the controller's echo of the command
-        } else if (!multiLine) {
-            reply += kept;
-            added = true;
-            if (!m_link->HasData()) {
-                reply = TrimRight(reply);
-                return result;
+    const enCMMStatus rc =
+        ReadLines(Next::kRead, lineBreaks, [&](std::string& line, const std::string& kept) {
+            if (statusRequest && (line == "READY" || line == "ERROR" || line == "BUSY")) {
+                // The status word is the answer, whatever reports came before it.
+                reply = line;
+                result = CMM_READY;
+                return Next::kDone;
             }
-        } else if (line.empty()) {
-        } else if (line[0] == '%') {
-            reply = TrimRight(reply);
-        } else {
-            // A multi-line reply goes on until the controller's prompt.
-            reply += kept;
-            added = true;
-        }
-        // A status request always gets its status word: a prompt of an earlier command that
-        // finished meanwhile does not end it, else the poll after a move would see no status at all.
-        const bool awaitingStatus = statusRequest && reply.empty() && result == CMM_READY;
-        if (!added && !awaitingStatus && !m_link->HasData()) {
-            reply = TrimRight(reply);
-            return result;
-        }
-    }
+            bool added = false;
+            if (CheckResponseForErrors(line)) {
+                result = CMM_ERROR;
+            } else if (line == "%" || line == command) {
+                // the prompt, or the controller's echo of the command
+            } else if (!multiLine) {
+                reply += kept;
+                return Next::kReadIfWaiting;
+            } else if (line.empty()) {
+            } else if (line[0] == '%') {
+                reply = TrimRight(reply);
+            } else {
+                // A multi-line reply goes on until the controller's prompt.
+                reply += kept;
+                added = true;
+            }
+            // A status request always gets its status word: a prompt of an earlier command that
+            // finished meanwhile does not end it, else the poll after a move would see no status at all.
+            const bool awaitingStatus = statusRequest && reply.empty() && result == CMM_READY;
+            return added || awaitingStatus ? Next::kRead : Next::kReadIfWaiting;
+        });
+    if (rc != CMM_READY)
+        return rc;
+    reply = TrimRight(reply);
+    return result;
 }
 
 enCMMStatus CKavorEngine::LinkFailure(int code) {

@@ -176,6 +176,8 @@ void CBrenmoorController::Handle(const std::string& line) {
     std::string bytes;
     for (const std::string& a : answer)
         bytes += a + "\n";
+    if (const int delay = m_delayMs; delay > 0 && !bytes.empty())
+        usleep(useconds_t(delay) * 1000);
     m_session.Deliver(fault, bytes);
 }
 

@@ -37,6 +37,8 @@ public:
     void AnswerOnce(const std::string& command, std::vector<std::string> lines);
     // Bytes sent unasked.
     void Send(const std::string& bytes);
+    // Every answer takes this long.
+    void SetReplyDelayMs(int ms) { m_delayMs = ms; }
 
     // Every byte received since the start or the last ClearReceived.
     std::string Received() const;
@@ -69,6 +71,7 @@ private:
     std::atomic<bool> m_hangUp{false};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_acknowledgeAll{false};
+    std::atomic<int> m_delayMs{0};
     mutable std::mutex m_mutex;
     std::map<std::string, std::vector<std::string>> m_standing;
     std::map<std::string, std::deque<std::vector<std::string>>> m_once;

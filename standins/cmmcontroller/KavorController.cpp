@@ -15,6 +15,7 @@ CKavorController::~CKavorController() {
 }
 
 void CKavorController::UseMachine(CMachineModel& machine, const std::string& folder) {
+    std::lock_guard lock(m_machineMutex);
     m_model = &machine;
     m_machine = std::make_unique<CKavorMachine>(machine, folder);
     SetMachine(m_machine.get());
@@ -32,6 +33,7 @@ void CKavorController::Send(const std::string& bytes) {
 void CKavorController::Run() {
     while (!m_stop) {
         const std::string got = m_line.Receive(1, 10);
+        std::unique_lock machineLock(m_machineMutex);
         if (got.empty()) {
             // A servo error is reported the moment it happens, not only when asked.
             if (m_machine)
@@ -39,6 +41,7 @@ void CKavorController::Run() {
                     std::lock_guard lock(m_sendMutex);
                     m_session.SendUnasked(report);
                 }
+            machineLock.unlock();
             // Until the port opens the line, the master side reports a hang-up at once.
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
@@ -55,6 +58,7 @@ void CKavorController::Run() {
         if (fault.kind == CLineFaults::Kind::kMachineError && m_model)
             m_model->FailNextMove();
         const std::string bytes = Answer(*command);
+        machineLock.unlock();
         if (int delay = m_delayMs.load(); delay > 0 && !bytes.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::lock_guard lock(m_sendMutex);

@@ -36,6 +36,8 @@ private:
 
     CControllerLine m_line;
     CLineSession m_session{m_line};
+    // Held while the machine is set and while the line thread takes a command to it.
+    std::mutex m_machineMutex;
     CMachineModel* m_model = nullptr;
     std::unique_ptr<CKavorMachine> m_machine;
     std::mutex m_sendMutex;

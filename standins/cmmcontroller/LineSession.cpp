@@ -7,18 +7,43 @@
 
 namespace cmm_standin {
 
+void CLineSession::SetFaults(CLineFaults* faults) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_faults = faults;
+}
+
+void CLineSession::SetLog(CTrafficLog* log) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_log = log;
+}
+
+void CLineSession::OnNewLine(std::function<void(const std::string&)> told) {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    m_onNewLine = std::move(told);
+}
+
+CTrafficLog* CLineSession::Log() {
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_log;
+}
+
 CLineFaults::Fault CLineSession::Take(const std::string& command) {
-    if (m_log)
-        m_log->Command(command);
-    const CLineFaults::Fault fault = m_faults ? m_faults->Next(command) : CLineFaults::Fault{};
+    CLineFaults::Fault fault;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_log)
+            m_log->Command(command);
+        if (m_faults)
+            fault = m_faults->Next(command);
+    }
     if (fault.kind != CLineFaults::Kind::kNone)
         Note(CLineFaults::Name(fault.kind));
     return fault;
 }
 
 void CLineSession::Note(const std::string& text) {
-    if (m_log)
-        m_log->Note(text);
+    if (CTrafficLog* log = Log())
+        log->Note(text);
 }
 
 bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& answer) {
@@ -26,16 +51,22 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
     switch (fault.kind) {
     case Kind::kTimeout:
         return true;
-    case Kind::kDropLine:
+    case Kind::kDropLine: {
         // The plug is pulled; after a while the line is back, as a new one.
         m_line.HangUp();
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         m_line.Reopen();
         // The note follows the link to the new line, so whoever reads it finds the line in place.
-        if (m_onNewLine)
-            m_onNewLine(m_line.SlavePath());
+        std::function<void(const std::string&)> told;
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            told = m_onNewLine;
+        }
+        if (told)
+            told(m_line.SlavePath());
         Note("new line " + m_line.SlavePath());
         return false;
+    }
     case Kind::kLate:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         break;
@@ -45,15 +76,15 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
     if (answer.empty())
         return true;
     const std::string sent = fault.kind == Kind::kGarble ? CLineFaults::Garble(answer) : answer;
-    if (m_log)
-        m_log->Answer(sent);
+    if (CTrafficLog* log = Log())
+        log->Answer(sent);
     m_line.Send(sent);
     return true;
 }
 
 void CLineSession::SendUnasked(const std::string& bytes) {
-    if (m_log)
-        m_log->Note("unasked " + CTrafficLog::Printable(bytes));
+    if (CTrafficLog* log = Log())
+        log->Note("unasked " + CTrafficLog::Printable(bytes));
     m_line.Send(bytes);
 }
 

@@ -4,6 +4,7 @@
 #include "standins/cmmcontroller/LineFaults.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace cmm_standin {
@@ -18,10 +19,12 @@ class CLineSession {
 public:
     explicit CLineSession(CControllerLine& line) : m_line(line) {}
 
-    void SetFaults(CLineFaults* faults) { m_faults = faults; }
-    void SetLog(CTrafficLog* log) { m_log = log; }
+    // The plan that strikes the commands from now on (none: no faults); once it returns, no
+    // command is matched against the plan it replaced, which may then go.
+    void SetFaults(CLineFaults* faults);
+    void SetLog(CTrafficLog* log);
     // Told the device of the new line after a dropped one.
-    void OnNewLine(std::function<void(const std::string&)> told) { m_onNewLine = std::move(told); }
+    void OnNewLine(std::function<void(const std::string&)> told);
 
     // Logs the command and says which fault strikes it.
     CLineFaults::Fault Take(const std::string& command);
@@ -33,7 +36,12 @@ public:
     void Note(const std::string& text);
 
 private:
+    CTrafficLog* Log();
+
     CControllerLine& m_line;
+    // Held while the plan, the log or the new line's listener is set or read, and while a command
+    // is matched against the plan.
+    std::mutex m_mutex;
     CLineFaults* m_faults = nullptr;
     CTrafficLog* m_log = nullptr;
     std::function<void(const std::string&)> m_onNewLine;

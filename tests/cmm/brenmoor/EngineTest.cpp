@@ -5,6 +5,7 @@
 #include "framework/core/Messages.h"
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace brenmoor_test {
@@ -180,6 +181,58 @@ TEST_F(BrenmoorLink, AnAnswerThatCameTooLateIsNeverTakenForTheNextCommands) {
     EXPECT_EQ(reply, "H>second");
     EXPECT_EQ(sim.ReceivedLines(), (Lines{"%D", ">HRB6"}));
     sim.Session().SetFaults(nullptr);
+}
+
+// One answer comes after the line's time limit, then the controller answers in order and in 20 ms:
+// the read it struck fails, and every later read gets its own answer, never the late one nor the
+// one to the status request that brought the line back in step.
+TEST_F(BrenmoorLink, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
+    sim.SetReplyDelayMs(20);
+    sim.Answer("BHIM", {"HBX10.0Y20.0Z30.0"});
+    sim.Answer(">HRB6", {"H>MC 850"});
+    const auto outcome = [](enCMMStatus rc, bool right) {
+        return rc == CMM_READY && right ? "right" : rc == CMM_READY || rc == CMM_BUSY ? "wrong" : "failed";
+    };
+    const std::vector<std::function<std::string()>> reads = {
+        [&] { return std::string("status ") + outcome(cmm.GetStatus(0), true); },
+        [&] {
+            tagCMMPOS p;
+            const enCMMStatus rc = cmm.GetPosition(p);
+            return std::string("position ") + outcome(rc, p.x == 10.0f && p.y == 20.0f && p.z == 30.0f);
+        },
+        [&] {
+            std::string reply;
+            const enCMMStatus rc = cmm.Command(">HRB6", reply, 1, 1);
+            return std::string("type ") + outcome(rc, reply == "H>MC 850");
+        },
+    };
+    struct Case {
+        const char* late;
+        const char* command;
+        std::string lateAnswer; // differs from the standing one, so that taking it would show
+        size_t struck;          // the read it strikes, of those in turn
+    };
+    const Case cases[] = {
+        {"%D#1:1400", "%D", StatusReply({kHomed, kBusy}), 0},
+        {"BHIM#1:1400", "BHIM", "HBX90.0Y90.0Z90.0", 1},
+        {">HRB6#1:1400", ">HRB6", "H>OTHER", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.late);
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        ASSERT_TRUE(faults.Add(cmm_standin::CLineFaults::Kind::kLate, c.late, error)) << error;
+        sim.AnswerOnce(c.command, {c.lateAnswer});
+        sim.Session().SetFaults(&faults);
+        std::vector<std::string> told, expected;
+        for (size_t i = 0; i < 15; ++i) {
+            const std::string read = reads[i % reads.size()]();
+            told.push_back(read);
+            expected.push_back(read.substr(0, read.find(' ')) + (i == c.struck ? " failed" : " right"));
+        }
+        EXPECT_EQ(told, expected);
+        sim.Session().SetFaults(nullptr);
+    }
 }
 
 TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {

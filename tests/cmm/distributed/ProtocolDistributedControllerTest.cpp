@@ -1,4 +1,6 @@
 #include "cmm/distributed/ProtocolDistributedController.h"
+#include "cmm/distributed/DistributedControllerEngine.h"
+#include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
 
@@ -10,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 using kavortcp_test::AtPort;
@@ -58,6 +61,25 @@ struct DistributedTest : kavortcp_test::TcpDriverTest {
         return controller.Commands();
     }
 };
+
+// Once the controller received the command (any, when empty), the fake clock runs through the
+// controller's reply time counted from then and stands still there; after ten seconds of real time
+// it runs on (a driver that waits another time-out ends then). Returns once done is set.
+void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& controller,
+                            const std::string& command, const std::atomic<bool>& done) {
+    const auto began = std::chrono::steady_clock::now();
+    std::optional<uint64_t> until;
+    while (!done) {
+        for (const auto& received : controller.Log())
+            if (!until && (command.empty() || received.command == command))
+                until = received.tick + CDistributedControllerEngine::kReplyLimitMs;
+        if (std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
+            clock.Advance(2000);
+        else if (until && clock.TickMs() < *until)
+            clock.Advance(unsigned(std::min<uint64_t>(2000, *until - clock.TickMs())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
 
 void SetTemperature(TcpControllerSim& controller, int channel, double celsius) {
     controller.SetReply(fw::Format("READTP %i", channel), {fw::Format("READTP %.1f", celsius)});
@@ -184,6 +206,33 @@ TEST_F(DistributedTest, ReplyIsTheLastLineBeforeTheLineGoesQuiet) {
     EXPECT_EQ(cmm.GetLastError(), "ERROR 12 no axis\n");
 }
 
+// One answer comes after the controller's 40 s (the fake clock runs through them once the struck
+// command came, then stands still), then the controller answers at once and in order: the read it
+// struck fails, and every later read gets its own answer (every answer takes 20 ms).
+TEST_F(DistributedTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("GETPOS", {"POS 11.0,22.0,33.0"});
+    controller.SetReply("SHOW X_SENS", {"X_SENS 1,2,3"});
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.SetReplyDelayMs(20);
+    for (const kavor_test::LateAnswer& c : kavor_test::LateAnswers(false)) {
+        SCOPED_TRACE(c.late);
+        std::atomic<bool> done{false};
+        std::thread time;
+        const auto plan = [&](cmm_standin::CLineFaults* faults) {
+            if (!faults) {
+                done = true;
+                time.join();
+            }
+            controller.ClearLog();
+            controller.SetFaults(faults);
+            if (faults)
+                time = std::thread([&] { RunThroughOneReplyTime(clock, controller, c.command, done); });
+        };
+        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, plan), kavor_test::AllRightBut(20, c.struck));
+    }
+}
+
 TEST_F(DistributedTest, MovesAreAbsoluteAndAwaitTheControllerUnlessQueued) {
     Connect();
     tagPROBEPIN pin;
@@ -285,19 +334,11 @@ TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOn
     Connect();
     for (int channel = 1; channel <= 32; ++channel)
         controller.Mute(fw::Format("READTP %i", channel));
-    // The fake clock runs up to one time-out and then stands still: a second time-out could only
+    // The fake clock runs through one time-out and then stands still: a second time-out could only
     // end when the clock moves on again, after ten seconds of real time.
     const uint64_t start = clock.TickMs();
     std::atomic<bool> done{false};
-    std::thread time([&] {
-        const auto began = std::chrono::steady_clock::now();
-        while (!done) {
-            if (clock.TickMs() - start < 40000 ||
-                std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
-                clock.Advance(2000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    std::thread time([&] { RunThroughOneReplyTime(clock, controller, std::string(), done); });
     std::array<double, 32> temps;
     temps.fill(99.0);
     controller.ClearLog();

@@ -1,6 +1,8 @@
 #include "tests/cmm/kavor/KavorFixture.h"
+#include "tests/cmm/kavor/KavorReads.h"
 
 #include "devices/serial/Win32Port.h"
+#include "standins/cmmcontroller/LineFaults.h"
 
 #include <algorithm>
 
@@ -139,6 +141,75 @@ TEST_F(KavorTest, AReplyThatCameTooLateIsNeverTakenForTheNextCommandsAnswer) {
     EXPECT_EQ(controller.Commands(), (Commands{"SHOW Z_SENS"}));
 }
 
+// One answer comes late, then the controller answers every command in order and in 20 ms, so that
+// what it owes is still on its way when the next command goes out. The read it struck fails;
+// every read after it gets its own answer, never the late one nor the one to the request that
+// brought the line back in step.
+TEST_F(KavorTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.SetReplyDelayMs(20);
+    for (const LateAnswer& c : LateAnswers(true)) {
+        SCOPED_TRACE(c.late);
+        EXPECT_EQ(ReadAcross(cmm, controller, c, [&](auto* plan) { controller.Session().SetFaults(plan); }),
+                  AllRightBut(20, c.struck));
+    }
+}
+
+// A reply that cannot be the answer to its command is a failed read, never a value, and the next
+// command gets its own answer.
+TEST_F(KavorTest, AReplyWithoutTheFormOfItsAnswerIsAFailedRead) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    struct Case {
+        const char* command;
+        const char* bytes;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"SHOW X_SENS", "READY\r\nX_SENS 1,2,3\r\n%\r\n", "SHOW X_SENS: READYX_SENS 1,2,3"},
+        {"\x02", "X_SENS 1,2,3\r\n%\r\n", "CTRL-B (Status): X_SENS 1,2,3"},
+        {"\x02", "HELLO\r\n%\r\n", "CTRL-B (Status): HELLO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        controller.QueueRawReply(c.command, c.bytes);
+        std::string reply;
+        EXPECT_EQ(cmm.Command(c.command, reply, c.command[1] ? 0 : 1, 1, 0, 0), CMM_COMM_WARNING);
+        EXPECT_EQ(Errors(),
+                  std::string("The CMM controller's answer does not fit the command ") + c.error + "\n");
+        EXPECT_EQ(ReadInTurn(cmm, 4), AllRightBut(4, 4));
+    }
+}
+
+// A run's worker polls the machine while the window thread asks for its state, and one status
+// answer comes late: whichever thread it strikes fails that read, and neither ever takes a reply
+// that was not its own.
+TEST_F(KavorTest, AWorkerPollingBesideTheWindowThreadGetsOnlyItsOwnAnswers) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.SetReplyDelayMs(20);
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    ASSERT_TRUE(faults.Add(cmm_standin::CLineFaults::Kind::kLate, "STATUS#9:1000", error)) << error;
+    controller.Session().SetFaults(&faults);
+    std::vector<std::string> worker;
+    std::thread run([&] { worker = ReadInTurn(cmm, 40); });
+    std::vector<std::string> window = ReadInTurn(cmm, 40);
+    run.join();
+    controller.Session().SetFaults(nullptr);
+    window.insert(window.end(), worker.begin(), worker.end());
+    EXPECT_EQ(std::count_if(window.begin(), window.end(),
+                            [](const std::string& r) { return r.ends_with(" wrong"); }),
+              0)
+        << testing::PrintToString(window);
+    EXPECT_GE(std::count_if(window.begin(), window.end(),
+                            [](const std::string& r) { return r.ends_with(" failed"); }),
+              1)
+        << "the late answer struck a read";
+    EXPECT_EQ(ReadInTurn(cmm, 20), AllRightBut(20, 20));
+}
+
 TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
     Connect();
     struct Case {
@@ -156,7 +227,6 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         {"ERROR\r\n%\r\n", 0, CMM_ERROR, false, "ERROR\n"},
         {"INIT\r\n%\r\n", 1, CMM_READY, true, "INIT\n"},
         {"INIT\r\n%\r\n", 0, CMM_ERROR, false, "INIT\n"},
-        {"HELLO\r\n%\r\n", 0, CMM_READY, true, "HELLO\n"},
         // the prompt of a move that finished meanwhile comes before the status word
         {"%\r\nREADY\r\n", 1, CMM_READY, false, ""},
         // a prompt and then nothing: no status at all

@@ -1,4 +1,5 @@
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
+#include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
 #include "tests/common/PtyPeer.h"
@@ -239,6 +240,19 @@ TEST_F(KavorTcpTest, UnansweredCommandFailsAsALostLinkAfterTheLineTimeLimit) {
     controller.Mute("\x02");
     EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_ERROR);
     EXPECT_EQ(cmm.GetLastError(), "Timeout\n");
+}
+
+// One answer comes late, then the controller answers in order and in 20 ms: the read it struck
+// fails, and every later read gets its own answer.
+TEST_F(KavorTcpTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.SetReplyDelayMs(20);
+    for (const kavor_test::LateAnswer& c : kavor_test::LateAnswers(true)) {
+        SCOPED_TRACE(c.late);
+        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, [&](auto* plan) { controller.SetFaults(plan); }),
+                  kavor_test::AllRightBut(20, c.struck));
+    }
 }
 
 TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 
@@ -46,6 +47,11 @@ TcpControllerSim::~TcpControllerSim() {
 void TcpControllerSim::DropOn(const std::string& command, bool reset) {
     std::lock_guard lock(m_mutex);
     m_dropOn[command] = reset;
+}
+
+void TcpControllerSim::SetFaults(cmm_standin::CLineFaults* faults) {
+    std::lock_guard lock(m_faultsMutex);
+    m_faults = faults;
 }
 
 void TcpControllerSim::SendUnasked(const std::string& bytes) {
@@ -129,7 +135,20 @@ void TcpControllerSim::Serve(int client) {
             m_hungUp = true;
             return;
         }
+        using Kind = cmm_standin::CLineFaults::Kind;
+        cmm_standin::CLineFaults::Fault fault;
+        {
+            std::lock_guard lock(m_faultsMutex);
+            if (m_faults)
+                fault = m_faults->Next(*command);
+        }
         const std::string bytes = Answer(*command);
+        if (fault.kind == Kind::kTimeout)
+            continue;
+        // The controller answers in order: nothing else is answered meanwhile.
+        const int delayMs = m_delayMs + (fault.kind == Kind::kLate ? fault.delayMs : 0);
+        if (delayMs > 0 && !bytes.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
         std::lock_guard lock(m_sendMutex);
         SendTo(client, bytes);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standins/cmmcontroller/KavorControllerModel.h"
+#include "standins/cmmcontroller/LineFaults.h"
 
 #include <atomic>
 #include <map>
@@ -28,6 +29,11 @@ public:
     void DropOn(const std::string& command, bool reset);
     // Bytes the controller sends without being asked.
     void SendUnasked(const std::string& bytes);
+    // Every answer takes this long.
+    void SetReplyDelayMs(int ms) { m_delayMs = ms; }
+    // The planned late answers and those that never come strike the commands from now on (none:
+    // no more faults); once it returns, no command is matched against the plan it replaced.
+    void SetFaults(cmm_standin::CLineFaults* faults);
 
     bool WaitForConnection(int timeoutMs = 3000) const;
     // How many connections were accepted so far.
@@ -48,6 +54,9 @@ private:
     std::map<std::string, bool> m_dropOn; // command -> reset
     bool m_hungUp = false;
     size_t m_connections = 0;
+    std::mutex m_faultsMutex; // held while a command is matched against the plan
+    cmm_standin::CLineFaults* m_faults = nullptr;
+    std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -43,6 +43,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -537,5 +542,142 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.controller) + "_" +
                info.param.option[0].substr(2, info.param.option[0].find('-', 2) - 2);
     });
+
+// A reply that comes after the line's time limit in mid-run, the controller answering in order and
+// at once otherwise: the run either completes with the machine's own positions in every step or
+// ends telling the fault, and twenty reads afterwards, of kinds in turn, all get their own answers.
+struct LateReply {
+    const char* controller;
+    const char* late; // --late-at WHEN:MS
+};
+
+class ControllerLateReplies : public ControllerJourney, public ::testing::WithParamInterface<LateReply> {
+protected:
+    // The numbers of the last answer the stand-in logged that begins with head, read by format.
+    std::vector<double> LastAnswer(const std::string& head, const char* format) const {
+        const std::string text = ReadAll(standin->log);
+        const size_t at = text.rfind(">> " + head);
+        double v[3] = {};
+        if (at == std::string::npos || std::sscanf(text.c_str() + at + 3, format, &v[0], &v[1], &v[2]) != 3)
+            return {};
+        return {v[0], v[1], v[2]};
+    }
+
+    // n reads in turn (the status, the position, the maximum speeds and one more setting), each
+    // that is not right as "<kind>: <what came>".
+    std::vector<std::string> ReadsThatAreNotRight(int n) {
+        std::vector<std::string> wrong;
+        CCMMCtrl& cmm = *Cmm();
+        for (int i = 0; i < n; ++i) {
+            enCMMStatus rc = CMM_READY;
+            std::string read;
+            bool right = false;
+            switch (i % 4) {
+            case 0:
+                rc = cmm.GetStatus(0);
+                read = "status";
+                right = true;
+                break;
+            case 1: {
+                tagCMMAXES p;
+                rc = cmm.GetPosition(p);
+                const std::vector<double> sent =
+                    m_kavor ? LastAnswer("POS ", "POS %lf,%lf,%lf") : LastAnswer("HB X", "HB X%lf Y%lf Z%lf");
+                read = fw::Format("position %.4f,%.4f,%.4f", p.x, p.y, p.z);
+                right = sent.size() == 3 && std::fabs(p.x - sent[0]) < 1e-3 &&
+                        std::fabs(p.y - sent[1]) < 1e-3 && std::fabs(p.z - sent[2]) < 1e-3;
+                break;
+            }
+            case 2: {
+                float v[6] = {};
+                rc = cmm.GetMaxVel(v[0], v[1], v[2], v[3], v[4], v[5]);
+                read = fw::Format("maximum speeds %g,%g,%g", v[0], v[1], v[2]);
+                right = v[0] == 500.0f && v[1] == 400.0f && v[2] == 300.0f;
+                break;
+            }
+            default:
+                if (m_kavor) {
+                    int on = -1;
+                    rc = cmm.GetVolComp(on);
+                    read = fw::Format("volumetric compensation %d", on);
+                    right = on == 0;
+                } else {
+                    read = "type " + cmm.GetCmmType();
+                    right = read == "type MC 850";
+                }
+                break;
+            }
+            if (rc != CMM_READY || !right)
+                wrong.push_back(fw::Format("read %d, %s: ", i, CCMMCtrl::StatusText(rc).c_str()) + read);
+        }
+        return wrong;
+    }
+
+    // Each stored step stands where one of the moves sent to the machine went, each one further
+    // along X than the step before, Y and Z where the first was: no step holds another's position.
+    std::vector<std::string> StepsNotWhereMeasured(const CAxisData& axis) const {
+        std::vector<std::array<double, 3>> targets;
+        const char* move = m_kavor ? "<< MOVABS %lf,%lf,%lf" : "<< BHAM X%lf,Y%lf,Z%lf";
+        const std::string text = ReadAll(standin->log);
+        for (size_t at = 0; (at = text.find(m_kavor ? "<< MOVABS " : "<< BHAM ", at)) != std::string::npos;
+             ++at) {
+            std::array<double, 3> t{};
+            if (std::sscanf(text.c_str() + at, move, &t[0], &t[1], &t[2]) == 3)
+                targets.push_back(t);
+        }
+        std::vector<std::string> wrong;
+        for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+            const CStepData first = axis.GetAt(0, axis.FindIndex(0, 0, dir), dir);
+            double before = -1e9;
+            for (int k = 0; k < axis.GetCount(0, dir); ++k) {
+                const CStepData step = axis.GetAt(0, axis.FindIndex(0, k, dir), dir);
+                const std::array<double, 3> at = {step.GetNominalX(), step.GetNominalY(), step.GetNominalZ()};
+                const bool moved = std::any_of(targets.begin(), targets.end(), [&](const auto& t) {
+                    return std::fabs(t[0] - at[0]) < 0.01 && std::fabs(t[1] - at[1]) < 0.01 &&
+                           std::fabs(t[2] - at[2]) < 0.01;
+                });
+                if (!moved || at[0] < before + 1.0 || std::fabs(at[1] - first.GetNominalY()) > 0.01 ||
+                    std::fabs(at[2] - first.GetNominalZ()) > 0.01)
+                    wrong.push_back(
+                        fw::Format("step %d of direction %d at %.4f,%.4f,%.4f", k, dir, at[0], at[1], at[2]));
+                before = at[0];
+            }
+        }
+        return wrong;
+    }
+};
+
+TEST_P(ControllerLateReplies, ALateReplyMidRunLeavesEveryLaterReadRight) {
+    const LateReply& late = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(late.controller, {"--late-at", late.late}));
+    WriteTemplate(1, 1);
+    CPpDataColl1d& page = OpenWizard();
+    const size_t before = ReadAll(standin->log).size();
+    ASSERT_TRUE(Run(page)) << LogTail();
+    ASSERT_NE(ReadAll(standin->log).find("!! late answer", before), std::string::npos)
+        << "the late reply came in the run";
+    const CAxisData& axis = app->Document().GetAxis(0);
+    if (axis.GetRunStatus().GetStatus(0, DT_LINEAR) != RUN_COMPLETE) {
+        EXPECT_FALSE(boxes->texts.empty()) << "a run the fault ends tells it";
+    }
+    EXPECT_EQ(StepsNotWhereMeasured(axis), std::vector<std::string>()) << LogTail();
+    // The machine may still be on its way when a fault ended the run.
+    ASSERT_TRUE(PumpUntil([&] { return Cmm()->GetStatus(0) == CMM_READY; })) << LogTail();
+    EXPECT_EQ(ReadsThatAreNotRight(20), std::vector<std::string>()) << LogTail();
+    ExpectASoundSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(Line, ControllerLateReplies,
+                         ::testing::Values(LateReply{"kavor", "STATUS#90:1000"},
+                                           LateReply{"kavor", "GETPOS#30:1000"},
+                                           LateReply{"kavor", "SHOW#17:1000"},
+                                           LateReply{"brenmoor", "%D#150:1500"}),
+                         [](const ::testing::TestParamInfo<LateReply>& info) {
+                             std::string name = std::string(info.param.controller) + "_" + info.param.late;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 } // namespace
