@@ -427,7 +427,16 @@ enCMMStatus CProtocolKavor::GetVolComp(int& enabled) {
     std::string reply;
     if (enCMMStatus rc = StatusThenCommand("SHOW VOLCOMP", reply, 0, 0, 0); rc != CMM_READY)
         return rc;
-    enabled = Trim(Drop(reply, 7)) == "0" ? 0 : 1;
+    // Only "VOLCOMP 0" or "VOLCOMP 1" says how the controller compensates; anything else (an empty
+    // reply, another command's answer) is a failed read, not a switch that is on.
+    const std::string field = Trim(Drop(reply, 7));
+    if (!StartsWith(reply, "VOLCOMP") || (field != "0" && field != "1")) {
+        AddError(fw::Format("The CMM controller sent a volumetric compensation switch that cannot be used: the "
+                            "field \"%s\" of its reply \"%s\" is neither 0 nor 1.",
+                            field.c_str(), reply.c_str()));
+        return CMM_COMM_WARNING;
+    }
+    enabled = field == "1" ? 1 : 0;
     return CMM_READY;
 }
 

@@ -274,6 +274,31 @@ TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRe
     EXPECT_DOUBLE_EQ(temps[2], 20.03);
 }
 
+TEST_F(KavorTest, TheCompensationSwitchIsReadOnlyFromItsOwnAnswer) {
+    Connect();
+    const struct {
+        std::vector<std::string> reply;
+        enCMMStatus result;
+        int flag; // as the driver leaves it
+    } cases[] = {
+        {{"VOLCOMP 0"}, CMM_READY, 0},
+        {{"VOLCOMP 1"}, CMM_READY, 1},
+        {{}, CMM_COMM_WARNING, -1}, // a lone prompt says nothing of the switch
+        {{"VOLCOMP"}, CMM_COMM_WARNING, -1},
+        {{"VOLCOMP 2"}, CMM_COMM_WARNING, -1},
+        {{"X_SENS 1,2,3"}, CMM_COMM_WARNING, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.reply));
+        controller.QueueReply("SHOW VOLCOMP", c.reply);
+        cmm.EmptyErrorList();
+        int flag = -1;
+        EXPECT_EQ(cmm.GetVolComp(flag), c.result);
+        EXPECT_EQ(flag, c.flag);
+        EXPECT_EQ(Errors().empty(), c.result == CMM_READY) << Errors();
+    }
+}
+
 TEST_F(KavorTest, TemperatureThatIsNoNumberIsAFailedReadAndTheLastGoodValueStays) {
     Connect();
     const char* const replies[] = {"READTP ab.c", "READTP nan", "READTP 2x.5", "READTP", "READTP inf"};
