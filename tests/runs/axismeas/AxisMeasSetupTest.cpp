@@ -4,6 +4,7 @@
 
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "runs/DataCollection.h"
 
 #include <gmock/gmock.h>
 
@@ -145,6 +146,28 @@ TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
         EXPECT_LE(highest, c.plus);
         EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
     }
+}
+
+// A test a fault ends is not kept: the operator reads the fault and that, the document holds no
+// part of it, and the same test then runs to its end.
+TEST_F(AxisMeas, ATestAFaultEndsIsToldAndNotKeptAndTheNextTestRuns) {
+    CAxisMeasSetup setup(doc, devices);
+    const CAxisMeasSetup::Fields f = Linear(AXIS_X, 50);
+    cmm.failMoveAt = 3;
+    ASSERT_TRUE(setup.Start(f));
+    EXPECT_FALSE(AwaitRunEnd(setup));
+    ASSERT_EQ(PromptTexts().size(), 1u);
+    EXPECT_THAT(PromptTexts()[0], HasSubstr("Servo error on X"));
+    EXPECT_THAT(PromptTexts()[0], ::testing::EndsWith(fw::Format(CDataCollection::kRunNotKept, 1)));
+    EXPECT_EQ(setup.WorkingAxis().GetCount(0, RUN_OUTWARD), 0) << "the steps before the fault are gone";
+    EXPECT_EQ(doc.GetAxisCount(), 0);
+
+    cmm.failMoveAt = -1;
+    prompt.Clear();
+    ASSERT_TRUE(setup.Start(f));
+    ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+    ASSERT_EQ(doc.GetAxisCount(), 1);
+    EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
 }
 
 TEST_F(AxisMeas, RollByLevelOnlyAcrossTheTable) {
