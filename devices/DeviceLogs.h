@@ -14,6 +14,8 @@ public:
     int HasNewErrors() const { return m_errorList.HasNew() ? 1 : 0; }
     int GetLastError(std::string& text) { return m_errorList.GetLast(text); }
     std::string GetLastError() { return m_errorList.GetLast(); }
+    // Errors nobody read before a command or a run are not shown in its message.
+    void MarkErrorsRead() { m_errorList.MarkRead(); }
     void EmptyErrorList() { m_errorList.Clear(); }
     // Writes the error list (not the communication log) to a file; the caller empties the list
     // afterwards so that the next session's file does not repeat old errors.

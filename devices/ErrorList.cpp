@@ -42,6 +42,11 @@ std::string CErrorList::GetLast() {
     return text;
 }
 
+void CErrorList::MarkRead() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_read = m_entries.size();
+}
+
 void CErrorList::Clear() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_entries.clear();

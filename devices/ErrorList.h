@@ -18,6 +18,9 @@ public:
     // 1 when there was anything, else 0 with text untouched.
     int GetLast(std::string& text);
     std::string GetLast();
+    // Moves the cursor behind the last entry without handing anything out: what a command or a
+    // run reports afterwards is only what it added itself.
+    void MarkRead();
     void Clear();
     bool IsEmpty() const;
 

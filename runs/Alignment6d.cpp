@@ -537,6 +537,8 @@ bool CAlignment6d::Prepare() {
     };
     if (!cmm)
         return refuse(kNoCmm, fw::MB_ICONEXCLAMATION);
+    // A refusal's box shows only what these commands reported.
+    cmm->MarkErrorsRead();
     enHWStatusHomed homed = HOMED_UNKNOWN;
     if (cmm->GetHomedStatus(homed) == CMM_ERROR)
         return refuse(cmm->GetLastError(), fw::MB_ICONERROR);

@@ -39,11 +39,15 @@ std::string WithCmmText(const std::string& text, CCMMCtrl* cmm) {
     return cmmText.empty() ? text : text + "\n\n" + cmmText;
 }
 
-void LimitsOf(const tagCMMLIMITS& limits, int axis, double& plus, double& minus) {
+// The soft limits hold the machine; the run commands and reads the tip of the probe pin, which the
+// driver moves to the machine's position less the pin's offset. The run's travel is therefore the
+// soft limits less that offset, so that its last step and the overshoot after it stay inside them.
+void LimitsOf(const tagCMMLIMITS& limits, const tagPROBEPIN& pin, int axis, double& plus, double& minus) {
     const float pairs[3][2] = {
         {limits.xPlus, limits.xMinus}, {limits.yPlus, limits.yMinus}, {limits.zPlus, limits.zMinus}};
-    plus = pairs[axis][0];
-    minus = pairs[axis][1];
+    const float offsets[3] = {pin.x, pin.y, pin.z};
+    plus = double(pairs[axis][0]) - double(offsets[axis]);
+    minus = double(pairs[axis][1]) - double(offsets[axis]);
 }
 
 } // namespace
@@ -63,6 +67,8 @@ void CAxisMeasSetup::Initialize(Fields& fields) {
     CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
     if (!cmm)
         return;
+    // What the boxes below show is only what these commands reported.
+    cmm->MarkErrorsRead();
     enTempCompType type = TEMPCOMP_NONE;
     m_tempCompModel = cmm->GetTempComp(type) == CMM_READY ? int(type) : 0;
     int enabled = 0;
@@ -105,6 +111,8 @@ CAxisMeasSetup::Compensation CAxisMeasSetup::GetCompensation() const {
 bool CAxisMeasSetup::SetCompensation(Compensation comp) {
     CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
     const int volComp = comp == kCompOff ? 0 : 1;
+    if (cmm)
+        cmm->MarkErrorsRead();
     const enCMMStatus status = cmm ? cmm->SetVolComp(volComp) : CMM_ERROR;
     if (status == CMM_BUSY) {
         fw::MessageBox(comp == kCompOff ? kVcOffBusy : kVcBusy, fw::MB_ICONEXCLAMATION);
@@ -230,7 +238,7 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
         axis.SetSMWeightFactor(kind, 2, 0.0);
         axis.SetAOM(enAxisOfMeasurement(fields.axis));
         double plus = 0.0, minus = 0.0;
-        LimitsOf(limits, fields.axis, plus, minus);
+        LimitsOf(limits, pin, fields.axis, plus, minus);
         axis.SetNominalLimits(plus, minus, 10.0);
         axis.SetLimits(plus, minus);
     }

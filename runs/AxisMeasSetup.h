@@ -118,6 +118,8 @@ public:
     void OnRunAborted();
     // The operator's Abort during a test.
     void OnAbortByOperator();
+    // A run's log line: into the document's comments when it is this dialog's test that runs.
+    void OnRunLogLine(const fw::Message& message) { m_run->AppendLogLine(m_doc, message); }
 
     // The waiting between tests.
     bool IsWaiting() const { return m_waiting; }

@@ -19,8 +19,8 @@
 #include "instruments/ResultCodes.h"
 #include "instruments/offline/LaserOffline.h"
 #include "resources/StringIds.h"
+#include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -47,8 +47,6 @@ constexpr KindEntry kKinds[] = {
 };
 
 const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
-const char kLaserReconnect[] = "Laser failed to reconnect";
-const char kLaserInitialize[] = "Laser failed to Initialize";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
 const char kPrepareFailed[] =
     "The data collection was not started: the CMM and the axis could not be made ready for the run.";
@@ -126,10 +124,17 @@ public:
         }
     }
 
-    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    // The end message goes to the window only once every driver this thread borrowed is given up
+    // again, however the run ended.
     unsigned Run() {
-        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
-                              [this](const std::string& message) { Stop(message); });
+        const unsigned exit = RunWithDrivers(
+            m_cmm, m_laser, [this](CDriverHandOver& handOver) { return Execute(handOver) ? 0u : m_exit; },
+            [this](const std::string& message) { StopOnFault(m_p.nRunInProgress, message); });
+        if (m_finished)
+            m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
+        else
+            m_sink.Post(fw::msg::kRun1dAborted);
+        return exit;
     }
     // The CMM settling of a linear step: readings along the axis until the last five lie within the
     // tolerance. 0 settled, 1 abort requested, 2 error.
@@ -137,16 +142,16 @@ public:
                          const fw::ManualResetEvent& abort);
 
 private:
-    bool Execute();
-    // Shows the message (if any), gives the borrowed drivers up, posts the abort message; always false.
+    bool Execute(CDriverHandOver& handOver);
+    // Shows the message (if any) and ends the run as aborted; always false.
     bool Stop(const std::string& message, unsigned code = 2);
     bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
-    bool StopOnFault(const std::string& message);
-    void UndoHandOver();
-    bool LaserBound() const { return m_laser && !m_laser->ThreadSafe(); }
+    // A fault (of the machine, the line, the instrument) in run r: the run is cleaned up as an
+    // aborted one and the operator reads the fault and that the run was not kept.
+    bool StopOnFault(int run, const std::string& message);
     std::string LaserFailure(int result) const;
 
-    bool TakeDrivers();
+    bool TakeDrivers(CDriverHandOver& handOver);
     bool ChooseKind();
     bool CheckAgainstEarlierRuns();
     bool SetUpInstrument();
@@ -181,11 +186,12 @@ private:
     CRunTimeEstimate m_estimate{0, 0, 0};
     CStepData m_reference;
     unsigned m_exit = 0;
+    bool m_finished = false;
 };
 
-bool CDataColl1D::Worker::Execute() {
+bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStart>(0, intptr_t(m_bits), m_axis));
-    if (!TakeDrivers())
+    if (!TakeDrivers(handOver))
         return false;
     if ((m_bits & DTB_ROLL_LEVEL) && !m_level)
         return Stop(CRunEquipment::kNoLevelConnected);
@@ -222,24 +228,24 @@ bool CDataColl1D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
-    UndoHandOver();
+    m_finished = true;
     return true;
 }
 
 bool CDataColl1D::Worker::Stop(const std::string& message, unsigned code) {
     if (!message.empty())
         ShowError(message);
-    UndoHandOver();
-    m_sink.Post(fw::msg::kRun1dAborted);
     m_exit = code;
     return false;
 }
 
-bool CDataColl1D::Worker::StopOnFault(const std::string& message) {
-    // A machine or an instrument that failed in mid-run: what was measured before the fault stays
-    // in the axis (its run incomplete), so the operator loses no step to a dropped line.
-    return Stop(message);
+bool CDataColl1D::Worker::StopOnFault(int run, const std::string& message) {
+    // A partial run would stand in the way of every later collection on the axis (its steps match
+    // no kind's run any more); the complete runs stay as they were.
+    if (run < 0)
+        return Stop(message);
+    ResetAxisData(m_axis, run, m_bits);
+    return Stop(RunNotKeptText(message, run));
 }
 
 bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
@@ -247,28 +253,18 @@ bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, un
     return Stop(message, code);
 }
 
-void CDataColl1D::Worker::UndoHandOver() {
-    if (LaserBound() && m_laser->IsConnected())
-        m_laser->Disconnect();
-    ReleaseBoundCmm(m_cmm);
-}
-
 std::string CDataColl1D::Worker::LaserFailure(int result) const {
     const std::string cause = m_laser->GetErrorCause();
     return cause.empty() ? instr::ResultText(result) : cause;
 }
 
-bool CDataColl1D::Worker::TakeDrivers() {
+bool CDataColl1D::Worker::TakeDrivers(CDriverHandOver& handOver) {
     if (!m_cmm)
         return Stop(kNoCmm);
+    // What the CMM reported before this run is not this run's to tell.
+    m_cmm->MarkErrorsRead();
     // Drivers bound to one thread were given up by the starting thread; this thread connects them.
-    if (LaserBound()) {
-        if (m_laser->Connect() != instr::kSuccess)
-            return Stop(kLaserReconnect);
-        if (m_laser->Initialize() != instr::kSuccess)
-            return Stop(kLaserInitialize);
-    }
-    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+    if (const std::string failed = handOver.Take(); !failed.empty())
         return Stop(failed);
     return true;
 }
@@ -479,7 +475,8 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
         if (result != instr::kSuccess) {
             fw::Context().prompt->Ask(fw::Format(kWeatherFailed, result), kLaserErrorCaption,
                                       fw::MB_OK | fw::MB_ICONERROR, 0);
-            return Stop(std::string(), 1);
+            // Nothing of the run was measured; what its start marked is undone.
+            return StopAfterReset(run, std::string(), 1);
         }
         int humidity = 0;
         double air = 0.0, mat1 = 0.0, mat2 = 0.0, mat3 = 0.0, pressure = 0.0;
@@ -500,7 +497,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     enCMMStatus last = CMM_READY;
     if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
         return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
-                               : StopOnFault(MoveFailureText(m_cmm, last));
+                               : StopOnFault(run, MoveFailureText(m_cmm, last));
 
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
@@ -527,14 +524,14 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
                       m_abort))
-        return m_abort.IsSet() ? StopAfterReset(run, error, 1) : StopOnFault(error);
+        return m_abort.IsSet() ? StopAfterReset(run, error, 1) : StopOnFault(run, error);
 
     double value = 0.0;
     for (int measures = 1;; ++measures) {
         const int result =
             GetStepDataProc1(&m_sink, m_bits, m_cmm, m_laser, m_level, m_axis, m_abort, step, k, dir);
         if (result == 2)
-            return StopOnFault(kSamplingFailed);
+            return StopOnFault(run, kSamplingFailed);
         if (result == 1)
             return StopAfterReset(run, std::string(), 1);
         SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(ids::kStrWaitingAfterStep));
@@ -643,19 +640,8 @@ bool CDataColl1D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
     return Start(notify, axis, plan, dataBits, std::move(label), singleAxis, &CoreCollectAxisData1D);
 }
 
-void CDataColl1D::BeforeWorkerStarts() {
-    // A driver bound to the thread that connected it is given up here and connected by the worker.
-    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe())
-        laser->Disconnect();
-    CDataCollection::BeforeWorkerStarts();
-}
-
-void CDataColl1D::TakeDriversBack() {
-    if (CLaser1D* laser = Equipment() ? Equipment()->GetLaser1D() : nullptr; laser && !laser->ThreadSafe()) {
-        laser->Connect();
-        laser->Initialize();
-    }
-    CDataCollection::TakeDriversBack();
+CLaser1D* CDataColl1D::HandedOverLaser() const {
+    return Equipment() ? Equipment()->GetLaser1D() : nullptr;
 }
 
 bool CDataColl1D::DataCollAborted() {

@@ -39,8 +39,7 @@ public:
 
 protected:
     // The 1-D laser bound to one thread (the DX10) is handed over with the CMM.
-    void BeforeWorkerStarts() override;
-    void TakeDriversBack() override;
+    CLaser1D* HandedOverLaser() const override;
 
 private:
     class Worker;

@@ -21,8 +21,8 @@
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
 #include "resources/StringIds.h"
+#include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunGuard.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -159,17 +159,27 @@ public:
         }
     }
 
-    // An exception ends the run as failed, not the program; the steps measured stay in the axis.
+    // The end message goes to the window only once every driver this thread borrowed is given up
+    // again, however the run ended.
     unsigned Run() {
-        return CRunGuard::Run([this] { return Execute() ? 0u : m_exit; },
-                              [this](const std::string& message) { Stop(message); });
+        const unsigned exit = RunWithDrivers(
+            m_cmm, nullptr, [this](CDriverHandOver& handOver) { return Execute(handOver) ? 0u : m_exit; },
+            [this](const std::string& message) { StopOnFault(m_p.nRunInProgress, message); });
+        if (m_finished)
+            m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
+        else
+            m_sink.Post(fw::msg::kRun6dAborted);
+        return exit;
     }
 
 private:
-    bool Execute();
-    // Shows the message (if any) and posts the abort message; always false.
+    bool Execute(CDriverHandOver& handOver);
+    // Shows the message (if any) and ends the run as aborted; always false.
     bool Stop(const std::string& message, unsigned code = 2);
     bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
+    // A fault in run r: the run is cleaned up as an aborted one and the operator reads the fault
+    // (when the sampler has not shown it already) and that the run was not kept.
+    bool StopOnFault(int run, const std::string& message);
     bool SetUpLaser();
     void ChooseLogFile(int run);
     bool MeasureRun(int run);
@@ -197,9 +207,10 @@ private:
     std::string m_logFileName;
     bool m_labelRefused = false;
     unsigned m_exit = 0;
+    bool m_finished = false;
 };
 
-bool CDataColl6D::Worker::Execute() {
+bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
     if (!m_cmm)
         return Stop(kNoCmm);
     if (!m_laser)
@@ -208,8 +219,10 @@ bool CDataColl6D::Worker::Execute() {
     if (!m_name)
         return Stop(kNoAxis);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStart>(0, 0, m_axis));
+    // What the CMM reported before this run is not this run's to tell.
+    m_cmm->MarkErrorsRead();
     // A CMM bound to the thread that connected it (Ventrix) was given up by the starting thread.
-    if (const std::string failed = ConnectBoundCmm(m_cmm); !failed.empty())
+    if (const std::string failed = handOver.Take(); !failed.empty())
         return Stop(failed);
 
     const uint32_t planned = m_axis.GetReqNoOfRuns();
@@ -234,16 +247,13 @@ bool CDataColl6D::Worker::Execute() {
     if (m_abort.IsSet())
         return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
                                       : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    ReleaseBoundCmm(m_cmm);
-    m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
+    m_finished = true;
     return true;
 }
 
 bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
     if (!message.empty())
         ShowError(message);
-    ReleaseBoundCmm(m_cmm);
-    m_sink.Post(fw::msg::kRun6dAborted);
     m_exit = code;
     return false;
 }
@@ -251,6 +261,12 @@ bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
 bool CDataColl6D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
     ResetAxisData(m_axis, run, m_p.bPlanRaised != 0);
     return Stop(message, code);
+}
+
+bool CDataColl6D::Worker::StopOnFault(int run, const std::string& message) {
+    if (run < 0)
+        return Stop(message);
+    return StopAfterReset(run, RunNotKeptText(message, run));
 }
 
 bool CDataColl6D::Worker::SetUpLaser() {
@@ -302,7 +318,7 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
     enCMMStatus last = CMM_READY;
     if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
         return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
-                               : StopAfterReset(run, MoveFailureText(m_cmm, last));
+                               : StopOnFault(run, MoveFailureText(m_cmm, last));
     Status(1, CStringRC(std::string(kStabilizing)));
     if (!clock.SleepMsUnless(kSettleMs, m_abort))
         return StopAfterReset(run, std::string(), 1);
@@ -330,7 +346,7 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
                       m_abort))
-        return StopAfterReset(run, error, m_abort.IsSet() ? 1 : 2);
+        return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(run, error);
     if (k == 0 && dir == RUN_OUTWARD) {
         Status(1, CStringRC(std::string(kStabilizing)));
         if (!fw::Context().clock->SleepMsUnless(kSettleMs, m_abort))
@@ -346,8 +362,9 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     } else {
         result = GetStepDataProc1(&m_sink, m_cmm, m_laser, m_axis, m_abort, step);
     }
+    // The sampler has shown what failed.
     if (result == 2)
-        return StopAfterReset(run, std::string());
+        return StopOnFault(run, std::string());
     if (result == 1)
         return StopAfterReset(run, std::string(), 1);
     Status(2, CStringRC(ids::kStrWaitingAfterStep));

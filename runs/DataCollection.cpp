@@ -5,6 +5,7 @@
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
+#include "document/OrvaneDoc.h"
 #include "document/StepCheck.h"
 #include "document/StepData.h"
 #include "framework/core/AppContext.h"
@@ -17,8 +18,11 @@
 #include "framework/core/SettingsStore.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
+#include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
+#include "runs/DriverHandOver.h"
 #include "runs/EquipmentSlots.h"
+#include "runs/RunGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -39,7 +43,6 @@ const char kTempsIncomplete[] =
 const char kMoveTimedOut[] =
     "The CMM did not finish its move within 30 seconds.\nData collection will be aborted.";
 const char kMoveFailed[] = "The CMM reported the following error during a move:\n\n";
-const char kCmmReconnect[] = "Cmm failed to reconnect ";
 
 constexpr int kReadyTimeoutSeconds = 30;
 constexpr unsigned kReadyPollMs = 100;
@@ -76,6 +79,14 @@ CDataCollection::~CDataCollection() {
         m_evAbort.Set();
         m_hThread.join();
     }
+}
+
+bool CDataCollection::AppendLogLine(COrvaneDoc& doc, const fw::Message& message) const {
+    const std::string* line = fw::msg::Get<fw::msg::kRunTimeStamp>(message);
+    if (!line || !IsRunning())
+        return false;
+    doc.AppendComments(*line);
+    return true;
 }
 
 bool CDataCollection::Abort() {
@@ -117,7 +128,8 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     p.nRunInProgress = -1;
     p.bPlanRaised = 0;
 
-    BeforeWorkerStarts();
+    // A driver bound to the thread that connected it is given up here and connected by the worker.
+    CDriverHandOver::GiveUp(m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr, HandedOverLaser());
 
     // The worker waits until this object holds its thread, as a thread created suspended would.
     auto resume = std::make_shared<fw::ManualResetEvent>();
@@ -139,33 +151,36 @@ bool CDataCollection::Join() {
 bool CDataCollection::JoinAndTakeBack() {
     if (!Join())
         return false;
-    TakeDriversBack();
+    CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr;
+    CLaser1D* laser = HandedOverLaser();
+    const std::string failed = CDriverHandOver::TakeBack(cmm, laser);
+    // The panes of the drivers the run borrowed show what they are now, before anything else the
+    // end of the run tells: connected again, or not connected.
+    fw::MessageSink* window = m_pParams->hNotify;
+    const std::string notConnected = fw::LoadString(ids::kStrLevelNotConnected);
+    if (window && CDriverHandOver::IsBound(cmm))
+        SendStatus(window, fw::msg::kRunStatusText, kCmmPane,
+                   CStringRC(cmm->IsConnected() ? cmm->GetSystemStatus() : notConnected));
+    if (window && CDriverHandOver::IsBound(laser))
+        SendStatus(window, fw::msg::kRunStatusText, kLaser1dPane, CStringRC(laser->GetSystemStatus()));
+    if (!failed.empty())
+        ShowError(failed);
     return true;
 }
 
-void CDataCollection::BeforeWorkerStarts() {
-    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
-        cmm->Disconnect();
+unsigned CDataCollection::RunWithDrivers(CCMMCtrl* cmm, CLaser1D* laser,
+                                         const std::function<unsigned(CDriverHandOver&)>& body,
+                                         const std::function<void(const std::string&)>& onFault) {
+    CDriverHandOver handOver(cmm, laser);
+    return CRunGuard::Run([&] { return body(handOver); }, onFault);
 }
 
-void CDataCollection::TakeDriversBack() {
-    if (CCMMCtrl* cmm = m_pEquipment ? m_pEquipment->GetCMMCtrl() : nullptr; IsBoundToThread(cmm))
-        cmm->Connect(0);
-}
-
-bool CDataCollection::IsBoundToThread(CCMMCtrl* cmm) {
-    return cmm && !cmm->ThreadSafe();
-}
-
-std::string CDataCollection::ConnectBoundCmm(CCMMCtrl* cmm) {
-    if (!IsBoundToThread(cmm) || cmm->Connect(0) == CMM_ONLINE)
-        return {};
-    return kCmmReconnect + cmm->GetLastError();
-}
-
-void CDataCollection::ReleaseBoundCmm(CCMMCtrl* cmm) {
-    if (IsBoundToThread(cmm) && cmm->IsConnected())
-        cmm->Disconnect();
+std::string CDataCollection::RunNotKeptText(const std::string& fault, int run) {
+    const std::string note = fw::Format(kRunNotKept, run + 1);
+    std::string text = fault;
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text.empty() ? note : text + "\n\n" + note;
 }
 
 std::chrono::seconds CDataCollection::ElapsedSinceStart() const {
@@ -229,6 +244,9 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
                                          const fw::ManualResetEvent* abort) {
     const float h = float(axis.GetHysteresisIncrement());
     const float signedH = axis.GetADS() == ADS_NEGATIVE ? -h : h;
+    // What the controller reports from here on is about this move.
+    if (cmm)
+        cmm->MarkErrorsRead();
     enCMMStatus moved;
     switch (axis.GetAOM()) {
     case AOM_X:
@@ -249,7 +267,16 @@ bool CDataCollection::MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, e
             *lastStatus = moved;
         return false;
     }
-    return WaitForCmmReady(cmm, lastStatus, abort);
+    if (!WaitForCmmReady(cmm, lastStatus, abort))
+        return false;
+    // A controller that answers a move only after taking it (Kavor) reports its refusal while the
+    // run waits: it stands where it stood, ready, and the refusal is in the driver's error list.
+    if (cmm->HasNewErrors()) {
+        if (lastStatus)
+            *lastStatus = CMM_ERROR;
+        return false;
+    }
+    return true;
 }
 
 void CDataCollection::UpdateRunStatus(fw::MessageSink* window, int run, int runs, int k, int last, int steps,
@@ -306,6 +333,7 @@ bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessa
                                    const tagCMMAXES& target, std::string& error,
                                    const fw::ManualResetEvent& abort) {
     SendStatus(window, statusMessage, 1, CStringRC(std::string(kMoving)));
+    cmm->MarkErrorsRead();
     const enCMMStatus moved = cmm->MoveTo(target, 0);
     SendStatus(window, statusMessage, 1, CStringRC(ids::kStrWaitingAfterMove));
     return Arrived(cmm, moved, error, abort);
@@ -313,6 +341,7 @@ bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessa
 
 bool CDataCollection::MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error,
                                   const fw::ManualResetEvent& abort) {
+    cmm->MarkErrorsRead();
     return Arrived(cmm, cmm->MoveTo(target, 0), error, abort);
 }
 
@@ -329,6 +358,11 @@ bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& err
         // An Abort while the CMM moves ends the wait; the operator asked for it and is told nothing.
         if (!abort.IsSet())
             error = MoveFailureText(cmm, last);
+        return false;
+    }
+    // A refusal the controller sends only after taking the command leaves it ready where it stood.
+    if (cmm->HasNewErrors()) {
+        error = MoveFailureText(cmm, CMM_ERROR);
         return false;
     }
     return true;

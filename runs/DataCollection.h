@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,7 +18,10 @@
 class CAxisData;
 class CCMMCtrl;
 class CCmmCalibrationTemplate;
+class CDriverHandOver;
 class CEquipmentMgr;
+class CLaser1D;
+class COrvaneDoc;
 class CRunEquipment;
 class CStepData;
 class CStringRC;
@@ -25,6 +29,7 @@ class CStringRC;
 namespace fw {
 class ManualResetEvent;
 class MessageSink;
+struct Message;
 } // namespace fw
 
 // One data collection, owned by a wizard data page or the single-axis measurement dialog: it
@@ -48,7 +53,8 @@ public:
     // window to tell, and after telling the operator when the axis has no step to measure.
     virtual bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                                  unsigned dataBits, std::string label, int singleAxis) = 0;
-    // On the abort message: joins the worker and takes the borrowed drivers back.
+    // On the abort message: joins the worker and takes the borrowed drivers back; a driver that
+    // will not connect again is told to the operator and shown as not connected.
     virtual bool DataCollAborted() = 0;
     // On the finish message: as DataCollAborted, then with notify the end-of-axis notice. False
     // when the operator's Abort came before the finish was handled: the run the worker made last
@@ -57,7 +63,15 @@ public:
     // Asks a running collection to stop at its next test; always true.
     virtual bool Abort();
 
+    // Told after a fault ended run %i (1-based): the run is cleaned up as an aborted one.
+    static constexpr const char* kRunNotKept =
+        "Run %i was stopped and not kept; the complete runs of this axis stay as they were.";
+
     bool IsRunning() const { return m_bRunning != 0; }
+    // A run's log line (kRunTimeStamp) reaches every window that takes the frame's run messages;
+    // only the owner of the running collection appends it to the document's comments. True when
+    // this one did.
+    bool AppendLogLine(COrvaneDoc& doc, const fw::Message& message) const;
     // The "CreateHighSpeedLog" setting as read when this object was made.
     int CreatesHighSpeedLog() const { return m_bCreateHighSpeedLog; }
 
@@ -68,7 +82,7 @@ public:
     static bool WaitForCmmReady(CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr,
                                 const fw::ManualResetEvent* abort = nullptr);
     // The move by the hysteresis travel between the out-run and the in-run; true when the CMM
-    // took it and is ready again.
+    // took it, reported no error on the way and is ready again.
     static bool MakeHysteresisMove(const CAxisData& axis, CCMMCtrl* cmm, enCMMStatus* lastStatus = nullptr,
                                    const fw::ManualResetEvent* abort = nullptr);
     // Sends the run-status line (pane 0) before step k (0 .. last) of a run. The in-run measures
@@ -89,22 +103,22 @@ protected:
     // What both kinds of run tell the operator.
     static constexpr const char* kNoCmm = "No CMM is configured.\nData collection will be aborted.";
     static constexpr const char* kHysteresisMove = "Making Hysteresis move...";
+    // The status panes of the drivers a run hands over.
+    static constexpr int kCmmPane = 1;
+    static constexpr int kLaser1dPane = 3;
 
     using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
 
     // The shared start of CollectAxisData; the worker runs proc on the parameter block.
     bool Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan, unsigned dataBits,
                std::string label, int singleAxis, WorkerProc proc);
-    // Called on the starting thread just before the worker is created: a CMM driver bound to the
-    // thread that connected it (Ventrix, a component client) is given up here and connected by the
-    // worker for itself.
-    virtual void BeforeWorkerStarts();
-    // After the join: what BeforeWorkerStarts gave up is connected again on this thread.
-    virtual void TakeDriversBack();
+    // The 1-D laser a run hands over with the CMM when it is bound to one thread: a 1-D run's.
+    virtual CLaser1D* HandedOverLaser() const { return nullptr; }
     // Waits for the worker to end and returns the object to idle.
     // Whether a collection had been started.
     bool Join();
-    // Join, and the drivers taken back when a collection had been started; whether it had.
+    // Join, and the drivers the worker was handed taken back when a collection had been started
+    // (CDriverHandOver); whether it had. The panes of those drivers show their state at once.
     bool JoinAndTakeBack();
     std::chrono::seconds ElapsedSinceStart() const;
     CRunEquipment* Equipment() const { return m_pEquipment; }
@@ -114,19 +128,24 @@ protected:
 
     // --- steps the workers share ---
 
-    // A CMM driver that only the thread that connected it may call.
-    static bool IsBoundToThread(CCMMCtrl* cmm);
-    // On the worker: connects a CMM driver bound to one thread for this thread; empty on success,
-    // else what to tell the operator.
-    static std::string ConnectBoundCmm(CCMMCtrl* cmm);
-    // On the worker, at every end of the run: gives the bound CMM driver up again.
-    static void ReleaseBoundCmm(CCMMCtrl* cmm);
+    // What the operator reads when a fault ended run r (0-based): the fault's text, then that the
+    // run was not kept.
+    static std::string RunNotKeptText(const std::string& fault, int run);
+
+    // A worker's whole run: the body gets the drivers bound to one thread to take over and returns
+    // the thread's exit code; an exception ends it as a fault does (onFault gets the text), not the
+    // program. Every driver the body took is given up again before this returns, however the body
+    // ended, so the worker posts its end message only afterwards.
+    static unsigned RunWithDrivers(CCMMCtrl* cmm, CLaser1D* laser,
+                                   const std::function<unsigned(CDriverHandOver&)>& body,
+                                   const std::function<void(const std::string&)>& onFault);
 
     // The last step index of a run: each direction takes steps 0..n.
     static int StepCount(const CAxisData& axis);
     static void SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text);
     // Moves to a target and waits for the CMM; false with the text to show when the CMM refused
-    // the move, reported an error or did not finish it, and with no text when abort was set.
+    // the move, reported an error (also one it reports only after taking the command) or did not
+    // finish it, and with no text when abort was set.
     static bool MoveAndWait(CCMMCtrl* cmm, const tagCMMAXES& target, std::string& error,
                             const fw::ManualResetEvent& abort);
     // MoveAndWait for a step, telling the status pane.

@@ -14,6 +14,8 @@ std::optional<CDataPageRules::Refusal> CDataPageRules::CheckCmm(CCMMCtrl& cmm, f
             return std::nullopt;
         return Refusal{text + cmm.GetLastError(), fw::MB_ICONERROR};
     };
+    // The boxes of this check tell only what the CMM reports during it.
+    cmm.MarkErrorsRead();
     float w = 0, a5 = 0, a6 = 0;
     if (auto r = refused(cmm.GetMaxVel(maxVel[0], maxVel[1], maxVel[2], w, a5, a6), ""))
         return r;

@@ -12,8 +12,8 @@ void Fail(const std::function<void(const std::string&)>& stop, const char* what)
     const std::string text = what && *what ? what : "An unknown error.";
     if (fw::EventLog* log = fw::Context().eventLog)
         log->Write("Data collection stopped by an error: " + text, fw::kEventError, 0);
-    // Telling the window is what matters most: without the abort message it would wait for the run
-    // for ever. Should telling fail too, there is nothing left to try on this thread.
+    // The worker tells the window that the run is over whatever happens here; should telling the
+    // operator fail too, there is nothing left to try on this thread.
     try {
         stop(fw::Format(CRunGuard::kStoppedText, text.c_str()));
     } catch (...) {

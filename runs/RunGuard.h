@@ -5,16 +5,14 @@
 
 // The last net of a data-collection worker: an exception that escapes the run (a driver's, or the
 // memory running out) ends the run as failed instead of ending the program with the operator's
-// unsaved axes. The steps measured so far stay in the working axis, which the abort hands back.
+// unsaved axes; the worker then cleans the run up as after any other fault.
 class CRunGuard {
 public:
-    static constexpr const char* kStoppedText =
-        "The data collection was stopped by an error:\n\n%s\n\nThe steps measured so far are kept.";
+    static constexpr const char* kStoppedText = "The data collection was stopped by an error:\n\n%s";
     static constexpr unsigned kFailed = 2;
 
     // Runs work and gives its result. When it throws: the event log gets the exception's text, stop
-    // ends the run with the message for the operator (and tells the window that the run is over),
-    // and the result is kFailed.
+    // ends the run with the message for the operator, and the result is kFailed.
     static unsigned Run(const std::function<unsigned()>& work,
                         const std::function<void(const std::string& message)>& stop);
 };

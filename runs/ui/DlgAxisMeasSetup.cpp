@@ -427,8 +427,7 @@ intptr_t CDlgAxisMeasSetup::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRunTimeStamp:
-        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
-            m_doc.AppendComments(*line);
+        m_setup.OnRunLogLine(message);
         break;
     case msg::kRun1dFinished:
         OnDataColl1dFinish();

@@ -183,6 +183,8 @@ void CPpDataColl1d::OnButtonWizAlign1d() {
     if (!cmm || !m_selectedBits)
         return;
     const CCmmCalibrationTemplate plan = m_doc.GetCalTemplate();
+    // A refusal's box shows only what these commands reported.
+    cmm->MarkErrorsRead();
     if (!CmmAccepts(cmm->SetupPerMaxVel(plan.GetPerMaxVel()), fw::LoadString(ids::kStrVelocitySetupError),
                     fw::MB_ICONERROR) ||
         !CmmAccepts(cmm->SetupPerMaxAccel(plan.GetPerMaxAccel()), fw::LoadString(ids::kStrAccelSetupError),
@@ -367,8 +369,7 @@ intptr_t CPpDataColl1d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRunTimeStamp:
-        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
-            m_doc.AppendComments(*line);
+        m_run->AppendLogLine(m_doc, message);
         break;
     case msg::kRun1dFinished:
         return OnDataColl1dFinish(message) ? 0 : msg::kRunEndedAsAborted;

@@ -384,8 +384,7 @@ intptr_t CPpDataColl6d::OnFrameMessage(const fw::Message& message) {
     namespace msg = fw::msg;
     switch (message.id) {
     case msg::kRunTimeStamp:
-        if (const std::string* line = msg::Get<msg::kRunTimeStamp>(message))
-            m_doc.AppendComments(*line);
+        m_run->AppendLogLine(m_doc, message);
         break;
     case msg::kRun6dFinished:
         return OnDataColl6dFinish(message) ? 0 : msg::kRunEndedAsAborted;

@@ -78,13 +78,19 @@ bool AsksForMinMaxButtons(unsigned long window) {
     Display* display = Connection();
     if (!display)
         return false;
-    // flags, functions, decorations, input mode, status; the decorations count with flag bit 2.
+    // flags, functions, decorations, input mode, status; the functions count with flag bit 1, the
+    // decorations with flag bit 2. A window that names only its functions (a title bar without
+    // buttons) gets the buttons of the functions it allows.
     const std::vector<unsigned long> hints =
         Longs(window, "_MOTIF_WM_HINTS", XInternAtom(display, "_MOTIF_WM_HINTS", False));
-    constexpr unsigned long kDecorationsFlag = 2, kAll = 1, kMinimise = 0x20, kMaximise = 0x40;
-    if (hints.size() < 3 || !(hints[0] & kDecorationsFlag))
-        return true;
-    return (hints[2] & (kAll | kMinimise | kMaximise)) != 0;
+    constexpr unsigned long kFunctionsFlag = 1, kDecorationsFlag = 2;
+    constexpr unsigned long kAll = 1, kMinimise = 0x20, kMaximise = 0x40;
+    constexpr unsigned long kAllFunctions = 1, kMinimiseFunction = 0x8, kMaximiseFunction = 0x10;
+    if (hints.size() >= 3 && (hints[0] & kDecorationsFlag))
+        return (hints[2] & (kAll | kMinimise | kMaximise)) != 0;
+    if (hints.size() >= 2 && (hints[0] & kFunctionsFlag))
+        return (hints[1] & (kAllFunctions | kMinimiseFunction | kMaximiseFunction)) != 0;
+    return true;
 }
 
 std::vector<unsigned long> Stacking() {

@@ -51,6 +51,20 @@ TEST(ErrorList, RepeatedErrorIsKeptOnceAndReportedAgainAlone) {
     EXPECT_EQ(logs.GetLastError(), "");
 }
 
+// A command or a run marks the list at its start: its box shows what it met, not what an earlier
+// command left unread; the same failure again after the mark is its own.
+TEST(ErrorList, AMarkKeepsEarlierUnreadErrorsOutOfTheNextReport) {
+    CDeviceLogs logs;
+    logs.AddError("ERROR MOVE: refused long ago");
+    logs.MarkErrorsRead();
+    EXPECT_EQ(logs.HasNewErrors(), 0);
+    logs.AddError("Invalid TempComp");
+    EXPECT_EQ(logs.GetLastError(), "Invalid TempComp\n");
+    logs.MarkErrorsRead();
+    logs.AddError("Invalid TempComp");
+    EXPECT_EQ(logs.GetLastError(), "Invalid TempComp\n");
+}
+
 TEST(CommLog, StatusPollFoldsIntoTwoCountedLines) {
     CDeviceLogs logs;
     logs.AddCommLog("VERSION", "<< ");

@@ -1,11 +1,13 @@
 // The run object: its worker thread, the abort, the driver hand-over and the end-of-axis notice.
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Notifier.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
+#include "runs/DriverHandOver.h"
 #include "runs/RunDeviceSet.h"
 #include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
@@ -21,6 +23,8 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <thread>
 
@@ -30,13 +34,16 @@ namespace {
 
 class DataCollection : public RunFixture {
 protected:
-    // Answers the sent messages with onSent and signals when the finish or abort message is posted.
-    void Watch(std::function<void(const fw::Message&)> onSent = {}) {
+    // Answers the sent messages with onSent and signals when the finish or abort message is posted
+    // (noting "end" in the trace, when given).
+    void Watch(std::function<void(const fw::Message&)> onSent = {}, CallTrace* trace = nullptr) {
         m_ended = std::promise<uint32_t>();
         m_end = m_ended.get_future();
-        sink.SetHandler([this, onSent](const fw::Message& m) -> intptr_t {
+        sink.SetHandler([this, onSent, trace](const fw::Message& m) -> intptr_t {
             const bool end = m.id == fw::msg::kRun1dFinished || m.id == fw::msg::kRun1dAborted ||
                              m.id == fw::msg::kRun6dFinished || m.id == fw::msg::kRun6dAborted;
+            if (end && trace)
+                trace->Add("end");
             if (end)
                 m_ended.set_value(m.id);
             else if (onSent)
@@ -285,37 +292,182 @@ TEST_F(DataCollection, ALineWithMoreStepsThanARunTakesIsRefusedBeforeTheRun) {
         }
 }
 
-TEST_F(DataCollection, DriversBoundToOneThreadAreConnectedOnlyInsideTheWorker) {
-    CallTrace trace;
-    cmm.threadSafe = 0;
-    laser.threadSafe = 0;
-    cmm.Connect(3);
-    laser.Connect();
-    laser.Initialize();
-    cmm.trace = &trace;
-    laser.trace = &trace;
+// Drivers bound to the thread that connected them are connected only inside the worker, and
+// whichever way the worker ends, it gives every one of them up before it tells the window that the
+// run is over; after the join the window thread has them back.
+TEST_F(DataCollection, DriversBoundToOneThreadAreGivenBackBeforeTheRunsEndOnEveryWayOut) {
+    const std::vector<std::string> handOver1d = {"ui:laser.Disconnect",   "ui:cmm.Disconnect",
+                                                 "worker:laser.Connect",  "worker:laser.Initialize",
+                                                 "worker:cmm.Connect(0)", "worker:laser.Disconnect",
+                                                 "worker:cmm.Disconnect", "worker:end",
+                                                 "ui:laser.Connect",      "ui:laser.Initialize",
+                                                 "ui:cmm.Connect(0)"};
+    struct Case {
+        const char* name;
+        bool sixD;
+        std::function<void(RunCmm&, CDataCollection&, const fw::Message&)> onSent;
+        std::set<int> failConnects; // the test's own Connect is call 0, the worker's call 1
+        uint32_t end;
+        std::vector<std::string> trace;
+        std::vector<std::string> told;
+    };
+    const auto abortAtStep = [](RunCmm&, CDataCollection& run, const fw::Message& m) {
+        if (m.id == fw::msg::kRun1dStepUpdate && m.wParam == 2)
+            run.Abort();
+    };
+    const auto throwAtStep = [](RunCmm&, CDataCollection&, const fw::Message& m) {
+        if (m.id == fw::msg::kRun1dStepUpdate && m.wParam == 2)
+            throw std::runtime_error("the window's handler failed");
+    };
+    // Move 0 is the start move: step 2 fails.
+    const auto failAMove = [](RunCmm& cmm, CDataCollection&, const fw::Message& m) {
+        if (m.id == fw::msg::kRun1dStart)
+            cmm.failMoveAt = 3;
+    };
+    std::vector<std::string> noCmm = handOver1d;
+    noCmm.erase(std::find(noCmm.begin(), noCmm.end(), "worker:cmm.Disconnect"));
+    const Case cases[] = {
+        {"a finished 1-D run", false, nullptr, {}, fw::msg::kRun1dFinished, handOver1d, {}},
+        {"a fault mid-run", false, failAMove, {}, fw::msg::kRun1dAborted, handOver1d, {}},
+        {"the operator's abort", false, abortAtStep, {}, fw::msg::kRun1dAborted, handOver1d, {}},
+        {"an exception", false, throwAtStep, {}, fw::msg::kRun1dAborted, handOver1d, {}},
+        {"a CMM the worker cannot connect",
+         false,
+         nullptr,
+         {1},
+         fw::msg::kRun1dAborted,
+         noCmm,
+         {std::string(CDriverHandOver::kCmmReconnect) + "Ventrix does not answer\n"}},
+        {"a finished 6-D run",
+         true,
+         nullptr,
+         {},
+         fw::msg::kRun6dFinished,
+         {"ui:cmm.Disconnect", "worker:cmm.Connect(0)", "worker:cmm.Disconnect", "worker:end",
+          "ui:cmm.Connect(0)"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        prompt.Clear();
+        CallTrace trace;
+        RunCmm machine;
+        RunLaser1D meter;
+        RunLaser6D laser6;
+        laser6.follows = &machine;
+        machine.threadSafe = 0;
+        meter.threadSafe = 0;
+        machine.failConnects = c.failConnects;
+        machine.Connect(3);
+        meter.Connect();
+        meter.Initialize();
+        machine.trace = &trace;
+        meter.trace = &trace;
+        CRunDeviceSet rig(&machine, &meter, &laser6, nullptr);
+        std::unique_ptr<CDataCollection> run;
+        if (c.sixD)
+            run = std::make_unique<CDataColl6D>(&rig);
+        else
+            run = std::make_unique<CDataColl1D>(&rig);
+        Watch(
+            [&](const fw::Message& m) {
+                if (c.onSent)
+                    c.onSent(machine, *run, m);
+            },
+            &trace);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        const uint32_t end = WaitForEnd();
+        EXPECT_EQ(end, c.end);
+        if (end == fw::msg::kRun1dFinished || end == fw::msg::kRun6dFinished) {
+            EXPECT_TRUE(run->DataCollFinished(false));
+        } else {
+            run->DataCollAborted();
+        }
+        EXPECT_EQ(trace.Calls(), c.trace);
+        EXPECT_EQ(machine.IsConnected(), 1u) << "the window thread has the CMM back";
+        if (!c.told.empty()) {
+            EXPECT_EQ(PromptTexts(), c.told);
+        }
+    }
+}
 
-    CDataColl1D run(&devices);
-    Watch();
-    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
-    ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, DTB_LINEAR, "SN1", 0));
-    ASSERT_EQ(WaitForEnd(), fw::msg::kRun1dFinished);
-    EXPECT_TRUE(run.DataCollFinished(false));
+// A bound driver that will not connect again after the run is told to the operator with only what
+// this connection reported, and its pane says that it is not connected; one that connects again
+// shows its state there at once.
+TEST_F(DataCollection, ADriverThatDoesNotComeBackAfterTheRunIsToldAndShownNotConnected) {
+    for (bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack ? "connected again" : "not connected again");
+        sink.Clear();
+        prompt.Clear();
+        RunCmm machine;
+        machine.threadSafe = 0;
+        machine.Connect(3);
+        // The third Connect is the window thread's after the join.
+        if (!comesBack)
+            machine.failConnects = {2};
+        machine.AddError("An error of an earlier command nobody read");
+        RunLaser1D meter;
+        CRunDeviceSet rig(&machine, &meter, nullptr, nullptr);
+        CDataColl1D run(&rig);
+        Watch();
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+        ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, DTB_LINEAR, "SN1", 0));
+        ASSERT_EQ(WaitForEnd(), fw::msg::kRun1dFinished);
+        EXPECT_TRUE(run.DataCollFinished(false));
+        const std::vector<std::string> pane = StatusTexts(fw::msg::kRunStatusText, 1);
+        ASSERT_EQ(pane.size(), 1u) << "the CMM's pane, once the driver is back";
+        EXPECT_EQ(pane[0], comesBack ? "Ready" : "Not Connected");
+        if (comesBack) {
+            EXPECT_TRUE(PromptTexts().empty());
+        } else {
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::Format(CDriverHandOver::kCmmNotBack,
+                                                                         "Ventrix does not answer")});
+        }
+    }
+}
 
-    EXPECT_EQ(trace.Calls(), (std::vector<std::string>{
-                                 "ui:laser.Disconnect",
-                                 "ui:cmm.Disconnect",
-                                 "worker:laser.Connect",
-                                 "worker:laser.Initialize",
-                                 "worker:cmm.Connect(0)",
-                                 "worker:laser.Disconnect",
-                                 "worker:cmm.Disconnect",
-                                 "ui:laser.Connect",
-                                 "ui:laser.Initialize",
-                                 "ui:cmm.Connect(0)",
-                             }));
-    EXPECT_TRUE(prompt.Calls().empty());
-    EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 5);
+// The hand-over object on its own: whatever it connected before a failure is given up at its end.
+TEST_F(DataCollection, TheHandOverGivesUpWhatItConnectedWhenTakingFailsHalfWay) {
+    struct Case {
+        const char* name;
+        int laserConnect, laserInitialize;
+        int threadSafe;
+        std::string failure;
+        std::vector<std::string> trace;
+    };
+    const Case cases[] = {
+        {"the laser does not connect",
+         -10,
+         instr::kSuccess,
+         0,
+         CDriverHandOver::kLaserReconnect,
+         {"ui:laser.Connect"}},
+        {"the laser does not initialise",
+         instr::kSuccess,
+         -10,
+         0,
+         CDriverHandOver::kLaserInitialize,
+         {"ui:laser.Connect", "ui:laser.Initialize", "ui:laser.Disconnect"}},
+        {"drivers any thread may call", instr::kSuccess, instr::kSuccess, 1, "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CallTrace trace;
+        RunCmm machine;
+        RunLaser1D meter;
+        machine.threadSafe = meter.threadSafe = c.threadSafe;
+        meter.connectResult = c.laserConnect;
+        meter.initializeResult = c.laserInitialize;
+        machine.trace = &trace;
+        meter.trace = &trace;
+        {
+            CDriverHandOver handOver(&machine, &meter);
+            EXPECT_EQ(handOver.Take(), c.failure);
+        }
+        EXPECT_EQ(trace.Calls(), c.trace);
+    }
 }
 
 TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {

@@ -2,6 +2,7 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "errormap/ErrorMap.h"
 #include "framework/core/ArchiveWriter.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringTable.h"
@@ -393,35 +394,78 @@ TEST_F(Run1D, WithEveryPlannedRunCompleteExactlyOneMoreRunIsMade) {
     }
 }
 
-TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
+// A fault in run 2 of an axis whose run 1 is complete: the run ends at once without sampling
+// where the CMM did not arrive, the operator reads the fault and that the run was not kept, run 2
+// is cleaned up as an aborted run is, and a collection of another kind on the axis then runs.
+TEST_F(Run1D, AFaultMidRunIsToldAndCleanedUpAndTheNextKindOnTheAxisRuns) {
     struct Case {
-        int failMoveAt;
-        int busyFromMove;
-        std::string text;
+        const char* name;
+        std::function<void(RunCmm&, RunLaser1D&)> fault;
+        int captures;     // step captures before the run ended
+        std::string told; // what the operator reads before the note
     };
-    // Move 0 is the start move; step k is move k + 1.
+    const std::string moveFailed = "The CMM reported the following error during a move:\n\n";
+    // Move 0 is the start move; step k is move k + 1. Step 4 stands at X = -130, step 14 at 150.
     const Case cases[] = {
-        {5, -1, "The CMM reported the following error during a move:\n\nServo error on X\n"},
-        {-1, 5, "The CMM did not finish its move within 30 seconds.\nData collection will be aborted."},
+        {"a move the CMM refuses", [](RunCmm& m, RunLaser1D&) { m.failMoveAt = 5; }, 4,
+         moveFailed + "Servo error on X\n"},
+        {"a move the CMM does not finish", [](RunCmm& m, RunLaser1D&) { m.busyFromMove = 5; }, 4,
+         "The CMM did not finish its move within 30 seconds.\nData collection will be aborted."},
+        {"a move the controller refuses after taking it",
+         [](RunCmm& m, RunLaser1D&) { m.refuseMoveLaterAt = 5; }, 4,
+         moveFailed + RunCmm::Refusal(-130.0f) + "\n"},
+        {"a hysteresis move the controller refuses after taking it",
+         [](RunCmm& m, RunLaser1D&) { m.refuseRelativeMovesLater = true; }, 15,
+         moveFailed + RunCmm::Refusal(150.0f) + "\n"},
+        // The instrument has shown its own box; the run's text is the note.
+        {"a step the laser cannot capture", [](RunCmm&, RunLaser1D& l) { l.captureFailsFrom = 4; }, 5, ""},
     };
+    const std::string note = fw::Format(CDataCollection::kRunNotKept, 2);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         sink.Clear();
         prompt.Clear();
         RunCmm machine;
-        machine.failMoveAt = c.failMoveAt;
-        machine.busyFromMove = c.busyFromMove;
         RunLaser1D meter;
+        c.fault(machine, meter);
         CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
         CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        axis.SetReqNoOfRuns(2);
+        FillRun(axis, 0, 14, DTB_LINEAR);
 
         EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
-        EXPECT_EQ(meter.stepCaptures, 4) << "steps 0 to 3 only";
-        EXPECT_EQ(sink.Count(fw::msg::kRun1dStepUpdate), 4u);
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(meter.stepCaptures, c.captures);
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith(c.told));
+        EXPECT_THAT(PromptTexts()[0], ::testing::EndsWith(note));
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
-        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 4) << "the steps measured before the fault stay";
-        EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
-        EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
+        EXPECT_EQ(axis.GetCount(1, RUN_OUTWARD), 0) << "the interrupted run is not kept";
+        EXPECT_EQ(axis.GetCount(1, RUN_RETURN), 0);
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE) << "the complete run stays";
+        EXPECT_EQ(axis.GetReqNoOfRuns(), 2u);
+
+        // Pitch on the same axis: into the positions of run 1, and a new run 2.
+        prompt.Clear();
+        EXPECT_EQ(Run(axis, scripted, DTB_PITCH), 0u) << testing::PrintToString(PromptTexts());
+        for (int r = 0; r < 2; ++r)
+            EXPECT_EQ(axis.GetRunStatus().GetStatus(r, DT_PITCH), RUN_COMPLETE) << r;
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    }
+}
+
+// A kind added to a run whose steps another kind measured: a fault clears only the new kind.
+TEST_F(Run1D, AFaultWhileAKindJoinsAMeasuredRunClearsOnlyThatKind) {
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    FillRun(axis, 0, 14, DTB_LINEAR);
+    laser.deviations = {0.0, 0.002};
+    cmm.failMoveAt = 5;
+    EXPECT_EQ(Run(axis, scripted, DTB_PITCH), 2u);
+    EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 15);
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_PITCH), RUN_COMPLETE);
+    for (const CStepData& s : Steps(axis, 0, RUN_OUTWARD)) {
+        EXPECT_EQ(s.GetData(DT_LINEAR), 0.5);
+        EXPECT_EQ(s.GetData(DT_PITCH), 0.0) << "the pitch of steps 0 to 3 is cleared";
     }
 }
 
@@ -600,7 +644,8 @@ TEST_F(Run1D, SettlingRelaxesTheToleranceOnceBeforeAskingTheOperator) {
                 ++questions;
         EXPECT_EQ(questions, c.questions);
         if (c.exit == 2) {
-            EXPECT_EQ(texts.back(), "GetStepDataProc1 returned ABORT_ERROR");
+            EXPECT_THAT(texts.back(), ::testing::EndsWith(fw::Format(CDataCollection::kRunNotKept, 1)));
+            EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the run the operator ended is not kept";
         }
     }
 }

@@ -1,6 +1,7 @@
 // The 6-D run: its two samplers, the extra run it plans, the auxiliary roll line and the
 // high-speed logs.
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace runfakes;
@@ -193,6 +195,49 @@ TEST_F(Run6D, WithEveryRunCompleteOneMoreIsPlannedAndAnAbortTakesItBack) {
             EXPECT_EQ(sink.Count(fw::msg::kRun6dStepUpdate), c.cancelMachineStart ? 0u : 3u);
         }
         sink.SetHandler(nullptr);
+    }
+}
+
+// A fault in the extra run of an axis whose planned runs are complete: the run is cleaned up as an
+// aborted one (the plan back at its two runs, nothing of run 3 kept) and the operator reads the
+// fault and that the run was not kept.
+TEST_F(Run6D, AFaultInARunIsToldAndTheRunIsNotKept) {
+    struct Case {
+        const char* name;
+        std::function<void(RunCmm&, RunLaser6D&)> fault;
+        std::vector<std::string> told;
+    };
+    const std::string note = fw::Format(CDataCollection::kRunNotKept, 3);
+    // Step 3 stands at X = -160.
+    const Case cases[] = {
+        {"a move the controller refuses after taking it",
+         [](RunCmm& m, RunLaser6D&) { m.refuseMoveLaterAt = 3; },
+         {"The CMM reported the following error during a move:\n\n" + RunCmm::Refusal(-160.0f) + "\n\n" +
+          note}},
+        // The sampler has told what failed.
+        {"a recording the laser cannot start",
+         [](RunCmm&, RunLaser6D& l) { l.startResult = -113; },
+         {"Error setting up the data recording task.", note}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompt.Clear();
+        RunCmm machine;
+        RunLaser6D meter;
+        meter.follows = &machine;
+        c.fault(machine, meter);
+        CRunDeviceSet rig(&machine, nullptr, &meter, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        axis.SetReqNoOfRuns(2);
+        FillRun(axis, 0, 14, 111);
+        FillRun(axis, 1, 14, 111);
+        tagTHREADPARAMS p = Params(axis, rig, 111);
+        EXPECT_EQ(CDataColl6D::CoreCollectAxisData6D(&p), 2u);
+        EXPECT_EQ(PromptTexts(), c.told);
+        EXPECT_EQ(axis.GetReqNoOfRuns(), 2u);
+        EXPECT_EQ(axis.GetCount(2, RUN_OUTWARD), 0);
+        EXPECT_EQ(axis.GetCount(1, RUN_OUTWARD), 15);
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun6dAborted));
     }
 }
 

@@ -144,12 +144,18 @@ public:
     int threadSafe = 1;
     int manual = 0;
     int tempCompEnabled = 0;
-    int failMoveAt = -1;                  // this absolute move (0-based) is refused with an error
-    int busyFromMove = -1;                // from this absolute move on the CMM stays busy
-    int failPositionAt = -1;              // this position read (0-based) and every later one fails
-    std::set<int> estopAtCheck;           // GetEStopState calls (0-based) that find the machine stopped
-    std::deque<enCMMStatus> statusScript; // answers of GetStatus(0) before it answers ready
-    float jitter = 0.0f;                  // added to X with alternating sign on every position read
+    int failMoveAt = -1; // this absolute move (0-based) is refused with an error
+    // This absolute move (0-based) is taken as a command and refused afterwards, as a controller
+    // that answers a move only after taking it does: the machine stays ready where it stood, and
+    // the refusal is in the error list.
+    int refuseMoveLaterAt = -1;
+    bool refuseRelativeMovesLater = false; // the same for every relative move (the hysteresis move)
+    std::set<int> failConnects;            // Connect calls (0-based) that fail
+    int busyFromMove = -1;                 // from this absolute move on the CMM stays busy
+    int failPositionAt = -1;               // this position read (0-based) and every later one fails
+    std::set<int> estopAtCheck;            // GetEStopState calls (0-based) that find the machine stopped
+    std::deque<enCMMStatus> statusScript;  // answers of GetStatus(0) before it answers ready
+    float jitter = 0.0f;                   // added to X with alternating sign on every position read
     enCMMStatus velocityResult = CMM_READY;
     enCMMStatus accelResult = CMM_READY;
     enCMMStatus tempCompResult = CMM_READY;
@@ -167,6 +173,7 @@ public:
     int statusPolls = 0;
     int positionReads = 0;
     int estopChecks = 0;
+    int connects = 0;
 
     void PlaceAt(float x, float y, float z) { m_position = {x, y, z}; }
 
@@ -174,6 +181,10 @@ public:
     int IsManual() override { return manual; }
     enCMMStatus Connect(unsigned port) override {
         Trace("cmm.Connect(" + std::to_string(port) + ")");
+        if (failConnects.count(connects++)) {
+            AddError("Ventrix does not answer");
+            return CMM_OFFLINE;
+        }
         return StubCmm::Connect(port);
     }
     enCMMStatus Disconnect() override {
@@ -187,13 +198,24 @@ public:
             AddError("Servo error on X");
             return CMM_ERROR;
         }
+        if (index == refuseMoveLaterAt) {
+            AddError(Refusal(x));
+            return CMM_BUSY;
+        }
         if (busyFromMove >= 0 && index >= busyFromMove)
             m_stuck = true;
         return StubCmm::MoveTo(x, y, z, w, queue);
     }
     enCMMStatus MoveBy(float dx, float dy, float dz, float dw, int queue) override {
         relativeMoves.push_back({dx, dy, dz, dw});
+        if (refuseRelativeMovesLater) {
+            AddError(Refusal(m_position.x + dx));
+            return CMM_BUSY;
+        }
         return StubCmm::MoveBy(dx, dy, dz, dw, queue);
+    }
+    static std::string Refusal(float x) {
+        return "ERROR MOVE: the X target " + std::to_string(x) + " lies outside the software limits";
     }
     enCMMStatus GetStatus(int resetOnError) override {
         if (resetOnError)
@@ -286,7 +308,10 @@ public:
     double origin = -250.0;              // where the laser reads zero: the start of the test lines
     std::vector<double> deviations{0.0}; // one per step capture, repeated from the start
     int captureResult = 1;
+    int captureFailsFrom = -1; // from this step capture (0-based) on, each fails
     int envCaptureResult = instr::kSuccess;
+    int connectResult = instr::kSuccess;
+    int initializeResult = instr::kSuccess;
     std::deque<double> values; // what GetValueIFM gives after each Capture(CAPTURE_VALUE)
     enMeasMode mode = MEAS_MODE_LINEAR;
     int modeReadResult = instr::kSuccess;
@@ -304,8 +329,8 @@ public:
     int MaxNoWaits() override { return maxWaits; }
     int Connect() override {
         Trace("laser.Connect");
-        m_connected = true;
-        return instr::kSuccess;
+        m_connected = connectResult == instr::kSuccess;
+        return connectResult;
     }
     int Disconnect() override {
         Trace("laser.Disconnect");
@@ -314,8 +339,8 @@ public:
     }
     int Initialize() override {
         Trace("laser.Initialize");
-        m_initialized = true;
-        return instr::kSuccess;
+        m_initialized = initializeResult == instr::kSuccess;
+        return initializeResult;
     }
     int Capture(unsigned flags) override {
         if (flags == CAPTURE_ENVIRONMENT)
@@ -378,6 +403,8 @@ public:
         const int index = stepCaptures++;
         if (captureResult != 1)
             return captureResult;
+        if (captureFailsFrom >= 0 && index >= captureFailsFrom)
+            return 0;
         x = p.x;
         y = p.y;
         z = p.z;

@@ -29,7 +29,7 @@ protected:
     std::optional<fw::ScopedContext> m_withLog;
 };
 
-TEST_F(RunGuard, AnExceptionEndsTheRunAsFailedWithAMessageAndKeepsTheStepsMeasured) {
+TEST_F(RunGuard, AnExceptionEndsTheRunAsAFaultDoesAndTheRunIsNotKept) {
     const struct {
         bool sixD;
         uint32_t update, aborted;
@@ -64,11 +64,12 @@ TEST_F(RunGuard, AnExceptionEndsTheRunAsFailedWithAMessageAndKeepsTheStepsMeasur
         EXPECT_TRUE(records.back().posted && records.back().message.id == c.aborted)
             << "the window learns that the run is over";
         EXPECT_EQ(PromptTexts(),
-                  std::vector<std::string>{fw::Format(CRunGuard::kStoppedText, "std::bad_alloc")});
+                  std::vector<std::string>{fw::Format(CRunGuard::kStoppedText, "std::bad_alloc") + "\n\n" +
+                                           fw::Format(CDataCollection::kRunNotKept, 1)});
         EXPECT_EQ(log.Entries(),
                   (std::vector<fw::CaptureEventLog::Entry>{
                       {"Data collection stopped by an error: std::bad_alloc", fw::kEventError, 0}}));
-        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 3) << "the steps measured are kept";
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "nothing of the interrupted run is kept";
     }
 }
 

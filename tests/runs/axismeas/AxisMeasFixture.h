@@ -24,15 +24,28 @@
 
 namespace axismeas {
 
-// The offline CMM, with a record of its moves and a volumetric compensation and status that a
-// test may make it refuse.
+// The offline CMM, with a record of the positions its moves go to and a volumetric compensation and status
+// that a test may make it refuse.
 class MachineCmm : public CProtocolOffline {
 public:
     using CProtocolOffline::MoveTo;
     enCMMStatus MoveTo(float x, float y, float z, float w, int queue) override {
         std::lock_guard lock(m_mutex);
+        if (int(m_moves.size()) == failMoveAt) {
+            AddError("Servo error on X");
+            return CMM_ERROR;
+        }
         m_moves.push_back({x, y, z});
         return CProtocolOffline::MoveTo(x, y, z, w, queue);
+    }
+    // A relative move is recorded as the position it ends at.
+    enCMMStatus MoveBy(float dx, float dy, float dz, float dw, int queue) override {
+        const enCMMStatus moved = CProtocolOffline::MoveBy(dx, dy, dz, dw, queue);
+        tagCMMPOS at;
+        CProtocolOffline::GetPosition(at);
+        std::lock_guard lock(m_mutex);
+        m_moves.push_back({at.x, at.y, at.z});
+        return moved;
     }
     enCMMStatus SetVolComp(int enabled) override {
         if (volCompAnswer != CMM_READY) {
@@ -52,6 +65,7 @@ public:
     }
     enCMMStatus volCompAnswer = CMM_READY;
     bool busy = false;
+    int failMoveAt = -1; // the move, counted from 0, that the machine refuses
 
 private:
     mutable std::mutex m_mutex;

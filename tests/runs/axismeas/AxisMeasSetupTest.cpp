@@ -4,8 +4,11 @@
 
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "runs/DataCollection.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 using namespace axismeas;
 using namespace std::chrono_literals;
@@ -103,6 +106,68 @@ TEST_F(AxisMeas, NegativeIncrementMeasuresDownFromTheUpperLimitAndSaves) {
     EXPECT_EQ(axis.GetADS(), ADS_NEGATIVE);
     EXPECT_EQ(axis.GetAOM(), AOM_X);
     EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+}
+
+// A run that measures up to the ends of the travel: the soft limits hold the machine, which stands
+// the probe pin's offset from the tip the run moves. Every move, the overshoot after the last step
+// included, stays inside them.
+TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
+    struct Case {
+        int axis;
+        int increment;
+        double plus, minus; // the offline machine's soft limits on the axis
+    };
+    const Case cases[] = {
+        {AXIS_X, 50, 150.0, -250.0}, {AXIS_X, -50, 150.0, -250.0}, {AXIS_Y, 50, 200.0, -200.0},
+        {AXIS_Z, 50, 50.0, -250.0},  {AXIS_Z, -50, 50.0, -250.0},
+    };
+    const double pin[3] = {1.0, -2.0, -25.0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", increment " << c.increment);
+        cmm.ClearMoves();
+        COrvaneDoc fresh;
+        fresh.ModifyCalInfo(doc.GetCalInfo());
+        CAxisMeasSetup setup(fresh, devices);
+        CAxisMeasSetup::Fields f = Linear(c.axis, c.increment);
+        f.pinX = pin[0];
+        f.pinY = pin[1];
+        f.pinZ = pin[2];
+        ASSERT_TRUE(setup.Start(f));
+        ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+        const std::vector<std::array<float, 3>> moves = cmm.Moves();
+        ASSERT_GT(moves.size(), 3u);
+        double lowest = 1e9, highest = -1e9;
+        for (const auto& m : moves) {
+            const double machine = double(m[size_t(c.axis)]) + pin[c.axis];
+            lowest = std::min(lowest, machine);
+            highest = std::max(highest, machine);
+        }
+        EXPECT_GE(lowest, c.minus);
+        EXPECT_LE(highest, c.plus);
+        EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
+    }
+}
+
+// A test a fault ends is not kept: the operator reads the fault and that, the document holds no
+// part of it, and the same test then runs to its end.
+TEST_F(AxisMeas, ATestAFaultEndsIsToldAndNotKeptAndTheNextTestRuns) {
+    CAxisMeasSetup setup(doc, devices);
+    const CAxisMeasSetup::Fields f = Linear(AXIS_X, 50);
+    cmm.failMoveAt = 3;
+    ASSERT_TRUE(setup.Start(f));
+    EXPECT_FALSE(AwaitRunEnd(setup));
+    ASSERT_EQ(PromptTexts().size(), 1u);
+    EXPECT_THAT(PromptTexts()[0], HasSubstr("Servo error on X"));
+    EXPECT_THAT(PromptTexts()[0], ::testing::EndsWith(fw::Format(CDataCollection::kRunNotKept, 1)));
+    EXPECT_EQ(setup.WorkingAxis().GetCount(0, RUN_OUTWARD), 0) << "the steps before the fault are gone";
+    EXPECT_EQ(doc.GetAxisCount(), 0);
+
+    cmm.failMoveAt = -1;
+    prompt.Clear();
+    ASSERT_TRUE(setup.Start(f));
+    ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+    ASSERT_EQ(doc.GetAxisCount(), 1);
+    EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
 }
 
 TEST_F(AxisMeas, RollByLevelOnlyAcrossTheTable) {
@@ -292,6 +357,8 @@ TEST_F(AxisMeas, CompensationChangesOnlyWhenTheCmmTakesIt) {
     for (const Case& c : cases) {
         prompt.Clear();
         cmm.volCompAnswer = c.answer;
+        // An error of an earlier command nobody read is not this command's.
+        cmm.AddError("ERROR MOVE: an earlier refusal");
         EXPECT_FALSE(setup.SetCompensation(c.wanted));
         EXPECT_EQ(setup.GetCompensation(), CAxisMeasSetup::kCompOn) << "the old state stays";
         ASSERT_EQ(prompt.Calls().size(), 1u);

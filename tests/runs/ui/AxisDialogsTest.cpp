@@ -232,8 +232,9 @@ protected:
         dialog->FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("2");
         return dialog;
     }
-    // Hands the run's end message to the dialog as the frame does.
-    void DeliverRunEnd(CDlgAxisMeasSetup& dialog) {
+    // Hands the run's log lines to every open dialog and its end message to the dialog, as the
+    // frame does.
+    void DeliverRunEnd(CDlgAxisMeasSetup& dialog, const std::vector<CDlgAxisMeasSetup*>& others = {}) {
         const size_t before = sink.Count(fw::msg::kRun1dFinished) + sink.Count(fw::msg::kRun1dAborted);
         for (int i = 0; i < 20000; ++i) {
             if (sink.Count(fw::msg::kRun1dFinished) + sink.Count(fw::msg::kRun1dAborted) > before)
@@ -241,6 +242,16 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         const auto records = sink.Records();
+        size_t first = records.size() - 1;
+        while (first > 0 && records[first - 1].message.id != fw::msg::kRun1dFinished &&
+               records[first - 1].message.id != fw::msg::kRun1dAborted)
+            --first;
+        for (size_t i = first; i + 1 < records.size(); ++i)
+            if (records[i].message.id == fw::msg::kRunTimeStamp) {
+                dialog.OnFrameMessage(records[i].message);
+                for (CDlgAxisMeasSetup* other : others)
+                    other->OnFrameMessage(records[i].message);
+            }
         dialog.OnFrameMessage(records.back().message);
     }
 };
@@ -264,6 +275,19 @@ TEST_F(AxisMeasDialog, StartHidesTheDialogAndTheFinishedTestIsStored) {
     ASSERT_GE(doc.GetAxisCount(), 1);
     EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
     EXPECT_FALSE(doc.IsModified()) << "saved";
+}
+
+// The run's log line reaches every window that takes the frame's run messages: only the one whose
+// test runs writes it into the comments.
+TEST_F(AxisMeasDialog, TheRunsLogLineIsWrittenOnceByTheDialogWhoseTestRuns) {
+    auto running = Open(devices);
+    auto idle = Open(devices);
+    running->StartButton()->click();
+    DeliverRunEnd(*running, {idle.get()});
+    const std::string comments = doc.GetCalInfo().GetComments();
+    const std::string line = "X-Axis, Run 0 (Linear): ";
+    ASSERT_NE(comments.find(line), std::string::npos) << comments;
+    EXPECT_EQ(comments.find(line, comments.find(line) + 1), std::string::npos) << comments;
 }
 
 TEST_F(AxisMeasDialog, AnAbortedAlignmentGivesTheDialogBack) {

@@ -451,6 +451,17 @@ TEST_F(CalWizard, WhileAligningTheSheetStaysOpenAndTheBackAndTheListAreRefused) 
     EXPECT_EQ(sheet->ActiveIndex(), 0);
 }
 
+// Another window's run (the single-axis measurement's): its log line is that window's to write.
+TEST_F(CalWizard, ADataPageWithoutARunLeavesTheRunsLogLineToItsOwner) {
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(doc);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    const std::string before = doc.GetCalInfo().GetComments();
+    sheet->DataPage1d().OnFrameMessage(
+        fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, std::string("X-Axis, Run 0 (Linear): 00:02:00\r\n")));
+    EXPECT_EQ(doc.GetCalInfo().GetComments(), before);
+}
+
 TEST_F(CalWizard, BothSheetsOpenAtOneSizeAndKeepItAroundARun) {
     Open(doc);
     const QSize opened = sheet->size();

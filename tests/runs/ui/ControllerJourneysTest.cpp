@@ -3,8 +3,9 @@
 // program connects it on COM5 with the offline laser, and the journeys go through the program's own
 // menu, wizard and dialogs: a short 1-D calibration on each controller, a single-axis CMM Axis
 // Measurement, an Abort mid-run followed by F9, the export and the download of the compensation
-// file to the controller, and faults of the line in mid-run. Each checks the document written and
-// what the stand-in logged: no zero speed, no empty acceleration, one answer per command.
+// file to the controller, and faults of the line in mid-run, each followed by a run of another kind
+// on the same axis. Each checks the document written and what the stand-in logged: no zero speed,
+// no empty acceleration, one answer per command.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
 #include "docdialogs/ViewMeasOrder.h"
@@ -21,6 +22,7 @@
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "runs/DataCollection.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
 #include "runs/ui/PpDataColl1d.h"
@@ -191,10 +193,10 @@ protected:
             ADD_FAILURE() << "message box " << fault;
     }
 
-    // A plan of one or three axes, linear, 5 steps of 100 mm over the travel of the stand-in's
-    // machine (maximum speed 500, acceleration 800; the Kavor machine has scale sensors, so its plan
-    // compensates by them).
-    void WriteTemplate(int axes, uint32_t runs) {
+    // A plan of one or three axes, linear (and X pitch after them, when asked), 5 steps of 100 mm
+    // over the travel of the stand-in's machine (maximum speed 500, acceleration 800; the Kavor
+    // machine has scale sensors, so its plan compensates by them).
+    void WriteTemplate(int axes, uint32_t runs, bool xPitch = false) {
         CCmmCalibrationTemplate plan;
         plan.SetGeneralInfo("Stand-in bridge, linear errors", "", "Bridge", "Test", "Journey");
         plan.SetCompModels(0, m_kavor ? 1 : 0);
@@ -205,6 +207,8 @@ protected:
         plan.SetAlignPerAccel(100);
         plan.SetAlignTolerance(6, 2);
         plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", -0.1, 500.1, 100.0, runs));
+        if (xPitch)
+            plan.GetAxisList()[0].SetMeasIndex(DT_PITCH, 3);
         if (axes > 1) {
             plan.GetAxisList().push_back(
                 wizard_test::PlannedAxis(AOM_Y, "Y - Axis", -0.1, 500.1, 100.0, runs));
@@ -329,9 +333,10 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     dialog->ErrorTypeRadio(DT_LINEAR)->click();
     dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("100");
     dialog->FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("1");
-    // Clear of the ends of the travel, which the machine refuses to pass.
-    dialog->FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("10");
-    dialog->FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("10");
+    // Up to the ends of the travel: with the controller's probe pin the steps and the overshoot
+    // after the last one stay inside its soft limits.
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("0");
+    dialog->FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("0");
     dialog->FieldEdit(CDlgAxisMeasSetup::kVelocity)->setText("100");
     dialog->FieldEdit(CDlgAxisMeasSetup::kAcceleration)->setText("100");
     dialog->StartButton()->click();
@@ -483,9 +488,10 @@ TEST_F(ControllerJourney, TheThermalModelUpdateSendsTheMeansOfTheRunsToTheBrenmo
     ExpectASoundSession();
 }
 
-// A fault of the line in mid-run: the run ends aborted with a message that says what failed, the
-// steps measured before it stay in the document, and the controller works again afterwards (after a
-// reconnect when the line was dropped).
+// A fault of the line or the machine in mid-run: the run ends aborted with a message that says
+// what failed and that the run was not kept, the interrupted run is cleaned up as an aborted one,
+// and the controller works again afterwards (after a reconnect when the line was dropped): the
+// next collection, of another kind on the same axis, is measured whole.
 // What the operator reads when the line goes quiet while the run reads the machine's position.
 constexpr const char* kPositionTimedOut = "while reading the current position:\n\nTimeout\n";
 
@@ -498,36 +504,39 @@ struct LineFault {
 
 class ControllerFaults : public ControllerJourney, public ::testing::WithParamInterface<LineFault> {};
 
-TEST_P(ControllerFaults, AFaultMidRunIsToldAndTheMeasuredStepsStay) {
+TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxisRuns) {
     const LineFault& fault = GetParam();
     ASSERT_NO_FATAL_FAILURE(Start(fault.controller, fault.option));
-    WriteTemplate(3, 1);
+    WriteTemplate(3, 1, true);
     CPpDataColl1d& page = OpenWizard();
+    ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Linear");
     ASSERT_TRUE(Run(page));
     const CAxisData& axis = app->Document().GetAxis(0);
     EXPECT_NE(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
-    EXPECT_GT(Steps(axis, 0), 0) << "the steps before the fault stay";
-    EXPECT_LT(Steps(axis, 0), 6);
+    EXPECT_EQ(Steps(axis, 0), 0) << "nothing of the interrupted run is kept";
+    EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 0);
     std::string told;
     for (const std::string& text : boxes->texts)
         told += text + "\n";
     EXPECT_FALSE(boxes->texts.empty()) << "the operator is told";
     EXPECT_NE(told.find(fault.told), std::string::npos) << told;
+    EXPECT_NE(told.find(fw::Format(CDataCollection::kRunNotKept, 1)), std::string::npos) << told;
     // Only what went wrong in this run: the controller understood every command before it.
     EXPECT_EQ(told.find("UnRecognized"), std::string::npos) << told;
     EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunAborted()) << "the run is reported aborted";
     if (fault.reconnect)
         Reconnect();
     // The controller answers again once the machine stands still (a fault can strike while the
-    // windows' own reads run beside the run, with the machine still moving): the next axis is
-    // measured whole.
+    // windows' own reads run beside the run, with the machine still moving).
     ASSERT_TRUE(PumpUntil([&] { return Cmm()->GetStatus(0) == CMM_READY; })) << LogTail();
     boxes->texts.clear();
-    page.MeasOrderList()->Choose(1);
+    page.MeasOrderList()->Choose(3);
+    ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Pitch");
     ASSERT_TRUE(Run(page));
-    EXPECT_EQ(app->Document().GetAxis(1).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+    const CAxisData x = app->Document().GetAxis(0);
+    EXPECT_EQ(x.GetRunStatus().GetStatus(0, DT_PITCH), RUN_COMPLETE)
         << testing::PrintToString(boxes->texts) << LogTail();
-    EXPECT_GT(Steps(app->Document().GetAxis(0), 0), 0) << "the interrupted run's steps are still there";
+    EXPECT_EQ(Steps(x, 0), 6);
     ExpectASoundSession();
 }
 

@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
                     continue;
                 box->setProperty("answered", true);
                 texts.push_back(box->GetMessage());
+                if (onBox)
+                    onBox(texts.back());
                 box->PressDefault();
             }
         });
@@ -78,6 +81,8 @@ public:
     std::vector<std::string> faults;
     // What the operator types when asked for a file name.
     std::string fileName = "Metro";
+    // What the operator looks at while a box stands, before answering it.
+    std::function<void(const std::string& text)> onBox;
 
 private:
     // Waits up to 3 s for the window manager to show the box as it should be.

@@ -246,7 +246,18 @@ TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunWhoseMapExpo
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(AlignForTheRun("VTX6D"));
     const size_t shown = boxes->texts.size();
+    // While the end-of-axis notice stands, the status bar shows the CMM as it is: handed back and
+    // connected.
+    std::vector<std::string> cmmPane;
+    boxes->onBox = [&](const std::string& text) {
+        if (text.rfind("Data collection for the current axis done.", 0) == 0)
+            cmmPane.push_back(app->MainFrame()->StatusText(1));
+    };
     ASSERT_TRUE(RunToItsEnd()) << Told();
+    boxes->onBox = nullptr;
+    ASSERT_FALSE(cmmPane.empty()) << Told();
+    for (const std::string& pane : cmmPane)
+        EXPECT_THAT(pane, testing::StartsWith("CMM:Ready"));
     for (size_t i = shown; i < boxes->texts.size(); ++i) {
         EXPECT_EQ(boxes->texts[i].find("CMM"), std::string::npos) << "no CMM failure: " << boxes->texts[i];
         EXPECT_EQ(boxes->texts[i].find("cannot be right"), std::string::npos) << boxes->texts[i];

@@ -304,6 +304,16 @@ TEST_F(DataPage6d, AFinishAfterTheOperatorsAbortEndsAsAnAbortAndStoresNoComplete
     }
 }
 
+// Another window's run: its log line is that window's to write.
+TEST_F(DataPage6d, APageWithoutARunLeavesTheRunsLogLineToItsOwner) {
+    Add(Axis(AOM_X, "X - Axis"));
+    Page();
+    const std::string before = doc.GetCalInfo().GetComments();
+    Page().OnFrameMessage(
+        fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, std::string("X-Axis, Run 0: 00:02:00\r\n")));
+    EXPECT_EQ(doc.GetCalInfo().GetComments(), before);
+}
+
 TEST_F(DataPage6d, OnlyAChangeMarksTheDocumentModified) {
     Add(Axis(AOM_X, "X - Axis"));
     doc.SetModifiedFlag(false);
