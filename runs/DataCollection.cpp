@@ -18,6 +18,7 @@
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
 #include "resources/StringIds.h"
+#include "runs/EndOfAxisNotice.h"
 #include "runs/EquipmentSlots.h"
 
 #include <algorithm>
@@ -472,17 +473,7 @@ void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& 
 }
 
 void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
-    fw::AppContext& context = fw::Context();
-    const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
-    // The notice goes away off the window thread; the operator at the machine sees it at once, and
-    // is told when it turns out that the one sent away did not go.
-    if (context.sendNotice)
-        context.sendNotice(destination, text, [text](bool sent, const std::string& error) {
-            if (!sent)
-                fw::MessageBox(text + "\n\nThe notice could not be sent:\n" + error,
-                               fw::MB_OK | fw::MB_ICONEXCLAMATION);
-        });
-    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
+    CEndOfAxisNotice::Show(text);
 }
 
 void CDataCollection::ShowError(const std::string& text) {

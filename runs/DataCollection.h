@@ -165,7 +165,7 @@ protected:
     static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination, or to the desktop when none is set,
-    // then in a box.
+    // and in one box once the sending has ended (CEndOfAxisNotice).
     static void ShowEndOfAxisNotice(const std::string& text);
     static void ShowError(const std::string& text);
 
