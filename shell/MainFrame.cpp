@@ -149,6 +149,12 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     StatusTimer(true);
     ApplyToolBarSwitches();
 
+    // What the last command reported is no news of the next one: each command starts from "Ready"
+    // and reports its own outcome, if it has one. A run's texts stay while it goes.
+    m_commands->OnExecute([this](unsigned) {
+        if (!m_runs.Collecting())
+            SetStatusText(0, CStatusReports::Ready());
+    });
     m_commands->StartIdleUpdates(250);
     connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
     UpdateTitle();
