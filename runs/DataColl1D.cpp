@@ -21,6 +21,7 @@
 #include "resources/StringIds.h"
 #include "runs/RunEquipment.h"
 #include "runs/RunGuard.h"
+#include "runs/RunTexts.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -46,7 +47,6 @@ constexpr KindEntry kKinds[] = {
     {DTB_YAW, "Yaw", DT_YAW},
 };
 
-const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
 const char kLaserReconnect[] = "Laser failed to reconnect";
 const char kLaserInitialize[] = "Laser failed to Initialize";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
@@ -74,15 +74,11 @@ const char kStartMoveFailed[] =
     "machine s/w limits\nYou may be able to use the Offsets button to overcome this problem";
 const char kWeatherFailed[] =
     "An following error code occured while capturing the weather data: %i\nData collection will be aborted.";
-const char kLaserErrorCaption[] = "1-D LASER error";
 const char kCheckEstopFailed[] = "CheckEstop failed";
 const char kSamplingFailed[] = "GetStepDataProc1 returned ABORT_ERROR";
-const char kParameterFailed[] =
-    "An error occured setting the following parameter:\n\n%s ,%s\n\n.Advanced parameter setup incomplete!";
 const char kSettlingRange[] =
     "The range of readings from the CMM is to large (%.4f) It is recommended that you "
     "investigate the problem or increase the stability check value";
-const char kRunLogLine[] = "%s-Axis, Run %i (%s): %s\r\n";
 const char kNotice[] = "Data collection for the current axis done.\nElapsed time %s.\n";
 
 constexpr double kMaxStartDeviation = 1.0;   // mm between the commanded and the reached start
@@ -192,7 +188,7 @@ bool CDataColl1D::Worker::Execute() {
     if (!ChooseKind())
         return Stop(kNotOneKind);
     if (!m_levelRun && !m_laser)
-        return Stop(kNoLaser);
+        return Stop(fw::Format(CRunTexts::kNoLaser, "1-D"));
     if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
         return Stop(kPrepareFailed);
     if (m_cmm->GetPosition(m_base) != CMM_READY)
@@ -477,7 +473,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     if (m_laser) {
         const int result = m_laser->Capture(CAPTURE_ENVIRONMENT);
         if (result != instr::kSuccess) {
-            fw::Context().prompt->Ask(fw::Format(kWeatherFailed, result), kLaserErrorCaption,
+            fw::Context().prompt->Ask(fw::Format(kWeatherFailed, result), CRunTexts::kLaserErrorCaption1d,
                                       fw::MB_OK | fw::MB_ICONERROR, 0);
             return Stop(std::string(), 1);
         }
@@ -509,7 +505,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
 
-    const std::string line = fw::Format(kRunLogLine, AxisLetter(m_axis.GetAOM()), run, m_name,
+    const std::string line = fw::Format(CRunTexts::kRunLogLine1d, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
     m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
@@ -701,7 +697,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     cmm->GetStatus(1);
     if (!PrepareSpeeds(cmm, *plan))
         return false;
-    PrepareParameters(cmm, *plan, kParameterFailed);
+    PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed1d);
     return CheckEstop(cmm);
 }
 

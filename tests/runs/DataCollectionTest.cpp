@@ -226,6 +226,33 @@ TEST_F(DataCollection, StartWithoutAxisTemplateOrWindowIsRefusedAndLeavesTheObje
               std::vector<std::string>{"No 6-D laser is configured.\nData collection will be aborted."});
 }
 
+// Both runs word a missing laser alike, each naming its own kind of laser.
+TEST_F(DataCollection, EachRunWithoutItsLaserNamesTheLaserItMisses) {
+    const struct {
+        bool sixD;
+        uint32_t aborted;
+        const char* told;
+    } cases[] = {
+        {false, fw::msg::kRun1dAborted, "No 1-D laser is configured.\nData collection will be aborted."},
+        {true, fw::msg::kRun6dAborted, "No 6-D laser is configured.\nData collection will be aborted."},
+    };
+    CRunDeviceSet cmmOnly{&cmm, nullptr, nullptr, nullptr};
+    for (const auto& c : cases) {
+        prompt.Clear();
+        std::unique_ptr<CDataCollection> run;
+        if (c.sixD)
+            run = std::make_unique<CDataColl6D>(&cmmOnly);
+        else
+            run = std::make_unique<CDataColl1D>(&cmmOnly);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        Watch();
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        EXPECT_EQ(WaitForEnd(), c.aborted) << c.told;
+        run->DataCollAborted();
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.told});
+    }
+}
+
 TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
     struct Case {
         bool sixD;
