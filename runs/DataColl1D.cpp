@@ -75,7 +75,6 @@ const char kStartMoveFailed[] =
 const char kWeatherFailed[] =
     "An following error code occured while capturing the weather data: %i\nData collection will be aborted.";
 const char kCheckEstopFailed[] = "CheckEstop failed";
-const char kSamplingFailed[] = "GetStepDataProc1 returned ABORT_ERROR";
 const char kSettlingRange[] =
     "The range of readings from the CMM is to large (%.4f) It is recommended that you "
     "investigate the problem or increase the stability check value";
@@ -191,8 +190,8 @@ bool CDataColl1D::Worker::Execute() {
         return Stop(fw::Format(CRunTexts::kNoLaser, "1-D"));
     if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
         return Stop(kPrepareFailed);
-    if (m_cmm->GetPosition(m_base) != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm));
+    if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
+        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
         return false;
 
@@ -454,8 +453,8 @@ bool CDataColl1D::Worker::MoveToStart() {
     if (!MoveAndSettle(target, kStartMoveSettleMs))
         return false;
     tagCMMAXES reached;
-    if (m_cmm->GetPosition(reached) != CMM_READY)
-        return Stop(PositionErrorText(m_cmm));
+    if (const enCMMStatus read = m_cmm->GetPosition(reached); read != CMM_READY)
+        return Stop(PositionErrorText(m_cmm, read));
     for (int c = AOM_X; c <= AOM_Z; ++c)
         if (std::fabs(Coordinate(reached, c) - Coordinate(target, c)) > kMaxStartDeviation)
             return Stop(kStartMoveFailed);
@@ -529,8 +528,10 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     for (int measures = 1;; ++measures) {
         const int result =
             GetStepDataProc1(&m_sink, m_bits, m_cmm, m_laser, m_level, m_axis, m_abort, step, k, dir);
+        // Every failure of the sampler has told the operator what failed (or was the operator's
+        // Abort); a second box would only repeat it.
         if (result == 2)
-            return StopOnFault(kSamplingFailed);
+            return StopOnFault(std::string());
         if (result == 1)
             return StopAfterReset(run, std::string(), 1);
         SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(ids::kStrWaitingAfterStep));

@@ -203,8 +203,8 @@ bool CDataColl6D::Worker::Execute() {
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
         return Stop(std::string());
     m_p.bPlanRaised = m_axis.GetReqNoOfRuns() > planned ? 1 : 0;
-    if (m_cmm->GetPosition(m_base) != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm));
+    if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
+        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!SetUpLaser())
         return false;
 

@@ -1,8 +1,8 @@
 #include "runs/DataCollection.h"
 
-#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "devices/CmmFailureText.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepCheck.h"
@@ -338,20 +338,24 @@ bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& err
 std::string CDataCollection::MoveFailureText(CCMMCtrl* cmm, enCMMStatus status) {
     if (status == CMM_BUSY)
         return kMoveTimedOut;
+    // The controller did not refuse the move: the line to it is gone.
+    if (CCmmFailureText::LinkLost(status))
+        return CCmmFailureText::LinkLostText(cmm->GetLastError());
     std::string reason = cmm->GetLastError();
     if (reason.empty())
         reason = CCMMCtrl::StatusText(status);
     return kMoveFailed + reason;
 }
 
-std::string CDataCollection::PositionErrorText(CCMMCtrl* cmm) {
-    return fw::LoadString(ids::kStrCmmPositionError) + cmm->GetLastError();
+std::string CDataCollection::PositionErrorText(CCMMCtrl* cmm, enCMMStatus status) {
+    return CCmmFailureText::PositionRead(status, cmm->GetLastError());
 }
 
 bool CDataCollection::ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position) {
-    if (cmm->GetPosition(position) == CMM_READY)
+    const enCMMStatus read = cmm->GetPosition(position);
+    if (read == CMM_READY)
         return true;
-    fw::Context().prompt->Ask(PositionErrorText(cmm), fw::LoadString(ids::kStrCmmErrorCaption),
+    fw::Context().prompt->Ask(PositionErrorText(cmm, read), fw::LoadString(ids::kStrCmmErrorCaption),
                               fw::MB_OK | fw::MB_ICONERROR, 0);
     return false;
 }

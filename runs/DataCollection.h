@@ -134,8 +134,9 @@ protected:
                              const tagCMMAXES& target, std::string& error, const fw::ManualResetEvent& abort);
     // What to tell the operator when a move ended with this status.
     static std::string MoveFailureText(CCMMCtrl* cmm, enCMMStatus status);
-    // String 63006 with the CMM's error list.
-    static std::string PositionErrorText(CCMMCtrl* cmm);
+    // String 63006 with the CMM's error list, for a read that failed with the status; a lost line
+    // says so and how to connect the CMM again.
+    static std::string PositionErrorText(CCMMCtrl* cmm, enCMMStatus status = CMM_ERROR);
     // Reads the position for a sample; on failure tells the operator in the "CMM Error" box.
     static bool ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position);
     // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale

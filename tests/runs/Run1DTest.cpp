@@ -24,6 +24,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
+const char kLinkLost[] =
+    "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller is "
+    "switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager (F10), "
+    "the CMM, Connect.";
+
 std::vector<uint8_t> Bytes(const CAxisData& axis) {
     fw::ArchiveWriter ar;
     axis.Write(ar);
@@ -397,12 +402,15 @@ TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
     struct Case {
         int failMoveAt;
         int busyFromMove;
+        bool lineLost;
         std::string text;
     };
     // Move 0 is the start move; step k is move k + 1.
     const Case cases[] = {
-        {5, -1, "The CMM reported the following error during a move:\n\nServo error on X\n"},
-        {-1, 5, "The CMM did not finish its move within 30 seconds.\nData collection will be aborted."},
+        {5, -1, false, "The CMM reported the following error during a move:\n\nServo error on X\n"},
+        {-1, 5, false,
+         "The CMM did not finish its move within 30 seconds.\nData collection will be aborted."},
+        {5, -1, true, kLinkLost},
     };
     for (const Case& c : cases) {
         sink.Clear();
@@ -410,6 +418,7 @@ TEST_F(Run1D, AMoveThatFailsOrDoesNotFinishAbortsWithoutSamplingThere) {
         RunCmm machine;
         machine.failMoveAt = c.failMoveAt;
         machine.busyFromMove = c.busyFromMove;
+        machine.lineLost = c.lineLost;
         RunLaser1D meter;
         CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
         CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
@@ -599,9 +608,36 @@ TEST_F(Run1D, SettlingRelaxesTheToleranceOnceBeforeAskingTheOperator) {
             if (t.find("The range of readings from the CMM is to large (0.0300)") == 0)
                 ++questions;
         EXPECT_EQ(questions, c.questions);
-        if (c.exit == 2) {
-            EXPECT_EQ(texts.back(), "GetStepDataProc1 returned ABORT_ERROR");
-        }
+        // The operator's Abort ends the run without a box after the question.
+        EXPECT_EQ(texts.size(), questions);
+    }
+}
+
+// A position read that fails while a step settles is told once, in the sampler's own box; a lost
+// line says so and how to connect the CMM again.
+TEST_F(Run1D, APositionReadThatFailsMidRunIsToldInOneBox) {
+    const struct {
+        bool lineLost;
+        std::string text;
+    } cases[] = {
+        {false, "The following error has been reported by the CMM while reading the current position:\n\n"
+                "Position read timed out\n"},
+        {true, kLinkLost},
+    };
+    for (const auto& c : cases) {
+        sink.Clear();
+        prompt.Clear();
+        RunCmm machine;
+        // The reads of the start, of the start move's check and of step 0 go through; step 1 settles.
+        machine.failPositionAt = 8;
+        machine.lineLost = c.lineLost;
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(prompt.Calls()[0].title, "CMM Error");
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     }
 }
 

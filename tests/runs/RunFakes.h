@@ -147,6 +147,7 @@ public:
     int failMoveAt = -1;                  // this absolute move (0-based) is refused with an error
     int busyFromMove = -1;                // from this absolute move on the CMM stays busy
     int failPositionAt = -1;              // this position read (0-based) and every later one fails
+    bool lineLost = false;                // those failures are a lost line, not a refusal or a time-out
     std::set<int> estopAtCheck;           // GetEStopState calls (0-based) that find the machine stopped
     std::deque<enCMMStatus> statusScript; // answers of GetStatus(0) before it answers ready
     float jitter = 0.0f;                  // added to X with alternating sign on every position read
@@ -184,8 +185,8 @@ public:
         const int index = int(moves.size());
         moves.push_back({x, y, z, w});
         if (index == failMoveAt) {
-            AddError("Servo error on X");
-            return CMM_ERROR;
+            AddError(lineLost ? "Input/output error" : "Servo error on X");
+            return lineLost ? CMM_COMM_ERROR : CMM_ERROR;
         }
         if (busyFromMove >= 0 && index >= busyFromMove)
             m_stuck = true;
@@ -211,8 +212,8 @@ public:
     enCMMStatus GetPosition(tagCMMPOS& position) override {
         const int index = positionReads++;
         if (failPositionAt >= 0 && index >= failPositionAt) {
-            AddError("Position read timed out");
-            return CMM_COMM_WARNING;
+            AddError(lineLost ? "Input/output error" : "Position read timed out");
+            return lineLost ? CMM_COMM_ERROR : CMM_COMM_WARNING;
         }
         StubCmm::GetPosition(position);
         position.x += index % 2 ? jitter : -jitter;
