@@ -188,8 +188,11 @@ bool CDataColl1D::Worker::Execute() {
         return Stop(kNotOneKind);
     if (!m_levelRun && !m_laser)
         return Stop(fw::Format(CRunTexts::kNoLaser, "1-D"));
-    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
-        return Stop(kPrepareFailed);
+    // The operator who cancelled the machine-start question knows why the run did not start.
+    bool cancelled = false;
+    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis,
+                               &cancelled))
+        return Stop(cancelled ? std::string() : kPrepareFailed);
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
         return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
@@ -684,7 +687,8 @@ unsigned CDataColl1D::CoreCollectAxisData1D(tagTHREADPARAMS* params) {
 }
 
 bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCalibrationTemplate* plan,
-                                        int& r0, int kind, bool& allRunsDone, int singleAxis) {
+                                        int& r0, int kind, bool& allRunsDone, int singleAxis,
+                                        bool* cancelled) {
     if (!cmm || !axis || !plan)
         return false;
     r0 = HighestCompleteRun(*axis, kind) + 1;
@@ -699,7 +703,11 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed1d);
-    return CheckEstop(cmm);
+    if (CheckEstop(cmm))
+        return true;
+    if (cancelled)
+        *cancelled = true;
+    return false;
 }
 
 int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CCMMCtrl* cmm, CLaser1D* laser,

@@ -551,12 +551,13 @@ TEST_F(Run1D, AKindAddedToAMeasuredRunJoinsItsStepsInPlace) {
     }
 }
 
+// Before the run the operator's cancel needs no word after it; on the out-run it is named.
 TEST_F(Run1D, CancellingMachineStartSaysCheckEstopFailedOnlyOnTheOutRun) {
     struct Case {
         int estopCheck; // 0 is the preparation's, then one before every step
         bool outRun;
     };
-    const Case cases[] = {{2, true}, {1 + 5 + 1, false}};
+    const Case cases[] = {{0, false}, {2, true}, {1 + 5 + 1, false}};
     for (const Case& c : cases) {
         prompt.Clear();
         sink.Clear();
