@@ -31,7 +31,11 @@ CEndOfAxisNotice::Box CEndOfAxisNotice::BoxFor(const std::string& text, const fw
                                                bool& missingTold) {
     if (outcome.sent || (outcome.serviceMissing && missingTold))
         return {text, fw::MB_OK | fw::MB_ICONINFORMATION};
-    std::string told = text + kNotSent + outcome.error;
+    // The failure follows after one empty line, also after a notice that ends its last line.
+    std::string told = text;
+    while (!told.empty() && told.back() == '\n')
+        told.pop_back();
+    told += kNotSent + outcome.error;
     if (outcome.serviceMissing) {
         missingTold = true;
         told += kToldOnce;

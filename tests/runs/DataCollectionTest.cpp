@@ -453,10 +453,13 @@ TEST_F(DataCollection, TheEndOfAxisBoxWaitsForTheNoticeAndTellsItsFailureInTheSa
 // after each start of the program; the axes after it show their notice alone. A notice that fails
 // for another cause is told every time.
 TEST_F(DataCollection, AMissingNoticeServiceIsToldOnceAfterEachStartOfTheProgram) {
-    const std::string notice = "Data collection for the current axis done.";
+    const std::string notice = "Data collection for the current axis done.\nElapsed time 3 minutes.\n";
     const std::string missing = "notify-send could not be started: No such file or directory";
     const std::string late = "notify-send did not end within 20 s; whether the notice went is not known.";
-    const std::string notSent = notice + "\n\nThe notice could not be sent:\n";
+    // One empty line between the notice and its failure.
+    const std::string notSent =
+        "Data collection for the current axis done.\nElapsed time 3 minutes.\n\nThe notice "
+        "could not be sent:\n";
     const std::string once = "\nThis is not told again until Orvane is started again.";
     struct Axis {
         bool sent;
