@@ -1,5 +1,6 @@
 #include "instruments/Instrument.h"
 
+#include "devices/CmmFailureText.h"
 #include "devices/CmmPositionSource.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -64,16 +65,17 @@ void CInstrument::ClearErrorCause() {
 
 bool CInstrument::ReadCmmPosition(CCmmPositionSource* cmm, tagCMMAXES& position) {
     std::string reason = "No CMM is connected.\n";
-    if (cmm && cmm->GetPosition(position) == CMM_READY) {
+    enCMMStatus read = CMM_ERROR;
+    if (cmm && (read = cmm->GetPosition(position)) == CMM_READY) {
         // A position that is not a number would turn the step's average into one.
         if (fw::AllFinite({position.x, position.y, position.z}))
             return true;
         reason = "The CMM reported a position that is not a number.\n";
+        read = CMM_ERROR;
     } else if (cmm) {
         reason = cmm->GetLastError();
     }
-    ShowCaptureError(fw::LoadString(ids::kStrCmmPositionError) + reason,
-                     fw::LoadString(ids::kStrCmmErrorCaption));
+    ShowCaptureError(CCmmFailureText::PositionRead(read, reason), fw::LoadString(ids::kStrCmmErrorCaption));
     return false;
 }
 

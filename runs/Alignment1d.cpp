@@ -11,6 +11,7 @@
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunTexts.h"
 
 #include <cmath>
 
@@ -20,8 +21,6 @@ constexpr const char* kNoResponse =
     "Cmm failed to respond to the move command\nCheck that the commanded position "
     "is inside the machine s/w limits\nYou may be able to use the Offsets button "
     "to overcome this problem";
-constexpr const char* kParameterFailed =
-    "An error occured setting the following parameter:\n\n%s ,%s.\n\nAdvanced parameter setup incomplete!";
 
 bool IsStraightness(int mode) {
     return mode == MEAS_MODE_STRAIGHTNESS_LONG || mode == MEAS_MODE_STRAIGHTNESS_SHORT;
@@ -170,7 +169,8 @@ void CAlignment1d::SetupCmmForAlignment(CCMMCtrl& cmm, CCmmCalibrationTemplate& 
         if (cmm.GetParameter(key, current) == CMM_READY && current == value)
             continue;
         if (cmm.SetParameter(key, value) != CMM_READY) {
-            fw::MessageBox(fw::Format(kParameterFailed, key.c_str(), value.c_str()), fw::MB_ICONEXCLAMATION);
+            fw::MessageBox(fw::Format(CRunTexts::kParameterFailed, key.c_str(), value.c_str()),
+                           fw::MB_ICONEXCLAMATION);
             break;
         }
     }

@@ -13,6 +13,7 @@
 #include "instruments/ResultCodes.h"
 #include "runs/Alignment1d.h"
 #include "runs/PosMonitorModel.h"
+#include "runs/RunTexts.h"
 
 #include <cmath>
 
@@ -50,8 +51,6 @@ constexpr const char* kNotDetermined =
 // The names of the sensors out of range are filled in, so the operator knows which knobs to turn.
 constexpr const char* kSensorsOutOfRange = "Not all significant sensors are within their calibrated "
                                            "range.\nOut of range: %s.\nPlease adjust them before proceeding.";
-constexpr const char* kParameterFailed =
-    "An error occured setting the following parameter:\n\n%s ,%s.\n\nAdvanced parameter setup incomplete!";
 
 constexpr const char* kWelcome = "Welcome to the LASER Alignment Wizard. I will guide you through the "
                                  "alignment procedure in the fastest and "
@@ -431,7 +430,8 @@ void CAlignment6d::FinishAlignment() {
             if (cmm->GetParameter(key, current) == CMM_READY && current == value)
                 continue;
             if (cmm->SetParameter(key, value) != CMM_READY) {
-                fw::MessageBox(fw::Format(kParameterFailed, key.c_str(), value.c_str()), fw::MB_ICONERROR);
+                fw::MessageBox(fw::Format(CRunTexts::kParameterFailed, key.c_str(), value.c_str()),
+                               fw::MB_ICONERROR);
                 break;
             }
         }
@@ -622,7 +622,7 @@ void CAlignment6d::WaitForCmm() {
 }
 
 void CAlignment6d::Stabilize(unsigned ms) {
-    m_status = "Stabilizing...";
+    m_status = CRunTexts::kStabilizing;
     m_wait = Wait::kSettle;
     m_waitMs = ms;
     m_waitStart = Now();

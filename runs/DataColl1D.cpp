@@ -21,6 +21,8 @@
 #include "resources/StringIds.h"
 #include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
+#include "runs/RunTexts.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -46,7 +48,6 @@ constexpr KindEntry kKinds[] = {
     {DTB_YAW, "Yaw", DT_YAW},
 };
 
-const char kNoLaser[] = "No 1-D laser is configured.\nData collection will be aborted.";
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
 const char kPrepareFailed[] =
     "The data collection was not started: the CMM and the axis could not be made ready for the run.";
@@ -72,15 +73,10 @@ const char kStartMoveFailed[] =
     "machine s/w limits\nYou may be able to use the Offsets button to overcome this problem";
 const char kWeatherFailed[] =
     "An following error code occured while capturing the weather data: %i\nData collection will be aborted.";
-const char kLaserErrorCaption[] = "1-D LASER error";
 const char kCheckEstopFailed[] = "CheckEstop failed";
-const char kSamplingFailed[] = "GetStepDataProc1 returned ABORT_ERROR";
-const char kParameterFailed[] =
-    "An error occured setting the following parameter:\n\n%s ,%s\n\n.Advanced parameter setup incomplete!";
 const char kSettlingRange[] =
     "The range of readings from the CMM is to large (%.4f) It is recommended that you "
     "investigate the problem or increase the stability check value";
-const char kRunLogLine[] = "%s-Axis, Run %i (%s): %s\r\n";
 const char kNotice[] = "Data collection for the current axis done.\nElapsed time %s.\n";
 
 constexpr double kMaxStartDeviation = 1.0;   // mm between the commanded and the reached start
@@ -198,11 +194,14 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     if (!ChooseKind())
         return Stop(kNotOneKind);
     if (!m_levelRun && !m_laser)
-        return Stop(kNoLaser);
-    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
-        return Stop(kPrepareFailed);
-    if (m_cmm->GetPosition(m_base) != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm));
+        return Stop(fw::Format(CRunTexts::kNoLaser, "1-D"));
+    // The operator who cancelled the machine-start question knows why the run did not start.
+    bool cancelled = false;
+    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis,
+                               &cancelled))
+        return Stop(cancelled ? std::string() : kPrepareFailed);
+    if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
+        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
         return false;
 
@@ -454,8 +453,8 @@ bool CDataColl1D::Worker::MoveToStart() {
     if (!MoveAndSettle(target, kStartMoveSettleMs))
         return false;
     tagCMMAXES reached;
-    if (m_cmm->GetPosition(reached) != CMM_READY)
-        return Stop(PositionErrorText(m_cmm));
+    if (const enCMMStatus read = m_cmm->GetPosition(reached); read != CMM_READY)
+        return Stop(PositionErrorText(m_cmm, read));
     for (int c = AOM_X; c <= AOM_Z; ++c)
         if (std::fabs(Coordinate(reached, c) - Coordinate(target, c)) > kMaxStartDeviation)
             return Stop(kStartMoveFailed);
@@ -473,7 +472,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     if (m_laser) {
         const int result = m_laser->Capture(CAPTURE_ENVIRONMENT);
         if (result != instr::kSuccess) {
-            fw::Context().prompt->Ask(fw::Format(kWeatherFailed, result), kLaserErrorCaption,
+            fw::Context().prompt->Ask(fw::Format(kWeatherFailed, result), CRunTexts::kLaserErrorCaption1d,
                                       fw::MB_OK | fw::MB_ICONERROR, 0);
             // Nothing of the run was measured; what its start marked is undone.
             return StopAfterReset(run, std::string(), 1);
@@ -506,7 +505,7 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
 
-    const std::string line = fw::Format(kRunLogLine, AxisLetter(m_axis.GetAOM()), run, m_name,
+    const std::string line = fw::Format(CRunTexts::kRunLogLine1d, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
     m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
@@ -530,8 +529,10 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     for (int measures = 1;; ++measures) {
         const int result =
             GetStepDataProc1(&m_sink, m_bits, m_cmm, m_laser, m_level, m_axis, m_abort, step, k, dir);
+        // Every failure of the sampler has told the operator what failed (or was the operator's
+        // Abort); a second box would only repeat it.
         if (result == 2)
-            return StopOnFault(run, kSamplingFailed);
+            return StopOnFault(run, std::string());
         if (result == 1)
             return StopAfterReset(run, std::string(), 1);
         SendStatus(&m_sink, fw::msg::kRun1dStepStatusText, 1, CStringRC(ids::kStrWaitingAfterStep));
@@ -674,7 +675,8 @@ unsigned CDataColl1D::CoreCollectAxisData1D(tagTHREADPARAMS* params) {
 }
 
 bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCalibrationTemplate* plan,
-                                        int& r0, int kind, bool& allRunsDone, int singleAxis) {
+                                        int& r0, int kind, bool& allRunsDone, int singleAxis,
+                                        bool* cancelled) {
     if (!cmm || !axis || !plan)
         return false;
     r0 = HighestCompleteRun(*axis, kind) + 1;
@@ -688,8 +690,12 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     cmm->GetStatus(1);
     if (!PrepareSpeeds(cmm, *plan))
         return false;
-    PrepareParameters(cmm, *plan, kParameterFailed);
-    return CheckEstop(cmm);
+    PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed1d);
+    if (CheckEstop(cmm))
+        return true;
+    if (cancelled)
+        *cancelled = true;
+    return false;
 }
 
 int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CCMMCtrl* cmm, CLaser1D* laser,

@@ -23,6 +23,8 @@
 #include "resources/StringIds.h"
 #include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
+#include "runs/RunGuard.h"
+#include "runs/RunTexts.h"
 #include "runs/RunTimeEstimate.h"
 #include "runs/StepUpdate.h"
 
@@ -32,9 +34,7 @@
 
 namespace {
 
-const char k6dNoLaser[] = "No 6-D laser is configured.\nData collection will be aborted.";
 const char kNoAxis[] = "The axis has no axis of measurement.\nData collection will be aborted.";
-const char kStabilizing[] = "Stabilizing...";
 const char kLaserBusy[] = "Laser busy.";
 const char kTaskSetupFailed[] = "Error setting up the data recording task.";
 const char kTaskFailed[] = "An error occured during the data recording task.";
@@ -43,14 +43,10 @@ const char kNoSamples[] =
     "Data collection will be aborted.";
 const char kOutOfRange[] = "The laser readings of this step stayed out of the calibrated range after %i "
                            "retries.\nCheck the beam and the sensors; data collection will be aborted.";
-const char k6dLaserErrorCaption[] = "LASER Error";
 const char kFolderFailed[] = "Orvane was unable to create the following log file directory:\n%s";
 const char kUnsafeLabel[] =
     "The high-speed logs are not written: the CMM serial number \"%s\" cannot be used "
     "as a folder name.";
-const char k6dParameterFailed[] =
-    "An error occured setting the following parameter:\n\n%s ,%s.\n\nAdvanced parameter setup incomplete!";
-const char k6dRunLogLine[] = "%s-Axis, Run %i: %s\r\n";
 
 constexpr unsigned kListMaskAll =
     DTB_LINEAR | DTB_HOR_STRAIGHTNESS | DTB_VER_STRAIGHTNESS | DTB_ROLL | DTB_PITCH | DTB_YAW; // 111
@@ -62,16 +58,23 @@ constexpr unsigned kRecordingPollMs = 1;
 
 } // namespace
 
-// Named, not anonymous: the worker below holds one.
-namespace datacoll6d {
-
 // What a 6-D run measures on an axis, by its roll method and auxiliary-roll flag.
-struct MeasurePlan {
+struct CDataColl6D::MeasurePlan {
     bool fromStraightness = false; // roll method 1
     bool auxRoll = false;          // the second line measured for roll only
     unsigned validMask = DTB_ALL;  // the sensors a reading needs in range
     unsigned listMask = kListMaskAll;
 
+    static MeasurePlan Of(const CAxisData& axis) {
+        MeasurePlan plan;
+        if (axis.GetRollMethod() != RM_FROM_STRAIGHTNESS)
+            return plan;
+        plan.fromStraightness = true;
+        plan.auxRoll = axis.GetAuxRoll() != 0;
+        plan.validMask = plan.auxRoll ? DTB_HOR_STRAIGHTNESS | DTB_VER_STRAIGHTNESS : 103u;
+        plan.listMask = plan.auxRoll ? DTB_ROLL : 103u;
+        return plan;
+    }
     bool Measures(int kind) const {
         if (!fromStraightness)
             return true;
@@ -85,22 +88,7 @@ struct MeasurePlan {
     }
 };
 
-} // namespace datacoll6d
-
 namespace {
-
-using datacoll6d::MeasurePlan;
-
-MeasurePlan PlanOf(const CAxisData& axis) {
-    MeasurePlan plan;
-    if (axis.GetRollMethod() != RM_FROM_STRAIGHTNESS)
-        return plan;
-    plan.fromStraightness = true;
-    plan.auxRoll = axis.GetAuxRoll() != 0;
-    plan.validMask = plan.auxRoll ? DTB_HOR_STRAIGHTNESS | DTB_VER_STRAIGHTNESS : 103u;
-    plan.listMask = plan.auxRoll ? DTB_ROLL : 103u;
-    return plan;
-}
 
 const char* AxisName(const CAxisData& axis) {
     if (axis.GetAuxRoll())
@@ -152,7 +140,7 @@ class CDataColl6D::Worker {
 public:
     explicit Worker(tagTHREADPARAMS& p)
         : m_p(p), m_sink(*p.hNotify), m_axis(*p.pAxis), m_plan(*p.pTemplate), m_abort(*p.pAbortEvent),
-          m_measure(PlanOf(*p.pAxis)) {
+          m_measure(MeasurePlan::Of(*p.pAxis)) {
         if (p.pEquipMgr) {
             m_cmm = p.pEquipMgr->GetCMMCtrl();
             m_laser = p.pEquipMgr->GetLaser6D();
@@ -214,7 +202,7 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
     if (!m_cmm)
         return Stop(kNoCmm);
     if (!m_laser)
-        return Stop(k6dNoLaser);
+        return Stop(fw::Format(CRunTexts::kNoLaser, "6-D"));
     m_name = AxisName(m_axis);
     if (!m_name)
         return Stop(kNoAxis);
@@ -229,8 +217,8 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
     if (!PrepareDataCollection(m_cmm, m_laser, &m_axis, &m_plan, m_r0, m_p.bSingleAxis))
         return Stop(std::string());
     m_p.bPlanRaised = m_axis.GetReqNoOfRuns() > planned ? 1 : 0;
-    if (m_cmm->GetPosition(m_base) != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm));
+    if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
+        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!SetUpLaser())
         return false;
 
@@ -319,7 +307,7 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
     if (!MakeHysteresisMove(m_axis, m_cmm, &last, &m_abort))
         return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1)
                                : StopOnFault(run, MoveFailureText(m_cmm, last));
-    Status(1, CStringRC(std::string(kStabilizing)));
+    Status(1, CStringRC(std::string(CRunTexts::kStabilizing)));
     if (!clock.SleepMsUnless(kSettleMs, m_abort))
         return StopAfterReset(run, std::string(), 1);
 
@@ -330,8 +318,8 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
     if (m_abort.IsSet())
         return StopAfterReset(run, std::string(), 1);
 
-    const std::string line =
-        fw::Format(k6dRunLogLine, m_name, run, DurationText(SecondsBetween(runStart, clock.Now())).c_str());
+    const std::string line = fw::Format(CRunTexts::kRunLogLine6d, m_name, run,
+                                        DurationText(SecondsBetween(runStart, clock.Now())).c_str());
     m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
     return true;
 }
@@ -348,7 +336,7 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
                       m_abort))
         return m_abort.IsSet() ? StopAfterReset(run, std::string(), 1) : StopOnFault(run, error);
     if (k == 0 && dir == RUN_OUTWARD) {
-        Status(1, CStringRC(std::string(kStabilizing)));
+        Status(1, CStringRC(std::string(CRunTexts::kStabilizing)));
         if (!fw::Context().clock->SleepMsUnless(kSettleMs, m_abort))
             return StopAfterReset(run, std::string(), 1);
     }
@@ -467,7 +455,7 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
                                         CCmmCalibrationTemplate* plan, int& r0, int singleAxis) {
     if (!cmm || !laser || !axis || !plan)
         return false;
-    const MeasurePlan measure = PlanOf(*axis);
+    const MeasurePlan measure = MeasurePlan::Of(*axis);
     r0 = 0;
     for (int t = 0; t < kNoOfDataTypes; ++t)
         if (measure.Measures(t))
@@ -494,7 +482,7 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
         return refuse();
     if (!PrepareSpeeds(cmm, *plan))
         return refuse();
-    PrepareParameters(cmm, *plan, k6dParameterFailed);
+    PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed);
     if (!CheckEstop(cmm))
         return refuse();
     return true;
@@ -505,7 +493,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     const enAxisOfMeasurement aom = axis.GetAOM();
     if (aom < AOM_X || aom > AOM_Z || !cmm || !laser)
         return 2;
-    const MeasurePlan measure = PlanOf(axis);
+    const MeasurePlan measure = MeasurePlan::Of(axis);
     step.SetAOM(aom);
     measure.MarkUnmeasured(step);
     CStepData shown;
@@ -556,8 +544,9 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
                 CopyStraightnessToRoll(reading, aom, axis.GetAOA());
             if (!valid) {
                 if (retries == retryLimit) {
-                    fw::Context().prompt->Ask(fw::Format(kOutOfRange, retries), k6dLaserErrorCaption,
-                                              fw::MB_OK | fw::MB_ICONERROR, 0);
+                    fw::Context().prompt->Ask(fw::Format(kOutOfRange, retries),
+                                              CRunTexts::kLaserErrorCaption6d, fw::MB_OK | fw::MB_ICONERROR,
+                                              0);
                     return 2;
                 }
                 ++retries;
@@ -653,7 +642,7 @@ int CDataColl6D::GetStepDataProc2(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     const enAxisOfMeasurement aom = axis.GetAOM();
     if (aom < AOM_X || aom > AOM_Z || !cmm || !laser)
         return 2;
-    const MeasurePlan measure = PlanOf(axis);
+    const MeasurePlan measure = MeasurePlan::Of(axis);
     uint32_t duration = 0, frequency = 0, filter = 0;
     plan.GetHighSpeedParams(duration, frequency, filter);
     const uint64_t count = uint64_t(duration) * frequency / 1000;
@@ -664,7 +653,7 @@ int CDataColl6D::GetStepDataProc2(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     const unsigned period = 1000 / frequency;
 
     fw::Clock& clock = *fw::Context().clock;
-    SendStatus(window, fw::msg::kRunStatusText, 1, CStringRC(std::string(kStabilizing)));
+    SendStatus(window, fw::msg::kRunStatusText, 1, CStringRC(std::string(CRunTexts::kStabilizing)));
     if (!clock.SleepMsUnless(dwellMs, abort))
         return 1;
 
@@ -782,7 +771,7 @@ CStepData CDataColl6D::Average(const std::vector<CStepData>& samples, const std:
 void CDataColl6D::ResetAxisData(CAxisData& axis, int run, bool raisedRequiredRuns) {
     if (raisedRequiredRuns && axis.GetReqNoOfRuns() > 1)
         axis.SetReqNoOfRuns(axis.GetReqNoOfRuns() - 1);
-    const MeasurePlan measure = PlanOf(axis);
+    const MeasurePlan measure = MeasurePlan::Of(axis);
     const int n = StepCount(axis);
     const bool filled = axis.GetCount(run, RUN_OUTWARD) == n + 1 && axis.GetCount(run, RUN_RETURN) == n + 1;
     if (measure.fromStraightness && filled)

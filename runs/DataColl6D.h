@@ -52,5 +52,6 @@ public:
                                        enAxisOfAlignment alignment);
 
 private:
+    struct MeasurePlan;
     class Worker;
 };

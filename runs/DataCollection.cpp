@@ -1,8 +1,8 @@
 #include "runs/DataCollection.h"
 
-#include "app/AppData.h"
 #include "cmm/CMMCtrl.h"
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
+#include "devices/CmmFailureText.h"
 #include "document/AxisData.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/OrvaneDoc.h"
@@ -21,6 +21,7 @@
 #include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
 #include "runs/DriverHandOver.h"
+#include "runs/EndOfAxisNotice.h"
 #include "runs/EquipmentSlots.h"
 #include "runs/RunGuard.h"
 
@@ -371,20 +372,24 @@ bool CDataCollection::Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& err
 std::string CDataCollection::MoveFailureText(CCMMCtrl* cmm, enCMMStatus status) {
     if (status == CMM_BUSY)
         return kMoveTimedOut;
+    // The controller did not refuse the move: the line to it is gone.
+    if (CCmmFailureText::LinkLost(status))
+        return CCmmFailureText::LinkLostText(cmm->GetLastError());
     std::string reason = cmm->GetLastError();
     if (reason.empty())
         reason = CCMMCtrl::StatusText(status);
     return kMoveFailed + reason;
 }
 
-std::string CDataCollection::PositionErrorText(CCMMCtrl* cmm) {
-    return fw::LoadString(ids::kStrCmmPositionError) + cmm->GetLastError();
+std::string CDataCollection::PositionErrorText(CCMMCtrl* cmm, enCMMStatus status) {
+    return CCmmFailureText::PositionRead(status, cmm->GetLastError());
 }
 
 bool CDataCollection::ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position) {
-    if (cmm->GetPosition(position) == CMM_READY)
+    const enCMMStatus read = cmm->GetPosition(position);
+    if (read == CMM_READY)
         return true;
-    fw::Context().prompt->Ask(PositionErrorText(cmm), fw::LoadString(ids::kStrCmmErrorCaption),
+    fw::Context().prompt->Ask(PositionErrorText(cmm, read), fw::LoadString(ids::kStrCmmErrorCaption),
                               fw::MB_OK | fw::MB_ICONERROR, 0);
     return false;
 }
@@ -507,17 +512,7 @@ void CDataCollection::PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& 
 }
 
 void CDataCollection::ShowEndOfAxisNotice(const std::string& text) {
-    fw::AppContext& context = fw::Context();
-    const std::string destination = context.appData ? context.appData->GetNotifyDestination() : std::string();
-    // The notice goes away off the window thread; the operator at the machine sees it at once, and
-    // is told when it turns out that the one sent away did not go.
-    if (context.sendNotice)
-        context.sendNotice(destination, text, [text](bool sent, const std::string& error) {
-            if (!sent)
-                fw::MessageBox(text + "\n\nThe notice could not be sent:\n" + error,
-                               fw::MB_OK | fw::MB_ICONEXCLAMATION);
-        });
-    fw::MessageBox(text, fw::MB_OK | fw::MB_ICONINFORMATION);
+    CEndOfAxisNotice::Show(text);
 }
 
 void CDataCollection::ShowError(const std::string& text) {

@@ -153,8 +153,9 @@ protected:
                              const tagCMMAXES& target, std::string& error, const fw::ManualResetEvent& abort);
     // What to tell the operator when a move ended with this status.
     static std::string MoveFailureText(CCMMCtrl* cmm, enCMMStatus status);
-    // String 63006 with the CMM's error list.
-    static std::string PositionErrorText(CCMMCtrl* cmm);
+    // String 63006 with the CMM's error list, for a read that failed with the status; a lost line
+    // says so and how to connect the CMM again.
+    static std::string PositionErrorText(CCMMCtrl* cmm, enCMMStatus status = CMM_ERROR);
     // Reads the position for a sample; on failure tells the operator in the "CMM Error" box.
     static bool ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position);
     // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale
@@ -184,7 +185,7 @@ protected:
     static bool PrepareSpeeds(CCMMCtrl* cmm, const CCmmCalibrationTemplate& plan);
     static void PrepareParameters(CCMMCtrl* cmm, CCmmCalibrationTemplate& plan, const char* failureFormat);
     // The end-of-axis notice: to the notification destination, or to the desktop when none is set,
-    // then in a box.
+    // and in one box once the sending has ended (CEndOfAxisNotice).
     static void ShowEndOfAxisNotice(const std::string& text);
     static void ShowError(const std::string& text);
 

@@ -149,6 +149,12 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     StatusTimer(true);
     ApplyToolBarSwitches();
 
+    // What the last command reported is no news of the next one: each command starts from "Ready"
+    // and reports its own outcome, if it has one. A run's texts stay while it goes.
+    m_commands->OnExecute([this](unsigned) {
+        if (!m_runs.Collecting())
+            SetStatusText(0, CStatusReports::Ready());
+    });
     m_commands->StartIdleUpdates(250);
     connect(&m_commands->Idle(), &QTimer::timeout, this, [this] { UpdateTitle(); });
     UpdateTitle();
@@ -269,6 +275,8 @@ bool CMainFrame::IsToolBarShown(Bar bar) const {
 
 void CMainFrame::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // A frame shown again asks again before it closes.
+    m_closeAgreed = false;
     // The bars the first view hides come once the window is on the screen.
     if (m_staged && !event->spontaneous()) {
         m_staged = false;
@@ -495,33 +503,21 @@ fw::qt::FrameClient* CMainFrame::Open(Receiver which) const {
 // ---- closing ----
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    // The operator is asked once: a request while the answer is awaited is that answer's, and one
+    // after the operator agreed closes without asking again.
+    if (m_closeAgreed) {
+        event->accept();
+        return;
+    }
     event->ignore();
-    fw::Prompt& prompt = *fw::Context().prompt;
-    if (m_runs.Collecting()) {
-        prompt.Ask(fw::LoadString(ids::kStrExitWhileCollecting), "", fw::MB_ICONINFORMATION, 0);
+    if (m_closeAsked)
         return;
-    }
-    if (m_document.GetWizard1d()) {
-        if (prompt.Ask(fw::LoadString(ids::kStrExitWithWizardOpen), "", fw::MB_YESNO | fw::MB_ICONEXCLAMATION,
-                       0) != fw::IDYES)
-            return;
-        // The document is asked first: a cancelled save leaves the run and its wizard going.
-        if (!m_document.SaveModified())
-            return;
-        StatusTimer(false);
-        ToView(Plain(fw::msg::kAlign1dAborted));
-        if (QWidget* window = m_receiverWindows[kWizard1dPage])
-            window->close();
-    } else if (m_document.GetWizard6d()) {
-        if (fw::MessageBox(ids::kStrExitWithWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
-            return;
-        if (!m_document.SaveModified())
-            return;
-        if (QWidget* window = m_receiverWindows[kWizard6dPage])
-            window->close();
-    } else if (!m_document.SaveModified()) {
+    m_closeAsked = true;
+    const bool agreed = AgreeToClose();
+    m_closeAsked = false;
+    if (!agreed)
         return;
-    }
+    m_closeAgreed = true;
     if (fw::SettingsStore* store = fw::Context().settings) {
         // Every bar's place is saved, also of those a staged start has not made yet.
         CompleteToolBars();
@@ -536,6 +532,36 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (splash->isVisible())
             splash->HideSplashWindow();
     event->accept();
+}
+
+bool CMainFrame::AgreeToClose() {
+    fw::Prompt& prompt = *fw::Context().prompt;
+    if (m_runs.Collecting()) {
+        prompt.Ask(fw::LoadString(ids::kStrExitWhileCollecting), "", fw::MB_ICONINFORMATION, 0);
+        return false;
+    }
+    if (m_document.GetWizard1d()) {
+        if (prompt.Ask(fw::LoadString(ids::kStrExitWithWizardOpen), "", fw::MB_YESNO | fw::MB_ICONEXCLAMATION,
+                       0) != fw::IDYES)
+            return false;
+        // The document is asked first: a cancelled save leaves the run and its wizard going.
+        if (!m_document.SaveModified())
+            return false;
+        StatusTimer(false);
+        ToView(Plain(fw::msg::kAlign1dAborted));
+        if (QWidget* window = m_receiverWindows[kWizard1dPage])
+            window->close();
+    } else if (m_document.GetWizard6d()) {
+        if (fw::MessageBox(ids::kStrExitWithWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+            return false;
+        if (!m_document.SaveModified())
+            return false;
+        if (QWidget* window = m_receiverWindows[kWizard6dPage])
+            window->close();
+    } else if (!m_document.SaveModified()) {
+        return false;
+    }
+    return true;
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {

@@ -136,6 +136,8 @@ protected:
 
 private:
     void UpdateTitle();
+    // Asks what closing needs asked and ends what the open wizards run; false when the frame stays.
+    bool AgreeToClose();
     // Makes the toolbars of which not made yet, docks each in its place and puts them where the saved
     // layout has them; a toolbar made now stays hidden, the others keep their state.
     void CreateToolBars(const CViewToolBars::Flags& which);
@@ -198,6 +200,8 @@ private:
     std::vector<QMenu*> m_mainMenus;
     QMenu* m_dataCollMenu = nullptr;
     bool m_dataCollMenuShown = false;
+    bool m_closeAsked = false;
+    bool m_closeAgreed = false;
     QTimer m_statusTimer;
     std::unique_ptr<CStatusProgress> m_progress;
 

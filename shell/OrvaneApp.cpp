@@ -381,9 +381,7 @@ bool COrvaneApp::OnCommand(unsigned id) {
         return true;
     switch (id) {
     case cmd::kFileNew:
-        // What the last document's export or save said is no news of the new one.
-        if (m_document.NewDocument() && m_frame)
-            m_frame->SetStatusText(0, CStatusReports::Ready());
+        m_document.NewDocument();
         return true;
     case cmd::kFileOpen:
         OnFileOpen();

@@ -57,10 +57,11 @@ void CPpNotifications::OnTest() {
     // The page stays usable while the mail program works; the outcome comes when it has ended.
     m_test->setEnabled(false);
     const std::string destination = Destination();
-    m_sender.Send(
-        destination, COptionsRules::kTestMessage, [this, destination](bool sent, const std::string& error) {
-            m_test->setEnabled(true);
-            const COptionsRules::Outcome outcome = COptionsRules::TestOutcome(destination, sent, error);
-            fw::MessageBox(outcome.text, outcome.sent ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
-        });
+    m_sender.Send(destination, COptionsRules::kTestMessage,
+                  [this, destination](const fw::Notifier::Result& result) {
+                      m_test->setEnabled(true);
+                      const COptionsRules::Outcome outcome =
+                          COptionsRules::TestOutcome(destination, result.sent, result.error);
+                      fw::MessageBox(outcome.text, outcome.sent ? fw::MB_ICONINFORMATION : fw::MB_ICONSTOP);
+                  });
 }

@@ -431,9 +431,10 @@ enCMMStatus CProtocolKavor::GetVolComp(int& enabled) {
     // reply, another command's answer) is a failed read, not a switch that is on.
     const std::string field = Trim(Drop(reply, 7));
     if (!StartsWith(reply, "VOLCOMP") || (field != "0" && field != "1")) {
-        AddError(fw::Format("The CMM controller sent a volumetric compensation switch that cannot be used: the "
-                            "field \"%s\" of its reply \"%s\" is neither 0 nor 1.",
-                            field.c_str(), reply.c_str()));
+        AddError(
+            fw::Format("The CMM controller sent a volumetric compensation switch that cannot be used: the "
+                       "field \"%s\" of its reply \"%s\" is neither 0 nor 1.",
+                       field.c_str(), reply.c_str()));
         return CMM_COMM_WARNING;
     }
     enabled = field == "1" ? 1 : 0;

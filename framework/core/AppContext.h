@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/core/Notifier.h"
+
 #include <functional>
 #include <string>
 
@@ -35,10 +37,13 @@ struct AppContext {
     // program run: later connections re-apply the bridge's settings without asking the operator.
     bool bridgeConnected = false;
     // Hands a notice to the operator's destination (an e-mail address, or this desktop) off the
-    // window thread and returns at once; done is called on the user-interface thread with whether it
-    // was sent and, when not, why. Unset (headless programs, tests) sends nothing.
-    using NoticeDone = std::function<void(bool sent, const std::string& error)>;
+    // window thread and returns at once; done is called on the user-interface thread with the
+    // outcome. Unset (headless programs, tests) sends nothing.
+    using NoticeDone = std::function<void(const Notifier::Result& outcome)>;
     std::function<void(const std::string& destination, const std::string& text, NoticeDone done)> sendNotice;
+    // Set once the operator was told that this computer cannot deliver the end-of-axis notices:
+    // until the program starts again, a notice that fails for that cause is not told again.
+    bool noticeServiceMissingTold = false;
     // Lets the windows paint (no input) while the user-interface thread waits for an outside
     // program; unset in a process without windows.
     std::function<void()> keepWindowsPainted;

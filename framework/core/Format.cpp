@@ -33,7 +33,9 @@ private:
     locale_t m_old;
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 bool OnlyBlanks(const char* p) {
     while (*p && IsBlank(*p))

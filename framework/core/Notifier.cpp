@@ -34,16 +34,21 @@ bool IsPlainAddress(const std::string& address) {
 Notifier::Result Outcome(Notifier::Delivery delivery, const char* program, const Process::Result& run,
                          int waitMs) {
     Notifier::Result result{delivery, false, {}};
-    if (!run.started)
+    if (!run.started) {
         result.error = Format("%s could not be started: %s", program, run.errorText.c_str());
-    else if (!run.finished)
+        result.serviceMissing = true;
+    } else if (!run.finished) {
         // Still running: whether it will hand the notice on is not known, so it is not "sent".
         result.error = Format("%s did not end within %g s; whether the notice went is not known.", program,
                               waitMs / 1000.0);
-    else if (run.exitCode != 0)
+    } else if (run.exitCode != 0) {
         result.error = Format("%s ended with exit code %i.", program, run.exitCode);
-    else
+        // The desktop's program fails only when no notification service answers it; a mail
+        // program's failure may be this message's own (its address).
+        result.serviceMissing = delivery == Notifier::Delivery::Desktop;
+    } else {
         result.sent = true;
+    }
     return result;
 }
 

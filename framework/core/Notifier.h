@@ -31,6 +31,9 @@ public:
         Delivery delivery = Delivery::Refused;
         bool sent = false;
         std::string error; // why not, for the operator
+        // This computer has no way to deliver it: the program is not there, or (on the desktop) no
+        // notification service took the notice. Nothing the next notice does changes that.
+        bool serviceMissing = false;
     };
     // Waits until the program has ended, for at most waitMs: only a program that ended with status
     // 0 has sent the notice. It takes seconds at times, so windows call it off their thread.

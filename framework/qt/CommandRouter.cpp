@@ -89,6 +89,8 @@ void CommandRouter::Update(unsigned id) {
 bool CommandRouter::Execute(unsigned id) {
     if (!Query(id).Enabled() || !m_chain)
         return false;
+    if (m_starting)
+        m_starting(id);
     bool handled = false;
     for (CommandTarget* target : m_chain())
         if (target && target->OnCommand(id)) {

@@ -42,6 +42,8 @@ public:
     void Update(unsigned id);
     // Runs the command when the chain enables it; false when it is disabled or unhandled.
     bool Execute(unsigned id);
+    // Called with the id before each command the chain enables runs.
+    void OnExecute(std::function<void(unsigned id)> starting) { m_starting = std::move(starting); }
     // Updates the menu's actions each time it is about to open.
     void WatchMenu(QMenu* menu);
     // The idle update, every intervalMs while the program runs.
@@ -53,6 +55,7 @@ private:
     void Apply(QAction* action, const CommandUi& ui);
 
     Chain m_chain;
+    std::function<void(unsigned)> m_starting;
     std::vector<CommandDef> m_table;
     std::map<unsigned, size_t> m_rows;
     std::map<unsigned, QAction*> m_actions;

@@ -10,7 +10,7 @@ void NoticeSender::Send(const std::string& destination, const std::string& text,
         const Notifier::Result sent = Notifier::Send(destination, text);
         return [done, sent] {
             if (done)
-                done(sent.sent, sent.error);
+                done(sent);
         };
     });
 }

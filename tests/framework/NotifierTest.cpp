@@ -74,6 +74,35 @@ TEST(Notifier, FailuresComeBackWithTheirReason) {
     EXPECT_EQ(missing.error, "sendmail could not be started: No such file or directory");
 }
 
+// A computer that cannot deliver notices at all: the program is not there, or the desktop has no
+// notification service (the desktop's program fails for nothing else). A mail program's failure may
+// be the message's own, and a refused destination is the operator's to mend.
+TEST(Notifier, OnlyAMissingProgramOrDesktopServiceIsAMissingService) {
+    const struct {
+        const char* destination;
+        const char* program; // installed with the exit code, none: not there
+        int exitCode;
+        bool missing;
+    } cases[] = {
+        {"local", Notifier::kDesktopProgram, 1, true},
+        {"local", Notifier::kDesktopProgram, 0, false},
+        {"nobody@plant.example", Notifier::kMailProgram, 67, false},
+        {"a@b.example\nBcc: c@d.example", nullptr, 0, false},
+        {"lab@plant.example", nullptr, 0, true},
+    };
+    for (const auto& c : cases) {
+        testing_support::FakeProgramPath path;
+        if (c.program)
+            path.Install(c.program, testing_support::FakeProgramPath::kReadsInput, c.exitCode);
+        else if (Notifier::DeliveryFor(c.destination) == Notifier::Delivery::Mail &&
+                 Notifier::MailProgram() != Notifier::kMailProgram)
+            continue; // this system has a sendmail
+        const Notifier::Result r = Notifier::Send(c.destination, "Axis done.");
+        EXPECT_EQ(r.serviceMissing, c.missing) << c.destination << ": " << r.error;
+        EXPECT_EQ(r.sent, c.exitCode == 0 && c.program != nullptr) << c.destination;
+    }
+}
+
 TEST(Notifier, AProgramStillRunningAfterItsTimeHasNotSentTheNotice) {
     testing_support::FakeProgramPath path;
     for (const char* program : {Notifier::kMailProgram, Notifier::kDesktopProgram})
@@ -86,6 +115,7 @@ TEST(Notifier, AProgramStillRunningAfterItsTimeHasNotSentTheNotice) {
         const Notifier::Result r = Notifier::Send(c.destination, "Axis done.", 50);
         path.Release(c.program);
         EXPECT_FALSE(r.sent) << c.program;
+        EXPECT_FALSE(r.serviceMissing) << c.program;
         EXPECT_EQ(r.error, std::string(c.program) +
                                " did not end within 0.05 s; whether the notice went is not known.");
     }

@@ -16,6 +16,11 @@ namespace {
 
 const char kCmmPositionText[] =
     "The following error has been reported by the CMM while reading the current position:\n\n";
+// A lost line: the driver's cause stands inside the sentence, without its line end.
+const char kLinkLostText[] =
+    "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller is "
+    "switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager (F10), "
+    "the CMM, Connect.";
 
 class CaptureTest : public ::testing::Test {
 protected:
@@ -78,6 +83,8 @@ TEST_F(CaptureTest, LaserFailuresTellTheOperatorAndAbort) {
          "1-D LASER error", 0},
         {"CMM fails on the third sample", STATUS_IFM_NORMAL, instr::kSuccess, 2,
          std::string(kCmmPositionText) + "Position read timed out\n", "CMM Error", 2},
+        {"the line to the CMM is lost on the third sample", STATUS_IFM_NORMAL, instr::kSuccess, 2,
+         kLinkLostText, "CMM Error", 2},
     };
     for (const Case& c : cases) {
         prompt.Clear();
@@ -87,6 +94,7 @@ TEST_F(CaptureTest, LaserFailuresTellTheOperatorAndAbort) {
         laser.captureResult = c.captureResult;
         ScriptedCmm failing;
         failing.failPositionAt = c.cmmFailsAfter;
+        failing.lineLost = c.text == kLinkLostText;
         EXPECT_EQ(laser.Capture1Ddata(1, &failing, 0.001, 3, x, y, z, value), 0) << c.what;
         EXPECT_EQ(laser.captures, c.captures) << c.what;
         ASSERT_EQ(prompt.Calls().size(), 1u) << c.what;

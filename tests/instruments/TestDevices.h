@@ -18,12 +18,13 @@ public:
     enCMMStatus GetPosition(tagCMMPOS& position) override {
         ++positionReads;
         if (failPositionAt >= 0 && positionReads > failPositionAt) {
-            AddError("Position read timed out");
-            return CMM_COMM_WARNING;
+            AddError(lineLost ? "Input/output error" : "Position read timed out");
+            return lineLost ? CMM_COMM_ERROR : CMM_COMM_WARNING;
         }
         return CProtocolOffline::GetPosition(position);
     }
     int failPositionAt = -1; // reads that succeed before the failures start; -1 never fails
+    bool lineLost = false;   // the failures are a lost line, not a time-out
     int positionReads = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/DriverHandOver.h"
+#include "runs/EndOfAxisNotice.h"
 #include "runs/RunDeviceSet.h"
 #include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
@@ -230,6 +231,33 @@ TEST_F(DataCollection, StartWithoutAxisTemplateOrWindowIsRefusedAndLeavesTheObje
     run.DataCollAborted();
     EXPECT_EQ(PromptTexts(),
               std::vector<std::string>{"No 6-D laser is configured.\nData collection will be aborted."});
+}
+
+// Both runs word a missing laser alike, each naming its own kind of laser.
+TEST_F(DataCollection, EachRunWithoutItsLaserNamesTheLaserItMisses) {
+    const struct {
+        bool sixD;
+        uint32_t aborted;
+        const char* told;
+    } cases[] = {
+        {false, fw::msg::kRun1dAborted, "No 1-D laser is configured.\nData collection will be aborted."},
+        {true, fw::msg::kRun6dAborted, "No 6-D laser is configured.\nData collection will be aborted."},
+    };
+    CRunDeviceSet cmmOnly{&cmm, nullptr, nullptr, nullptr};
+    for (const auto& c : cases) {
+        prompt.Clear();
+        std::unique_ptr<CDataCollection> run;
+        if (c.sixD)
+            run = std::make_unique<CDataColl6D>(&cmmOnly);
+        else
+            run = std::make_unique<CDataColl1D>(&cmmOnly);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        Watch();
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        EXPECT_EQ(WaitForEnd(), c.aborted) << c.told;
+        run->DataCollAborted();
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{c.told});
+    }
 }
 
 TEST_F(DataCollection, AnAxisWithoutAStepIsRefusedBeforeTheRun) {
@@ -478,8 +506,7 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
     // The program sends off the window thread; here the outcome comes back at once.
     withNotices.sendNotice = [](const std::string& destination, const std::string& text,
                                 fw::AppContext::NoticeDone done) {
-        const fw::Notifier::Result sent = fw::Notifier::Send(destination, text);
-        done(sent.sent, sent.error);
+        done(fw::Notifier::Send(destination, text));
     };
     fw::ScopedContext scope(withNotices);
 
@@ -520,15 +547,15 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
         prompt.Clear();
         EXPECT_TRUE(run->DataCollFinished(true));
 
-        // The operator's box with the notice, and before it the failure when the notice did not go.
+        // One box for the operator: the notice, with the failure in it when the notice did not go.
         const std::vector<fw::ScriptedPrompt::Call> calls = prompt.Calls();
-        ASSERT_EQ(calls.size(), c.shown == c.text ? 1u : 2u) << c.destination;
-        EXPECT_EQ(calls.back().text, c.text);
-        EXPECT_EQ(calls.back().style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
-        if (c.shown != c.text) {
-            EXPECT_THAT(calls[0].text, ::testing::StartsWith(c.shown)) << c.destination;
-            EXPECT_EQ(calls[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
+        ASSERT_EQ(calls.size(), 1u) << c.destination;
+        EXPECT_THAT(calls[0].text, ::testing::StartsWith(c.shown)) << c.destination;
+        if (c.shown == c.text) {
+            EXPECT_EQ(calls[0].text, c.text);
         }
+        EXPECT_EQ(calls[0].style & fw::MB_ICONMASK,
+                  unsigned(c.shown == c.text ? fw::MB_ICONINFORMATION : fw::MB_ICONEXCLAMATION));
         const bool mailed = c.program == fw::Notifier::kMailProgram;
         const bool shownOnDesktop = c.program == fw::Notifier::kDesktopProgram;
         EXPECT_EQ(path.Input(fw::Notifier::kMailProgram),
@@ -537,6 +564,93 @@ TEST_F(DataCollection, EndOfAxisNoticeGoesToTheDestinationAndToTheOperator) {
         EXPECT_EQ(path.Args(fw::Notifier::kDesktopProgram),
                   shownOnDesktop ? "--\nOrvane\n" + c.text + "\n" : "")
             << c.destination;
+    }
+}
+
+// The program sends the notice off the window thread: the operator's box comes when the sending
+// has ended, one box whatever the outcome.
+TEST_F(DataCollection, TheEndOfAxisBoxWaitsForTheNoticeAndTellsItsFailureInTheSameBox) {
+    fw::AppContext withNotices = fw::Context();
+    std::vector<fw::AppContext::NoticeDone> pending;
+    withNotices.sendNotice = [&pending](const std::string&, const std::string&,
+                                        fw::AppContext::NoticeDone done) {
+        pending.push_back(std::move(done));
+    };
+    fw::ScopedContext scope(withNotices);
+    appData.SetNotifyDestination("lab@plant.example");
+
+    CDataColl6D run;
+    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+    Watch();
+    ASSERT_TRUE(run.CollectAxisData(&sink, &axis, &plan, 111, "SN1", 0));
+    ASSERT_NE(WaitForEnd(), 0u); // without drivers the worker stops at once
+    clock.Advance(61000);
+    prompt.Clear();
+    EXPECT_TRUE(run.DataCollFinished(true));
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_TRUE(prompt.Calls().empty()) << "nothing is shown before the outcome is known";
+
+    fw::Notifier::Result failed;
+    failed.delivery = fw::Notifier::Delivery::Mail;
+    failed.error = "sendmail ended with exit code 67.";
+    pending[0](failed);
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text,
+              "Data collection for the current axis done.\nElapsed time 1 minutes and 1 "
+              "seconds.\n\nThe notice could not be sent:\nsendmail ended with exit code 67.");
+    EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
+}
+
+// A computer without the program or service that delivers notices is told so at the first axis
+// after each start of the program; the axes after it show their notice alone. A notice that fails
+// for another cause is told every time.
+TEST_F(DataCollection, AMissingNoticeServiceIsToldOnceAfterEachStartOfTheProgram) {
+    const std::string notice = "Data collection for the current axis done.\nElapsed time 3 minutes.\n";
+    const std::string missing = "notify-send could not be started: No such file or directory";
+    const std::string late = "notify-send did not end within 20 s; whether the notice went is not known.";
+    // One empty line between the notice and its failure.
+    const std::string notSent =
+        "Data collection for the current axis done.\nElapsed time 3 minutes.\n\nThe notice "
+        "could not be sent:\n";
+    const std::string once = "\nThis is not told again until Orvane is started again.";
+    struct Axis {
+        bool sent;
+        std::string error; // the missing service's, or another failure's
+        std::string shown;
+    };
+    const std::vector<Axis> firstStart = {
+        {false, missing, notSent + missing + once},
+        {false, missing, notice},
+        {false, late, notSent + late},
+        {false, missing, notice},
+        {true, "", notice},
+    };
+    const std::vector<Axis> secondStart = {
+        {false, missing, notSent + missing + once},
+        {false, missing, notice},
+    };
+    for (const std::vector<Axis>* start : {&firstStart, &secondStart}) {
+        // Each start of the program makes its context afresh.
+        fw::AppContext program = fw::Context();
+        const Axis* axis = nullptr;
+        program.sendNotice = [&axis, &missing](const std::string&, const std::string&,
+                                               fw::AppContext::NoticeDone done) {
+            fw::Notifier::Result r;
+            r.sent = axis->sent;
+            r.error = axis->error;
+            r.serviceMissing = axis->error == missing;
+            done(r);
+        };
+        fw::ScopedContext scope(program);
+        for (const Axis& a : *start) {
+            axis = &a;
+            prompt.Clear();
+            CEndOfAxisNotice::Show(notice);
+            ASSERT_EQ(prompt.Calls().size(), 1u);
+            EXPECT_EQ(prompt.Calls()[0].text, a.shown);
+            EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK,
+                      unsigned(a.shown == notice ? fw::MB_ICONINFORMATION : fw::MB_ICONEXCLAMATION));
+        }
     }
 }
 

@@ -25,6 +25,11 @@ using ::testing::HasSubstr;
 
 namespace {
 
+const char kLinkLost[] =
+    "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller is "
+    "switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager (F10), "
+    "the CMM, Connect.";
+
 std::vector<uint8_t> Bytes(const CAxisData& axis) {
     fw::ArchiveWriter ar;
     axis.Write(ar);
@@ -417,6 +422,12 @@ TEST_F(Run1D, AFaultMidRunIsToldAndCleanedUpAndTheNextKindOnTheAxisRuns) {
         {"a hysteresis move the controller refuses after taking it",
          [](RunCmm& m, RunLaser1D&) { m.refuseRelativeMovesLater = true; }, 15,
          moveFailed + RunCmm::Refusal(150.0f) + "\n"},
+        {"a move on a line that was lost",
+         [](RunCmm& m, RunLaser1D&) {
+             m.failMoveAt = 5;
+             m.lineLost = true;
+         },
+         4, kLinkLost},
         // The instrument has shown its own box; the run's text is the note.
         {"a step the laser cannot capture", [](RunCmm&, RunLaser1D& l) { l.captureFailsFrom = 4; }, 5, ""},
     };
@@ -586,12 +597,13 @@ TEST_F(Run1D, AKindAddedToAMeasuredRunJoinsItsStepsInPlace) {
     }
 }
 
+// Before the run the operator's cancel needs no word after it; on the out-run it is named.
 TEST_F(Run1D, CancellingMachineStartSaysCheckEstopFailedOnlyOnTheOutRun) {
     struct Case {
         int estopCheck; // 0 is the preparation's, then one before every step
         bool outRun;
     };
-    const Case cases[] = {{2, true}, {1 + 5 + 1, false}};
+    const Case cases[] = {{0, false}, {2, true}, {1 + 5 + 1, false}};
     for (const Case& c : cases) {
         prompt.Clear();
         sink.Clear();
@@ -647,6 +659,35 @@ TEST_F(Run1D, SettlingRelaxesTheToleranceOnceBeforeAskingTheOperator) {
             EXPECT_THAT(texts.back(), ::testing::EndsWith(fw::Format(CDataCollection::kRunNotKept, 1)));
             EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "the run the operator ended is not kept";
         }
+    }
+}
+
+// A position read that fails while a step settles is told in the sampler's own box, a lost line
+// with how to connect the CMM again, and then that the run was not kept: nothing repeats the fault.
+TEST_F(Run1D, APositionReadThatFailsMidRunIsToldOnceAndTheRunIsNotKept) {
+    const struct {
+        bool lineLost;
+        std::string text;
+    } cases[] = {
+        {false, "The following error has been reported by the CMM while reading the current position:\n\n"
+                "Position read timed out\n"},
+        {true, kLinkLost},
+    };
+    for (const auto& c : cases) {
+        sink.Clear();
+        prompt.Clear();
+        RunCmm machine;
+        // The reads of the start, of the start move's check and of step 0 go through; step 1 settles.
+        machine.failPositionAt = 8;
+        machine.lineLost = c.lineLost;
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        EXPECT_EQ(PromptTexts(),
+                  (std::vector<std::string>{c.text, fw::Format(CDataCollection::kRunNotKept, 1)}));
+        EXPECT_EQ(prompt.Calls()[0].title, "CMM Error");
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     }
 }
 

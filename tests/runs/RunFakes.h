@@ -153,6 +153,7 @@ public:
     std::set<int> failConnects;            // Connect calls (0-based) that fail
     int busyFromMove = -1;                 // from this absolute move on the CMM stays busy
     int failPositionAt = -1;               // this position read (0-based) and every later one fails
+    bool lineLost = false;                 // those failures are a lost line, not a refusal or a time-out
     std::set<int> estopAtCheck;            // GetEStopState calls (0-based) that find the machine stopped
     std::deque<enCMMStatus> statusScript;  // answers of GetStatus(0) before it answers ready
     float jitter = 0.0f;                   // added to X with alternating sign on every position read
@@ -195,8 +196,8 @@ public:
         const int index = int(moves.size());
         moves.push_back({x, y, z, w});
         if (index == failMoveAt) {
-            AddError("Servo error on X");
-            return CMM_ERROR;
+            AddError(lineLost ? "Input/output error" : "Servo error on X");
+            return lineLost ? CMM_COMM_ERROR : CMM_ERROR;
         }
         if (index == refuseMoveLaterAt) {
             AddError(Refusal(x));
@@ -233,8 +234,8 @@ public:
     enCMMStatus GetPosition(tagCMMPOS& position) override {
         const int index = positionReads++;
         if (failPositionAt >= 0 && index >= failPositionAt) {
-            AddError("Position read timed out");
-            return CMM_COMM_WARNING;
+            AddError(lineLost ? "Input/output error" : "Position read timed out");
+            return lineLost ? CMM_COMM_ERROR : CMM_COMM_WARNING;
         }
         StubCmm::GetPosition(position);
         position.x += index % 2 ? jitter : -jitter;

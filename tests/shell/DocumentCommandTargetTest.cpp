@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <set>
 
 using namespace errormap_test;
 
@@ -140,6 +141,21 @@ TEST_F(FrameDocumentCommands, OrvportExportFromTheMenuWritesTheSameFile) {
     ASSERT_TRUE(Run(cmd::kFileExportVolComp));
     EXPECT_EQ(ReadFileText(Path("orvport.cmp")), OrvBugFile());
     EXPECT_EQ(frame.StatusText(0), "The error map was exported to " + Path("orvport.cmp"));
+}
+
+// While Orvport writes the next file the pane no longer says that the last export went.
+TEST_F(FrameDocumentCommands, TheLastExportsNoteGoesWhileOrvportMakesTheNext) {
+    target.SetExportProgramFolder(CONFIRMING_ORVPORT_FOLDER);
+    chooser.answer = Path("first.cmp");
+    ASSERT_TRUE(Run(cmd::kFileExportVolComp));
+    ASSERT_EQ(frame.StatusText(0), "The error map was exported to " + Path("first.cmp"));
+
+    std::set<std::string> shownMeanwhile;
+    fw::Context().keepWindowsPainted = [&] { shownMeanwhile.insert(frame.StatusText(0)); };
+    chooser.answer = Path("second.cmp");
+    ASSERT_TRUE(Run(cmd::kFileExportVolComp));
+    EXPECT_EQ(shownMeanwhile, std::set<std::string>{"Ready"});
+    EXPECT_EQ(frame.StatusText(0), "The error map was exported to " + Path("second.cmp"));
 }
 
 TEST_F(FrameDocumentCommands, GraphAidsFollowTheFrameViewRule) {

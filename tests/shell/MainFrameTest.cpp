@@ -21,6 +21,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeySequence>
@@ -32,8 +33,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -528,6 +531,73 @@ TEST_F(MainFrame, ClosingAsksAndLeavesARunningWizardAloneWhenCancelled) {
     EXPECT_EQ(views[cmd::kViewLaser1D]->ids, std::vector<uint32_t>{fw::msg::kAlign1dAborted});
     EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrExitWithWizardOpen));
     EXPECT_TRUE(settings.FindBlob("MainBarState", "State").has_value()) << "the layout is kept";
+}
+
+// Asks as the scripted prompt does, and before its first answer lets a close request come in.
+class PromptClosedMeanwhile : public fw::Prompt {
+public:
+    PromptClosedMeanwhile(fw::ScriptedPrompt& answers, std::function<void()> meanwhile)
+        : m_answers(answers), m_meanwhile(std::move(meanwhile)) {}
+    int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override {
+        if (auto meanwhile = std::exchange(m_meanwhile, {}))
+            meanwhile();
+        return m_answers.Ask(text, title, style, helpId);
+    }
+    bool Input(const std::string& prompt, std::string& value) override {
+        return m_answers.Input(prompt, value);
+    }
+    std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override {
+        return m_answers.ShowWait(text);
+    }
+
+private:
+    fw::ScriptedPrompt& m_answers;
+    std::function<void()> m_meanwhile;
+};
+
+// Closing during an alignment asks once, also when the close is requested again while the question is
+// up or after the operator agreed; a frame shown again asks again.
+TEST_F(MainFrame, ClosingDuringAnAlignmentAsksOnce) {
+    RegisterRecordingView(cmd::kViewLaser1D);
+    Frame().OnChooseView(cmd::kViewLaser1D);
+    RecordingClient page;
+    QWidget wizardWindow;
+    int wizard = 0;
+    doc.SetWizard1d(reinterpret_cast<CPsCalWiz1d*>(&wizard));
+    Frame().SetReceiver(CMainFrame::kWizard1dPage, &page, &wizardWindow);
+    const auto requestClose = [this] {
+        QCloseEvent request;
+        QCoreApplication::sendEvent(&Frame(), &request);
+        return request.isAccepted();
+    };
+    const struct {
+        const char* what;
+        int answer;
+        bool closed;
+    } cases[] = {{"declined", fw::IDNO, false}, {"agreed", fw::IDYES, true}};
+    for (const auto& c : cases) {
+        Frame().show();
+        wizardWindow.show();
+        prompt.Clear();
+        bool meanwhileClosed = true;
+        PromptClosedMeanwhile meanwhile(prompt, [&] { meanwhileClosed = requestClose(); });
+        fw::Context().prompt = &meanwhile;
+        prompt.QueueAnswer(c.answer);
+        EXPECT_EQ(Frame().close(), c.closed) << c.what;
+        EXPECT_FALSE(meanwhileClosed) << c.what << ": the request meanwhile waits for the answer";
+        fw::Context().prompt = &prompt;
+        EXPECT_EQ(prompt.Calls().size(), 1u) << c.what;
+        if (c.closed) {
+            EXPECT_TRUE(requestClose()) << "once agreed, a repeated request closes without asking";
+            EXPECT_EQ(prompt.Calls().size(), 1u);
+        }
+    }
+    Frame().show();
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDNO);
+    EXPECT_FALSE(Frame().close());
+    EXPECT_EQ(prompt.Calls().size(), 1u) << "a frame shown again asks again";
+    doc.SetWizard1d(nullptr);
 }
 
 TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {

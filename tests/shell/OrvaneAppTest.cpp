@@ -245,6 +245,38 @@ TEST_F(OrvaneApp, FileNewClearsWhatTheLastDocumentsCommandsSaid) {
     app.ExitInstance();
 }
 
+// After each command the message pane tells that command's outcome, or "Ready" for one that has
+// none to tell: a save's note never stays on a document opened after it.
+TEST_F(OrvaneApp, EachCommandLeavesItsOwnOutcomeOrReadyInTheMessagePane) {
+    const std::string demo = m_folder + "/Demo.ovd";
+    const std::string other = m_folder + "/Other.ovd";
+    ASSERT_TRUE(CDemoDocument::Write(demo));
+    ASSERT_TRUE(CDemoDocument::Write(other));
+    fw::MemorySettingsStore settings;
+    COrvaneApp app(settings, log);
+    ASSERT_TRUE(app.InitInstance({other}));
+    ASSERT_TRUE(app.OpenDocumentFile(demo));
+    const struct {
+        unsigned command;
+        std::string shown;
+    } steps[] = {
+        {cmd::kFileSave, "The document was saved in " + demo},
+        {cmd::kFileMru1 + 1, "Ready"}, // File > Other.ovd from the recent files
+        {cmd::kFileSave, "The document was saved in " + other},
+        {cmd::kViewTable, "Ready"},
+        {cmd::kFileSave, "The document was saved in " + other},
+        {cmd::kFileNew, "Ready"},
+    };
+    CMainFrame& frame = *app.MainFrame();
+    for (const auto& step : steps) {
+        frame.Commands().UpdateAll();
+        ASSERT_TRUE(frame.Commands().Execute(step.command)) << step.command;
+        EXPECT_EQ(frame.StatusText(0), step.shown) << step.command;
+    }
+    EXPECT_EQ(app.Document().GetPathName(), "");
+    app.ExitInstance();
+}
+
 TEST_F(OrvaneApp, PromptsShowTheProgramsBoxOnTheUiThreadFromAnyThread) {
     fw::MemorySettingsStore settings;
     COrvaneApp app(settings, log);
