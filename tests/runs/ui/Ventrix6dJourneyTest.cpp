@@ -254,8 +254,9 @@ TEST_F(Ventrix6dJourney, TheAlignmentWithTheMonitorsMenuMoveThenARunWhoseMapExpo
             cmmPane.push_back(app->MainFrame()->StatusText(1));
     };
     ASSERT_TRUE(RunToItsEnd()) << Told();
+    // The notice's box comes once the notice was sent (or failed to go).
+    ASSERT_TRUE(Pump([&] { return !cmmPane.empty(); })) << Told();
     boxes->onBox = nullptr;
-    ASSERT_FALSE(cmmPane.empty()) << Told();
     for (const std::string& pane : cmmPane)
         EXPECT_THAT(pane, testing::StartsWith("CMM:Ready"));
     for (size_t i = shown; i < boxes->texts.size(); ++i) {
