@@ -70,6 +70,12 @@ TEST_F(KavorTest, NoSpeedOrAccelerationOfZeroOrWithoutAValueIsEverSent) {
         {"SHOW MAX_ACCL", "MAX_ACCL 0.0,0.0,0.0,0.0,0.0,0.0", true},
         {"SHOW MAX_ACCL", "MAX_ACCL nan,700.0,600.0,500.0,0.0,0.0", true},
         {"SHOW ACCEL", "ACCEL ,,,", true},
+        // Finite as doubles, but infinities as the floats the values are kept and sent as.
+        {"SHOW VMAX", "VMAX 1e39,400.0,300.0,200.0,0.0,0.0", false},
+        {"SHOW MOVPAR", "MOVPAR 250.0,1e39,30.0,40.0,1.0,2.0,3.0", false},
+        {"SHOW MAX_ACCL", "MAX_ACCL 800.0,700.0,1e39,500.0,0.0,0.0", true},
+        {"SHOW ACCEL", "ACCEL 100.0,1e39,80.0,70.0", true},
+        {"SHOW VMAX", "VMAX 1e-50,400.0,300.0,200.0,0.0,0.0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
