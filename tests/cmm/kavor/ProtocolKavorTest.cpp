@@ -239,6 +239,17 @@ TEST_F(KavorTest, HomingWaitsWhileTheControllerIsBusy) {
     EXPECT_EQ(Wire(2), (Commands{"\x02", "AUTZER"}));
 }
 
+TEST_F(KavorTest, AbortStopsAHomingWithTheEStop) {
+    Connect();
+    controller.QueueReply("\x02", {"READY"});
+    controller.SetReply("\x02", {"BUSY"});
+    prompt.AbortInPause(2);
+    EXPECT_EQ(cmm.Home(9, 0), CMM_COMMAND_CANCELD);
+    EXPECT_EQ(Wire(5), (Commands{"\x02", "AUTZER", "\x02", "\x02", "\x19"}));
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, "Homing was aborted.\nThe machine has been stopped and is not homed.");
+}
+
 TEST_F(KavorTest, SensorCheckNamesTheConfiguredSensorsThatFailed) {
     Connect(); // sensors X 1,2,3; Y 4,5,6; Z 7,8,9; part 10
     controller.SetReply("SHOW ALL_SENS",
