@@ -80,6 +80,10 @@ std::string CProtocolBrenmoor::GetCmmSerialNo() {
     return InfoText(">HRE12", 4, 4);
 }
 
+std::string CProtocolBrenmoor::StoredSerialNo(const std::string& serialNo) {
+    return serialNo.size() > 1 && serialNo[1] == '-' ? serialNo : "M-" + serialNo;
+}
+
 enCMMStatus CProtocolBrenmoor::SetCmmSerialNo(const std::string& serialNo) {
     if (!IsConnected())
         return CMM_ERROR;
@@ -89,8 +93,7 @@ enCMMStatus CProtocolBrenmoor::SetCmmSerialNo(const std::string& serialNo) {
     }
     if (GetStatus(0) != CMM_READY)
         return CMM_ERROR;
-    const std::string command =
-        serialNo.size() > 1 && serialNo[1] == '-' ? ">HSE12," + serialNo : ">HSE12,M-" + serialNo;
+    const std::string command = ">HSE12," + StoredSerialNo(serialNo);
     std::string reply;
     if (Command(command, reply, 1, 1) != CMM_READY)
         return CMM_COMM_ERROR;

@@ -140,12 +140,14 @@ protected:
     void Start(const char* controller, std::vector<std::string> faults = {}) {
         setenv("ORVANE_STANDIN_DIR", m_folder.c_str(), 1);
         m_kavor = std::string(controller) == "kavor";
-        // A machine of 500 mm in X, Y and Z: the plans below fit its travel.
+        // A machine of 500 mm in X, Y and Z (the plans below fit its travel), the one the journeys'
+        // documents name.
         ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
         ASSERT_TRUE(
             fw::WriteFileAtomic(m_folder + "/COM5/machine.cfg",
                                 std::string("x.minus = -0.1\nx.plus = 500.1\ny.minus = -0.1\ny.plus = 500.1\n"
-                                            "z.minus = -500.1\nz.plus = 0.1\n")));
+                                            "z.minus = -500.1\nz.plus = 0.1\nserial = ") +
+                                    m_serial + "\n" + m_machineConfig));
         std::vector<std::string> args = {"--time-scale", "20"};
         args.insert(args.end(), faults.begin(), faults.end());
         standin =
@@ -262,6 +264,8 @@ protected:
     }
     static int Steps(const CAxisData& axis, int run) { return axis.GetCount(run, RUN_OUTWARD); }
 
+    // Further lines of the stand-in machine's configuration, set before Start.
+    std::string m_machineConfig;
     std::string m_folder = testing_support::MakeTempFolder("journey");
     // The journeys share the test's home: each calibration is a machine of its own.
     std::string m_serial = "SN" + m_folder.substr(m_folder.rfind('-') + 1);
