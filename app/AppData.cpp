@@ -16,6 +16,8 @@ constexpr unsigned kDefTreeWidth = 120;
 // A stored sensor-pane height beyond any screen, or negative, is no height the operator dragged.
 constexpr int kMaxPaneHeight = 2000;
 constexpr int kDefPaneHeight = 80;
+// A day: no machine homes longer; a bound beyond it is no bound the operator meant.
+constexpr int kMaxHomingTimeLimit = 24 * 60;
 // Serial port numbers ("COM1".."COM255"); 0 means no stored port.
 constexpr int kMaxCommPort = 255;
 // The offline CMM and the offline laser: a first start marks them so a new user has devices to work with.
@@ -105,6 +107,8 @@ void CAppData::LoadRegistry(const fw::SettingsStore& store) {
         unsigned(inRange("DataCollApi6DSensorPaneHeight", kDefPaneHeight, 0, kMaxPaneHeight));
     m_volCompFileType = 0;
     SetVolCompFileType(unsigned(getInt("VCFileType", 0)));
+    m_homingTimeLimit =
+        unsigned(inRange("HomingTimeLimit", int(kDefHomingTimeLimit), 1, kMaxHomingTimeLimit));
 
     // The data folder is made at every start, whatever folder the setting names.
     fw::Paths::MakeFolders(fw::Paths::DataFolder());
@@ -160,6 +164,7 @@ void CAppData::SaveRegistry(fw::SettingsStore& store) {
     setInt("GraphTreeWidth", int(m_graphTreeWidth));
     setInt("DataCollApi6DSensorPaneHeight", int(m_sensorPaneHeight));
     setInt("VCFileType", int(m_volCompFileType));
+    setInt("HomingTimeLimit", int(m_homingTimeLimit));
     setText("DefFilePath", m_defFilePath);
     setText("DefLogFilePath", m_defLogFilePath);
     setText("DefTemplatePath", m_defTemplatePath);

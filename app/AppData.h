@@ -14,6 +14,8 @@ class CAppData {
 public:
     static constexpr unsigned kEquipTypes = 19; // equipment types 0..18; 1..18 are stored
     static constexpr unsigned kMaxPersonel = 4;
+    // A homing not done after this many minutes is stopped.
+    static constexpr unsigned kDefHomingTimeLimit = 10;
 
     CAppData() = default;
     virtual ~CAppData() = default;
@@ -25,6 +27,9 @@ public:
     unsigned GetVolCompFileType() const { return m_volCompFileType; }
     // Only 0 (.cmp) and 1 (.dat) exist; anything else is ignored.
     void SetVolCompFileType(unsigned type);
+    // Minutes a homing may take before its wait stops the machine.
+    unsigned GetHomingTimeLimit() const { return m_homingTimeLimit; }
+    void SetHomingTimeLimit(unsigned minutes) { m_homingTimeLimit = minutes; }
 
     std::string GetDefFilePath() const { return m_defFilePath; }
     void SetDefFilePath(const std::string& path) { m_defFilePath = path; }
@@ -106,6 +111,7 @@ private:
     unsigned m_volCompFileType = 0;
     unsigned m_graphTreeWidth = 120;
     unsigned m_sensorPaneHeight = 80;
+    unsigned m_homingTimeLimit = kDefHomingTimeLimit;
     unsigned m_commPorts[kEquipTypes] = {};
     int m_toolBars[kToolBarCount] = {};
     int m_offlineAvailability = 0;

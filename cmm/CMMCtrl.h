@@ -104,6 +104,12 @@ public:
     // The status texts of GetSystemStatus ("Ready", "Busy", ...).
     static std::string StatusText(int status);
 
+    // True while a homing's wait watches the controller: then nothing else asks it anything (the
+    // Brenmoor controller answers the homing only at its end, and another command would take that
+    // answer for its own).
+    bool IsHoming() const { return m_homing; }
+    void SetHoming(bool on) { m_homing = on; }
+
 protected:
     // True when a text the program puts inside a controller command holds no control byte
     // (C0, DEL or C1): a line break would end the command early or start another one.
@@ -118,4 +124,7 @@ protected:
     int m_partSensor = -1;
     // Set by a driver when it connects through software it loads.
     bool m_throughStandin = false;
+
+private:
+    bool m_homing = false;
 };

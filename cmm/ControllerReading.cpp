@@ -17,6 +17,10 @@ bool CControllerReading::Number(std::string_view field, double& value) {
         Fail(field, "is not a finite number");
         return false;
     }
+    if (!fw::FitsFloat(v)) {
+        Fail(field, "lies beyond the range of a controller's values");
+        return false;
+    }
     value = v;
     return true;
 }
@@ -34,7 +38,8 @@ bool CControllerReading::Positive(std::string_view field, double& value) {
     double v = 0.0;
     if (!Number(field, v))
         return false;
-    if (v <= 0.0) {
+    // A value too small for a float would reach the controller as a zero.
+    if (v <= 0.0 || float(v) <= 0.0f) {
         Fail(field, "is not above zero");
         return false;
     }

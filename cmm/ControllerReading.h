@@ -6,8 +6,10 @@
 
 // The one reader of the numbers in a controller's reply (positions, temperatures, speeds,
 // accelerations) for every CMM driver: a field counts only when the whole field, blanks around it
-// aside, is one finite number. A reply that fails leaves the caller's last good values alone and
-// says why, so a garbled line ("POS 11.0,2x.0,33.0", "READTP nan") never becomes a reading.
+// aside, is one finite number that stays finite as the 32-bit float the controller interface passes
+// it on as ("VMAX 1e39" would go out again as "MOVPAR inf"). A reply that fails leaves the caller's
+// last good values alone and says why, so a garbled line ("POS 11.0,2x.0,33.0", "READTP nan") never
+// becomes a reading.
 class CControllerReading {
 public:
     // what names the reading for the cause ("position", "temperature of channel 3").
@@ -17,7 +19,7 @@ public:
     bool Number(std::string_view field, double& value);
     // The same for every field in turn; values is only changed when all of them are numbers.
     bool Numbers(const std::vector<std::string>& fields, std::vector<double>& values);
-    // A field that must hold a number above zero (a maximum speed or acceleration).
+    // A field that must hold a number above zero, also as a float (a maximum speed or acceleration).
     bool Positive(std::string_view field, double& value);
 
     bool Failed() const { return !m_cause.empty(); }

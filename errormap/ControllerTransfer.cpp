@@ -9,6 +9,7 @@
 #include "errormap/MapComponent.h"
 #include "errormap/MapToolSupport.h"
 #include "errormap/PortLoan.h"
+#include "errormap/SerialCheck.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -64,7 +65,8 @@ int Sent(CPortLoan& loan, const std::string& path) {
 
 CControllerTransfer::CControllerTransfer() : m_controller(&ConnectedController) {}
 
-CControllerTransfer::CControllerTransfer(ControllerSource controller) : m_controller(std::move(controller)) {}
+CControllerTransfer::CControllerTransfer(ControllerSource controller, DocumentSerial documentSerial)
+    : m_controller(std::move(controller)), m_documentSerial(std::move(documentSerial)) {}
 
 CCMMCtrl* CControllerTransfer::Controller(Kind& kind) const {
     kind = Kind::None;
@@ -127,7 +129,10 @@ int CControllerTransfer::OnToolsCmmDownloadCompfile(CFileChooser& chooser) const
         return 0;
     // A map moves the machine: one holding values no machine can have never reaches a controller.
     const bool volcomp = kind == Kind::Brenmoor || EndsWithCmp(path);
-    if (volcomp && !CLoadedErrorMap::MayBeSent(path))
+    std::string serial;
+    if (volcomp && !CLoadedErrorMap::MayBeSent(path, &serial))
+        return 0;
+    if (!CSerialCheck::MayBeSent(*cmm, serial, CSerialCheck::kMapQuestion))
         return 0;
     if (!loan.Begin())
         return 0;
@@ -248,11 +253,15 @@ int CControllerTransfer::TransferConstants(CFileChooser& chooser, bool download)
     if (!cmm)
         return 0;
     CPortLoan loan(*cmm);
+    const auto mayBeSent = [&] {
+        return !download || !m_documentSerial ||
+               CSerialCheck::MayBeSent(*cmm, m_documentSerial(), CSerialCheck::kConstantsQuestion);
+    };
     if (kind == Kind::Kavor) {
         CMapComponent tk;
         if (!tk.CreateOrTell(kTkProgId, kTk))
             return 0;
-        if (loan.Port() == 0 || !loan.Begin())
+        if (loan.Port() == 0 || !mayBeSent() || !loan.Begin())
             return 0;
         if (!tk.Try(download ? "DownloadFile" : "UploadFile", {fw::Variant(Short(loan.Port()))}))
             return MapComponentFailed(download
@@ -268,7 +277,7 @@ int CControllerTransfer::TransferConstants(CFileChooser& chooser, bool download)
     CMapComponent brenmoor;
     if (!brenmoor.CreateOrTell(kBrenmoorProgId, kBrenmoorMapServer))
         return 0;
-    if (loan.Port() == 0 || !loan.Begin())
+    if (loan.Port() == 0 || !mayBeSent() || !loan.Begin())
         return 0;
     const std::string failure = std::string(download ? "Orvane was unable to download the Config file"
                                                      : "Orvane was unable to upload the Config file") +

@@ -16,10 +16,12 @@ int CLoadedErrorMap::ComputeErrorMap(std::string&) {
     return 1;
 }
 
-bool CLoadedErrorMap::MayBeSent(const std::string& path) {
+bool CLoadedErrorMap::MayBeSent(const std::string& path, std::string* serialNo) {
     CVolCompTNK file;
     if (!file.Load(path))
         return false;
+    if (serialNo)
+        *serialNo = file.GetLoaded().serialNo;
     CLoadedErrorMap map(file.GetLoaded());
     std::string message;
     if (CCompensationMapCheck::Check(map, message))

@@ -13,7 +13,8 @@ public:
     int ComputeErrorMap(std::string& message) override;
 
     // The VolComp file at path may go to a controller; otherwise false, the operator told why.
-    static bool MayBeSent(const std::string& path);
+    // serialNo, when given, receives the serial number the file names.
+    static bool MayBeSent(const std::string& path, std::string* serialNo = nullptr);
 
 private:
     CVolCompTNK::Contents m_contents;

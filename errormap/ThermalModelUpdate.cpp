@@ -6,6 +6,7 @@
 #include "errormap/MapComponent.h"
 #include "errormap/MapToolSupport.h"
 #include "errormap/PortLoan.h"
+#include "errormap/SerialCheck.h"
 #include "errormap/ThermalModelFile.h"
 #include "errormap/ThermalReadings.h"
 #include "framework/core/AppContext.h"
@@ -88,7 +89,10 @@ int CThermalModelUpdate::UpdateBrenmoor(const COrvaneDoc& doc, CCMMCtrl& cmm) co
     }
 
     CPortLoan loan(cmm);
-    if (loan.Port() == 0 || !loan.Begin())
+    if (loan.Port() == 0 ||
+        !CSerialCheck::MayBeSent(cmm, doc.GetCalInfo().GetCmmSerialNo(),
+                                 CSerialCheck::kTemperaturesQuestion) ||
+        !loan.Begin())
         return 0;
     if (!brenmoor.Put("CommPort", {fw::Variant(int16_t(loan.Port()))}))
         return 0;

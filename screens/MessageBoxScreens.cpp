@@ -2,6 +2,7 @@
 
 #include "framework/core/MessageBoxStyle.h"
 #include "widgets/AboutDlg.h"
+#include "widgets/DlgAbortableWait.h"
 #include "widgets/DlgInput.h"
 #include "widgets/DlgMessage.h"
 #include "widgets/DlgMessageBox.h"
@@ -42,6 +43,9 @@ ScreenCatalog MessageBoxScreens() {
     c.push_back({"CDlgMessage", []() -> QWidget* {
                      return new CDlgMessage("Changing paper orientation for default printer to landscape.\n"
                                             "Please wait...");
+                 }});
+    c.push_back({"CDlgAbortableWait", []() -> QWidget* {
+                     return new CDlgAbortableWait("Please wait while the machine is homing...");
                  }});
     c.push_back({"CDlgInput", []() -> QWidget* {
                      auto* dialog = new CDlgInput;

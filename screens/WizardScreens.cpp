@@ -1,12 +1,10 @@
 #include "screens/WizardScreens.h"
 
 #include "cmm/CMMCtrl.h"
-#include "cmm/MachineHoming.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
 #include "framework/core/AppContext.h"
 #include "runs/CalInfoChecks.h"
-#include "runs/ui/DlgHomingWait.h"
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgQueryADS.h"
 #include "runs/ui/DlgRangeVerify.h"
@@ -142,7 +140,5 @@ ScreenCatalog WizardScreens() {
          [] { return static_cast<QWidget*>(new CDlgModifyParameters(SimulatedBridge().GetAxisList()[1])); }},
         {"CDlgRangeVerify", [] { return static_cast<QWidget*>(new RangeVerifyShot); }},
         {"CDlgQueryADS", [] { return static_cast<QWidget*>(new CDlgQueryADS); }},
-        {"CDlgHomingWait",
-         [] { return static_cast<QWidget*>(new CDlgHomingWait(CMachineHoming::kWaitText)); }},
     };
 }

@@ -1,11 +1,14 @@
 #include "shell/ControllerCommandTarget.h"
 
 #include "app/CommandIds.h"
+#include "document/OrvaneDoc.h"
+#include "errormap/MapToolSupport.h"
 
 #include "framework/qt/CommandUi.h"
 
 CControllerCommandTarget::CControllerCommandTarget(const COrvaneDoc& doc, CFileChooser& chooser)
-    : m_doc(doc), m_chooser(chooser) {}
+    : m_doc(doc), m_chooser(chooser),
+      m_transfer(&ConnectedController, [&doc] { return doc.GetCalInfo().GetCmmSerialNo(); }) {}
 
 bool CControllerCommandTarget::OnUpdateCommand(fw::qt::CommandUi& ui) {
     switch (ui.Id()) {

@@ -48,7 +48,8 @@ bool CEquipmentCommands::OnUpdateCommand(fw::qt::CommandUi& ui) {
         // While a run collects, the run alone talks to the controller: this query resets a controller
         // that reports an error, which would clear a servo error of the run's move before the run
         // sees it, and the run would measure where the machine stopped short.
-        if (!m_collecting || !m_collecting()) {
+        // A homing's wait alone talks to the controller until it ends.
+        if ((!m_collecting || !m_collecting()) && !(connected && cmm->IsHoming())) {
             enHWStatusHomed homed = HOMED_UNKNOWN;
             m_homed = connected && cmm->GetHomedStatus(homed) == CMM_READY && homed == HOMED;
         }

@@ -439,7 +439,9 @@ bool CMainFrame::IsStatusTimerRunning() const {
 }
 
 void CMainFrame::OnStatusTimer() {
-    if (m_runs.Collecting())
+    // A homing's wait alone talks to the controller until it ends.
+    const CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
+    if (m_runs.Collecting() || (cmm && cmm->IsHoming()))
         return;
     ShowDeviceStates(false);
 }

@@ -28,3 +28,7 @@ bool CHeldNotice::Input(const std::string& prompt, std::string& value) {
 std::unique_ptr<fw::WaitWindow> CHeldNotice::ShowWait(const std::string& text) {
     return m_previous ? m_previous->ShowWait(text) : nullptr;
 }
+
+std::unique_ptr<fw::AbortableWait> CHeldNotice::ShowAbortableWait(const std::string& text) {
+    return m_previous ? m_previous->ShowAbortableWait(text) : fw::Prompt::ShowAbortableWait(text);
+}

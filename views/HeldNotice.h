@@ -17,6 +17,7 @@ public:
     int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override;
     bool Input(const std::string& prompt, std::string& value) override;
     std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override;
+    std::unique_ptr<fw::AbortableWait> ShowAbortableWait(const std::string& text) override;
 
     // The first notice held, empty when none came; its style.
     const std::string& Text() const { return m_text; }

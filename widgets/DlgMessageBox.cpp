@@ -167,9 +167,11 @@ void CDlgMessageBox::InitDialog() {
     if (m_icon.isNull())
         m_icon = IconOfStyle(style(), m_style);
 
-    Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (m_cancelId >= 0)
-        flags |= Qt::WindowCloseButtonHint;
+    // Always with the close button's hint, which a box without Cancel ignores (closeEvent): a title
+    // bar without any button hint leaves the decorations to the window manager, which then offers
+    // to minimise the box.
+    Qt::WindowFlags flags =
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
     if (m_style & fw::MB_TOPMOST)
         flags |= Qt::WindowStaysOnTopHint;
     setWindowFlags(flags);

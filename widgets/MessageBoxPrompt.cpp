@@ -1,9 +1,10 @@
 #include "widgets/MessageBoxPrompt.h"
 
+#include "framework/qt/BusyCursor.h"
+#include "widgets/DlgAbortableWait.h"
 #include "widgets/DlgInput.h"
 #include "widgets/DlgMessage.h"
 #include "widgets/DlgMessageBox.h"
-#include "framework/qt/BusyCursor.h"
 
 #include <QApplication>
 
@@ -20,6 +21,25 @@ public:
 
 private:
     CDlgMessage m_dialog;
+};
+
+// The wait window with Abort; one whose owner took it along counts as aborted.
+class AbortWait : public fw::AbortableWait {
+public:
+    AbortWait(const std::string& text, QWidget* parent) : m_dialog(new CDlgAbortableWait(text, parent)) {}
+    ~AbortWait() override { delete m_dialog.data(); }
+    void SetText(const std::string& text) override {
+        if (m_dialog)
+            m_dialog->SetText(text);
+    }
+    bool Pause(unsigned ms) override {
+        // The operator needs the arrow to reach the button.
+        const fw::qt::BusyCursor::Pause arrow;
+        return !m_dialog || m_dialog->Pause(ms);
+    }
+
+private:
+    QPointer<CDlgAbortableWait> m_dialog;
 };
 
 } // namespace
@@ -74,4 +94,8 @@ bool CMessageBoxPrompt::Input(const std::string& prompt, std::string& value) {
 
 std::unique_ptr<fw::WaitWindow> CMessageBoxPrompt::ShowWait(const std::string& text) {
     return std::make_unique<MessageWait>(text, Owner());
+}
+
+std::unique_ptr<fw::AbortableWait> CMessageBoxPrompt::ShowAbortableWait(const std::string& text) {
+    return std::make_unique<AbortWait>(text, Owner());
 }

@@ -27,6 +27,7 @@ public:
     int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override;
     bool Input(const std::string& prompt, std::string& value) override;
     std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override;
+    std::unique_ptr<fw::AbortableWait> ShowAbortableWait(const std::string& text) override;
 
     // The box being shown, or nullptr; a nested box hands this back to the outer one when it ends.
     CDlgMessageBox* OpenBox() const;

@@ -121,6 +121,34 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
     return CMM_READY;
 }
 
+enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& reply) {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    reply.clear();
+    if (!m_port) {
+        m_logs.AddError("Communications port not open");
+        return CMM_COMM_ERROR;
+    }
+    while (m_port->RXSpaceUsed() > 0) {
+        std::string line;
+        if (const int rc = ReadLine(line, kDefaultTimeLimitMs); rc < 0)
+            return PortFailure(rc);
+        if (const std::string ack = Acknowledgement(line); !ack.empty()) {
+            if (const int rc = WriteLine(ack, kDefaultTimeLimitMs, true); rc < 0)
+                return PortFailure(rc);
+            continue;
+        }
+        if (command.size() < 2 || line.size() < 2 || line[0] != command[1] || line[1] != command[0])
+            continue;
+        reply = line;
+        if (line.size() > 2 && line[2] == '?') {
+            m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
+            return CMM_COMM_ERROR;
+        }
+        return CMM_READY;
+    }
+    return CMM_BUSY;
+}
+
 int CBrenmoorLink::Resync(long timeLimitMs) {
     // The controller answers in order: the answer to a fresh status request comes after everything
     // it still owed, the answers to earlier status requests that timed out among them, so the line

@@ -40,6 +40,11 @@ public:
     // CMM_COMM_WARNING for a time-out.
     enCMMStatus Command(const std::string& command, std::string& reply, bool awaitReply, bool terminator,
                         unsigned timeLimitMs);
+    // The answer to a command sent earlier without awaiting it (the homing's "BHZZ", which the
+    // controller answers once the machine is homed), taken when it has come: CMM_BUSY while it has
+    // not, else as Command. Reports that come meanwhile are acknowledged; any other line is logged
+    // and dropped. Nothing is sent but acknowledgements.
+    enCMMStatus LateAnswer(const std::string& command, std::string& reply);
 
 private:
     // One line up to "\n", trimmed at the right and logged; 0 or the port's error code.

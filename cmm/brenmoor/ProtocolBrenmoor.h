@@ -42,6 +42,9 @@ public:
     std::string GetCmmType() override;
     std::string GetCmmSerialNo() override;
     enCMMStatus SetCmmSerialNo(const std::string& serialNo) override;
+    // The serial number as the controller keeps it once set: "M-" before it unless its second
+    // character is "-".
+    static std::string StoredSerialNo(const std::string& serialNo);
     std::string GetCmmManufacturer() override;
     std::string GetCmmDriverVersion() override;
     std::string GetCmmDriverReleaseDate() override;

@@ -3,6 +3,7 @@
 #include "cmm/brenmoor/ProtocolBrenmoor.h"
 
 #include "cmm/ControllerReading.h"
+#include "cmm/HomingWait.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -79,6 +80,10 @@ std::string CProtocolBrenmoor::GetCmmSerialNo() {
     return InfoText(">HRE12", 4, 4);
 }
 
+std::string CProtocolBrenmoor::StoredSerialNo(const std::string& serialNo) {
+    return serialNo.size() > 1 && serialNo[1] == '-' ? serialNo : "M-" + serialNo;
+}
+
 enCMMStatus CProtocolBrenmoor::SetCmmSerialNo(const std::string& serialNo) {
     if (!IsConnected())
         return CMM_ERROR;
@@ -88,8 +93,7 @@ enCMMStatus CProtocolBrenmoor::SetCmmSerialNo(const std::string& serialNo) {
     }
     if (GetStatus(0) != CMM_READY)
         return CMM_ERROR;
-    const std::string command =
-        serialNo.size() > 1 && serialNo[1] == '-' ? ">HSE12," + serialNo : ">HSE12,M-" + serialNo;
+    const std::string command = ">HSE12," + StoredSerialNo(serialNo);
     std::string reply;
     if (Command(command, reply, 1, 1) != CMM_READY)
         return CMM_COMM_ERROR;
@@ -561,20 +565,24 @@ enCMMStatus CProtocolBrenmoor::Home(int axis, int) {
         return CMM_COMMAND_NOT_SUPPORTED;
     if (const enCMMStatus rc = EnsureAuto(); rc != CMM_READY)
         return rc;
-    {
-        const std::unique_ptr<fw::WaitWindow> wait = fw::Context().prompt->ShowWait(kHomingText);
-        struct Step {
-            const char* command;
-            unsigned timeLimitMs;
-        };
-        // Homing runs the whole machine over its travel; a step that fails ends it, so that a
-        // machine that did not home is never reported as homed.
-        for (const Step step : {Step{"BHZZ", 100000}, Step{"BHIM", 0}, Step{"BHES", 0}}) {
-            std::string reply;
-            if (const enCMMStatus rc = Command(step.command, reply, 1, 1, step.timeLimitMs); rc != CMM_READY)
-                return rc;
-        }
-    }
+    // The controller answers "BHZZ" only once the machine is homed: the wait takes that answer when
+    // it comes, so that the windows go on meanwhile and Abort can switch the servos off.
+    std::string reply;
+    if (const enCMMStatus rc = Command("BHZZ", reply, 0, 1); rc != CMM_READY)
+        return rc;
+    const enCMMStatus homing = CHomingWait::Run(
+        *this, kHomingText,
+        [this] {
+            std::string answer;
+            return m_link.LateAnswer("BHZZ", answer);
+        },
+        [this] { return SetRelaysState(0); });
+    if (homing != CMM_READY)
+        return homing;
+    // A step that fails ends the homing, so that a machine that did not home is never reported homed.
+    for (const char* command : {"BHIM", "BHES"})
+        if (const enCMMStatus rc = Command(command, reply, 1, 1); rc != CMM_READY)
+            return rc;
     if (m_tempCompType == TEMPCOMP_PARAMETRIC)
         return SwitchTemperatureModelOn();
     return CMM_READY;

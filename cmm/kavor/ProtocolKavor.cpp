@@ -1,6 +1,7 @@
 #include "cmm/kavor/ProtocolKavor.h"
 
 #include "cmm/ControllerReading.h"
+#include "cmm/HomingWait.h"
 #include "cmm/kavor/KavorSerialLink.h"
 #include "cmm/kavor/KavorText.h"
 #include "devices/serial/Win32Port.h"
@@ -724,13 +725,10 @@ enCMMStatus CProtocolKavor::Home(int axis, int returnAtOnce) {
     const enCMMStatus rc = Command("AUTZER", reply, 1, 0, 0, 0);
     if (rc != CMM_READY && rc != CMM_BUSY)
         return rc;
-    const std::unique_ptr<fw::WaitWindow> wait = fw::Context().prompt->ShowWait(kHomingWait);
-    enCMMStatus status;
-    do {
-        SleepMs(500);
-        status = GetStatus(1);
-    } while (status == CMM_BUSY);
-    return status;
+    // The controller homes on its own and says it is busy meanwhile; its stop is the E-stop.
+    return CHomingWait::Run(
+        *this, kHomingWait, [this] { return GetStatus(1); },
+        [this] { return SetEStopState(1, std::string()); });
 }
 
 // --- motion and position -----------------------------------------------------------------------

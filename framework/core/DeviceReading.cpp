@@ -1,6 +1,7 @@
 #include "framework/core/DeviceReading.h"
 
 #include <cmath>
+#include <limits>
 
 namespace fw {
 
@@ -9,6 +10,10 @@ bool AllFinite(std::initializer_list<double> values) {
         if (!std::isfinite(v))
             return false;
     return true;
+}
+
+bool FitsFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= double(std::numeric_limits<float>::max());
 }
 
 bool ToConvertedReading(double raw, double factor, double low, double high, double& value) {

@@ -11,6 +11,10 @@ namespace fw {
 // True when every value is a finite number.
 bool AllFinite(std::initializer_list<double> values);
 
+// True when the value is a finite number that a 32-bit float holds as a finite number too: a
+// reading passed on as a float (1e39 is finite only as a double) must not become an infinity.
+bool FitsFloat(double value);
+
 // The value as a whole number (truncated towards zero) when it is finite and lies within
 // low..high; false, with whole left alone, otherwise.
 bool ToWholeInRange(double value, int low, int high, int& whole);

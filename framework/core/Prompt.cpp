@@ -1,6 +1,7 @@
 #include "framework/core/Prompt.h"
 
 #include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/StringTable.h"
 
@@ -24,7 +25,28 @@ public:
     void SetText(const std::string& text) override { ToStderr("Orvane (wait): ", text); }
 };
 
+// A prompt's plain wait window standing in for one with an Abort button.
+class PlainWait : public AbortableWait {
+public:
+    explicit PlainWait(std::unique_ptr<WaitWindow> inner) : m_inner(std::move(inner)) {}
+    void SetText(const std::string& text) override {
+        if (m_inner)
+            m_inner->SetText(text);
+    }
+    bool Pause(unsigned ms) override {
+        Context().clock->SleepMs(ms);
+        return false;
+    }
+
+private:
+    std::unique_ptr<WaitWindow> m_inner;
+};
+
 } // namespace
+
+std::unique_ptr<AbortableWait> PlainAbortableWait(std::unique_ptr<WaitWindow> window) {
+    return std::make_unique<PlainWait>(std::move(window));
+}
 
 int HeadlessPrompt::Ask(const std::string& text, const std::string& title, unsigned style, unsigned) {
     ToStderr((title.empty() ? std::string("Orvane") : title) + ": ", text);

@@ -1,5 +1,7 @@
 #include "framework/core/ScriptedPrompt.h"
 
+#include "framework/core/AppContext.h"
+#include "framework/core/Clock.h"
 #include "framework/core/MessageBoxStyle.h"
 
 namespace fw {
@@ -11,6 +13,25 @@ public:
 
 private:
     ScriptedPrompt& m_owner;
+};
+
+class ScriptedAbortableWait : public AbortableWait {
+public:
+    ScriptedAbortableWait(ScriptedPrompt& owner, const std::string& text) : m_owner(owner) {
+        m_owner.AddWaitText(text);
+        std::lock_guard lock(m_owner.m_mutex);
+        m_abortIn = m_owner.m_abortInPause;
+    }
+    void SetText(const std::string& text) override { m_owner.AddWaitText(text); }
+    bool Pause(unsigned ms) override {
+        Context().clock->SleepMs(ms);
+        return ++m_pauses == m_abortIn;
+    }
+
+private:
+    ScriptedPrompt& m_owner;
+    int m_abortIn = 0;
+    int m_pauses = 0;
 };
 
 int ScriptedPrompt::Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) {
@@ -40,6 +61,15 @@ std::unique_ptr<WaitWindow> ScriptedPrompt::ShowWait(const std::string& text) {
     return std::make_unique<ScriptedWait>(*this, text);
 }
 
+std::unique_ptr<AbortableWait> ScriptedPrompt::ShowAbortableWait(const std::string& text) {
+    return std::make_unique<ScriptedAbortableWait>(*this, text);
+}
+
+void ScriptedPrompt::AbortInPause(int n) {
+    std::lock_guard lock(m_mutex);
+    m_abortInPause = n;
+}
+
 void ScriptedPrompt::AddWaitText(const std::string& text) {
     std::lock_guard lock(m_mutex);
     m_waitTexts.push_back(text);
@@ -60,6 +90,14 @@ std::vector<ScriptedPrompt::Call> ScriptedPrompt::Calls() const {
     return m_calls;
 }
 
+std::vector<std::string> ScriptedPrompt::Texts() const {
+    std::lock_guard lock(m_mutex);
+    std::vector<std::string> texts;
+    for (const Call& call : m_calls)
+        texts.push_back(call.text);
+    return texts;
+}
+
 std::vector<std::string> ScriptedPrompt::InputPrompts() const {
     std::lock_guard lock(m_mutex);
     return m_inputPrompts;
@@ -77,6 +115,7 @@ void ScriptedPrompt::Clear() {
     m_calls.clear();
     m_inputPrompts.clear();
     m_waitTexts.clear();
+    m_abortInPause = 0;
 }
 
 } // namespace fw

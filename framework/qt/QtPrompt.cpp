@@ -27,6 +27,30 @@ private:
     std::unique_ptr<WaitWindow> m_inner;
 };
 
+class MarshalledAbortableWait : public AbortableWait {
+public:
+    MarshalledAbortableWait(QtPrompt& prompt, std::unique_ptr<AbortableWait> inner)
+        : m_prompt(prompt), m_inner(std::move(inner)) {}
+    ~MarshalledAbortableWait() override {
+        m_prompt.OnUiThread([this] { m_inner.reset(); });
+    }
+    void SetText(const std::string& text) override {
+        m_prompt.OnUiThread([this, &text] {
+            if (m_inner)
+                m_inner->SetText(text);
+        });
+    }
+    bool Pause(unsigned ms) override {
+        bool aborted = false;
+        m_prompt.OnUiThread([&] { aborted = m_inner && m_inner->Pause(ms); });
+        return aborted;
+    }
+
+private:
+    QtPrompt& m_prompt;
+    std::unique_ptr<AbortableWait> m_inner;
+};
+
 } // namespace
 
 QtPrompt::QtPrompt(Prompt& box) : m_box(box) {}
@@ -54,6 +78,12 @@ std::unique_ptr<WaitWindow> QtPrompt::ShowWait(const std::string& text) {
     std::unique_ptr<WaitWindow> inner;
     OnUiThread([&] { inner = m_box.ShowWait(text); });
     return std::make_unique<MarshalledWait>(*this, std::move(inner));
+}
+
+std::unique_ptr<AbortableWait> QtPrompt::ShowAbortableWait(const std::string& text) {
+    std::unique_ptr<AbortableWait> inner;
+    OnUiThread([&] { inner = m_box.ShowAbortableWait(text); });
+    return std::make_unique<MarshalledAbortableWait>(*this, std::move(inner));
 }
 
 } // namespace fw::qt

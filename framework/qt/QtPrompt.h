@@ -16,6 +16,8 @@ public:
     int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override;
     bool Input(const std::string& prompt, std::string& value) override;
     std::unique_ptr<WaitWindow> ShowWait(const std::string& text) override;
+    // Its pauses run on the user-interface thread, the caller waiting.
+    std::unique_ptr<AbortableWait> ShowAbortableWait(const std::string& text) override;
 
     // Runs f on the user-interface thread and waits for it.
     void OnUiThread(const std::function<void()>& f);

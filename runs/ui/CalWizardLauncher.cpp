@@ -3,58 +3,17 @@
 #include "cmm/MachineHoming.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/ui/DlgSelectLaser.h"
-#include "framework/core/AppContext.h"
 #include "framework/core/Messages.h"
-#include "framework/core/Prompt.h"
 #include "framework/qt/FrameClient.h"
-#include "runs/ui/DlgHomingWait.h"
 #include "runs/ui/HoldInDocument.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
 
-#include <QApplication>
 #include <QTimer>
 
-namespace {
-
-// The program's prompt, but its wait window has an Abort button: the homing's wait.
-class HomingPrompt : public fw::Prompt {
-public:
-    HomingPrompt(fw::Prompt& inner, QWidget* parent) : m_inner(inner), m_parent(parent) {}
-
-    int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override {
-        return m_inner.Ask(text, title, style, helpId);
-    }
-    bool Input(const std::string& prompt, std::string& value) override {
-        return m_inner.Input(prompt, value);
-    }
-    std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override {
-        auto wait = std::make_unique<Wait>(text, m_parent);
-        m_open = &wait->dialog;
-        return wait;
-    }
-    // Lets the wait window's button be pressed; true once it was.
-    bool Aborted() {
-        QApplication::processEvents();
-        return m_open && m_open->Aborted();
-    }
-
-private:
-    struct Wait : fw::WaitWindow {
-        Wait(const std::string& text, QWidget* parent) : dialog(text, parent) {}
-        void SetText(const std::string& text) override { dialog.SetText(text); }
-        CDlgHomingWait dialog;
-    };
-    fw::Prompt& m_inner;
-    QWidget* m_parent;
-    QPointer<CDlgHomingWait> m_open;
-};
-
-} // namespace
-
 CCalWizardLauncher::CCalWizardLauncher(COrvaneDoc& doc, CEquipmentMgr* equipment, QWidget* frame)
-    : m_doc(doc), m_equipment(equipment), m_frame(frame), m_homingLimitMs(CMachineHoming::kTimeLimitMs) {}
+    : m_doc(doc), m_equipment(equipment), m_frame(frame) {}
 
 CPsCalWiz1d* CCalWizardLauncher::Wizard1d() const {
     return m_wizard1d.data();
@@ -69,12 +28,7 @@ void CCalWizardLauncher::Start() {
 }
 
 bool CCalWizardLauncher::Home(CCMMCtrl& cmm) {
-    fw::AppContext context = fw::Context();
-    HomingPrompt prompt(*context.prompt, m_frame);
-    context.prompt = &prompt;
-    const fw::ScopedContext scope(context);
-    return CMachineHoming::EnsureHomed(
-        cmm, [&prompt] { return prompt.Aborted(); }, m_homingLimitMs);
+    return CMachineHoming::EnsureHomed(cmm);
 }
 
 int CCalWizardLauncher::ChooseLaser() {

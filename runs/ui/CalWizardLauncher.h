@@ -16,9 +16,9 @@ namespace fw::qt {
 class FrameClient;
 }
 
-// The calibration wizards on the screen: the wait window with Abort while the CMM homes, the laser
-// choice, the sheets made, filled and shown (or brought to the front), their data pages handed to
-// the main frame as the receivers of the run messages, and the document's update to those pages.
+// The calibration wizards on the screen: the homing of the CMM when it needs it, the laser choice,
+// the sheets made, filled and shown (or brought to the front), their data pages handed to the main
+// frame as the receivers of the run messages, and the document's update to those pages.
 class CCalWizardLauncher : public CCalWizardStart::Ui {
 public:
     // The main frame takes a data page as the receiver of its wizard's messages (null: none).
@@ -31,8 +31,6 @@ public:
     void SetOpenDocument(CPpCalibrationInfo::OpenDocument open) { m_open = std::move(open); }
     void SetReceiver(Receiver receiver) { m_receiver = std::move(receiver); }
     void SetDataPage6d(DataPage6d factory) { m_dataPage6d = std::move(factory); }
-    // Homing waits at most this long (tests shorten it).
-    void SetHomingTimeLimit(int ms) { m_homingLimitMs = ms; }
 
     // The wizard start after the document's part.
     void Start();
@@ -54,7 +52,6 @@ private:
     CPpCalibrationInfo::OpenDocument m_open;
     Receiver m_receiver;
     DataPage6d m_dataPage6d;
-    int m_homingLimitMs;
     QPointer<CPsCalWiz1d> m_wizard1d;
     QPointer<CPsCalWiz6d> m_wizard6d;
 };

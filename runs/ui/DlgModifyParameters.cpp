@@ -17,7 +17,7 @@
 
 using fw::qt::FromQString;
 using fw::qt::ToQString;
-using Rules = CAxisParameterRules;
+using ParameterRules = CAxisParameterRules;
 
 CDlgModifyParameters::CDlgModifyParameters(const CAxisData& axis, QWidget* parent)
     : QDialog(parent), m_axis(axis) {
@@ -78,23 +78,23 @@ bool CDlgModifyParameters::Check(QLineEdit* edit) {
     int percent = 0;
     double value = 0.0;
     if (edit == m_accel) {
-        error = Rules::Percent(text, Rules::kAcceleration, percent);
+        error = ParameterRules::Percent(text, ParameterRules::kAcceleration, percent);
         if (error.empty())
             m_axis.SetPerAccel(uint32_t(percent));
     } else if (edit == m_speed) {
-        error = Rules::Percent(text, Rules::kSpeed, percent);
+        error = ParameterRules::Percent(text, ParameterRules::kSpeed, percent);
         if (error.empty())
             m_axis.SetPerVel(uint32_t(percent));
     } else if (edit == m_linear) {
-        error = Rules::Stability(text, Rules::kLinearStability, value);
+        error = ParameterRules::Stability(text, ParameterRules::kLinearStability, value);
         if (error.empty())
             m_axis.SetStabilityLinear(value);
     } else if (edit == m_angle) {
-        error = Rules::Stability(text, Rules::kAngleStability, value);
+        error = ParameterRules::Stability(text, ParameterRules::kAngleStability, value);
         if (error.empty())
             m_axis.SetStabilityAngle(value);
     } else if (edit == m_increment && !m_increment->isReadOnly()) {
-        error = Rules::Increment(text, value);
+        error = ParameterRules::Increment(text, value);
         // The increment's sign sets the direction sense: only a typed value may change it (an
         // axis whose sense is still unknown keeps it unknown).
         if (error.empty() && edit->text() != m_shownIncrement)

@@ -50,12 +50,15 @@ public:
         calls.push_back("regWndNotify");
         registered = window;
     }
+    std::string GetCmmSerialNo() override { return serial; }
 
     enCMMStatus disconnectAnswer = CMM_OFFLINE;
     bool closesAnyway = false;
     bool connects = true;
     std::vector<std::string> calls;
     fw::MessageSink* registered = nullptr;
+    // What the controller reports as its serial number.
+    std::string serial = "Info not available";
 
 private:
     unsigned m_port;

@@ -3,10 +3,12 @@
 #include "cmm/offline/ProtocolOffline.h"
 #include "errormap/MapComponent.h"
 #include "errormap/PortLoan.h"
+#include "errormap/SerialCheck.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "tests/errormap/ControllerFixture.h"
 
 #include <functional>
+#include <optional>
 
 using namespace errormap_test;
 
@@ -299,6 +301,80 @@ TEST_F(ControllerTransferTest, CancelOrAMissingComponentLeavesTheDriverConnected
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{CMapComponent::MissingText("TKVolcomp")});
     EXPECT_TRUE(cmm.calls.empty());
     EXPECT_EQ(chooser.requests.size(), 2u);
+}
+
+// A map names the machine it was made for; a controller of another serial number gets it only
+// when the operator says so (No is the default), and the question names both.
+TEST_F(ControllerTransferTest, AMapForAnotherMachineGoesOnlyWhenTheOperatorSaysSo) {
+    std::string demo = ZeroFixtureFile();
+    demo.replace(demo.find("\r\nSN1\r\n"), 7, "\r\nDEMO-0815\r\n");
+    WriteText(Path("demo.cmp"), demo);
+    const std::string asked =
+        "The map was made for DEMO-0815; the controller reports M-4711-0815. Send it anyway?";
+    struct Case {
+        const char* what;
+        bool brenmoor;
+        const char* reported;
+        std::optional<int> answer; // none: the default button
+        std::string question;      // empty: none asked
+        bool sent;
+    };
+    const Case cases[] = {
+        {"another serial, No", false, "M-4711-0815", fw::IDNO, asked, false},
+        {"another serial, the default", false, "M-4711-0815", std::nullopt, asked, false},
+        {"another serial, Yes", false, "M-4711-0815", fw::IDYES, asked, true},
+        {"the same serial", false, " DEMO-0815", std::nullopt, "", true},
+        {"the controller tells none", false, "Info not available", std::nullopt, "", true},
+        {"Brenmoor, another serial", true, "M-4711-0815", fw::IDNO, asked, false},
+        {"Brenmoor keeps the serial behind M-", true, "M-DEMO-0815", std::nullopt, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.Clear();
+        std::remove((m_standins + "/controller.log").c_str());
+        if (c.answer)
+            prompt.QueueAnswer(*c.answer);
+        FakeKavor kavor(3);
+        FakeBrenmoor bren(3);
+        kavor.serial = bren.serial = c.reported;
+        CCMMCtrl& cmm = c.brenmoor ? static_cast<CCMMCtrl&>(bren) : kavor;
+        EXPECT_EQ(Download(cmm, "demo.cmp"), c.sent ? 1 : 0);
+        if (c.question.empty()) {
+            EXPECT_EQ(PromptTexts().size(), 1u) << "only that the map was sent";
+        } else {
+            ASSERT_FALSE(prompt.Calls().empty());
+            EXPECT_EQ(prompt.Calls()[0].text, c.question);
+            EXPECT_EQ(prompt.Calls()[0].style,
+                      unsigned(fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2));
+        }
+        EXPECT_EQ(ControllerLog().empty(), !c.sent);
+        EXPECT_EQ((c.brenmoor ? bren.calls : kavor.calls).empty(), !c.sent)
+            << "the port is lent only to send";
+    }
+}
+
+// The controller constants and the thermal model come from the calibration document: one made for
+// another machine is asked about the same way; what is read back from the controller is not.
+TEST_F(ControllerTransferTest, ConstantsForAnotherMachineGoOnlyWhenTheOperatorSaysSo) {
+    WriteText(m_standins + "/constants.dat", "K1 5\r\n");
+    FakeKavor kavor(3);
+    kavor.serial = "4711-0815";
+    const CControllerTransfer transfer([&kavor] { return &kavor; }, [] { return std::string("DEMO-0815"); });
+    EXPECT_EQ(transfer.OnToolsCmmDownloadConstants(chooser), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The document was made for DEMO-0815; the controller "
+                                                      "reports 4711-0815. Send the controller constants "
+                                                      "anyway?"});
+    EXPECT_TRUE(kavor.calls.empty());
+    EXPECT_EQ(ControllerFile(3, "CONSTANTS.DAT"), "<missing>");
+
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDYES);
+    ASSERT_EQ(transfer.OnToolsCmmDownloadConstants(chooser), 1);
+    EXPECT_EQ(ControllerFile(3, "CONSTANTS.DAT"), "K1 5\r\n");
+
+    prompt.Clear();
+    ASSERT_EQ(transfer.OnToolsCmmUploadConstants(chooser), 1);
+    EXPECT_TRUE(prompt.Calls().empty());
 }
 
 TEST_F(ControllerTransferTest, EnabledForAConnectedKavorOrBrenmoorDriverOnly) {

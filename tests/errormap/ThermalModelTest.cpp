@@ -274,6 +274,25 @@ TEST_F(ThermalModelTest, TheBrenmoorUpdateSendsNothingItCannotStandBehind) {
     EXPECT_EQ(PromptTexts(), std::vector<std::string>{CMapComponent::MissingText("BrenmoorVolcomp")});
 }
 
+TEST_F(ThermalModelTest, ABrenmoorControllerOfAnotherSerialGetsTheValuesOnlyWhenTheOperatorSaysSo) {
+    for (int axis = 0; axis < 3; ++axis)
+        for (int kind = 0; kind < 6; ++kind)
+            Run(axis, kind, 0, {{1, 20.0}});
+    FakeBrenmoor cmm(3);
+    cmm.serial = "M-4711-0815";
+    CThermalModelUpdate update([&cmm] { return &cmm; });
+    EXPECT_EQ(update.OnToolsCmmUpdateInitialTempValues(*Document(), chooser), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The document was made for SN1; the controller reports "
+                                                      "M-4711-0815. Send the temperature values anyway?"});
+    EXPECT_TRUE(cmm.calls.empty());
+    EXPECT_EQ(ControllerFile(3, "TEMPCOMP.DAT"), "<missing>");
+
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDYES);
+    EXPECT_EQ(update.OnToolsCmmUpdateInitialTempValues(*Document(), chooser), 1);
+    EXPECT_NE(ControllerFile(3, "TEMPCOMP.DAT"), "<missing>");
+}
+
 TEST_F(ThermalModelTest, EnabledWithAnErrorMapAndAConnectedBrenmoorDriver) {
     FakeBrenmoor brenmoor(0);
     FakeKavor kavor(0);

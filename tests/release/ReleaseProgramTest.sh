@@ -273,6 +273,9 @@ controller_session() { # name program
     mkdir -p "$home/.config/Trelmark" "$home/run"
     chmod 700 "$home/run"
     "$release/bin/orvane_demo_document" "$home/Demo.ovd"
+    # The controller of the machine the demonstration document names.
+    mkdir -p "$home/.config/Trelmark/Standins/COM5"
+    echo "serial = DEMO-0815" >"$home/.config/Trelmark/Standins/COM5/machine.cfg"
     "$release/bin/CmmControllerStandin" kavor --link "$home/controller" --log "$home/controller.log" \
         --folder "$home/.config/Trelmark/Standins" --time-scale 20 >"$home/standin.out" &
     local standin=$!

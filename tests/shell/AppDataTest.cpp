@@ -61,6 +61,7 @@ TEST(AppData, EmptyStoreGivesDefaultsAndSavesThemBack) {
     EXPECT_EQ(app.GetGraphTreeWidth(), 120u);
     EXPECT_EQ(app.GetDataCollApi6DSensorPaneHeight(), 80u);
     EXPECT_EQ(app.GetVolCompFileType(), 0u);
+    EXPECT_EQ(app.GetHomingTimeLimit(), 10u);
     EXPECT_EQ(app.GetDefFilePath(), Paths::DataFolder());
     EXPECT_EQ(app.GetDefLogFilePath(), Paths::Home() + "/Orvane/Log Files");
     EXPECT_EQ(app.GetDefTemplatePath(), Paths::Home() + "/Orvane/Calibration Templates");
@@ -95,6 +96,7 @@ TEST(AppData, EmptyStoreGivesDefaultsAndSavesThemBack) {
     EXPECT_EQ(store.FindInt(kSection, "GraphTreeWidth"), 120);
     EXPECT_EQ(store.FindInt(kSection, "DataCollApi6DSensorPaneHeight"), 80);
     EXPECT_EQ(store.FindInt(kSection, "VCFileType"), 0);
+    EXPECT_EQ(store.FindInt(kSection, "HomingTimeLimit"), 10);
     EXPECT_EQ(store.FindText(kSection, "DefFilePath"), Paths::DataFolder());
     EXPECT_EQ(store.FindText(kSection, "HypertrmPathName"), terminal);
     EXPECT_EQ(store.FindInt(kSection, "EnableToolBarImpExp"), 0);
@@ -137,14 +139,19 @@ TEST(AppData, NumbersAreCheckedAtLoadAndSave) {
         {"GraphTreeWidth", 49, 120},  {"GraphTreeWidth", 50, 50},  {"GraphTreeWidth", 250, 250},
         {"GraphTreeWidth", 251, 120}, {"GraphTreeWidth", -3, 120}, {"VCFileType", 1, 1},
         {"VCFileType", 2, 0},         {"VCFileType", -1, 0},
+        // Minutes a homing may take: at least one, at most a day.
+        {"HomingTimeLimit", 0, 10},   {"HomingTimeLimit", 1440, 1440}, {"HomingTimeLimit", 1441, 10},
     };
     for (const Case& c : cases) {
         MemorySettingsStore store;
         store.SetInt(kSection, c.name, c.stored);
         CAppData app;
         app.LoadRegistry(store);
-        const bool tree = std::string(c.name) == "GraphTreeWidth";
-        EXPECT_EQ(tree ? app.GetGraphTreeWidth() : app.GetVolCompFileType(), c.loaded) << c.name << c.stored;
+        const std::string name = c.name;
+        const unsigned loaded = name == "GraphTreeWidth" ? app.GetGraphTreeWidth()
+                                : name == "VCFileType"   ? app.GetVolCompFileType()
+                                                         : app.GetHomingTimeLimit();
+        EXPECT_EQ(loaded, c.loaded) << c.name << c.stored;
         app.SaveRegistry(store);
         EXPECT_EQ(store.FindInt(kSection, c.name), int(c.loaded)) << c.name << c.stored;
     }

@@ -115,6 +115,25 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
+// The status tick asks the controller nothing while the homing's wait watches it: a Brenmoor
+// controller answers the homing only at its end, and the tick's status request would take that
+// answer for its own.
+TEST_F(MainFrame, TheStatusTickLeavesAHomingControllerToItsWait) {
+    CEquipmentMgr mgr;
+    equipment = &mgr;
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1) << mgr.GetLatestErrors();
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Ready");
+    Frame().SetStatusText(1, "Busy");
+    mgr.GetCMMCtrl()->SetHoming(true);
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Busy");
+    mgr.GetCMMCtrl()->SetHoming(false);
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Ready");
+    DestroyFrame();
+}
+
 TEST_F(MainFrame, ThePanesSpellNotConnectedOneWayAndTheCmmPaneHoldsItsLongestText) {
     // The 6-D driver says "Not connected", the others "Not Connected".
     for (const char* said : {"Not connected", "Not Connected", "NOT CONNECTED"}) {

@@ -322,13 +322,24 @@ TEST_F(BrenmoorCommands, ANewerControllerStartsTheMachineBeforeAskingForAuto) {
               "and\nthat the green indicator is on.\n\nPress OK to continue.");
 }
 
-TEST_F(BrenmoorCommands, HomeRunsTheHomingCommandsUnderAWaitWindow) {
+// The controller answers the homing only once the machine is homed: the homing's wait takes that
+// answer when it comes, on the real clock of its polls.
+class BrenmoorHoming : public BrenmoorLine {
+protected:
+    void SetUp() override {
+        BrenmoorLine::SetUp();
+        onFakeClock.reset();
+    }
+};
+
+TEST_F(BrenmoorHoming, HomeRunsTheHomingCommandsUnderTheHomingsWait) {
     EXPECT_EQ(cmm.Home(0, 0), CMM_COMMAND_NOT_SUPPORTED);
-    sim.Answer("BHZZ", {"HB"});
+    // A report before the answer is acknowledged, and nothing else is sent while the machine homes.
+    sim.Answer("BHZZ", {"GA1", "HB"});
     sim.Answer("BHIM", {"HB X0Y0Z0"});
     sim.Answer("BHES", {"HB"});
     EXPECT_EQ(cmm.Home(9, 0), CMM_READY);
-    EXPECT_EQ(sim.ReceivedLines(), (Lines{"BHAU", "BHZZ", "BHIM", "BHES"}));
+    EXPECT_EQ(sim.ReceivedLines(), (Lines{"BHAU", "BHZZ", "AG", "BHIM", "BHES"}));
     EXPECT_EQ(prompt.WaitTexts(),
               (Lines{"Please wait while the machine homes\nand completes its intialization"}));
 
@@ -339,7 +350,31 @@ TEST_F(BrenmoorCommands, HomeRunsTheHomingCommandsUnderAWaitWindow) {
     EXPECT_EQ(sim.ReceivedLines(), (Lines{"BHAU", "BHZZ"}));
 }
 
-TEST_F(BrenmoorCommands, HomeSwitchesTheTemperatureModelOn) {
+TEST_F(BrenmoorHoming, AbortSwitchesTheServosOff) {
+    struct Case {
+        std::vector<std::string> answer; // to "BHOS"; none: the controller does not answer
+        const char* told;
+    };
+    const Case cases[] = {
+        {{"HB"}, "Homing was aborted.\nThe machine has been stopped and is not homed."},
+        {{},
+         "Homing was aborted.\nThe machine could not be stopped: use its emergency stop. It is not homed."},
+    };
+    sim.Answer("BHZZ", {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.told);
+        sim.Answer("BHOS", c.answer);
+        sim.ClearReceived();
+        prompt.Clear();
+        prompt.AbortInPause(2);
+        EXPECT_EQ(cmm.Home(9, 0), CMM_COMMAND_CANCELD);
+        EXPECT_EQ(sim.ReceivedLines(), (Lines{"BHAU", "BHZZ", "BHOS"}));
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_EQ(prompt.Calls()[0].text, c.told);
+    }
+}
+
+TEST_F(BrenmoorHoming, HomeSwitchesTheTemperatureModelOn) {
     sim.Answer(">HRE16", {"H>05"});
     enTempCompType type = TEMPCOMP_NONE;
     ASSERT_EQ(cmm.GetTempComp(type), CMM_READY);

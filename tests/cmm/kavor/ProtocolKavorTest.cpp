@@ -70,6 +70,12 @@ TEST_F(KavorTest, NoSpeedOrAccelerationOfZeroOrWithoutAValueIsEverSent) {
         {"SHOW MAX_ACCL", "MAX_ACCL 0.0,0.0,0.0,0.0,0.0,0.0", true},
         {"SHOW MAX_ACCL", "MAX_ACCL nan,700.0,600.0,500.0,0.0,0.0", true},
         {"SHOW ACCEL", "ACCEL ,,,", true},
+        // Finite as doubles, but infinities as the floats the values are kept and sent as.
+        {"SHOW VMAX", "VMAX 1e39,400.0,300.0,200.0,0.0,0.0", false},
+        {"SHOW MOVPAR", "MOVPAR 250.0,1e39,30.0,40.0,1.0,2.0,3.0", false},
+        {"SHOW MAX_ACCL", "MAX_ACCL 800.0,700.0,1e39,500.0,0.0,0.0", true},
+        {"SHOW ACCEL", "ACCEL 100.0,1e39,80.0,70.0", true},
+        {"SHOW VMAX", "VMAX 1e-50,400.0,300.0,200.0,0.0,0.0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -231,6 +237,17 @@ TEST_F(KavorTest, HomingWaitsWhileTheControllerIsBusy) {
     controller.QueueReply("\x02", {"BUSY"});
     EXPECT_EQ(cmm.Home(9, 1), CMM_BUSY);
     EXPECT_EQ(Wire(2), (Commands{"\x02", "AUTZER"}));
+}
+
+TEST_F(KavorTest, AbortStopsAHomingWithTheEStop) {
+    Connect();
+    controller.QueueReply("\x02", {"READY"});
+    controller.SetReply("\x02", {"BUSY"});
+    prompt.AbortInPause(2);
+    EXPECT_EQ(cmm.Home(9, 0), CMM_COMMAND_CANCELD);
+    EXPECT_EQ(Wire(5), (Commands{"\x02", "AUTZER", "\x02", "\x02", "\x19"}));
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompt.Calls()[0].text, "Homing was aborted.\nThe machine has been stopped and is not homed.");
 }
 
 TEST_F(KavorTest, SensorCheckNamesTheConfiguredSensorsThatFailed) {

@@ -213,6 +213,14 @@ TEST_F(EquipmentDialogs, HomeLeavesTheControllerToACollectingRun) {
     EXPECT_FALSE(machine.ErrorText().empty()) << "the servo error is still there";
     EXPECT_EQ(mgr->GetCMMCtrl()->GetStatus(0), CMM_ERROR) << "the run sees it";
 
+    // Nor while the homing's wait watches the controller.
+    collecting = false;
+    mgr->GetCMMCtrl()->SetHoming(true);
+    const size_t asked = controller.Commands().size();
+    EXPECT_TRUE(homeChecked());
+    EXPECT_EQ(controller.Commands().size(), asked) << "nothing was asked";
+    mgr->GetCMMCtrl()->SetHoming(false);
+
     mgr->Disconnect(EQUIP_KAVOR_RS232);
     context.clock = testClock;
 }

@@ -2,6 +2,7 @@
 // their real controls on the offline CMM and laser.
 #include "app/CommandIds.h"
 #include "cmm/CMMCtrl.h"
+#include "cmm/HomingWait.h"
 #include "cmm/MachineHoming.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
@@ -17,7 +18,6 @@
 #include "runs/RunEquipment.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/CheckMarker.h"
-#include "runs/ui/DlgHomingWait.h"
 #include "runs/ui/DlgModifyParameters.h"
 #include "runs/ui/DlgRangeVerify.h"
 #include "runs/ui/PpCalibrationInfo.h"
@@ -501,14 +501,23 @@ TEST_F(CalWizard, TheSheetTellsTheMainWindowWhenItIsGone) {
 
 // ---- the launcher: homing, the sheets in the frame, the document's update ----
 
-// A machine that must be homed and never finishes.
+// A machine that must be homed and never finishes, homed under the homing's wait as the serial
+// drivers home.
 class UnhomedCmm : public CProtocolOffline {
 public:
     enCMMStatus GetHomedStatus(enHWStatusHomed& homed) override {
         homed = NOT_HOMED;
         return CMM_READY;
     }
-    enCMMStatus GetStatus(int) override { return CMM_BUSY; }
+    enCMMStatus Home(int, int) override {
+        return CHomingWait::Run(
+            *this, "Homing", [] { return CMM_BUSY; },
+            [this] {
+                ++stops;
+                return CMM_READY;
+            });
+    }
+    int stops = 0;
 };
 
 class Launcher : public CalWizard {
@@ -516,25 +525,22 @@ protected:
     CCalWizardLauncher launcher{doc, equipment.get(), nullptr};
 };
 
-TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAfterItsTimeLimit) {
+TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAtTheBoundOfTheSettings) {
     UnhomedCmm cmm;
-    // The operator presses Abort as soon as the wait window is up.
-    QTimer::singleShot(0, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* wait = dynamic_cast<CDlgHomingWait*>(w); wait && wait->isVisible())
-                wait->AbortButton()->click();
-    });
+    prompt.AbortInPause(1);
     EXPECT_FALSE(launcher.Home(cmm));
-    EXPECT_EQ(Texts(), (std::vector<std::string>{CMachineHoming::kNeedsHoming, CMachineHoming::kAborted}))
+    const std::string stopped = std::string("\n") + CHomingWait::kStopped;
+    EXPECT_EQ(Texts(),
+              (std::vector<std::string>{CMachineHoming::kNeedsHoming, CHomingWait::kAborted + stopped}))
         << "Abort stops the machine and says it is not homed";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        EXPECT_FALSE(dynamic_cast<CDlgHomingWait*>(w) && w->isVisible()) << "the wait window is gone";
+    EXPECT_EQ(cmm.stops, 1);
 
     prompt.Clear();
-    launcher.SetHomingTimeLimit(2000);
+    appData.SetHomingTimeLimit(2);
     EXPECT_FALSE(launcher.Home(cmm));
     ASSERT_EQ(Texts().size(), 2u);
-    EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 seconds.");
+    EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 minutes." + stopped);
+    EXPECT_EQ(cmm.stops, 2);
 }
 
 TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate) {

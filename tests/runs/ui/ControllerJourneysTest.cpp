@@ -8,6 +8,7 @@
 // no empty acceleration, one answer per command.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
+#include "cmm/HomingWait.h"
 #include "docdialogs/ViewMeasOrder.h"
 #include "equipment/EquipmentMgr.h"
 #include "equipment/EquipmentTypes.h"
@@ -20,6 +21,7 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "runs/DataCollection.h"
@@ -36,14 +38,18 @@
 #include "tests/runs/ui/ProgramOperator.h"
 #include "tests/runs/ui/WizardFixture.h"
 #include "tests/standins/cmmcontroller/StandinProgram.h"
+#include "widgets/DlgAbortableWait.h"
 #include "widgets/NumEdit.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -147,12 +153,14 @@ protected:
     void Start(const char* controller, std::vector<std::string> faults = {}) {
         setenv("ORVANE_STANDIN_DIR", m_folder.c_str(), 1);
         m_kavor = std::string(controller) == "kavor";
-        // A machine of 500 mm in X, Y and Z: the plans below fit its travel.
+        // A machine of 500 mm in X, Y and Z (the plans below fit its travel), the one the journeys'
+        // documents name.
         ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
         ASSERT_TRUE(
             fw::WriteFileAtomic(m_folder + "/COM5/machine.cfg",
                                 std::string("x.minus = -0.1\nx.plus = 500.1\ny.minus = -0.1\ny.plus = 500.1\n"
-                                            "z.minus = -500.1\nz.plus = 0.1\n")));
+                                            "z.minus = -500.1\nz.plus = 0.1\nserial = ") +
+                                    m_serial + "\n" + m_machineConfig));
         std::vector<std::string> args = {"--time-scale", "20"};
         args.insert(args.end(), faults.begin(), faults.end());
         standin =
@@ -271,6 +279,8 @@ protected:
     }
     static int Steps(const CAxisData& axis, int run) { return axis.GetCount(run, RUN_OUTWARD); }
 
+    // Further lines of the stand-in machine's configuration, set before Start.
+    std::string m_machineConfig;
     std::string m_folder = testing_support::MakeTempFolder("journey");
     // The journeys share the test's home: each calibration is a machine of its own.
     std::string m_serial = "SN" + m_folder.substr(m_folder.rfind('-') + 1);
@@ -688,5 +698,90 @@ INSTANTIATE_TEST_SUITE_P(Line, ControllerLateReplies,
                                      c = '_';
                              return name;
                          });
+
+// Tools > CMM > Home! on a machine whose homing never ends: the program goes on with its events
+// while the machine homes, the wait window's Abort stops the machine with the controller's E-stop,
+// the operator is told that it is not homed, and the program works on.
+TEST_F(ControllerJourney, HomeWithAbortStopsTheMachineAndTheProgramStaysResponsive) {
+    m_machineConfig = "homed = 0\nhoming-seconds = 1000000\n";
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    Frame().Commands().UpdateAll();
+    QAction* home = Frame().Commands().Action(cmd::kCmmHome);
+    ASSERT_TRUE(home->isEnabled());
+    EXPECT_FALSE(home->isChecked());
+    const auto shownWait = []() -> CDlgAbortableWait* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CDlgAbortableWait*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    };
+    bool returned = false;
+    bool whileHoming = false;
+    std::string waitText;
+    // Posted before the command: it runs only if the program handles its events while it homes.
+    QTimer::singleShot(0, &Frame(), [&] {
+        whileHoming = !returned;
+        ASSERT_TRUE(PumpUntil([&] { return shownWait() && Log().Count("AUTZER") == 1; })) << LogTail();
+        waitText = shownWait()->findChild<QLabel*>()->text().toStdString();
+        // On a real display the operator sees the wait above the main window, Abort at hand.
+        if (program_test::UnderWindowManager()) {
+            EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == shownWait(); }));
+            EXPECT_TRUE(program_test::Above(*shownWait(), Frame()));
+        }
+        QTest::mouseClick(shownWait()->AbortButton(), Qt::LeftButton);
+    });
+    home->trigger();
+    returned = true;
+    EXPECT_TRUE(whileHoming) << "the program answered while the machine homed";
+    EXPECT_EQ(waitText, "Please wait while the machine is homing...");
+    EXPECT_EQ(shownWait(), nullptr);
+    const std::string told = std::string(CHomingWait::kAborted) + "\n" + CHomingWait::kStopped;
+    EXPECT_EQ(boxes->texts, std::vector<std::string>{told});
+    const std::vector<std::string> commands = Log().Commands();
+    const auto autzer = std::find(commands.begin(), commands.end(), "AUTZER");
+    EXPECT_NE(std::find(autzer, commands.end(), "\\x19"), commands.end()) << "the E-stop after the homing";
+    // The machine stands without its reference, and the program asks it as before.
+    enHWStatusHomed homed = HOMED_UNKNOWN;
+    ASSERT_TRUE(PumpUntil([&] { return Cmm()->GetHomedStatus(homed) == CMM_READY; })) << LogTail();
+    EXPECT_EQ(homed, NOT_HOMED);
+    Frame().Commands().UpdateAll();
+    EXPECT_TRUE(home->isEnabled());
+    EXPECT_FALSE(home->isChecked());
+    ExpectASoundSession();
+}
+
+// A map whose file names DEMO-0815 sent to the controller of M-4711-0815: the operator is asked,
+// naming both; No (the default) sends nothing and keeps the driver on its line, Yes sends the map.
+TEST_F(ControllerJourney, AMapSentToAControllerOfAnotherSerialIsSentOnlyOnYes) {
+    m_machineConfig = "serial = M-4711-0815\n";
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    std::string error;
+    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(TKVOLCOMP_LIBRARY, &error), fw::ComResult::Ok)
+        << error;
+    std::string map = errormap_test::ZeroFixtureFile();
+    map.replace(map.find("\r\nSN1\r\n"), 7, "\r\nDEMO-0815\r\n");
+    const std::string path = m_folder + "/demo.cmp";
+    ASSERT_TRUE(fw::WriteFileAtomic(path, map));
+    errormap_test::ScriptedExportChooser chooser;
+    chooser.answer = path;
+    // The driver takes its line back on the program's own clock.
+    fw::Context().clock = m_programClock;
+    const std::string question =
+        "The map was made for DEMO-0815; the controller reports M-4711-0815. Send it anyway?";
+
+    CControllerTransfer transfer;
+    EXPECT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 0);
+    EXPECT_EQ(boxes->texts, std::vector<std::string>{question});
+    EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), "") << "nothing was sent";
+    EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver kept its line";
+
+    boxes->texts.clear();
+    boxes->answers[question] = fw::IDYES;
+    ASSERT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 1) << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(boxes->texts.front(), question);
+    EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), map);
+    EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
+    ExpectASoundSession();
+}
 
 } // namespace

@@ -1,8 +1,9 @@
 #pragma once
 
 // The operator in front of the whole program, for the tests that drive it through its own windows:
-// the message boxes answered with their default button once they stand where the operator sees them,
-// the file name the single-axis measurement asks for, and the test set-up accepted.
+// the message boxes answered with their default button (or the one a test names) once they stand
+// where the operator sees them, the file name the single-axis measurement asks for, and the test
+// set-up accepted.
 
 #include "runs/ui/DlgMetroCmmAxisMeas.h"
 #include "tests/common/PumpUntil.h"
@@ -14,10 +15,12 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -72,13 +75,19 @@ public:
                 texts.push_back(box->GetMessage());
                 if (onBox)
                     onBox(texts.back());
-                box->PressDefault();
+                const auto chosen = answers.find(box->GetMessage());
+                if (chosen != answers.end() && box->Button(chosen->second))
+                    box->Button(chosen->second)->click();
+                else
+                    box->PressDefault();
             }
         });
         m_timer.start(10);
     }
     std::vector<std::string> texts;
     std::vector<std::string> faults;
+    // The button the operator presses on a box of this text instead of its default.
+    std::map<std::string, int> answers;
     // What the operator types when asked for a file name.
     std::string fileName = "Metro";
     // What the operator looks at while a box stands, before answering it.

@@ -4,15 +4,19 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/qt/QtPrompt.h"
 #include "tests/shell/msgbox/BoxDriver.h"
+#include "widgets/DlgAbortableWait.h"
 #include "widgets/DlgInput.h"
 #include "widgets/DlgMessage.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -146,6 +150,49 @@ TEST(MessageBoxPrompt, WaitWindowShowsItsTextUntilItGoes) {
         EXPECT_EQ(window->findChild<QLabel*>("1222")->text().toStdString(), "Homing Z.");
     }
     EXPECT_EQ(shownWait(), nullptr);
+}
+
+// The homing's wait: the program's other windows take no input but go on painting while it pauses,
+// and the operator ends it with the button, Escape or the window's close.
+TEST(MessageBoxPrompt, TheAbortableWaitPaintsOnAndEndsOnAbortEscapeOrClose) {
+    struct Case {
+        const char* how;
+        std::function<void(CDlgAbortableWait&)> end;
+    };
+    const Case cases[] = {
+        {"Abort", [](CDlgAbortableWait& w) { QTest::mouseClick(w.AbortButton(), Qt::LeftButton); }},
+        {"Escape", [](CDlgAbortableWait& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        {"close", [](CDlgAbortableWait& w) { w.close(); }},
+    };
+    QMainWindow main;
+    main.show();
+    CMessageBoxPrompt prompt(&main);
+    const auto shownWait = []() -> CDlgAbortableWait* {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = dynamic_cast<CDlgAbortableWait*>(w); d && d->isVisible())
+                return d;
+        return nullptr;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto wait = prompt.ShowAbortableWait("Please wait while the machine is homing...");
+        CDlgAbortableWait* window = shownWait();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->windowModality(), Qt::ApplicationModal);
+
+        // Nothing pressed: the pause ends by itself, the main window's events handled meanwhile.
+        bool handled = false;
+        QTimer::singleShot(0, &main, [&] { handled = true; });
+        EXPECT_FALSE(wait->Pause(20));
+        EXPECT_TRUE(handled);
+
+        QTimer::singleShot(0, window, [&] { c.end(*window); });
+        EXPECT_TRUE(wait->Pause(600000));
+        EXPECT_TRUE(wait->Pause(600000)) << "an ended wait stays ended";
+        EXPECT_EQ(shownWait(), window) << "the window stays until the wait is over";
+        wait.reset();
+        EXPECT_EQ(shownWait(), nullptr);
+    }
 }
 
 TEST(MessageBoxPrompt, AnOwnerClosedWhileTheBoxRunsEndsTheQuestion) {
