@@ -151,6 +151,8 @@ int CProtocolVentrix::IsManual() {
 enCMMStatus CProtocolVentrix::GetLimits(tagCMMLIMITS& limits, enLimitsType) {
     std::array<double, 6> v{};
     const int32_t r = m_bridge.GetLimits(v);
+    if (r == bridge::kSuccess && !AcceptReading("software limit", {v[0], v[1], v[2], v[3], v[4], v[5]}))
+        return CMM_ERROR;
     limits = tagCMMLIMITS{};
     limits.xPlus = float(v[0]);
     limits.yPlus = float(v[1]);
@@ -205,6 +207,20 @@ enCMMStatus CProtocolVentrix::Home(int, int) {
     return CMM_READY;
 }
 
+bool CProtocolVentrix::AcceptReading(const char* what, std::initializer_list<double> values) {
+    for (double v : values)
+        if (!fw::FitsFloat(v)) {
+            std::string listed;
+            for (double each : values)
+                listed += (listed.empty() ? "" : ", ") + fw::Format("%g", each);
+            AddError(fw::Format("Ventrix reported a %s that cannot be used (%s): each value must be a "
+                                "number within the range of the machine's values.",
+                                what, listed.c_str()));
+            return false;
+        }
+    return true;
+}
+
 enCMMStatus CProtocolVentrix::GetMoveParam(tagMOVEPARAM& param) {
     param.x = param.y = param.z = kMoveSpeed;
     return CMM_COMMAND_NOT_SUPPORTED;
@@ -235,6 +251,8 @@ enCMMStatus CProtocolVentrix::SetupPerMaxAccel(const tagCMMAXES& percent) {
 enCMMStatus CProtocolVentrix::GetAccel(tagCMMAXES& accel) {
     double x = 0, y = 0, z = 0;
     const int32_t r = m_bridge.GetAccel(x, y, z);
+    if (r == bridge::kSuccess && !AcceptReading("acceleration", {x, y, z}))
+        return CMM_ERROR;
     accel = tagCMMAXES{};
     accel.x = float(x);
     accel.y = float(y);
@@ -287,9 +305,11 @@ enCMMStatus CProtocolVentrix::SetupProbePin(const tagPROBEPIN& pin) {
 }
 
 enCMMStatus CProtocolVentrix::GetProbePin(tagPROBEPIN& pin) {
-    pin = tagPROBEPIN{};
     double x = 0, y = 0, z = 0;
     const int32_t r = m_bridge.GetProbePin(x, y, z);
+    if (r == bridge::kSuccess && !AcceptReading("probe pin", {x, y, z}))
+        return CMM_ERROR;
+    pin = tagPROBEPIN{};
     pin.x = m_lastPin.x = float(x);
     pin.y = m_lastPin.y = float(y);
     pin.z = m_lastPin.z = float(z);
@@ -338,6 +358,8 @@ enCMMStatus CProtocolVentrix::SetVolComp(int enabled) {
 enCMMStatus CProtocolVentrix::GetMaxVel(float& x, float& y, float& z, float& w, float& a5, float& a6) {
     double speed = 0;
     const int32_t r = m_bridge.GetMaxVel(speed);
+    if (r == bridge::kSuccess && !AcceptReading("maximum speed", {speed}))
+        return CMM_ERROR;
     x = y = z = w = a5 = a6 = float(speed);
     return Checked(r);
 }
@@ -345,6 +367,8 @@ enCMMStatus CProtocolVentrix::GetMaxVel(float& x, float& y, float& z, float& w, 
 enCMMStatus CProtocolVentrix::GetMaxAccel(float& x, float& y, float& z, float& w, float& a5, float& a6) {
     double ax = 0, ay = 0, az = 0;
     const int32_t r = m_bridge.GetMaxAccel(ax, ay, az);
+    if (r == bridge::kSuccess && !AcceptReading("maximum acceleration", {ax, ay, az}))
+        return CMM_ERROR;
     x = float(ax);
     y = float(ay);
     z = float(az);

@@ -69,6 +69,9 @@ private:
     enCMMStatus Checked(int32_t result);
     // Speed and acceleration percentages from 0 to 100; else false with the error listed.
     bool AcceptPercentages(std::initializer_list<float> percentages, const char* what);
+    // Values the bridge handed over that the driver passes on as floats: each a finite number in
+    // the float range; else false with the error listed.
+    bool AcceptReading(const char* what, std::initializer_list<double> values);
 
     std::string m_reply;
     CVentrixDriver m_bridge;

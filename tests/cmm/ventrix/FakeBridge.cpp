@@ -2,7 +2,8 @@
 // it appends the dispatch id of every call to "calls.log" beside the registration store and
 // answers 0, or 2 with "Refused <id>" as LastError for an id listed in "refuse.txt" there, or raises
 // "Broken <id>" for an id listed in "raise.txt". GetPosition gives (1, 2, 3), or the three numbers
-// of "position.txt" there ("nan" and "inf" included).
+// of "position.txt" there ("nan" and "inf" included); any other method with out-parameters gives
+// the numbers of "out-<id>.txt" there ("out-0x1F.txt"), when there is one.
 
 #include "cmm/ventrix/BridgeInterface.h"
 #include "framework/core/ComponentServer.h"
@@ -66,6 +67,12 @@ private:
             }
             for (size_t i = 0; i < 3; ++i)
                 c.SetOut(i, fw::Variant(position[i]));
+        } else if (std::vector<uint8_t> bytes;
+                   fw::ReadFileBytes(m_folder + fw::Format("/out-0x%X.txt", unsigned(id)), bytes)) {
+            std::istringstream in(std::string(bytes.begin(), bytes.end()));
+            std::string word;
+            for (size_t i = 0; in >> word; ++i)
+                c.SetOut(i, fw::Variant(fw::ToDouble(word)));
         }
         c.Return(fw::Variant(int32_t(0)));
         return fw::ComResult::Ok;

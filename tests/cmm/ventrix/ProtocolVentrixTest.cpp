@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -179,6 +180,74 @@ TEST_F(ProtocolVentrix, APositionThatIsNoNumberIsAFailedReading) {
         EXPECT_EQ(p.x, 7.0f);
         EXPECT_NE(cmm->GetLastError().find("Ventrix reported a position that is not a number"),
                   std::string::npos);
+    }
+}
+
+// What the bridge hands over is passed on as floats: a value beyond their range (or no number) is
+// a failed reading that leaves the caller's values alone, never an infinite speed or limit.
+TEST_F(ProtocolVentrix, ValuesBeyondTheRangeOfTheMachinesValuesAreFailedReadings) {
+    Connected();
+    struct Case {
+        const char* name;
+        const char* file;
+        const char* values;
+        std::function<enCMMStatus(CProtocolVentrix&, float&)> read; // the first value read
+    };
+    const Case cases[] = {
+        {"maximum speed", "out-0x6003000E.txt", "1e39",
+         [](CProtocolVentrix& c, float& first) {
+             float y, z, w, a5, a6;
+             return c.GetMaxVel(first, y, z, w, a5, a6);
+         }},
+        {"maximum acceleration", "out-0x60030010.txt", "800 nan 800",
+         [](CProtocolVentrix& c, float& first) {
+             float y, z, w, a5, a6;
+             return c.GetMaxAccel(first, y, z, w, a5, a6);
+         }},
+        {"acceleration", "out-0x60030012.txt", "10 10 -1e39",
+         [](CProtocolVentrix& c, float& first) {
+             tagCMMAXES a;
+             a.x = first;
+             const enCMMStatus r = c.GetAccel(a);
+             first = a.x;
+             return r;
+         }},
+        {"software limit", "out-0x6003000B.txt", "850 1200 inf -5 -6 -600",
+         [](CProtocolVentrix& c, float& first) {
+             tagCMMLIMITS l;
+             l.xPlus = first;
+             const enCMMStatus r = c.GetLimits(l, LIMITS_SOFTWARE);
+             first = l.xPlus;
+             return r;
+         }},
+        {"probe pin", "out-0x6003000A.txt", "1 2 3e40",
+         [](CProtocolVentrix& c, float& first) {
+             tagPROBEPIN p;
+             p.x = first;
+             const enCMMStatus r = c.GetProbePin(p);
+             first = p.x;
+             return r;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cmm->EmptyErrorList();
+        Write(c.file, c.values);
+        float first = 7.0f;
+        EXPECT_EQ(c.read(*cmm, first), CMM_ERROR);
+        EXPECT_EQ(first, 7.0f) << "the caller's value stays";
+        EXPECT_NE(
+            cmm->GetLastError().find(std::string("Ventrix reported a ") + c.name + " that cannot be used"),
+            std::string::npos)
+            << cmm->GetLastError();
+        // Values within the range pass as they are.
+        std::istringstream given(c.values);
+        std::string within, word;
+        while (given >> word)
+            within += "5 ";
+        Write(c.file, within);
+        EXPECT_EQ(c.read(*cmm, first), CMM_READY);
+        EXPECT_EQ(first, 5.0f);
     }
 }
 
