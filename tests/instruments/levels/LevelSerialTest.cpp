@@ -272,7 +272,8 @@ TEST_F(WylerLevelTest, RepliesThatAreNoFreshReadingFail) {
         EXPECT_EQ(value, 0.0) << what;
         EXPECT_EQ(level.GetErrorCause(), c.cause) << what;
         EXPECT_EQ(level.GetLastError(), c.errors) << what;
-        EXPECT_EQ(Count(device.Received(), "P"), c.asked) << what;
+        // A question nobody answered may still be on its way to the level.
+        EXPECT_EQ(Count(device.ReceivedAsMuchAs(std::string(size_t(c.asked), 'P')), "P"), c.asked) << what;
         device.ClearReceived();
     }
 }
