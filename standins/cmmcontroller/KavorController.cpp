@@ -11,6 +11,7 @@ CKavorController::CKavorController() {
 
 CKavorController::~CKavorController() {
     m_stop = true;
+    HoldReplies(false);
     m_thread.join();
 }
 
@@ -19,6 +20,14 @@ void CKavorController::UseMachine(CMachineModel& machine, const std::string& fol
     m_model = &machine;
     m_machine = std::make_unique<CKavorMachine>(machine, folder);
     SetMachine(m_machine.get());
+}
+
+void CKavorController::HoldReplies(bool hold) {
+    {
+        std::lock_guard lock(m_holdMutex);
+        m_hold = hold;
+    }
+    m_holdChanged.notify_all();
 }
 
 void CKavorController::SendUnasked(const std::string& bytes) {
@@ -59,6 +68,10 @@ void CKavorController::Run() {
             m_model->FailNextMove();
         const std::string bytes = Answer(*command);
         machineLock.unlock();
+        {
+            std::unique_lock hold(m_holdMutex);
+            m_holdChanged.wait(hold, [this] { return !m_hold || m_stop; });
+        }
         if (int delay = m_delayMs.load(); delay > 0 && !bytes.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::lock_guard lock(m_sendMutex);

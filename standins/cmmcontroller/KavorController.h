@@ -6,6 +6,7 @@
 #include "standins/cmmcontroller/LineSession.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,6 +25,10 @@ public:
     const std::string& SlavePath() const { return m_line.SlavePath(); }
 
     void SetReplyDelayMs(int ms) { m_delayMs = ms; }
+    // While held, the controller keeps back its answer to the command it took and reads no more;
+    // released, it answers in order again. A reply held back is late however slowly a busy
+    // machine lets the driver start waiting for it.
+    void HoldReplies(bool hold);
     // Bytes the controller sends without being asked.
     void SendUnasked(const std::string& bytes);
     // Call before the driver connects. folder: the controller's files (empty: none).
@@ -42,6 +47,9 @@ private:
     std::unique_ptr<CKavorMachine> m_machine;
     std::mutex m_sendMutex;
     std::atomic<int> m_delayMs{0};
+    std::mutex m_holdMutex;
+    std::condition_variable m_holdChanged;
+    bool m_hold = false;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

@@ -118,19 +118,22 @@ TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
     std::string reply;
     EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 1500), CMM_READY);
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
+    controller.HoldReplies(true);
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
     EXPECT_EQ(Errors(), "Timeout\n");
+    controller.HoldReplies(false);
 }
 
 TEST_F(KavorTest, AReplyThatCameTooLateIsNeverTakenForTheNextCommandsAnswer) {
     Connect(false);
-    controller.SetReplyDelayMs(1000);
+    controller.HoldReplies(true);
     std::string reply;
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
-    // The controller is quick again, but still owes the first answer, which is on its way while
-    // the next command goes out: the link is brought back in step first.
-    controller.SetReplyDelayMs(0);
+    // The controller still owes the first answer, which is on its way while the next command
+    // goes out: the link is brought back in step first.
+    ASSERT_TRUE(controller.WaitForCommands(1));
     controller.ClearLog();
+    controller.HoldReplies(false);
     EXPECT_EQ(cmm.Command("SHOW Y_SENS", reply, 0, 1, 0, 0), CMM_READY);
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
     EXPECT_EQ(controller.Commands(), (Commands{"\x02", "SHOW Y_SENS"}));
