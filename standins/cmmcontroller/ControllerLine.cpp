@@ -96,6 +96,11 @@ std::string CControllerLine::Receive(size_t n, int timeoutMs) {
     return got;
 }
 
+bool CControllerLine::InputWaiting(int timeoutMs) const {
+    pollfd p = {m_master, POLLIN, 0};
+    return m_master >= 0 && poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLIN);
+}
+
 bool CControllerLine::PeerClosed() const {
     pollfd p = {m_master, 0, 0};
     return m_master >= 0 && poll(&p, 1, 0) == 1 && (p.revents & POLLHUP);

@@ -25,6 +25,9 @@ public:
     // What came within timeoutMs, at most n bytes; it returns at once while nobody holds the slave
     // side open (before a port opens it, or after the port closed it).
     std::string Receive(size_t n, int timeoutMs);
+    // True once bytes wait to be received, within timeoutMs; false at once while nobody holds the
+    // slave side open.
+    bool InputWaiting(int timeoutMs) const;
     // True while nobody holds the slave side open (a port that closed its line).
     bool PeerClosed() const;
     // The line settings the port set on its side; false when they cannot be read.

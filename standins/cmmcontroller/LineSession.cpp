@@ -69,6 +69,8 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
     }
     case Kind::kLate:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
+        if (m_lateUntilMore)
+            WaitForMoreFromTheDriver();
         break;
     default:
         break;
@@ -80,6 +82,13 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
         log->Answer(sent);
     m_line.Send(sent);
     return true;
+}
+
+void CLineSession::WaitForMoreFromTheDriver() {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (m_line.IsOpen() && !m_line.PeerClosed() && std::chrono::steady_clock::now() < giveUp)
+        if (m_line.InputWaiting(10))
+            return;
 }
 
 void CLineSession::SendUnasked(const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include "standins/cmmcontroller/ControllerLine.h"
 #include "standins/cmmcontroller/LineFaults.h"
 
+#include <atomic>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,6 +26,10 @@ public:
     void SetLog(CTrafficLog* log);
     // Told the device of the new line after a dropped one.
     void OnNewLine(std::function<void(const std::string&)> told);
+    // From now on a late answer also waits, after its delay, until the driver sends more (at most
+    // a minute): it is then late for the read it struck however slowly a busy machine runs that
+    // read. A test's choice; the stand-in program answers after the delay alone.
+    void LateUntilTheDriverSendsMore(bool on) { m_lateUntilMore = on; }
 
     // Logs the command and says which fault strikes it.
     CLineFaults::Fault Take(const std::string& command);
@@ -37,6 +42,7 @@ public:
 
 private:
     CTrafficLog* Log();
+    void WaitForMoreFromTheDriver();
 
     CControllerLine& m_line;
     // Held while the plan, the log or the new line's listener is set or read, and while a command
@@ -45,6 +51,7 @@ private:
     CLineFaults* m_faults = nullptr;
     CTrafficLog* m_log = nullptr;
     std::function<void(const std::string&)> m_onNewLine;
+    std::atomic<bool> m_lateUntilMore{false};
 };
 
 } // namespace cmm_standin

@@ -46,6 +46,9 @@ class BrenmoorLine : public ::testing::Test {
 protected:
     BrenmoorLine() {
         settings.SetText("Ports", "COM3", sim.SlavePath());
+        // The port's time limits are real: a late answer must not come before the read it strikes
+        // has failed, however late a busy machine lets that read start.
+        sim.Session().LateUntilTheDriverSendsMore(true);
         // A ready, homed machine in AUTO that acknowledges what the driver switches.
         sim.Answer("%D", {StatusReply({kHomed})});
         sim.Answer("BHAU", {"HB 1"});

@@ -149,8 +149,20 @@ void TcpControllerSim::Serve(int client) {
         const int delayMs = m_delayMs + (fault.kind == Kind::kLate ? fault.delayMs : 0);
         if (delayMs > 0 && !bytes.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        if (fault.kind == Kind::kLate)
+            WaitForMoreFrom(client);
         std::lock_guard lock(m_sendMutex);
         SendTo(client, bytes);
+    }
+}
+
+void TcpControllerSim::WaitForMoreFrom(int client) const {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
+        // Readable also once the driver closed the connection.
+        pollfd fd{client, POLLIN, 0};
+        if (poll(&fd, 1, 10) != 0)
+            return;
     }
 }
 

@@ -32,7 +32,9 @@ public:
     // Every answer takes this long.
     void SetReplyDelayMs(int ms) { m_delayMs = ms; }
     // The planned late answers and those that never come strike the commands from now on (none:
-    // no more faults); once it returns, no command is matched against the plan it replaced.
+    // no more faults); once it returns, no command is matched against the plan it replaced. A late
+    // answer goes out after its delay and once the driver sent more (at most a minute later), so
+    // that it is late for the read it struck however slowly a busy machine runs that read.
     void SetFaults(cmm_standin::CLineFaults* faults);
 
     bool WaitForConnection(int timeoutMs = 3000) const;
@@ -45,6 +47,7 @@ private:
     void Run();
     void Serve(int client);
     void SendTo(int client, const std::string& bytes);
+    void WaitForMoreFrom(int client) const;
 
     int m_listener = -1;
     unsigned m_port = 0;
