@@ -15,4 +15,4 @@ if [[ ! -x $journeys ]]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0 QT_QPA_PLATFORM=xcb \
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" "$here/../common/under_window_manager.sh" "$journeys"
+    exec "$here/../common/under_window_manager.sh" 1600x1000 "$journeys"

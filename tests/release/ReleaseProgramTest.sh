@@ -70,7 +70,7 @@ Settings\\ZMinus=-300
 CONF
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
         XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
+        "$here/../common/under_window_manager.sh" 1280x1024 "$work/drive.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
         fail "$name: the session ended with $?"; cat "$home/drive.log"
 
     [[ -s $home/out.cmp && $(head -1 "$home/out.cmp") == 129* ]] || fail "$name: no VolComp file from the export program"
@@ -85,13 +85,11 @@ CONF
 }
 
 cat >"$work/drive_lib.sh" <<'DRIVE'
-# What both sessions do under the X server: the window manager, the program with its document, and
-# the operator's keys.
+# What both sessions do under the X server and its window manager: the program with its document,
+# and the operator's keys.
 program=$1 home=$2 document=${3:-$2/Demo.ovd}
 # The main window's title names the document, the middle of a long name cut out.
 title=${4:-^$(basename "$document" .ovd) - Trelmark Metrology - Orvane$}
-openbox >/dev/null 2>&1 &
-sleep 1
 "$program" "$document" >"$home/orvane.log" 2>&1 &
 pid=$!
 window=
@@ -181,7 +179,7 @@ files_session() { # program
     before=$(stat -c %Y.%i "$home/$long.ovd")
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
         XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive_files.sh" "$program" "$home" "$home/$long.ovd" \
+        "$here/../common/under_window_manager.sh" 1280x1024 "$work/drive_files.sh" "$program" "$home" "$home/$long.ovd" \
         "^L+\.\.\.L+ - Trelmark Metrology - Orvane$" \
         >"$home/drive.log" 2>&1 || fail "files: the session ended with $?"; cat "$home/drive.log"
 
@@ -290,7 +288,7 @@ COM5=$home/controller
 CONF
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_CACHE_HOME=$home/.cache XDG_DATA_HOME=$home/.local/share \
         XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$work/drive_controller.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
+        "$here/../common/under_window_manager.sh" 1280x1024 "$work/drive_controller.sh" "$program" "$home" >"$home/drive.log" 2>&1 ||
         fail "$name kavor: the session ended with $?"; cat "$home/drive.log"
     kill "$standin" 2>/dev/null; wait "$standin" 2>/dev/null || true
 
