@@ -27,7 +27,9 @@ xauth -q -f "$dir/server" source - <<EOF || exit 1
 add :0 MIT-MAGIC-COOKIE-1 $cookie
 EOF
 mkfifo "$dir/display" || exit 1
-Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -auth "$dir/server" \
+# -noreset: a server that resets when a client leaves drops the connections being set up at that
+# moment; with many servers starting side by side, openbox's first connection was now and then reset.
+Xvfb -displayfd 3 -noreset -screen 0 "${screen}x24" -nolisten tcp -auth "$dir/server" \
     3>"$dir/display" >"$dir/server.log" 2>&1 &
 server=$!
 # Written once the server accepts clients; nothing (end of file) when it could not start.
