@@ -2,6 +2,8 @@
 
 #include "tests/common/PtyPeer.h"
 
+#include "framework/core/Clock.h"
+
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -33,7 +35,7 @@ int Listener(unsigned& port) {
 } // namespace
 
 TcpControllerSim::TcpControllerSim(fw::Clock& stamps, bool withPrompt)
-    : CKavorControllerModel(withPrompt, &stamps) {
+    : CKavorControllerModel(withPrompt, &stamps), m_clock(stamps) {
     m_listener = Listener(m_port);
     m_thread = std::thread([this] { Run(); });
 }
@@ -145,10 +147,10 @@ void TcpControllerSim::Serve(int client) {
         const std::string bytes = Answer(*command);
         if (fault.kind == Kind::kTimeout)
             continue;
-        // The controller answers in order: nothing else is answered meanwhile.
-        const int delayMs = m_delayMs + (fault.kind == Kind::kLate ? fault.delayMs : 0);
-        if (delayMs > 0 && !bytes.empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        // The controller answers in order: nothing else is answered meanwhile. Its reply time
+        // passes on the test's clock.
+        if (m_delayMs > 0 && !bytes.empty())
+            m_clock.SleepMs(unsigned(m_delayMs.load()));
         if (fault.kind == Kind::kLate)
             WaitForMoreFrom(client);
         std::lock_guard lock(m_sendMutex);

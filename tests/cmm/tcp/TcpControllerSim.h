@@ -29,12 +29,12 @@ public:
     void DropOn(const std::string& command, bool reset);
     // Bytes the controller sends without being asked.
     void SendUnasked(const std::string& bytes);
-    // Every answer takes this long.
+    // Every answer takes this long on the stamps clock.
     void SetReplyDelayMs(int ms) { m_delayMs = ms; }
     // The planned late answers and those that never come strike the commands from now on (none:
     // no more faults); once it returns, no command is matched against the plan it replaced. A late
-    // answer goes out after its delay and once the driver sent more (at most a minute later), so
-    // that it is late for the read it struck however slowly a busy machine runs that read.
+    // answer goes out once the driver sent more (at most a minute later): the driver sends more
+    // only after the read it struck failed, however slowly a busy machine runs that read.
     void SetFaults(cmm_standin::CLineFaults* faults);
 
     bool WaitForConnection(int timeoutMs = 3000) const;
@@ -59,6 +59,7 @@ private:
     size_t m_connections = 0;
     std::mutex m_faultsMutex; // held while a command is matched against the plan
     cmm_standin::CLineFaults* m_faults = nullptr;
+    fw::Clock& m_clock;
     std::atomic<int> m_delayMs{0};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

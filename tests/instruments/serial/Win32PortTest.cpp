@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <memory>
@@ -229,16 +233,24 @@ TEST_F(SerialLine, KeyBytesAreDataWithoutARegisteredWindow) {
 }
 
 TEST_F(SerialLine, AKeyPacketArrivingInPiecesIsStillOneKey) {
-    // At 300 baud the line must stay quiet for some 70 ms before a packet counts as complete. A
-    // busy machine may hold the test back longer than that between the two pieces; such a trial
-    // shows nothing and is made again.
+    // At 300 baud the line must stay quiet for some 70 ms before a packet counts as complete. The
+    // second piece goes out once the port took the first off the line. A busy machine may hold the
+    // test back longer than the quiet time between the two pieces; such a trial shows nothing and
+    // is made again.
+    // A second opening of the line, made before the port's exclusive one, tells what waits unread.
+    const int observer = open(peer.SlavePath().c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(observer, 0);
+    const auto unread = [&] {
+        int n = -1;
+        return ioctl(observer, FIONREAD, &n) == 0 ? n : -1;
+    };
     auto port = Open(300);
     port->regWndNotify(&window);
     for (int trial = 0; trial < 20; ++trial) {
         window.Clear();
         const auto before = Steady::now();
         peer.Send("\x8FP");
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        ASSERT_TRUE(WaitUntil([&] { return unread() == 0; }, 10000));
         peer.Send("\x8FM");
         if (MsSince(before) >= 50) {
             ASSERT_TRUE(WaitUntil([&] { return window.Count(fw::msg::kJogKeyDone) > 0 || port->RXSpaceUsed() == 4; },
@@ -249,8 +261,10 @@ TEST_F(SerialLine, AKeyPacketArrivingInPiecesIsStillOneKey) {
         ASSERT_TRUE(WaitUntil([&] { return window.Count(fw::msg::kJogKeyDone) > 0; }, 10000));
         EXPECT_EQ(window.Records().size(), 1u);
         EXPECT_EQ(port->RXSpaceUsed(), 0);
+        close(observer);
         return;
     }
+    close(observer);
     FAIL() << "in 20 trials the machine never let the test send both pieces within 50 ms";
 }
 
