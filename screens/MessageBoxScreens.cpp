@@ -1,5 +1,7 @@
 #include "screens/MessageBoxScreens.h"
 
+#include "errormap/SerialCheck.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "widgets/AboutDlg.h"
 #include "widgets/DlgAbortableWait.h"
@@ -31,6 +33,9 @@ ScreenCatalog MessageBoxScreens() {
     c.push_back(Box("CDlgMessageBox_YesToAll",
                     "The file \"X-Axis Linear.ovd\" already exists.\nDo you want to replace it?",
                     MB_YESNO | MB_YES_TO_ALL | MB_NO_TO_ALL | MB_DONT_ASK_AGAIN | MB_ICONQUESTION));
+    c.push_back(Box("CDlgMessageBox_DefaultNo",
+                    Format(CSerialCheck::kMapQuestion, "DEMO-0815", "M-4711-0815"),
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2));
     c.push_back(Box("CDlgMessageBox_Countdown",
                     "The run starts in 10 seconds.\nPress Cancel to set the machine up first.",
                     MB_OKCANCEL | MB_ICONINFORMATION | MB_DONT_DISPLAY_AGAIN, 10));
