@@ -4,10 +4,7 @@
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
 
-#include "standins/cmmcontroller/ControllerLine.h"
-
 #include "framework/core/Format.h"
-#include "framework/core/ManualResetEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -66,28 +63,22 @@ struct DistributedTest : kavortcp_test::TcpDriverTest {
 };
 
 // Once the controller received the command (any, when empty), the fake clock runs through the
-// controller's reply time counted from then and stands still there. A driver that waits another
-// time-out would then wait for ever: ten seconds after the first, the clock runs on, so that the
-// test ends (and fails). Returns once done is set.
+// controller's reply time counted from then and stands still there; after ten seconds of real time
+// it runs on (a driver that waits another time-out ends then). Returns once done is set.
 void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& controller,
-                            const std::string& command, const fw::ManualResetEvent& done) {
+                            const std::string& command, const std::atomic<bool>& done) {
+    const auto began = std::chrono::steady_clock::now();
     std::optional<uint64_t> until;
-    cmm_standin::WaitUntil(
-        [&] {
-            for (const auto& received : controller.Log())
-                if (command.empty() || received.command == command) {
-                    until = received.tick + CDistributedControllerEngine::kReplyLimitMs;
-                    return true;
-                }
-            return done.IsSet();
-        },
-        60000);
-    if (until && clock.TickMs() < *until)
-        clock.Advance(unsigned(*until - clock.TickMs()));
-    if (done.Wait(10000))
-        return;
-    while (!done.Wait(1000))
-        clock.Advance(60000);
+    while (!done) {
+        for (const auto& received : controller.Log())
+            if (!until && (command.empty() || received.command == command))
+                until = received.tick + CDistributedControllerEngine::kReplyLimitMs;
+        if (std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
+            clock.Advance(2000);
+        else if (until && clock.TickMs() < *until)
+            clock.Advance(unsigned(std::min<uint64_t>(2000, *until - clock.TickMs())));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 void SetTemperature(TcpControllerSim& controller, int channel, double celsius) {
@@ -226,11 +217,11 @@ TEST_F(DistributedTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
     controller.SetReplyDelayMs(20);
     for (const kavor_test::LateAnswer& c : kavor_test::LateAnswers(false)) {
         SCOPED_TRACE(c.late);
-        fw::ManualResetEvent done;
+        std::atomic<bool> done{false};
         std::thread time;
         const auto plan = [&](cmm_standin::CLineFaults* faults) {
             if (!faults) {
-                done.Set();
+                done = true;
                 time.join();
             }
             controller.ClearLog();
@@ -346,7 +337,7 @@ TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOn
     // The fake clock runs through one time-out and then stands still: a second time-out could only
     // end when the clock moves on again, after ten seconds of real time.
     const uint64_t start = clock.TickMs();
-    fw::ManualResetEvent done;
+    std::atomic<bool> done{false};
     std::thread time([&] { RunThroughOneReplyTime(clock, controller, std::string(), done); });
     std::array<double, 32> temps;
     temps.fill(99.0);
@@ -355,7 +346,7 @@ TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOn
     const enCMMStatus rc = cmm.GetAllTemps(temps);
     const auto took = std::chrono::steady_clock::now() - began;
     const uint64_t end = clock.TickMs();
-    done.Set();
+    done = true;
     time.join();
     EXPECT_EQ(rc, CMM_COMM_ERROR);
     EXPECT_LE(end - start, 42000u);
