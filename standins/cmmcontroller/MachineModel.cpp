@@ -32,6 +32,13 @@ void CMachineModel::SetTimeSource(std::function<double()> now) {
     m_now = std::move(now);
 }
 
+void CMachineModel::OnMoved(std::function<void(const Position&)> moved) {
+    std::lock_guard lock(m_mutex);
+    m_moved = std::move(moved);
+    if (m_moved)
+        m_moved(m_position);
+}
+
 double CMachineModel::Now() const {
     return m_now();
 }
@@ -59,6 +66,8 @@ void CMachineModel::Advance() {
     const double reached = std::min(fraction, m_stopAt);
     for (size_t i = 0; i < 4; ++i)
         m_position[i] = m_from[i] + (m_to[i] - m_from[i]) * reached;
+    if (m_moved)
+        m_moved(m_position);
     if (fraction < m_stopAt)
         return;
     if (m_stopAt < 1.0) {

@@ -21,6 +21,9 @@ public:
     // now: simulated seconds (any origin); by default the real time times timeScale.
     explicit CMachineModel(MachineConfig config = {}, double timeScale = 1.0);
     void SetTimeSource(std::function<double()> now);
+    // Called with the position at once and then whenever the machine is found moved, before the
+    // question that found it is answered; an empty function stops it.
+    void OnMoved(std::function<void(const Position&)> moved);
 
     const MachineConfig& Config() const { return m_config; }
 
@@ -61,6 +64,7 @@ private:
     MachineConfig m_config;
     const double m_timeScale;
     std::function<double()> m_now;
+    std::function<void(const Position&)> m_moved;
     std::mutex m_mutex;
     State m_state = State::kReady;
     bool m_homed;

@@ -10,15 +10,7 @@
 
 namespace {
 
-struct RenDX10 : ::testing::Test {
-    SimulatedDX10 box;
-    fw::FakeClock clock;
-    fw::ScopedContext context{[this] {
-        fw::AppContext c;
-        c.clock = &clock;
-        c.components = box.Registry();
-        return c;
-    }()};
+struct RenDX10 : DX10Test {
     std::unique_ptr<CLaserRenDX10> laser = std::make_unique<CLaserRenDX10>();
 
     void Ready() {
