@@ -66,19 +66,23 @@ void CMachineModel::Advance() {
     const double reached = std::min(fraction, m_stopAt);
     for (size_t i = 0; i < 4; ++i)
         m_position[i] = m_from[i] + (m_to[i] - m_from[i]) * reached;
-    if (m_moved)
-        m_moved(m_position);
     if (fraction < m_stopAt)
         return;
     if (m_stopAt < 1.0) {
         m_state = State::kError;
         m_error = "Servo error on the X axis: following error too large";
         m_stopAt = 1.0;
-        return;
+    } else {
+        if (m_state == State::kHoming)
+            m_homed = true;
+        m_state = State::kReady;
     }
-    if (m_state == State::kHoming)
-        m_homed = true;
-    m_state = State::kReady;
+    Stopped();
+}
+
+void CMachineModel::Stopped() {
+    if (m_moved)
+        m_moved(m_position);
 }
 
 CMachineModel::State CMachineModel::GetState() {
@@ -193,8 +197,10 @@ void CMachineModel::EStop() {
     // A homing broken off leaves the machine without its reference.
     if (m_state == State::kHoming)
         m_homed = false;
-    if (m_state == State::kMoving || m_state == State::kHoming)
+    if (m_state == State::kMoving || m_state == State::kHoming) {
         m_state = State::kReady;
+        Stopped();
+    }
 }
 
 void CMachineModel::ClearError() {

@@ -16,8 +16,8 @@ bool CMachinePositionFile::Publish(const std::array<double, 4>& position) {
         fw::Format("position = %.6f %.6f %.6f %.6f\n", position[0], position[1], position[2], position[3]);
     if (text == m_written)
         return true;
-    // The machine moves many times a second while the driver polls it: the file is handed over
-    // without a sync, which only a crash of the whole system would miss.
+    // A hand-over between two running programs: no sync, which only a crash of the whole system
+    // would miss, and which would hold the controller's answer up on a busy disk.
     std::string temporary;
     const int fd =
         fw::CreateNewFile([&](int n) { return m_path + fw::Format(".new%d", n); }, temporary, nullptr, 0600);

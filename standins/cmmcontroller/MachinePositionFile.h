@@ -5,9 +5,9 @@
 
 // The position of the stand-in controller's machine, published for the laser stand-ins whose optics
 // ride on that machine: "cmmcontroller.ini" in the stand-ins' folder, the one line
-// "position = x y z w". The controller writes it whenever its machine has moved, before it answers
-// the command that found the move, so a laser read after that answer sees the machine where the
-// controller said it is; the file goes when the controller ends.
+// "position = x y z w". The controller writes it whenever its machine comes to rest, before it
+// answers the question that found it there, so a laser read after that answer sees the machine
+// where the controller said it stands; the file goes when the controller ends.
 class CMachinePositionFile {
 public:
     static constexpr const char* kName = "cmmcontroller.ini";
