@@ -5,7 +5,6 @@
 #include "instruments/renishaw/LaserRenDX10.h"
 #include "standins/cmmcontroller/MachineModel.h"
 #include "standins/cmmcontroller/MachinePositionFile.h"
-#include "tests/instruments/TestDevices.h"
 #include "tests/instruments/renishaw/DX10Fixture.h"
 
 #include <gtest/gtest.h>
