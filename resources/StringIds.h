@@ -82,6 +82,7 @@ inline constexpr unsigned kStrWaitingAfterStep = 61587;     // "Waiting..."
 inline constexpr unsigned kStrRunStatusOutEstimate = 61658; // "Run %i of %i: ... out-run (est. %i min ..."
 inline constexpr unsigned kStrRunStatusIn = 61659;          // "Run %i of %i: ... of the in-run  (est. ..."
 inline constexpr unsigned kStrEightRunsComplete = 62141;    // "The current version of Orvane supports ..."
+inline constexpr unsigned kStrOfflineLaserNoSideways = 65490; // "The offline laser measures no ..."
 inline constexpr unsigned kStrVelocitySetupError = 63007;
 inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"

@@ -98,6 +98,10 @@ const StringEntry kStrings[] = {
     {61659, "Run %i of %i: Executing step %i of %i of the in-run  (est. %i min remaining)..."},
     {62141, "The current version of Orvane supports up to eight runs. At this point you have completed eight "
             "runs. If you wish to collect more data for this axis, please delete at least one run first."},
+    {65490,
+     "The offline laser measures no sideways move, so the sign test of this run cannot see the machine "
+     "move across the axis: straightness and roll cannot be measured with it.\nConnect a laser that "
+     "measures straightness and start the run again."},
     {63007, "During the process of setting the velocities\nthe following error has been reported from\nthe "
             "CMM:\n\n"},
     {63008,

@@ -2,6 +2,7 @@
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
 #include "framework/core/DeviceReading.h"
 #include "framework/core/Format.h"
@@ -102,8 +103,13 @@ int CLaserRenDX10::Connect() {
     ClearErrorCause();
     if (m_connected)
         return instr::kSuccess;
+    // The adaptor lives on the thread that creates it (a run's worker among them); that thread needs
+    // the component layer.
+    fw::ComInit();
+    m_comInitialized = true;
     if (m_dx10.CreateDispatch(kProgId) != ComResult::Ok) {
         m_errorCause = "Unable to create an instance of the DX10ComLib dll";
+        ReleaseComponentLayer();
         return instr::kErrConnect;
     }
     std::string message;
@@ -112,6 +118,7 @@ int CLaserRenDX10::Connect() {
     if (Call(kConnect, InvokeKind::Method, {Variant::Ref(message)}, &connected) != ComResult::Ok ||
         !connected.ToBool(ok) || !ok) {
         m_dx10.ReleaseDispatch();
+        ReleaseComponentLayer();
         m_errorCause =
             "Failed to connect.\nCheck that the DX10 is plugged into your USB port. The DX10Server "
             "application may need to be closed. Execute the program EndDX10Server.exe in the "
@@ -132,10 +139,17 @@ int CLaserRenDX10::Disconnect() {
         Call(kDisconnect, InvokeKind::Method);
         m_dx10.ReleaseDispatch();
     }
+    ReleaseComponentLayer();
     m_connected = false;
     m_initialized = false;
     m_systemStatus = "Disconnected";
     return instr::kSuccess;
+}
+
+void CLaserRenDX10::ReleaseComponentLayer() {
+    if (m_comInitialized)
+        fw::ComUninit();
+    m_comInitialized = false;
 }
 
 int CLaserRenDX10::Initialize() {

@@ -55,8 +55,11 @@ private:
     bool Reading(fw::DispId id, const char* name, std::vector<fw::Variant> args, double& value);
     int CaptureEnvironment();
     int CaptureValue();
+    void ReleaseComponentLayer();
 
     fw::DispatchDriver m_dx10;
+    // The component layer taken for the thread that connected, given back when it disconnects.
+    bool m_comInitialized = false;
     double m_value = 0.0;
     double m_sense = 1.0;
     enUnits m_units = UNITS_METRIC;

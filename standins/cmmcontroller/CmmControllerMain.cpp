@@ -6,6 +6,7 @@
 #include "standins/cmmcontroller/BrenmoorController.h"
 #include "standins/cmmcontroller/KavorController.h"
 #include "standins/cmmcontroller/MachineModel.h"
+#include "standins/cmmcontroller/MachinePositionFile.h"
 #include "standins/cmmcontroller/StandinOptions.h"
 #include "standins/cmmcontroller/TrafficLog.h"
 
@@ -43,15 +44,20 @@ bool PlaceLink(const std::string& link, const std::string& target) {
     return true;
 }
 
-// The folder of the controller's files: the one the map components transfer to for this port.
-std::string FilesFolder(const StandinOptions& options) {
+// The stand-ins' folder, where the laser stand-ins find the machine's position.
+std::string StandinsFolder(const StandinOptions& options) {
     std::string folder = options.folder;
     if (folder.empty())
         if (const char* dir = std::getenv("ORVANE_STANDIN_DIR"); dir && *dir)
             folder = dir;
     if (folder.empty())
         folder = fw::Paths::Join(fw::Paths::Join(fw::Paths::ConfigHome(), "Trelmark"), "Standins");
-    return fw::Paths::Join(folder, "COM" + std::to_string(options.port));
+    return folder;
+}
+
+// The folder of the controller's files: the one the map components transfer to for this port.
+std::string FilesFolder(const StandinOptions& options) {
+    return fw::Paths::Join(StandinsFolder(options), "COM" + std::to_string(options.port));
 }
 
 } // namespace
@@ -117,15 +123,23 @@ int main(int argc, char** argv) {
         // After a dropped line the program reconnects through the same link to the new one.
         session->OnNewLine([link = options.link](const std::string& path) { PlaceLink(link, path); });
     }
+    fw::Paths::MakeFolders(StandinsFolder(options));
+    CMachinePositionFile position(StandinsFolder(options));
+    machine.OnMoved([&position](const cmm_standin::CMachineModel::Position& at) { position.Publish(at); });
     const char* name = options.kind == StandinOptions::Kind::Kavor ? "Kavor" : "Brenmoor";
     std::printf("%s controller on %s\n", name, line.c_str());
     std::printf("Map it in Orvane's settings, section [Ports]: COM%d=%s\n", options.port,
                 options.link.empty() ? line.c_str() : options.link.c_str());
     std::printf("Its files (constants, maps) lie in %s\n", files.c_str());
+    std::printf("Its machine's position, which the Renishaw [USB] laser follows, lies in %s\n",
+                position.Path().c_str());
     std::fflush(stdout);
 
     int signal = 0;
     sigwait(&stop, &signal);
+    // No laser follows a machine that is gone.
+    machine.OnMoved(nullptr);
+    position.Remove();
     if (!options.link.empty())
         unlink(options.link.c_str());
     return 0;

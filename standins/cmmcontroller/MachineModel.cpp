@@ -32,6 +32,13 @@ void CMachineModel::SetTimeSource(std::function<double()> now) {
     m_now = std::move(now);
 }
 
+void CMachineModel::OnMoved(std::function<void(const Position&)> moved) {
+    std::lock_guard lock(m_mutex);
+    m_moved = std::move(moved);
+    if (m_moved)
+        m_moved(m_position);
+}
+
 double CMachineModel::Now() const {
     return m_now();
 }
@@ -65,11 +72,17 @@ void CMachineModel::Advance() {
         m_state = State::kError;
         m_error = "Servo error on the X axis: following error too large";
         m_stopAt = 1.0;
-        return;
+    } else {
+        if (m_state == State::kHoming)
+            m_homed = true;
+        m_state = State::kReady;
     }
-    if (m_state == State::kHoming)
-        m_homed = true;
-    m_state = State::kReady;
+    Stopped();
+}
+
+void CMachineModel::Stopped() {
+    if (m_moved)
+        m_moved(m_position);
 }
 
 CMachineModel::State CMachineModel::GetState() {
@@ -184,8 +197,10 @@ void CMachineModel::EStop() {
     // A homing broken off leaves the machine without its reference.
     if (m_state == State::kHoming)
         m_homed = false;
-    if (m_state == State::kMoving || m_state == State::kHoming)
+    if (m_state == State::kMoving || m_state == State::kHoming) {
         m_state = State::kReady;
+        Stopped();
+    }
 }
 
 void CMachineModel::ClearError() {

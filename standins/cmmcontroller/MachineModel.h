@@ -21,6 +21,10 @@ public:
     // now: simulated seconds (any origin); by default the real time times timeScale.
     explicit CMachineModel(MachineConfig config = {}, double timeScale = 1.0);
     void SetTimeSource(std::function<double()> now);
+    // Called with the position at once and then whenever the machine is found come to rest (a move
+    // or homing ended, an E-stop or a servo error stopped it), before the question that found it
+    // is answered; an empty function stops it.
+    void OnMoved(std::function<void(const Position&)> moved);
 
     const MachineConfig& Config() const { return m_config; }
 
@@ -54,6 +58,8 @@ public:
 private:
     // Brings the motion up to now; caller holds the mutex.
     void Advance();
+    // Tells where the machine came to rest; caller holds the mutex.
+    void Stopped();
     double Now() const;
     // Simulated seconds an axis needs for a distance at its speed and acceleration.
     static double TravelTime(double distance, double speed, double accel);
@@ -61,6 +67,7 @@ private:
     MachineConfig m_config;
     const double m_timeScale;
     std::function<double()> m_now;
+    std::function<void(const Position&)> m_moved;
     std::mutex m_mutex;
     State m_state = State::kReady;
     bool m_homed;

@@ -9,7 +9,8 @@ using fw::DispatchCall;
 using fw::InvokeKind;
 
 DX10Adaptor::DX10Adaptor(fw::ComponentHost&, const StandinScript& script)
-    : DispatchTable(kProgId), m_script(script), m_box(fw::Paths::Join(script.Folder(), "DX10")) {
+    : DispatchTable(kProgId), m_script(script), m_box(fw::Paths::Join(script.Folder(), "DX10")),
+      m_beam(script.Folder()) {
     TextProperty(3, "DX10Version", "DX10 1.2");
     TextProperty(4, "DX10SerialNumber", "DX-0001");
     Add(5, "Connect", InvokeKind::Method, [this](DispatchCall& c) {
@@ -17,6 +18,7 @@ DX10Adaptor::DX10Adaptor(fw::ComponentHost&, const StandinScript& script)
             return c.Status();
         m_box.Log("Connect");
         m_connected = m_box.Number("ConnectResult", 1) != 0;
+        m_beam.Start();
         if (!c.SetOut(0, fw::Variant(m_box.Text("ConnectMessage", m_connected ? "" : "No DX10 found"))))
             return c.Status();
         c.Return(fw::Variant::Bool(m_connected));
@@ -63,9 +65,13 @@ DX10Adaptor::DX10Adaptor(fw::ComponentHost&, const StandinScript& script)
         c.Return(int16_t(m_box.Number("SignalStrength", 10)));
         return ComResult::Ok;
     });
-    Put(27, "MeasurementMode");
-    Reading(28, "GetLaserMeasurement", 1, "Reading", 0.0);
-    Command(29, "Datum");
+    Put(27, "MeasurementMode", [this](int32_t mode) { m_beam.SetMode(mode); });
+    // Unless the box's script gives the reading, the laser follows the machine (at rest without one).
+    Reading(28, "GetLaserMeasurement", 1, "Reading", [this] {
+        double followed = 0.0;
+        return m_beam.Reading(followed) ? followed : 0.0;
+    });
+    Command(29, "Datum", [this] { m_beam.Start(); });
 }
 
 void DX10Adaptor::Add(fw::DispId id, const std::string& name, InvokeKind kind, Body body) {
@@ -88,32 +94,41 @@ void DX10Adaptor::TextProperty(fw::DispId id, const std::string& name, const std
 
 void DX10Adaptor::Reading(fw::DispId id, const std::string& name, size_t arguments, const std::string& value,
                           double fallback) {
+    Reading(id, name, arguments, value, [fallback] { return fallback; });
+}
+
+void DX10Adaptor::Reading(fw::DispId id, const std::string& name, size_t arguments, const std::string& value,
+                          std::function<double()> fallback) {
     Add(id, name, InvokeKind::Method, [this, name, arguments, value, fallback](DispatchCall& c) {
         if (!c.Expect(arguments))
             return c.Status();
         m_box.Log(name);
         if (!c.SetOut(arguments - 1, fw::Variant(int32_t(m_box.Number(name + "Error", 0)))))
             return c.Status();
-        c.Return(m_box.Number(value, fallback));
+        c.Return(m_box.Number(value, fallback()));
         return ComResult::Ok;
     });
 }
 
-void DX10Adaptor::Command(fw::DispId id, const std::string& name) {
-    Add(id, name, InvokeKind::Method, [this, name](DispatchCall& c) {
+void DX10Adaptor::Command(fw::DispId id, const std::string& name, std::function<void()> then) {
+    Add(id, name, InvokeKind::Method, [this, name, then](DispatchCall& c) {
         if (!c.Expect(0))
             return c.Status();
         m_box.Log(name);
+        if (then)
+            then();
         return ComResult::Ok;
     });
 }
 
-void DX10Adaptor::Put(fw::DispId id, const std::string& name) {
-    Add(id, name, InvokeKind::PropertyPut, [this, name](DispatchCall& c) {
+void DX10Adaptor::Put(fw::DispId id, const std::string& name, std::function<void(int32_t)> then) {
+    Add(id, name, InvokeKind::PropertyPut, [this, name, then](DispatchCall& c) {
         int32_t v = 0;
         if (!c.Expect(1) || !c.Get(0, v))
             return c.Status();
         m_box.Log(fw::Format("%s=%d", name.c_str(), int(v)));
+        if (then)
+            then(v);
         return ComResult::Ok;
     });
 }

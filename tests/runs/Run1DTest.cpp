@@ -556,6 +556,24 @@ TEST_F(Run1D, StraightnessRunsFirstTestTheLaserDirectionSense) {
     }
 }
 
+TEST_F(Run1D, TheOfflineLaserSaysItSeesNoSidewaysMoveInsteadOfBlamingTheOptics) {
+    const std::string told = fw::LoadString(ids::kStrOfflineLaserNoSideways);
+    EXPECT_THAT(told, HasSubstr("The offline laser measures no sideways move"));
+    for (unsigned bits : {DTB_HOR_STRAIGHTNESS, DTB_VER_STRAIGHTNESS, DTB_ROLL}) {
+        SCOPED_TRACE(bits);
+        prompt.Clear();
+        offlineLaser.Connect();
+        offlineLaser.Initialize();
+        RunCmm machine;
+        CRunDeviceSet devices(&machine, &offlineLaser, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+        EXPECT_EQ(Run(axis, devices, bits), 2u);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{told});
+        EXPECT_TRUE(machine.moves.empty()) << "no test move the laser cannot see";
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0);
+    }
+}
+
 TEST_F(Run1D, AKindAddedToAMeasuredRunJoinsItsStepsInPlace) {
     struct Case {
         unsigned existing;

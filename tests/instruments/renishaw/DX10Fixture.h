@@ -63,3 +63,16 @@ private:
     std::string m_answers;
     size_t m_mark = 0;
 };
+
+// A test of the box's laser as the driver sees it: the simulated box, the test's clock and the box's
+// component store in the context.
+struct DX10Test : ::testing::Test {
+    SimulatedDX10 box;
+    fw::FakeClock clock;
+    fw::ScopedContext context{[this] {
+        fw::AppContext c;
+        c.clock = &clock;
+        c.components = box.Registry();
+        return c;
+    }()};
+};

@@ -7,18 +7,11 @@
 #include "instruments/ResultCodes.h"
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
-struct RenDX10 : ::testing::Test {
-    SimulatedDX10 box;
-    fw::FakeClock clock;
-    fw::ScopedContext context{[this] {
-        fw::AppContext c;
-        c.clock = &clock;
-        c.components = box.Registry();
-        return c;
-    }()};
+struct RenDX10 : DX10Test {
     std::unique_ptr<CLaserRenDX10> laser = std::make_unique<CLaserRenDX10>();
 
     void Ready() {
@@ -53,6 +46,28 @@ TEST_F(RenDX10, ConnectAndInitializeSetLinearModeWithCompensation) {
     ASSERT_EQ(laser->Connect(), instr::kSuccess);
     laser.reset();
     EXPECT_EQ(box.NewCommands(), "Connect\nDisconnect\n");
+}
+
+TEST_F(RenDX10, ARunsWorkerConnectsItOnAThreadOfItsOwnAndHandsItBack) {
+    box.Answer("Reading=0.001\n");
+    Ready();
+    ASSERT_EQ(laser->Disconnect(), instr::kSuccess);
+    // The worker thread of a run has no component layer of its own until the driver takes it.
+    int connected = -1, initialized = -1;
+    double value = 0.0;
+    std::thread worker([&] {
+        connected = laser->Connect();
+        initialized = laser->Initialize();
+        value = Value();
+        laser->Disconnect();
+    });
+    worker.join();
+    EXPECT_EQ(connected, instr::kSuccess) << laser->GetErrorCause();
+    EXPECT_EQ(initialized, instr::kSuccess);
+    EXPECT_DOUBLE_EQ(value, 1.0);
+    ASSERT_EQ(laser->Connect(), instr::kSuccess) << "the window thread takes it back";
+    ASSERT_EQ(laser->Initialize(), instr::kSuccess);
+    EXPECT_DOUBLE_EQ(Value(), 1.0);
 }
 
 TEST_F(RenDX10, ConnectFailuresLeaveTheDriverDisconnected) {

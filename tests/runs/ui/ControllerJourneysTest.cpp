@@ -3,8 +3,9 @@
 // program connects it on COM5 with the offline laser, and the journeys go through the program's own
 // menu, wizard and dialogs: a short 1-D calibration on each controller, a single-axis CMM Axis
 // Measurement, an Abort mid-run followed by F9, the export and the download of the compensation
-// file to the controller, and faults of the line in mid-run, each followed by a run of another kind
-// on the same axis. Each checks the document written and what the stand-in logged: no zero speed,
+// file to the controller, a whole calibration with straightness and roll on the Renishaw USB laser
+// that follows the machine, and faults of the line in mid-run, each followed by a run of another
+// kind on the same axis. Each checks the document written and what the stand-in logged: no zero speed,
 // no empty acceleration, one answer per command.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
@@ -24,6 +25,7 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "instruments/Laser1D.h"
 #include "runs/DataCollection.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
@@ -168,8 +170,7 @@ protected:
         ASSERT_FALSE(standin->Announcement().empty()) << ReadAll(m_folder + "/out");
         std::ofstream(m_folder + "/Orvane.conf")
             << "[Defaults]\nCommPortEquipType" << (m_kavor ? EQUIP_KAVOR_RS232 : EQUIP_BRENMOOR_RS232)
-            << "=5\nCommPortEquipType" << EQUIP_OFFLINE_LASER << "=1\n\n[Ports]\nCOM5=" << standin->link
-            << "\n";
+            << "=5\nCommPortEquipType" << m_laser << "=1\n\n[Ports]\nCOM5=" << standin->link << "\n";
         settings =
             std::make_unique<fw::qt::QtSettingsStore>(QString::fromStdString(m_folder + "/Orvane.conf"));
         app = std::make_unique<COrvaneApp>(*settings, log);
@@ -201,12 +202,11 @@ protected:
             ADD_FAILURE() << "message box " << fault;
     }
 
-    // A plan of one or three axes, linear (and X pitch after them, when asked), 5 steps of 100 mm
-    // over the travel of the stand-in's machine (maximum speed 500, acceleration 800; the Kavor
-    // machine has scale sensors, so its plan compensates by them).
-    void WriteTemplate(int axes, uint32_t runs, bool xPitch = false) {
+    // What every plan of the journeys says of the stand-in's machine (maximum speed 500,
+    // acceleration 800; the Kavor machine has scale sensors, so its plan compensates by them).
+    CCmmCalibrationTemplate Plan(const std::string& title) const {
         CCmmCalibrationTemplate plan;
-        plan.SetGeneralInfo("Stand-in bridge, linear errors", "", "Bridge", "Test", "Journey");
+        plan.SetGeneralInfo(title, "", "Bridge", "Test", "Journey");
         plan.SetCompModels(0, m_kavor ? 1 : 0);
         plan.SetTempCompEnabled(m_kavor ? 1 : 0);
         plan.SetCmmConst(0, 500.0);
@@ -214,6 +214,17 @@ protected:
         plan.SetAlignPerVel(100);
         plan.SetAlignPerAccel(100);
         plan.SetAlignTolerance(6, 2);
+        return plan;
+    }
+    void SaveTemplate(const CCmmCalibrationTemplate& plan) {
+        const std::string templates = app->AppData().GetDefTemplatePath();
+        ASSERT_TRUE(fw::Paths::MakeFolders(templates));
+        ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Standin.cct", plan));
+    }
+    // A plan of one or three axes, linear (and X pitch after them, when asked), 5 steps of 100 mm
+    // over the travel of the stand-in's machine.
+    void WriteTemplate(int axes, uint32_t runs, bool xPitch = false) {
+        CCmmCalibrationTemplate plan = Plan("Stand-in bridge, linear errors");
         plan.GetAxisList().push_back(wizard_test::PlannedAxis(AOM_X, "X - Axis", -0.1, 500.1, 100.0, runs));
         if (xPitch)
             plan.GetAxisList()[0].SetMeasIndex(DT_PITCH, 3);
@@ -223,9 +234,7 @@ protected:
             plan.GetAxisList().push_back(
                 wizard_test::PlannedAxis(AOM_Z, "Z - Axis", -500.1, 0.1, 100.0, runs));
         }
-        const std::string templates = app->AppData().GetDefTemplatePath();
-        ASSERT_TRUE(fw::Paths::MakeFolders(templates));
-        ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Standin.cct", plan));
+        SaveTemplate(plan);
     }
 
     // Calibration > Calibration Wizard, the serial number typed in, on to the data page.
@@ -267,6 +276,14 @@ protected:
                 return testing::AssertionFailure() << "the run said: " << boxes->texts[i] << LogTail();
         return testing::AssertionSuccess();
     }
+    // F9 on the document in memory, through its menu item: the map is calculated.
+    void PressF9() {
+        Frame().Commands().UpdateAll();
+        QAction* calculate = Frame().Commands().Action(cmd::kCalculateErrorMap);
+        ASSERT_TRUE(calculate->isEnabled());
+        calculate->trigger();
+        EXPECT_EQ(Frame().StatusText(0), CStatusReports::MapCalculated());
+    }
     // Reconnects the controller as the Equipment Manager's Connect does, on the real clock: the
     // line's time limits run on the clock the port is opened with.
     void Reconnect() {
@@ -281,6 +298,8 @@ protected:
 
     // Further lines of the stand-in machine's configuration, set before Start.
     std::string m_machineConfig;
+    // The 1-D laser connected at start.
+    int m_laser = EQUIP_OFFLINE_LASER;
     std::string m_folder = testing_support::MakeTempFolder("journey");
     // The journeys share the test's home: each calibration is a machine of its own.
     std::string m_serial = "SN" + m_folder.substr(m_folder.rfind('-') + 1);
@@ -395,11 +414,7 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     // F9 at once on the document in memory, and its compensation file: the same as the file of
     // the calibration as saved.
     const size_t shown = boxes->texts.size();
-    Frame().Commands().UpdateAll();
-    QAction* calculate = Frame().Commands().Action(cmd::kCalculateErrorMap);
-    ASSERT_TRUE(calculate->isEnabled());
-    calculate->trigger();
-    EXPECT_EQ(Frame().StatusText(0), CStatusReports::MapCalculated());
+    ASSERT_NO_FATAL_FAILURE(PressF9());
     const std::string cmp = m_folder + "/program.cmp";
     EXPECT_EQ(CErrorMapCommands().CreateCompFile2(app->Document(), cmp), 1);
     COrvaneDoc saved;
@@ -438,6 +453,104 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
     ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/constants.dat", std::string()));
     ASSERT_EQ(transfer.OnToolsCmmUploadConstants(chooser), 1);
     EXPECT_EQ(ReadAll(m_folder + "/constants.dat"), constants);
+    ExpectASoundSession();
+}
+
+// A whole calibration with straightness and roll on the Kavor controller, with the Renishaw USB
+// laser on its stand-in following the machine: on X linear, both straightnesses and the roll from
+// straightness on a second line 100 mm along Y, Y linear, Z linear and horizontal straightness, one
+// run of the fewest steps a map takes (5) each. Every straightness and roll run's sign test sees its move
+// across the axis, every error stored is the near-zero one of a perfect machine, and F9 computes the map.
+TEST_F(ControllerJourney,
+       AWholeCalibrationWithStraightnessAndRollOnALaserThatFollowsTheMachineComputesItsMap) {
+    m_laser = EQUIP_RENISHAW_USB;
+    std::string error;
+    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(DX10SDKADAPTOR_LIBRARY, &error),
+              fw::ComResult::Ok)
+        << error;
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    CLaser1D* laser = app->GetEquipmentMgr()->GetLaser1D();
+    ASSERT_NE(laser, nullptr);
+    ASSERT_TRUE(laser->IsConnected()) << "the laser on its stand-in is connected at start";
+
+    struct Planned {
+        enAxisOfMeasurement aom;
+        const char* name;
+        double lower, upper;
+        std::vector<int> kinds; // in the order of the measurement list
+    };
+    const Planned planned[] = {
+        {AOM_X, "X - Axis", -0.1, 500.1, {DT_LINEAR, DT_HOR_STRAIGHTNESS, DT_VER_STRAIGHTNESS, DT_ROLL}},
+        {AOM_Y, "Y - Axis", -0.1, 500.1, {DT_LINEAR}},
+        {AOM_Z, "Z - Axis", -500.1, 0.1, {DT_LINEAR, DT_HOR_STRAIGHTNESS}},
+    };
+    CCmmCalibrationTemplate plan = Plan("Stand-in bridge, straightness and roll");
+    uint32_t order = 0;
+    for (const Planned& p : planned) {
+        CAxisData axis = wizard_test::PlannedAxis(p.aom, p.name, p.lower, p.upper, 100.0, 1);
+        axis.SetRollMethod(RM_FROM_STRAIGHTNESS);
+        for (int kind = 0; kind < kNoOfDataTypes; ++kind)
+            axis.SetMeasIndex(kind, 1000u);
+        for (int kind : p.kinds)
+            axis.SetMeasIndex(kind, order++);
+        plan.GetAxisList().push_back(axis);
+    }
+    SaveTemplate(plan);
+
+    CPpDataColl1d& page = OpenWizard();
+    const std::vector<std::string> selections = {"X - Axis Linear",
+                                                 "X - Axis Horizontal Straightness",
+                                                 "X - Axis Vertical Straightness",
+                                                 "X - Axis Roll (using Straightness)",
+                                                 "Y - Axis Linear",
+                                                 "Z - Axis Linear",
+                                                 "Z - Axis Horizontal Straightness"};
+    for (size_t i = 0; i < selections.size(); ++i) {
+        if (selections[i] == "X - Axis Roll (using Straightness)") {
+            // The roll's second line lies 100 mm along Y from the straightness lines.
+            tagCMMAXES at;
+            ASSERT_EQ(Cmm()->GetPosition(at), CMM_READY) << LogTail();
+            at.y += 100.0f;
+            const enCMMStatus moving = Cmm()->MoveTo(at, 0);
+            ASSERT_TRUE(moving == CMM_READY || moving == CMM_BUSY) << moving << LogTail();
+            ASSERT_TRUE(PumpUntil([&] {
+                tagCMMAXES now;
+                return Cmm()->GetStatus(0) == CMM_READY && Cmm()->GetPosition(now) == CMM_READY &&
+                       std::fabs(now.y - at.y) < 0.01f;
+            })) << LogTail();
+        }
+        page.MeasOrderList()->Choose(int(i));
+        ASSERT_EQ(page.SelectionText()->text().toStdString(), selections[i]);
+        ASSERT_TRUE(RunWithoutFault(page)) << selections[i];
+    }
+
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath()));
+    for (size_t a = 0; a < std::size(planned); ++a) {
+        const CAxisData& axis = saved.GetAxis(int(a));
+        for (int kind : planned[a].kinds) {
+            SCOPED_TRACE(std::string(planned[a].name) + " kind " + std::to_string(kind));
+            EXPECT_EQ(axis.GetRunStatus().GetStatus(0, kind), RUN_COMPLETE);
+            for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+                EXPECT_EQ(axis.GetCount(0, dir), 6);
+                for (const CStepData& step : axis.GetSteps(0, dir))
+                    EXPECT_NEAR(step.GetData(kind), 0.0, 1e-3) << "a perfect machine";
+            }
+        }
+    }
+    // Each straightness and roll run measured with the straightness optics.
+    const std::string dx10 = ReadAll(m_folder + "/DX10/dx10.log");
+    size_t straightness = 0;
+    for (size_t at = 0; (at = dx10.find("MeasurementMode=4\n", at)) != std::string::npos; ++at)
+        ++straightness;
+    EXPECT_GE(straightness, 4u);
+
+    // F9: the map of the whole calibration.
+    const size_t shown = boxes->texts.size();
+    ASSERT_NO_FATAL_FAILURE(PressF9());
+    for (size_t i = shown; i < boxes->texts.size(); ++i)
+        if (boxes->texts[i].rfind("Data collection for the current axis done.", 0) != 0)
+            ADD_FAILURE() << "F9 said: " << boxes->texts[i];
     ExpectASoundSession();
 }
 

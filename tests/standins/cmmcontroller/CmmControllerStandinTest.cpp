@@ -132,11 +132,16 @@ TEST_F(ControllerStandin, TheKavorDriverWorksThroughTheStandinsLine) {
     ASSERT_GT(readlink(program.link.c_str(), target, sizeof target - 1), 0);
     EXPECT_EQ(announced, std::string("Kavor controller on ") + target);
 
+    // The laser stand-ins find its machine's position in the stand-ins' folder while it runs.
+    EXPECT_EQ(ReadAll(folder + "/cmmcontroller.ini"),
+              "position = 100.000000 200.000000 -50.000000 0.000000\n");
+
     CProtocolKavor cmm;
     ExpectAMachine(cmm);
     EXPECT_EQ(program.Stop(), 0);
     struct stat st;
     EXPECT_NE(lstat(program.link.c_str(), &st), 0) << "the link goes with the program";
+    EXPECT_NE(lstat((folder + "/cmmcontroller.ini").c_str(), &st), 0) << "no laser follows a machine gone";
     // The log holds what the driver sent, one command a line, its control bytes spelt out, each
     // followed by the controller's whole answer.
     const std::string log = ReadAll(program.log);

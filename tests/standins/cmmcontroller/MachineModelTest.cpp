@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using cmm_standin::CLineFaults;
 using cmm_standin::CMachineModel;
 using cmm_standin::MachineConfig;
@@ -49,6 +51,26 @@ TEST_F(MachineModel, AMoveRunsAtTheSetSpeedOverTime) {
     ASSERT_TRUE(machine.MoveTo(At(0.0), why));
     now += 1.1;
     EXPECT_EQ(machine.GetState(), State::kReady);
+}
+
+TEST_F(MachineModel, WhereTheMachineComesToRestIsToldBeforeItIsAnswered) {
+    std::vector<double> told; // X of each position told
+    machine.OnMoved([&](const CMachineModel::Position& at) { told.push_back(at[0]); });
+    EXPECT_EQ(told, std::vector<double>{0.0}) << "where it stands at once";
+    ASSERT_TRUE(machine.MoveTo(At(100.0), why)) << why;
+    now = 1.0;
+    EXPECT_NEAR(machine.GetPosition()[0], 50.0, 1.0);
+    EXPECT_EQ(told.size(), 1u) << "nothing while it moves";
+    now = 2.1;
+    EXPECT_EQ(machine.GetState(), State::kReady);
+    EXPECT_EQ(told, (std::vector<double>{0.0, 100.0}));
+    // An E-stop half way: the machine rests where it stopped.
+    ASSERT_TRUE(machine.MoveTo(At(0.0), why)) << why;
+    now = 3.1;
+    machine.EStop();
+    ASSERT_EQ(told.size(), 3u);
+    EXPECT_NEAR(told.back(), 50.0, 1.0);
+    machine.OnMoved(nullptr);
 }
 
 TEST_F(MachineModel, WhatTheMachineCannotDoIsRefusedWithTheReason) {
