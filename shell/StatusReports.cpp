@@ -15,6 +15,10 @@ std::string CStatusReports::RunAborted() {
     return "Data collection aborted: the run was not completed";
 }
 
+std::string CStatusReports::RunStoppedOnFault() {
+    return "Data collection stopped on a fault: the run was not completed";
+}
+
 std::string CStatusReports::RunStarted() {
     return "Data collection running...";
 }

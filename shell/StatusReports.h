@@ -11,7 +11,9 @@ public:
     // What the pane says when nothing has happened yet: at the start and for a new document.
     static std::string Ready();
     static std::string RunFinished(const std::string& axis, const std::string& savedTo);
+    // A run the operator ended (Abort, Cancel in a question), and one a fault ended.
     static std::string RunAborted();
+    static std::string RunStoppedOnFault();
     static std::string RunStarted();
     static std::string Saved(const std::string& path);
     static std::string MapCalculated();

@@ -115,6 +115,32 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
+// The message pane says how each run ended, a fault apart from the operator's abort, and each start
+// replaces the end of the run before.
+TEST_F(MainFrame, TheMessagePaneTellsAFaultFromAnAbortAndEachStartShowsItsOwnState) {
+    struct Case {
+        uint32_t start, end;
+        intptr_t endParam;
+        const char* told;
+    };
+    const Case cases[] = {
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, fw::msg::kRunEndedOnFault,
+         "Data collection stopped on a fault: the run was not completed"},
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, 0,
+         "Data collection aborted: the run was not completed"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, fw::msg::kRunEndedOnFault,
+         "Data collection stopped on a fault: the run was not completed"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, 0,
+         "Data collection aborted: the run was not completed"},
+    };
+    for (const Case& c : cases) {
+        Frame().Sink().Send(c.start);
+        EXPECT_EQ(Frame().StatusText(0), "Data collection running...") << c.told;
+        Frame().Sink().Send(fw::Message{c.end, c.endParam, 0, {}});
+        EXPECT_EQ(Frame().StatusText(0), c.told);
+    }
+}
+
 // The status tick asks the controller nothing while the homing's wait watches it: a Brenmoor
 // controller answers the homing only at its end, and the tick's status request would take that
 // answer for its own.

@@ -533,7 +533,7 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxi
     EXPECT_NE(told.find(fw::Format(CDataCollection::kRunNotKept, 1)), std::string::npos) << told;
     // Only what went wrong in this run: the controller understood every command before it.
     EXPECT_EQ(told.find("UnRecognized"), std::string::npos) << told;
-    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunAborted()) << "the run is reported aborted";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunStoppedOnFault()) << "no one aborted the run";
     if (fault.reconnect)
         Reconnect();
     // The controller answers again once the machine stands still (a fault can strike while the
@@ -542,7 +542,14 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxi
     boxes->texts.clear();
     page.MeasOrderList()->Choose(3);
     ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Pitch");
-    ASSERT_TRUE(Run(page));
+    // The next start shows its own state, not the end of the run before.
+    page.RunButton()->click();
+    ASSERT_TRUE(page.IsCollectingData());
+    EXPECT_TRUE(PumpUntil([&] {
+        return Frame().StatusText(0).rfind("Run 1 of 1: Executing step", 0) == 0 || !page.IsCollectingData();
+    })) << Frame().StatusText(0);
+    EXPECT_TRUE(page.IsCollectingData()) << Frame().StatusText(0);
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
     const CAxisData x = app->Document().GetAxis(0);
     EXPECT_EQ(x.GetRunStatus().GetStatus(0, DT_PITCH), RUN_COMPLETE)
         << testing::PrintToString(boxes->texts) << LogTail();
