@@ -23,6 +23,10 @@ std::string CStatusReports::RunStarted() {
     return "Data collection running...";
 }
 
+std::string CStatusReports::CloseAfterMove() {
+    return "The CMM is moving: Orvane asks whether to close once the move has ended";
+}
+
 std::string CStatusReports::Saved(const std::string& path) {
     return "The document was saved in " + path;
 }

@@ -15,6 +15,8 @@ public:
     static std::string RunAborted();
     static std::string RunStoppedOnFault();
     static std::string RunStarted();
+    // A close requested during a move of the machine waits for the move's end.
+    static std::string CloseAfterMove();
     static std::string Saved(const std::string& path);
     static std::string MapCalculated();
     // A calculation or export that did not end with its result replaces the last success text.

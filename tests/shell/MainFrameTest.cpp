@@ -645,6 +645,45 @@ TEST_F(MainFrame, ClosingDuringAnAlignmentAsksOnce) {
     doc.SetWizard1d(nullptr);
 }
 
+// Alt+F4 while the view moves the machine: nothing is asked and nothing closes in the middle of the
+// move, the message pane says that the question waits for its end, and at the end it comes.
+TEST_F(MainFrame, ClosingDuringAMoveOfTheMachineAsksOnceTheMoveHasEnded) {
+    RegisterRecordingView(cmd::kViewLaser1D);
+    Frame().OnChooseView(cmd::kViewLaser1D);
+    Frame().show();
+    RecordingClient page;
+    QWidget wizardWindow;
+    wizardWindow.show();
+    int wizard = 0;
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page, &wizardWindow);
+    RecordingView& view = *views[cmd::kViewLaser1D];
+    view.moving = true;
+
+    EXPECT_FALSE(Frame().close());
+    EXPECT_FALSE(Frame().close()) << "a second request meanwhile";
+    EXPECT_TRUE(prompt.Calls().empty()) << "nothing is asked during the move";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::CloseAfterMove());
+
+    prompt.QueueAnswer(fw::IDNO);
+    view.moving = false;
+    ASSERT_TRUE(PumpUntil([&] { return !prompt.Calls().empty(); }));
+    EXPECT_EQ(prompt.Calls().size(), 1u) << "asked once, for both requests";
+    EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrExitWithWizardOpen));
+    EXPECT_TRUE(Frame().isVisible()) << "the operator said No";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::Ready());
+
+    // Yes after the next move closes the program.
+    prompt.Clear();
+    view.moving = true;
+    EXPECT_FALSE(Frame().close());
+    prompt.QueueAnswer(fw::IDYES);
+    view.moving = false;
+    EXPECT_TRUE(PumpUntil([&] { return !Frame().isVisible(); }));
+    EXPECT_EQ(prompt.Calls().size(), 1u);
+    doc.SetWizard6d(nullptr);
+}
+
 TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {
     Frame().show();
     Frame().addToolBar(Qt::BottomToolBarArea, Frame().ToolBar(CViewToolBars::kStandard));
