@@ -10,7 +10,9 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "resources/StringIds.h"
 #include "runs/CalWizardStart.h"
 #include "runs/ui/AlignWiz1d.h"
 #include "runs/ui/CalWizardLauncher.h"
@@ -262,6 +264,19 @@ TEST_F(CalibrationProgram, EightRunsOfAShortAxisThroughTheWizard) {
     }
     for (const std::string& fault : m_boxes->faults)
         ADD_FAILURE() << "message box " << fault;
+
+    // A ninth start of the kind: the one box that says why, and none after it about the CMM.
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(m_boxes->texts.begin(), m_boxes->texts.end(), [](const std::string& text) {
+            return text.rfind("Data collection for the current axis done.", 0) == 0;
+        });
+    })) << "the run's end is told first";
+    m_boxes->texts.clear();
+    ASSERT_TRUE(PumpUntil([&] { return m_sheet->isVisible() && page.RunButton()->isEnabled(); }));
+    page.RunButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData() && m_sheet->isVisible(); }));
+    EXPECT_EQ(m_boxes->texts, std::vector<std::string>{fw::LoadString(ids::kStrEightRunsComplete)});
+
     m_sheet->close();
     ASSERT_TRUE(PumpUntil([&] { return m_app->Document().GetWizard1d() == nullptr; }));
 }
