@@ -14,6 +14,7 @@
 #include "equipment/EquipmentTypes.h"
 #include "errormap/ControllerTransfer.h"
 #include "errormap/ErrorMapCommands.h"
+#include "errormap/SerialCheck.h"
 #include "errormap/ThermalModelUpdate.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -758,7 +759,8 @@ TEST_F(ControllerJourney, HomeWithAbortStopsTheMachineAndTheProgramStaysResponsi
 }
 
 // A map whose file names DEMO-0815 sent to the controller of M-4711-0815: the operator is asked,
-// naming both; No (the default) sends nothing and keeps the driver on its line, Yes sends the map.
+// naming both; No (the default) sends nothing, says so and keeps the driver on its line, Yes sends
+// the map.
 TEST_F(ControllerJourney, AMapSentToAControllerOfAnotherSerialIsSentOnlyOnYes) {
     m_machineConfig = "serial = M-4711-0815\n";
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
@@ -778,7 +780,7 @@ TEST_F(ControllerJourney, AMapSentToAControllerOfAnotherSerialIsSentOnlyOnYes) {
 
     CControllerTransfer transfer;
     EXPECT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 0);
-    EXPECT_EQ(boxes->texts, std::vector<std::string>{question});
+    EXPECT_EQ(boxes->texts, (std::vector<std::string>{question, CSerialCheck::kNothingSent}));
     EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), "") << "nothing was sent";
     EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver kept its line";
 
