@@ -32,6 +32,9 @@ bool CSerialCheck::MayBeSent(CCMMCtrl& cmm, const std::string& named, const char
         dynamic_cast<CProtocolBrenmoor*>(&cmm) ? CProtocolBrenmoor::StoredSerialNo(made) : made;
     if (expected == reported)
         return true;
-    return fw::MessageBox(fw::Format(question, made.c_str(), reported.c_str()),
-                          fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2) == fw::IDYES;
+    if (fw::MessageBox(fw::Format(question, made.c_str(), reported.c_str()),
+                       fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2) == fw::IDYES)
+        return true;
+    fw::MessageBox(kNothingSent, fw::MB_ICONINFORMATION);
+    return false;
 }

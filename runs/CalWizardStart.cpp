@@ -90,7 +90,12 @@ CCalWizardStart::Outcome CCalWizardStart::Run(COrvaneDoc& doc, CEquipmentMgr* eq
 
     const bool startedBefore = !doc.GetCalInfo().GetMachineTemplate().empty();
     if (startedBefore && !CCalInfoChecks::IsCompatible(doc.GetCalTemplate(), CCalInfoChecks::ReadCmm(cmm))) {
-        fw::MessageBox(kTemplateMismatch, fw::MB_ICONEXCLAMATION);
+        if (!doc.GetWizard1d() && !doc.GetWizard6d()) {
+            fw::MessageBox(kTemplateMismatch, fw::MB_ICONEXCLAMATION);
+            return kNotStarted;
+        }
+        if (fw::MessageBox(kTemplateMismatchWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES)
+            ui.FinishWizard(doc.GetWizard1d() == nullptr);
         return kNotStarted;
     }
 

@@ -12,7 +12,9 @@ class COrvaneDoc;
 // The calibration wizard's start on the machine side, once the document is a calibration-wizard
 // document: the CMM homed, the laser chosen, the document's template checked against the CMM,
 // the 6-D laser's own calibration not too old, the humidity taken from a laser that measures it,
-// and the 1-D or 6-D wizard opened (or brought to the front when it is open).
+// and the 1-D or 6-D wizard opened (or brought to the front when it is open). An open wizard whose
+// template the CMM no longer matches is offered its finish, so the operator is never left with a
+// wizard that cannot be shown and a File menu it keeps disabled.
 class CCalWizardStart {
 public:
     static constexpr const char* kNoLaser =
@@ -24,6 +26,13 @@ public:
     static constexpr const char* kTemplateMismatch = "The current file contains template data, which does "
                                                      "not match the connected CMM.\nSelect File->New or "
                                                      "connect a matching CMM to collect data.";
+    // The same with a wizard open (hidden, maybe): File->New waits for the wizard's end, so the
+    // question offers that end.
+    static constexpr const char* kTemplateMismatchWizardOpen =
+        "The current file contains template data, which does not match the connected CMM, so the "
+        "calibration wizard cannot collect data.\nFinish the calibration wizard now? The data measured so "
+        "far stay in the file, and File->New is available again.\nTo go on with this calibration, answer "
+        "No and connect a matching CMM.";
     static constexpr const char* kLaserCalibrationOld =
         "The 6-D laser was last calibrated on %s, more than two years ago.\nPlease have the laser calibrated "
         "before it measures a machine.";
@@ -56,6 +65,8 @@ public:
         // Both lasers answer: 0 the 6-D laser, 1 the 1-D laser, anything else starts nothing.
         virtual int ChooseLaser() = 0;
         virtual void FocusWizard(bool sixD) = 0;
+        // Ends the open wizard as its Finish button does (unless it collects data).
+        virtual void FinishWizard(bool sixD) = 0;
         virtual void OpenWizard(bool sixD, const SheetStart& start) = 0;
     };
 

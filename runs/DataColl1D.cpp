@@ -50,8 +50,6 @@ constexpr KindEntry kKinds[] = {
 };
 
 const char kNotOneKind[] = "nDataTypeCounter is <> 1";
-const char kPrepareFailed[] =
-    "The data collection was not started: the CMM and the axis could not be made ready for the run.";
 const char kPositionChanged[] =
     "The CMM position, compared to previous runs, has changed.\nEither delete the previous runs for this "
     "data "
@@ -74,7 +72,6 @@ const char kStartMoveFailed[] =
     "machine s/w limits\nYou may be able to use the Offsets button to overcome this problem";
 const char kWeatherFailed[] =
     "An following error code occured while capturing the weather data: %i\nData collection will be aborted.";
-const char kCheckEstopFailed[] = "CheckEstop failed";
 const char kSettlingRange[] =
     "The range of readings from the CMM is to large (%.4f) It is recommended that you "
     "investigate the problem or increase the stability check value";
@@ -130,7 +127,7 @@ public:
         if (m_finished)
             m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
         else
-            m_sink.Post(fw::msg::kRun1dAborted);
+            m_sink.Post(fw::msg::kRun1dAborted, m_fault ? fw::msg::kRunEndedOnFault : 0);
         return exit;
     }
     // The CMM settling of a linear step: readings along the axis until the last five lie within the
@@ -184,6 +181,7 @@ private:
     CStepData m_reference;
     unsigned m_exit = 0;
     bool m_finished = false;
+    bool m_fault = false;
 };
 
 bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
@@ -196,11 +194,10 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
         return Stop(kNotOneKind);
     if (!m_levelRun && !m_laser)
         return Stop(fw::Format(CRunTexts::kNoLaser, "1-D"));
-    // The operator who cancelled the machine-start question knows why the run did not start.
-    bool cancelled = false;
-    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis,
-                               &cancelled))
-        return Stop(cancelled ? std::string() : kPrepareFailed);
+    // Each refusal of the preparation has its own box, and a cancelled machine-start question was the
+    // operator's choice: a second box would only contradict or repeat them.
+    if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
+        return Stop(std::string());
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
         return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
@@ -240,6 +237,7 @@ bool CDataColl1D::Worker::Stop(const std::string& message, unsigned code) {
 }
 
 bool CDataColl1D::Worker::StopOnFault(int run, const std::string& message) {
+    m_fault = true;
     // A partial run would stand in the way of every later collection on the axis (its steps match
     // no kind's run any more); the complete runs stay as they were.
     if (run < 0)
@@ -523,8 +521,9 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
                     m_estimate.Minutes(), dir);
     CStepData step;
     step.SetWeatherData(weather);
+    // Cancel in the machine-start question is the operator's own choice: nothing more is said.
     if (!CheckEstop(m_cmm))
-        return StopAfterReset(run, dir == RUN_OUTWARD ? kCheckEstopFailed : "");
+        return StopAfterReset(run, std::string());
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
                       m_abort))
@@ -680,8 +679,7 @@ unsigned CDataColl1D::CoreCollectAxisData1D(tagTHREADPARAMS* params) {
 }
 
 bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCalibrationTemplate* plan,
-                                        int& r0, int kind, bool& allRunsDone, int singleAxis,
-                                        bool* cancelled) {
+                                        int& r0, int kind, bool& allRunsDone, int singleAxis) {
     if (!cmm || !axis || !plan)
         return false;
     r0 = HighestCompleteRun(*axis, kind) + 1;
@@ -696,11 +694,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed1d);
-    if (CheckEstop(cmm))
-        return true;
-    if (cancelled)
-        *cancelled = true;
-    return false;
+    return CheckEstop(cmm);
 }
 
 int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CCMMCtrl* cmm, CLaser1D* laser,

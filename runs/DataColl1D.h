@@ -25,10 +25,9 @@ public:
     // a failed weather capture, 2 any other error).
     static unsigned CoreCollectAxisData1D(tagTHREADPARAMS* params);
     // Finds the first run to make (r0), sets up the CMM for the run; false when the run may not
-    // start (the operator has been told why, or cancelled the machine-start question: then
-    // cancelled, when given, is set).
+    // start (the operator has been told why, or cancelled the machine-start question).
     static bool PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCalibrationTemplate* plan, int& r0,
-                                      int kind, bool& allRunsDone, int singleAxis, bool* cancelled = nullptr);
+                                      int kind, bool& allRunsDone, int singleAxis);
     // Settles the CMM and samples the instrument for step k; 0 measured, 1 abort requested,
     // 2 error (the operator has been told).
     static int GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CCMMCtrl* cmm, CLaser1D* laser,

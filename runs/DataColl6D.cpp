@@ -156,7 +156,7 @@ public:
         if (m_finished)
             m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
         else
-            m_sink.Post(fw::msg::kRun6dAborted);
+            m_sink.Post(fw::msg::kRun6dAborted, m_fault ? fw::msg::kRunEndedOnFault : 0);
         return exit;
     }
 
@@ -196,6 +196,7 @@ private:
     bool m_labelRefused = false;
     unsigned m_exit = 0;
     bool m_finished = false;
+    bool m_fault = false;
 };
 
 bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
@@ -252,6 +253,7 @@ bool CDataColl6D::Worker::StopAfterReset(int run, const std::string& message, un
 }
 
 bool CDataColl6D::Worker::StopOnFault(int run, const std::string& message) {
+    m_fault = true;
     if (run < 0)
         return Stop(message);
     return StopAfterReset(run, RunNotKeptText(message, run));

@@ -12,6 +12,13 @@ void CRunTimeEstimate::StepDone(std::chrono::system_clock::time_point now, int r
         m_seconds = 0;
         return;
     }
-    const int64_t elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - m_start).count();
-    m_seconds = elapsed > 0 ? elapsed / done * remaining : 0;
+    // The time per step is kept in milliseconds and multiplied before it is divided: steps shorter
+    // than a second would otherwise count as taking no time, and the runs to come as none.
+    const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count();
+    m_seconds = elapsedMs > 0 ? elapsedMs * remaining / done / 1000 : 0;
+}
+
+int CRunTimeEstimate::Minutes() const {
+    // A minute begun counts: less than a minute to go is not "0 min remaining".
+    return int((m_seconds + 59) / 60);
 }

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // The remaining-time estimate of a data collection: after every stored step, the mean time per
-// step so far times the steps still to take. The run-status line shows it in whole minutes.
+// step so far times the steps still to take in this run and every run still to come. The
+// run-status line shows it in minutes begun.
 class CRunTimeEstimate {
 public:
     // n is the last step index of a run (each direction takes steps 0..n); the collection makes
@@ -20,7 +21,8 @@ public:
     // Step k of run r in the given direction has been stored.
     void StepDone(std::chrono::system_clock::time_point now, int run, int k, enRunDir dir);
     int64_t Seconds() const { return m_seconds; }
-    int Minutes() const { return int(m_seconds / 60); }
+    // The whole minutes the status line shows, a part of a minute counted as one.
+    int Minutes() const;
 
 private:
     int m_n;

@@ -53,6 +53,8 @@ namespace {
 constexpr const char* kLayoutSection = "MainBarState";
 constexpr const char* kLayoutValue = "State";
 constexpr int kLayoutVersion = 1;
+// How often a close that waits for a move looks whether the move has ended.
+constexpr int kCloseAfterMoveMs = 200;
 
 struct ToolBarDef {
     Bar bar;
@@ -146,6 +148,14 @@ CMainFrame::CMainFrame(CAppData& settings, COrvaneDoc& document, CEquipmentMgr* 
     CreateStatusBar();
     m_progress = std::make_unique<CStatusProgress>(*statusBar());
     connect(&m_statusTimer, &QTimer::timeout, this, [this] { OnStatusTimer(); });
+    m_closeAfterMove.setInterval(kCloseAfterMoveMs);
+    connect(&m_closeAfterMove, &QTimer::timeout, this, [this] {
+        if (ViewMovesTheMachine())
+            return;
+        m_closeAfterMove.stop();
+        SetStatusText(0, CStatusReports::Ready());
+        close();
+    });
     StatusTimer(true);
     ApplyToolBarSwitches();
 
@@ -514,6 +524,15 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (m_closeAsked)
         return;
+    // Neither the question nor the closing may come in the middle of a move: the operator reads
+    // that the question waits for its end.
+    if (ViewMovesTheMachine()) {
+        if (!m_closeAfterMove.isActive()) {
+            SetStatusText(0, CStatusReports::CloseAfterMove());
+            m_closeAfterMove.start();
+        }
+        return;
+    }
     m_closeAsked = true;
     const bool agreed = AgreeToClose();
     m_closeAsked = false;
@@ -534,6 +553,11 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         if (splash->isVisible())
             splash->HideSplashWindow();
     event->accept();
+}
+
+bool CMainFrame::ViewMovesTheMachine() const {
+    const fw::qt::FrameClient* view = ViewClient();
+    return view && view->MovesTheMachine();
 }
 
 bool CMainFrame::AgreeToClose() {

@@ -138,6 +138,8 @@ private:
     void UpdateTitle();
     // Asks what closing needs asked and ends what the open wizards run; false when the frame stays.
     bool AgreeToClose();
+    // The current view drives the machine through a move that closing must not cut short.
+    bool ViewMovesTheMachine() const;
     // Makes the toolbars of which not made yet, docks each in its place and puts them where the saved
     // layout has them; a toolbar made now stays hidden, the others keep their state.
     void CreateToolBars(const CViewToolBars::Flags& which);
@@ -202,6 +204,9 @@ private:
     bool m_dataCollMenuShown = false;
     bool m_closeAsked = false;
     bool m_closeAgreed = false;
+    // A close requested while the view moved the machine: watched until the move has ended, then
+    // asked for again.
+    QTimer m_closeAfterMove;
     QTimer m_statusTimer;
     std::unique_ptr<CStatusProgress> m_progress;
 

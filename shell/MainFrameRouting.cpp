@@ -104,6 +104,9 @@ void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool fini
         const bool saved = !m_document.GetPathName().empty() && !m_document.IsModified();
         SetStatusText(0, CStatusReports::RunFinished(axis ? axis->GetAxisName() : std::string(),
                                                      saved ? m_document.GetPathName() : std::string()));
+    } else if ((message.id == fw::msg::kRun1dAborted || message.id == fw::msg::kRun6dAborted) &&
+               message.wParam == fw::msg::kRunEndedOnFault) {
+        SetStatusText(0, CStatusReports::RunStoppedOnFault());
     } else {
         SetStatusText(0, CStatusReports::RunAborted());
     }

@@ -15,8 +15,16 @@ std::string CStatusReports::RunAborted() {
     return "Data collection aborted: the run was not completed";
 }
 
+std::string CStatusReports::RunStoppedOnFault() {
+    return "Data collection stopped on a fault: the run was not completed";
+}
+
 std::string CStatusReports::RunStarted() {
     return "Data collection running...";
+}
+
+std::string CStatusReports::CloseAfterMove() {
+    return "The CMM is moving: Orvane asks whether to close once the move has ended";
 }
 
 std::string CStatusReports::Saved(const std::string& path) {

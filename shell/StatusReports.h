@@ -11,8 +11,12 @@ public:
     // What the pane says when nothing has happened yet: at the start and for a new document.
     static std::string Ready();
     static std::string RunFinished(const std::string& axis, const std::string& savedTo);
+    // A run the operator ended (Abort, Cancel in a question), and one a fault ended.
     static std::string RunAborted();
+    static std::string RunStoppedOnFault();
     static std::string RunStarted();
+    // A close requested during a move of the machine waits for the move's end.
+    static std::string CloseAfterMove();
     static std::string Saved(const std::string& path);
     static std::string MapCalculated();
     // A calculation or export that did not end with its result replaces the last success text.

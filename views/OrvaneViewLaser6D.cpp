@@ -92,6 +92,10 @@ void COrvaneViewLaser6D::ShowGauges() {
     }
 }
 
+bool COrvaneViewLaser6D::MovesTheMachine() const {
+    return m_wizard && m_wizard->Steps().Running() != CAlignment6d::Action::kNone;
+}
+
 CAlignWiz6d* COrvaneViewLaser6D::Wizard() {
     if (!m_wizard) {
         m_wizard = new CAlignWiz6d(m_equipment, m_document, m_wizardSink, this);

@@ -22,6 +22,8 @@ public:
     std::vector<fw::qt::FrameSubscription> FrameMessages() const override;
     bool OnUpdateCommand(fw::qt::CommandUi& ui) override;
     bool OnCommand(unsigned id) override;
+    // An action of the alignment wizard (its moves and their settling) is running.
+    bool MovesTheMachine() const override;
 
     CLaser6DPresenter& Presenter() { return m_presenter; }
     // The gauge, with the others made now when they have not been yet.

@@ -61,6 +61,10 @@ CMessageBoxRules::CMessageBoxRules(unsigned style) : m_style(style) {
     const auto def = std::find(buttons.begin(), buttons.end(), fw::MessageBoxDefaultButton(style));
     m_defaultIndex = def == buttons.end() ? 0 : size_t(def - buttons.begin());
     m_cancelId = fw::MessageBoxCancelButton(style);
+    // A plain Yes/No question is declined by Esc as by No; with the "to all" buttons beside them
+    // Esc could mean either No, so that box still waits for a click.
+    if ((style & fw::MB_TYPEMASK) == fw::MB_YESNO && !(style & (fw::MB_YES_TO_ALL | fw::MB_NO_TO_ALL)))
+        m_cancelId = fw::IDNO;
 }
 
 bool CMessageBoxRules::HasButton(int id) const {

@@ -31,7 +31,8 @@ public:
     bool HasButton(int id) const;
     // Index into Buttons() of the button that Enter presses.
     size_t DefaultIndex() const { return m_defaultIndex; }
-    // The button that Esc, Ctrl+Break and the close box press, or -1 when nothing cancels the box.
+    // The button that Esc, Ctrl+Break and the close box press (No for a plain Yes/No question), or -1
+    // when nothing cancels the box.
     int CancelId() const { return m_cancelId; }
     // The string-table number of the check box text, or 0 when the box has none.
     unsigned CheckBoxTextId() const;

@@ -45,6 +45,9 @@ inline constexpr uint32_t kRunTimeStamp = 0x540;
 // What a run's owner answers to the finish message when the operator's Abort came first and the
 // collection ended as aborted instead.
 inline constexpr intptr_t kRunEndedAsAborted = 1;
+// The wParam of a run's abort message when a fault (of the machine, the line, an instrument) ended
+// it rather than the operator.
+inline constexpr intptr_t kRunEndedOnFault = 1;
 
 inline constexpr uint32_t kAlign6dStart = 0x550;
 inline constexpr uint32_t kAlign6dFinished = 0x551;

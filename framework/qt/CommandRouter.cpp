@@ -28,8 +28,13 @@ CommandRouter::CommandRouter(const std::vector<CommandDef>& table, Chain chain, 
     for (const CommandDef& def : m_table) {
         m_rows[def.id] = size_t(&def - m_table.data());
         auto* action = new QAction(MenuText(def.text), this);
-        if (*def.shortcut)
+        if (*def.shortcut) {
             action->setShortcut(QKeySequence(ToQString(def.shortcut)));
+            // A key works wherever the main menu does: also in the modeless windows beside the
+            // main window (the calibration wizard), never through a modal dialog, which blocks the
+            // windows the action stands in.
+            action->setShortcutContext(Qt::ApplicationShortcut);
+        }
         if (*def.icon)
             action->setIcon(FileIcon(ToQString(def.icon), m_pictures));
         if (*def.tip)

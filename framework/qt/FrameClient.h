@@ -16,6 +16,9 @@ public:
     virtual intptr_t OnFrameMessage(const Message& message) { return 0; }
     // The messages this window takes from the frame while it is shown or open.
     virtual std::vector<FrameSubscription> FrameMessages() const { return {}; }
+    // True while the window drives the CMM through a move (with its settling) that the program's
+    // closing must not cut short: the frame asks about closing once it has ended.
+    virtual bool MovesTheMachine() const { return false; }
 };
 
 } // namespace fw::qt

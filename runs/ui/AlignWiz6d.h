@@ -42,6 +42,7 @@ public:
     void OnAlignmentAbort();
 
     CAlignment6d& Steps() { return *m_steps; }
+    const CAlignment6d& Steps() const { return *m_steps; }
     QPushButton* NextButton() const { return m_next; }
     QPushButton* StopButton() const { return m_stop; }
     QString TitleText() const;

@@ -48,6 +48,14 @@ void CCalWizardLauncher::FocusWizard(bool sixD) {
     sheet->activateWindow();
 }
 
+void CCalWizardLauncher::FinishWizard(bool sixD) {
+    CCalWizSheet* sheet =
+        sixD ? static_cast<CCalWizSheet*>(m_wizard6d.data()) : static_cast<CCalWizSheet*>(m_wizard1d.data());
+    // A sheet that collects data keeps its page for the worker.
+    if (sheet && !sheet->IsCollectingData())
+        sheet->OnFinish();
+}
+
 void CCalWizardLauncher::OpenWizard(bool sixD, const CCalWizardStart::SheetStart& start) {
     CPpCalibrationInfo::Start fill;
     fill.date = start.date;

@@ -43,6 +43,7 @@ public:
     bool Home(CCMMCtrl& cmm) override;
     int ChooseLaser() override;
     void FocusWizard(bool sixD) override;
+    void FinishWizard(bool sixD) override;
     void OpenWizard(bool sixD, const CCalWizardStart::SheetStart& start) override;
 
 private:

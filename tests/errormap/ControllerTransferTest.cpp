@@ -346,6 +346,10 @@ TEST_F(ControllerTransferTest, AMapForAnotherMachineGoesOnlyWhenTheOperatorSaysS
             EXPECT_EQ(prompt.Calls()[0].text, c.question);
             EXPECT_EQ(prompt.Calls()[0].style,
                       unsigned(fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2));
+            // A No is answered by what it left: the controller was not touched.
+            if (!c.sent) {
+                EXPECT_EQ(PromptTexts(), (std::vector<std::string>{c.question, CSerialCheck::kNothingSent}));
+            }
         }
         EXPECT_EQ(ControllerLog().empty(), !c.sent);
         EXPECT_EQ((c.brenmoor ? bren.calls : kavor.calls).empty(), !c.sent)
@@ -361,9 +365,10 @@ TEST_F(ControllerTransferTest, ConstantsForAnotherMachineGoOnlyWhenTheOperatorSa
     kavor.serial = "4711-0815";
     const CControllerTransfer transfer([&kavor] { return &kavor; }, [] { return std::string("DEMO-0815"); });
     EXPECT_EQ(transfer.OnToolsCmmDownloadConstants(chooser), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The document was made for DEMO-0815; the controller "
-                                                      "reports 4711-0815. Send the controller constants "
-                                                      "anyway?"});
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{"The document was made for DEMO-0815; the controller "
+                                                       "reports 4711-0815. Send the controller constants "
+                                                       "anyway?",
+                                                       CSerialCheck::kNothingSent}));
     EXPECT_TRUE(kavor.calls.empty());
     EXPECT_EQ(ControllerFile(3, "CONSTANTS.DAT"), "<missing>");
 

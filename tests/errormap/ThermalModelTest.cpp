@@ -1,6 +1,7 @@
 #include "errormap/ThermalModelUpdate.h"
 
 #include "errormap/MapComponent.h"
+#include "errormap/SerialCheck.h"
 #include "errormap/ThermalModelFile.h"
 #include "errormap/ThermalReadings.h"
 #include "framework/core/MessageBoxStyle.h"
@@ -282,8 +283,10 @@ TEST_F(ThermalModelTest, ABrenmoorControllerOfAnotherSerialGetsTheValuesOnlyWhen
     cmm.serial = "M-4711-0815";
     CThermalModelUpdate update([&cmm] { return &cmm; });
     EXPECT_EQ(update.OnToolsCmmUpdateInitialTempValues(*Document(), chooser), 0);
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{"The document was made for SN1; the controller reports "
-                                                      "M-4711-0815. Send the temperature values anyway?"});
+    EXPECT_EQ(PromptTexts(),
+              (std::vector<std::string>{"The document was made for SN1; the controller reports "
+                                        "M-4711-0815. Send the temperature values anyway?",
+                                        CSerialCheck::kNothingSent}));
     EXPECT_TRUE(cmm.calls.empty());
     EXPECT_EQ(ControllerFile(3, "TEMPCOMP.DAT"), "<missing>");
 

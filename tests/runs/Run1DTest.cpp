@@ -52,6 +52,11 @@ protected:
         const auto records = sink.Records();
         return !records.empty() && records.back().posted && records.back().message.id == id;
     }
+    // Whether the last message posted says that a fault, not the operator, ended the run.
+    bool EndedOnFault() const {
+        const auto records = sink.Records();
+        return !records.empty() && records.back().message.wParam == fw::msg::kRunEndedOnFault;
+    }
 
     CProtocolOffline offlineCmm;
     CLaserOffline offlineLaser;
@@ -321,12 +326,10 @@ TEST_F(Run1D, EightCompleteRunsRefuseAndLeaveTheAxisAsItWas) {
 
     EXPECT_EQ(Run(axis, scripted, DTB_LINEAR), 2u);
     EXPECT_EQ(Bytes(axis), before);
-    ASSERT_EQ(prompt.Calls().size(), 2u);
+    // That box alone: the CMM is fine, and no second box says otherwise.
+    ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrEightRunsComplete));
     EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONINFORMATION));
-    EXPECT_EQ(
-        prompt.Calls()[1].text,
-        "The data collection was not started: the CMM and the axis could not be made ready for the run.");
     EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
     EXPECT_TRUE(cmm.moves.empty());
 }
@@ -450,6 +453,7 @@ TEST_F(Run1D, AFaultMidRunIsToldAndCleanedUpAndTheNextKindOnTheAxisRuns) {
         EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith(c.told));
         EXPECT_THAT(PromptTexts()[0], ::testing::EndsWith(note));
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_TRUE(EndedOnFault());
         EXPECT_EQ(axis.GetCount(1, RUN_OUTWARD), 0) << "the interrupted run is not kept";
         EXPECT_EQ(axis.GetCount(1, RUN_RETURN), 0);
         EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE) << "the complete run stays";
@@ -615,13 +619,14 @@ TEST_F(Run1D, AKindAddedToAMeasuredRunJoinsItsStepsInPlace) {
     }
 }
 
-// Before the run the operator's cancel needs no word after it; on the out-run it is named.
-TEST_F(Run1D, CancellingMachineStartSaysCheckEstopFailedOnlyOnTheOutRun) {
+// The operator's Cancel in the machine-start question, before the run or on either of its ways, ends
+// the run without a word after it.
+TEST_F(Run1D, CancellingMachineStartEndsTheRunWithoutASecondBox) {
     struct Case {
         int estopCheck; // 0 is the preparation's, then one before every step
-        bool outRun;
     };
-    const Case cases[] = {{0, false}, {2, true}, {1 + 5 + 1, false}};
+    // Before the run, on the out-run, on the in-run.
+    const Case cases[] = {{0}, {2}, {1 + 5 + 1}};
     for (const Case& c : cases) {
         prompt.Clear();
         sink.Clear();
@@ -632,12 +637,11 @@ TEST_F(Run1D, CancellingMachineStartSaysCheckEstopFailedOnlyOnTheOutRun) {
         CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
         CAxisData axis = MakeLine(AOM_X, -250, -130, 30); // steps 0..4
         EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
-        std::vector<std::string> expected{"Please put the CMM in Machine Start\nand hit the Retry "
-                                          "button.\nCancel to abort data collection."};
-        if (c.outRun)
-            expected.push_back("CheckEstop failed");
-        EXPECT_EQ(PromptTexts(), expected);
+        const std::vector<std::string> expected{"Please put the CMM in Machine Start\nand hit the Retry "
+                                                "button.\nCancel to abort data collection."};
+        EXPECT_EQ(PromptTexts(), expected) << "check " << c.estopCheck;
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_FALSE(EndedOnFault()) << "the operator's choice";
         EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0);
     }
 }

@@ -238,6 +238,7 @@ TEST_F(Run6D, AFaultInARunIsToldAndTheRunIsNotKept) {
         EXPECT_EQ(axis.GetCount(2, RUN_OUTWARD), 0);
         EXPECT_EQ(axis.GetCount(1, RUN_OUTWARD), 15);
         EXPECT_TRUE(LastIsPosted(fw::msg::kRun6dAborted));
+        EXPECT_EQ(sink.Records().back().message.wParam, fw::msg::kRunEndedOnFault) << "not the operator's";
     }
 }
 

@@ -180,10 +180,33 @@ TEST(RunStepsPlain, RemainingTimeIsTimePerStepTimesStepsLeftAndZeroWithoutSteps)
     CRunTimeEstimate estimate(10, 0, 1);
     estimate.Start(t0);
     estimate.StepDone(t0 + std::chrono::seconds(50), 0, 4, RUN_OUTWARD); // 5 done, 35 left
-    EXPECT_EQ(estimate.Seconds(), 50 / 5 * 35);
-    EXPECT_EQ(estimate.Minutes(), 5);
+    EXPECT_EQ(estimate.Seconds(), 50 * 35 / 5);
+    EXPECT_EQ(estimate.Minutes(), 6) << "5 min 50 s";
     estimate.StepDone(t0 + std::chrono::seconds(300), 1, 3, RUN_RETURN); // 37 done, 3 left
-    EXPECT_EQ(estimate.Seconds(), 300 / 37 * 3);
+    EXPECT_EQ(estimate.Seconds(), 300 * 3 / 37);
+    EXPECT_EQ(estimate.Minutes(), 1) << "24 s";
+
+    // Steps of 0.4 s: from the first run's in-run on, six runs of 10 steps are still to come, and
+    // the estimate counts them.
+    CRunTimeEstimate seven(5, 0, 6);
+    seven.Start(t0);
+    struct Step {
+        int run, k;
+        enRunDir dir;
+        int64_t seconds;
+        int minutes;
+    };
+    const Step steps[] = {
+        {0, 4, RUN_OUTWARD, 26, 1}, // 5 done in 2 s, 65 left
+        {0, 3, RUN_RETURN, 25, 1},  // 7 done in 2.8 s, 63 left
+        {5, 0, RUN_RETURN, 4, 1},   // 60 done in 24 s, 10 left
+    };
+    for (const Step& step : steps) {
+        const int done = step.run * 10 + (step.dir == RUN_OUTWARD ? step.k + 1 : 10 - step.k);
+        seven.StepDone(t0 + std::chrono::milliseconds(400 * done), step.run, step.k, step.dir);
+        EXPECT_EQ(seven.Seconds(), step.seconds) << step.run << " " << step.k;
+        EXPECT_EQ(seven.Minutes(), step.minutes) << step.run << " " << step.k;
+    }
 
     // A line without steps must neither divide by zero nor promise a negative time.
     CRunTimeEstimate empty(0, 0, 0);

@@ -410,6 +410,7 @@ public:
         return choice;
     }
     void FocusWizard(bool sixD) override { calls.push_back(sixD ? "Focus6d" : "Focus1d"); }
+    void FinishWizard(bool sixD) override { calls.push_back(sixD ? "Finish6d" : "Finish1d"); }
     void OpenWizard(bool sixD, const CCalWizardStart::SheetStart& s) override {
         calls.push_back(sixD ? "Open6d" : "Open1d");
         start = s;

@@ -58,7 +58,9 @@ public:
             onMessage(message);
         return answer;
     }
+    bool MovesTheMachine() const override { return moving; }
     intptr_t answer = 0; // what the client answers every message with
+    bool moving = false; // the client drives the machine through a move
     std::vector<fw::qt::FrameSubscription> takes = EveryMessage();
     std::vector<uint32_t> ids;
     std::function<void(const fw::Message&)> onMessage;

@@ -115,6 +115,32 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
+// The message pane says how each run ended, a fault apart from the operator's abort, and each start
+// replaces the end of the run before.
+TEST_F(MainFrame, TheMessagePaneTellsAFaultFromAnAbortAndEachStartShowsItsOwnState) {
+    struct Case {
+        uint32_t start, end;
+        intptr_t endParam;
+        const char* told;
+    };
+    const Case cases[] = {
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, fw::msg::kRunEndedOnFault,
+         "Data collection stopped on a fault: the run was not completed"},
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, 0,
+         "Data collection aborted: the run was not completed"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, fw::msg::kRunEndedOnFault,
+         "Data collection stopped on a fault: the run was not completed"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, 0,
+         "Data collection aborted: the run was not completed"},
+    };
+    for (const Case& c : cases) {
+        Frame().Sink().Send(c.start);
+        EXPECT_EQ(Frame().StatusText(0), "Data collection running...") << c.told;
+        Frame().Sink().Send(fw::Message{c.end, c.endParam, 0, {}});
+        EXPECT_EQ(Frame().StatusText(0), c.told);
+    }
+}
+
 // The status tick asks the controller nothing while the homing's wait watches it: a Brenmoor
 // controller answers the homing only at its end, and the tick's status request would take that
 // answer for its own.
@@ -617,6 +643,45 @@ TEST_F(MainFrame, ClosingDuringAnAlignmentAsksOnce) {
     EXPECT_FALSE(Frame().close());
     EXPECT_EQ(prompt.Calls().size(), 1u) << "a frame shown again asks again";
     doc.SetWizard1d(nullptr);
+}
+
+// Alt+F4 while the view moves the machine: nothing is asked and nothing closes in the middle of the
+// move, the message pane says that the question waits for its end, and at the end it comes.
+TEST_F(MainFrame, ClosingDuringAMoveOfTheMachineAsksOnceTheMoveHasEnded) {
+    RegisterRecordingView(cmd::kViewLaser1D);
+    Frame().OnChooseView(cmd::kViewLaser1D);
+    Frame().show();
+    RecordingClient page;
+    QWidget wizardWindow;
+    wizardWindow.show();
+    int wizard = 0;
+    doc.SetWizard6d(reinterpret_cast<CPsCalWiz6d*>(&wizard));
+    Frame().SetReceiver(CMainFrame::kWizard6dPage, &page, &wizardWindow);
+    RecordingView& view = *views[cmd::kViewLaser1D];
+    view.moving = true;
+
+    EXPECT_FALSE(Frame().close());
+    EXPECT_FALSE(Frame().close()) << "a second request meanwhile";
+    EXPECT_TRUE(prompt.Calls().empty()) << "nothing is asked during the move";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::CloseAfterMove());
+
+    prompt.QueueAnswer(fw::IDNO);
+    view.moving = false;
+    ASSERT_TRUE(PumpUntil([&] { return !prompt.Calls().empty(); }));
+    EXPECT_EQ(prompt.Calls().size(), 1u) << "asked once, for both requests";
+    EXPECT_EQ(prompt.Calls()[0].text, fw::LoadString(ids::kStrExitWithWizardOpen));
+    EXPECT_TRUE(Frame().isVisible()) << "the operator said No";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::Ready());
+
+    // Yes after the next move closes the program.
+    prompt.Clear();
+    view.moving = true;
+    EXPECT_FALSE(Frame().close());
+    prompt.QueueAnswer(fw::IDYES);
+    view.moving = false;
+    EXPECT_TRUE(PumpUntil([&] { return !Frame().isVisible(); }));
+    EXPECT_EQ(prompt.Calls().size(), 1u);
+    doc.SetWizard6d(nullptr);
 }
 
 TEST_F(MainFrame, TheToolbarLayoutComesBackAtTheNextStart) {

@@ -7,15 +7,20 @@
 #include "exporter/OrvGen.h"
 #include "framework/core/Clock.h"
 #include "framework/core/EventLog.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "resources/StringIds.h"
+#include "runs/CalWizardStart.h"
 #include "runs/ui/AlignWiz1d.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "shell/MainFrame.h"
 #include "shell/OrvaneApp.h"
+#include "shell/StatusReports.h"
 #include "tests/common/X11Probe.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/ProgramOperator.h"
@@ -259,6 +264,19 @@ TEST_F(CalibrationProgram, EightRunsOfAShortAxisThroughTheWizard) {
     }
     for (const std::string& fault : m_boxes->faults)
         ADD_FAILURE() << "message box " << fault;
+
+    // A ninth start of the kind: the one box that says why, and none after it about the CMM.
+    ASSERT_TRUE(PumpUntil([&] {
+        return std::any_of(m_boxes->texts.begin(), m_boxes->texts.end(), [](const std::string& text) {
+            return text.rfind("Data collection for the current axis done.", 0) == 0;
+        });
+    })) << "the run's end is told first";
+    m_boxes->texts.clear();
+    ASSERT_TRUE(PumpUntil([&] { return m_sheet->isVisible() && page.RunButton()->isEnabled(); }));
+    page.RunButton()->click();
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData() && m_sheet->isVisible(); }));
+    EXPECT_EQ(m_boxes->texts, std::vector<std::string>{fw::LoadString(ids::kStrEightRunsComplete)});
+
     m_sheet->close();
     ASSERT_TRUE(PumpUntil([&] { return m_app->Document().GetWizard1d() == nullptr; }));
 }
@@ -308,6 +326,94 @@ TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
         << frame.windowTitle().toStdString();
 
     sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
+}
+
+// The wizard hidden behind the table, and the CMM no longer one the document's template fits (here
+// the template changes, as another CMM connected would make it): Calibration Wizard cannot show the
+// wizard, so it offers its finish. No leaves everything as it was; Yes finishes it, and File > New,
+// Open and Save work again. No box points at a command that is disabled.
+TEST_F(CalibrationProgram, AWizardTheCmmNoLongerFitsIsOfferedItsFinishAndTheFileMenuComesBack) {
+    ASSERT_NO_FATAL_FAILURE(OpenWizard(wizard_test::OfflineTemplate(2, 50.0)));
+    ASSERT_NO_FATAL_FAILURE(NextWith("SN789"));
+    COrvaneApp& app = *m_app;
+    CMainFrame& frame = *app.MainFrame();
+    QTest::mouseClick(m_sheet->DataPage1d().TableButton(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !m_sheet->isVisible(); }));
+    CCmmCalibrationTemplate other = app.Document().GetCalTemplate();
+    other.SetCmmConst(0, 250.0);
+    app.Document().SetCalTemplate(other);
+
+    const std::string offer = CCalWizardStart::kTemplateMismatchWizardOpen;
+    const auto startWizard = [&](int answer) {
+        m_boxes->answers[offer] = answer;
+        m_boxes->texts.clear();
+        frame.Commands().UpdateAll();
+        QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
+        EXPECT_TRUE(start->isEnabled());
+        start->trigger();
+        return PumpUntil([&] { return !m_boxes->texts.empty(); });
+    };
+    const auto fileCommands = [&] {
+        frame.Commands().UpdateAll();
+        std::vector<bool> enabled;
+        for (unsigned id : {cmd::kFileNew, cmd::kFileOpen, cmd::kFileSave})
+            enabled.push_back(frame.Commands().Action(id)->isEnabled());
+        return enabled;
+    };
+
+    ASSERT_TRUE(startWizard(fw::IDNO));
+    EXPECT_EQ(m_boxes->texts, std::vector<std::string>{offer});
+    EXPECT_EQ(app.Document().GetWizard1d(), m_sheet) << "No keeps the wizard";
+    EXPECT_EQ(fileCommands(), (std::vector<bool>{false, false, false}));
+
+    ASSERT_TRUE(startWizard(fw::IDYES));
+    EXPECT_EQ(m_boxes->texts, std::vector<std::string>{offer});
+    ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; })) << "Yes finishes it";
+    EXPECT_EQ(fileCommands(), (std::vector<bool>{true, true, true}));
+
+    // Without a wizard the start says what to do, and File > New is there to do it.
+    ASSERT_TRUE(startWizard(fw::IDNO));
+    EXPECT_EQ(m_boxes->texts, std::vector<std::string>{CCalWizardStart::kTemplateMismatch});
+    EXPECT_EQ(fileCommands()[0], true);
+}
+
+// The command table's keys work wherever the main menu does: F9 from the wizard, F12 from the
+// report view that hid it, and a view's key from the wizard.
+TEST_F(CalibrationProgram, TheShortcutsWorkFromTheWizardAndFromEveryView) {
+    ASSERT_NO_FATAL_FAILURE(OpenWizard(wizard_test::OfflineTemplate(2, 50.0)));
+    ASSERT_NO_FATAL_FAILURE(NextWith("SN790"));
+    COrvaneApp& app = *m_app;
+    CMainFrame& frame = *app.MainFrame();
+    CPpDataColl1d& page = m_sheet->DataPage1d();
+    ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == m_sheet; }));
+
+    // The key goes to the window with the focus, once the idle updates have enabled its command.
+    const auto press = [&](unsigned id, Qt::Key key) {
+        EXPECT_TRUE(PumpUntil([&] { return frame.Commands().Action(id)->isEnabled(); })) << id;
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : QApplication::activeWindow(), key);
+    };
+
+    frame.SetStatusText(0, "");
+    press(cmd::kCalculateErrorMap, Qt::Key_F9);
+    EXPECT_TRUE(PumpUntil([&] {
+        return frame.StatusText(0) == CStatusReports::MapCalculated() ||
+               frame.StatusText(0) == CStatusReports::MapNotCalculated();
+    })) << "F9 from the wizard: "
+        << frame.StatusText(0);
+
+    QTest::mouseClick(page.TableButton(), Qt::LeftButton);
+    ASSERT_TRUE(PumpUntil([&] { return !m_sheet->isVisible() && QApplication::activeWindow() == &frame; }));
+    press(cmd::kViewReport, Qt::Key_F7);
+    ASSERT_TRUE(PumpUntil([&] { return frame.CurrentViewId() == cmd::kViewReport; })) << "F7 to the report";
+    press(cmd::kCalibrationWizard, Qt::Key_F12);
+    EXPECT_TRUE(PumpUntil([&] { return m_sheet->isVisible() && QApplication::activeWindow() == m_sheet; }))
+        << "F12 from the report view brings the wizard back";
+    press(cmd::kViewGraph, Qt::Key_F4);
+    EXPECT_TRUE(PumpUntil([&] { return frame.CurrentViewId() == cmd::kViewGraph; })) << "F4 from the wizard";
+
+    m_sheet->close();
     ASSERT_TRUE(PumpUntil([&] { return app.Document().GetWizard1d() == nullptr; }));
 }
 

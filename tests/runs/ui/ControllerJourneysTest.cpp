@@ -15,6 +15,7 @@
 #include "equipment/EquipmentTypes.h"
 #include "errormap/ControllerTransfer.h"
 #include "errormap/ErrorMapCommands.h"
+#include "errormap/SerialCheck.h"
 #include "errormap/ThermalModelUpdate.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -646,7 +647,7 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxi
     EXPECT_NE(told.find(fw::Format(CDataCollection::kRunNotKept, 1)), std::string::npos) << told;
     // Only what went wrong in this run: the controller understood every command before it.
     EXPECT_EQ(told.find("UnRecognized"), std::string::npos) << told;
-    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunAborted()) << "the run is reported aborted";
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunStoppedOnFault()) << "no one aborted the run";
     if (fault.reconnect)
         Reconnect();
     // The controller answers again once the machine stands still (a fault can strike while the
@@ -655,7 +656,14 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxi
     boxes->texts.clear();
     page.MeasOrderList()->Choose(3);
     ASSERT_EQ(page.SelectionText()->text().toStdString(), "X - Axis Pitch");
-    ASSERT_TRUE(Run(page));
+    // The next start shows its own state, not the end of the run before.
+    page.RunButton()->click();
+    ASSERT_TRUE(page.IsCollectingData());
+    EXPECT_TRUE(PumpUntil([&] {
+        return Frame().StatusText(0).rfind("Run 1 of 1: Executing step", 0) == 0 || !page.IsCollectingData();
+    })) << Frame().StatusText(0);
+    EXPECT_TRUE(page.IsCollectingData()) << Frame().StatusText(0);
+    ASSERT_TRUE(PumpUntil([&] { return !page.IsCollectingData(); }));
     const CAxisData x = app->Document().GetAxis(0);
     EXPECT_EQ(x.GetRunStatus().GetStatus(0, DT_PITCH), RUN_COMPLETE)
         << testing::PrintToString(boxes->texts) << LogTail();
@@ -864,7 +872,8 @@ TEST_F(ControllerJourney, HomeWithAbortStopsTheMachineAndTheProgramStaysResponsi
 }
 
 // A map whose file names DEMO-0815 sent to the controller of M-4711-0815: the operator is asked,
-// naming both; No (the default) sends nothing and keeps the driver on its line, Yes sends the map.
+// naming both; No (the default) sends nothing, says so and keeps the driver on its line, Yes sends
+// the map.
 TEST_F(ControllerJourney, AMapSentToAControllerOfAnotherSerialIsSentOnlyOnYes) {
     m_machineConfig = "serial = M-4711-0815\n";
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
@@ -884,7 +893,7 @@ TEST_F(ControllerJourney, AMapSentToAControllerOfAnotherSerialIsSentOnlyOnYes) {
 
     CControllerTransfer transfer;
     EXPECT_EQ(transfer.OnToolsCmmDownloadCompfile(chooser), 0);
-    EXPECT_EQ(boxes->texts, std::vector<std::string>{question});
+    EXPECT_EQ(boxes->texts, (std::vector<std::string>{question, CSerialCheck::kNothingSent}));
     EXPECT_EQ(ReadAll(m_folder + "/COM5/VOLCOMP.CMP"), "") << "nothing was sent";
     EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver kept its line";
 

@@ -43,6 +43,10 @@ TEST_F(MessageBoxTest, ButtonsDefaultAndEscFollowTheStyle) {
     };
     const Case cases[] = {
         {0x4 | 0x0C000000, {IDYES, IDYESTOALL, IDNO, IDNOTOALL}, IDYES, -1},
+        // A plain question is declined by Esc, whichever button is the default.
+        {0x4, {IDYES, IDNO}, IDYES, IDNO},
+        {0x4 | 0x100 | 0x30, {IDYES, IDNO}, IDNO, IDNO},
+        {0x4 | 0x04000000, {IDYES, IDYESTOALL, IDNO}, IDYES, -1},
         {0x1 | 0x100, {IDOK, IDCANCEL}, IDCANCEL, IDCANCEL},
         {0x3 | 0x4000 | 0x200, {IDYES, IDNO, IDCANCEL, IDHELP}, IDCANCEL, IDCANCEL},
         {0x6, {IDCANCEL, IDTRYAGAIN, IDCONTINUE}, IDCANCEL, IDCANCEL},

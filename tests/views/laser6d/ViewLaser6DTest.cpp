@@ -198,6 +198,15 @@ TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame)
     view.OnFrameMessage(fw::Message{fw::msg::kJogKeyDone, 0, 0, {}});
     EXPECT_EQ(view.Wizard()->TitleText(), "Step 1 of 4");
 
+    // While an action moves the machine the view says so (the frame's closing waits for it), and
+    // only then.
+    EXPECT_FALSE(view.MovesTheMachine());
+    ASSERT_TRUE(view.OnCommand(cmd::kAlignAutoDetect));
+    EXPECT_EQ(view.MovesTheMachine(), view.Wizard()->Steps().Running() != CAlignment6d::Action::kNone);
+    EXPECT_TRUE(view.MovesTheMachine());
+    view.Wizard()->Steps().AbortAction();
+    EXPECT_FALSE(view.MovesTheMachine());
+
     ASSERT_TRUE(view.OnCommand(cmd::kAlignAbort));
     QApplication::processEvents();
     ASSERT_EQ(frame.messages.size(), 1u);
