@@ -11,7 +11,7 @@ copy() {
     rm -rf "$work/tree"
     mkdir -p "$work/tree"
     (cd "$src" && git ls-files -z --cached --others --exclude-standard 2>/dev/null || find . -type f -print0) |
-        (cd "$src" && xargs -0 cp --parents -t "$work/tree")
+        (cd "$src" && xargs -0 cp --parents -t "$work/tree" --)
 }
 
 check() {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -99,6 +100,26 @@ TEST_F(SerialLine, OpensTheMappedDeviceExclusively) {
     Win32Port second("COM5");
     EXPECT_EQ(second.ErrorStatus(), -197);
     EXPECT_EQ(second.ErrorName(second.ErrorStatus()), "Port in use");
+}
+
+// The exclusive mode keeps other programs out only while the port is open: once closed, the same
+// user (or a terminal program) opens the line again.
+TEST_F(SerialLine, ExclusiveUseEndsWithTheClose) {
+    auto exclusive = [this] {
+        const int fd = open(peer.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        int flag = -1;
+        EXPECT_EQ(ioctl(fd, TIOCGEXCL, &flag), 0) << strerror(errno);
+        close(fd);
+        return flag;
+    };
+    {
+        auto port = Open();
+        // Root may open an exclusive line; the flag it reads is the one an ordinary user meets.
+        EXPECT_EQ(exclusive(), 1);
+    }
+    EXPECT_EQ(exclusive(), 0);
+    auto again = Open();
+    EXPECT_EQ(exclusive(), 1);
 }
 
 // A line with parity on a pseudo-terminal (the controller stand-ins) opens again after it closed.
