@@ -1,4 +1,5 @@
 #include "framework/qt/GuardedApplication.h"
+#include "tests/common/MachineServices.h"
 #include "tests/common/TestHome.h"
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 // D-Bus thread) is named to the leak check by the application object, as for the program itself.
 int main(int argc, char** argv) {
     testing_support::UseFreshHome();
+    testing_support::HideMachineServices();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The program's own application object, so the tests meet events as the program does.
     fw::qt::GuardedApplication app(argc, argv);

@@ -67,8 +67,7 @@ TEST(Notifier, FailuresComeBackWithTheirReason) {
     path.Install(Notifier::kDesktopProgram, testing_support::FakeProgramPath::kIgnoresInput, 1);
     EXPECT_EQ(Notifier::Send("", "text").error, "notify-send ended with exit code 1.");
 
-    if (Notifier::MailProgram() != Notifier::kMailProgram)
-        GTEST_SKIP() << "this system has a sendmail";
+    path.InstallUnstartable(Notifier::kMailProgram);
     const Notifier::Result missing = Notifier::Send("lab@plant.example", "text");
     EXPECT_FALSE(missing.sent);
     EXPECT_EQ(missing.error, "sendmail could not be started: No such file or directory");
@@ -80,7 +79,7 @@ TEST(Notifier, FailuresComeBackWithTheirReason) {
 TEST(Notifier, OnlyAMissingProgramOrDesktopServiceIsAMissingService) {
     const struct {
         const char* destination;
-        const char* program; // installed with the exit code, none: not there
+        const char* program; // installed with the exit code, none: one that cannot start
         int exitCode;
         bool missing;
     } cases[] = {
@@ -94,9 +93,8 @@ TEST(Notifier, OnlyAMissingProgramOrDesktopServiceIsAMissingService) {
         testing_support::FakeProgramPath path;
         if (c.program)
             path.Install(c.program, testing_support::FakeProgramPath::kReadsInput, c.exitCode);
-        else if (Notifier::DeliveryFor(c.destination) == Notifier::Delivery::Mail &&
-                 Notifier::MailProgram() != Notifier::kMailProgram)
-            continue; // this system has a sendmail
+        else
+            path.InstallUnstartable(Notifier::kMailProgram);
         const Notifier::Result r = Notifier::Send(c.destination, "Axis done.");
         EXPECT_EQ(r.serviceMissing, c.missing) << c.destination << ": " << r.error;
         EXPECT_EQ(r.sent, c.exitCode == 0 && c.program != nullptr) << c.destination;

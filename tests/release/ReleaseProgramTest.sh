@@ -7,7 +7,9 @@
 # controller. With links planted at both private folders the exports are refused and write nothing
 # where the links lead, a document under a 255-byte name is saved in place, and the export program
 # without its hand-over files ends with a failure status. Without a display the program says so;
-# --help and --version need none.
+# --help and --version need none. The sessions run as an ordinary user (for root, a system user of
+# the tests), away from the machine's printers, mail and notices.
+#   Usage: ReleaseProgramTest.sh RELEASE-TREE
 set -euo pipefail
 if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
     echo "FAIL: no release build in $1: build it with scripts/release (scripts/test does it first)" >&2
@@ -15,8 +17,22 @@ if [[ ! -f $1/CMakeCache.txt || ! -x $1/bin/Orvane ]]; then
 fi
 release=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$work"' EXIT
+if [[ $# -eq 1 ]]; then
+    # The installation writes its manifest into the build tree, which the user running the sessions
+    # may not write: it comes first, into the work folder that is then handed to that user.
+    tmp=${TMPDIR:-/tmp}
+    [[ $EUID -ne 0 ]] || tmp=/tmp # root's own temporary folder may be closed to others
+    work=$(mktemp -d "$tmp/orvane-release.XXXXXX")
+    trap 'rm -rf "$work"' EXIT
+    cmake --install "$release" --prefix "$work/prefix" >/dev/null
+    status=0
+    "$here/../common/as_ordinary_user.sh" --give "$work" "$here/../common/without_machine_services.sh" \
+        "$0" "$release" "$work" || status=$?
+    exit $status
+fi
+work=$2
+[[ -r $release/bin/Orvane && -w $work ]] || { echo "FAIL: $(id -un) cannot read $release or write $work" >&2; exit 1; }
+trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -37,9 +53,7 @@ set -e
 [[ $status -eq 1 ]] || fail "with no display the program ended with $status"
 [[ $(printf '%s\n' "$err" | wc -l) -eq 1 && $err == *"no display"* ]] || fail "with no display it said: $err"
 
-# ---- installed into a prefix ----
-cmake --install "$release" --prefix "$work/prefix" >/dev/null
-
+# ---- installed into a prefix (before the sessions' user took over) ----
 # One session of a program: its own home, the devices to reconnect, the two exports, then Exit.
 session() { # name program
     local name=$1 program=$2 home="$work/$1"

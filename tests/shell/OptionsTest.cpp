@@ -129,8 +129,7 @@ TEST_F(Notifications, TheWindowsGoOnWhileTheMailProgramWorksAndTheRealOutcomeIsT
 }
 
 TEST_F(Notifications, AMissingSendmailIsReportedWithTheSystemsText) {
-    if (fw::Notifier::MailProgram() != fw::Notifier::kMailProgram)
-        GTEST_SKIP() << "this system has a sendmail";
+    path.InstallUnstartable(fw::Notifier::kMailProgram);
     PressTest("lab@plant.example");
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text,

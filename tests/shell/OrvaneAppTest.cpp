@@ -175,8 +175,8 @@ TEST_F(OrvaneApp, TheCommandLineDocumentOpensOnTheGraphAndABadOneLeavesTheProgra
 
     EXPECT_EQ(COrvaneApp::ParseCommandLine({"--print", "a.ovd"}).print, true);
     {
-        // Started only to print: the graph prints the document (here, with no printer, into the
-        // data folder's Prints folder) and the program ends.
+        // Started only to print: the graph prints the document (here, where the test main hides the
+        // machine's printers, into the data folder's Prints folder) and the program ends.
         COrvaneApp printing(settings, log);
         EXPECT_FALSE(printing.InitInstance({"--print", good}));
         EXPECT_EQ(printing.ExitInstance(), 0);

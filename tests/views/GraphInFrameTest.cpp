@@ -4,6 +4,8 @@
 #include "app/CommandIds.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/MemorySettingsStore.h"
+#include "framework/core/Notifier.h"
+#include "framework/core/Process.h"
 #include "framework/qt/CommandRouter.h"
 #include "screens/DemoDocument.h"
 #include "shell/MainFrame.h"
@@ -17,10 +19,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 
 TEST(GraphInFrame, AnOpenedDocumentShowsTheGraphWhoseCommandsGoThroughTheFrame) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer; the print would go there";
     const std::string folder = testing_support::MakeTempFolder("frame");
     const std::string demo = folder + "/Demo.ovd";
     ASSERT_TRUE(CDemoDocument::Write(demo));
@@ -47,4 +48,16 @@ TEST(GraphInFrame, AnOpenedDocumentShowsTheGraphWhoseCommandsGoThroughTheFrame) 
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(status.substr(status.find(folder)))));
     EXPECT_EQ(app.GetPaperOrientation(), 2);
     app.ExitInstance();
+}
+
+// Whatever the machine has (a print server with a default printer, a mail system, a notice
+// service), the tests' prints become files and their notices go to the tests' own programs.
+TEST(TestEnvironment, NoPrinterMailOrNoticeOfTheMachineIsWithinReach) {
+    EXPECT_TRUE(QPrinterInfo::availablePrinterNames().isEmpty())
+        << QPrinterInfo::availablePrinterNames().join(", ").toStdString();
+    EXPECT_TRUE(QPrinterInfo::defaultPrinter().isNull()) << QPrinterInfo::defaultPrinterName().toStdString();
+    const std::string home = testing_support::FreshHome() + "/";
+    EXPECT_EQ(fw::Notifier::MailProgram().rfind(home, 0), 0u) << fw::Notifier::MailProgram();
+    const std::string notifier = fw::Process::FindInPath(fw::Notifier::kDesktopProgram);
+    EXPECT_EQ(notifier.rfind(home, 0), 0u) << notifier;
 }

@@ -17,13 +17,10 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPrinterInfo>
 
 #include <gtest/gtest.h>
 
 TEST(DocumentViewsInFrame, TheViewCommandsOpenTheViewsWhoseCommandsGoThroughTheFrame) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer; the print would go there";
     const std::string folder = testing_support::MakeTempFolder("docviews");
     const std::string demo = folder + "/Demo.ovd";
     ASSERT_TRUE(CDemoDocument::Write(demo));

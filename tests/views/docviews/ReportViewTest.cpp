@@ -10,7 +10,6 @@
 
 #include <QApplication>
 #include <QFontInfo>
-#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -203,8 +202,6 @@ TEST(ReportSheet, BlocksFollowTheHeaderAndMoveToFurtherPages) {
 class ReportView : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!QPrinterInfo::defaultPrinter().isNull())
-            GTEST_SKIP() << "this machine has a printer; the print would go there";
         host.AppData().SetDefFilePath(testing_support::MakeTempFolder("report"));
     }
     std::string PrintedFile() const {

@@ -10,7 +10,6 @@
 #include "tests/views/docviews/PdfProbe.h"
 
 #include <QApplication>
-#include <QPrinterInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -187,8 +186,6 @@ TEST_F(TableView, ShowsTheDisplayAxisByListPositionAndPaintsOnlyTheClippedCells)
 }
 
 TEST_F(TableView, PrintsPortraitWithEveryRowOnItsPages) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer; the print would go there";
     host.AppData().SetDefFilePath(testing_support::MakeTempFolder("table"));
     host.SetPaperOrientation(2);
     COrvaneViewTable view(document, host);
@@ -208,8 +205,6 @@ TEST_F(TableView, PrintsPortraitWithEveryRowOnItsPages) {
 }
 
 TEST_F(TableView, TheTableOfAnAxisWithoutRunsSaysNotMeasured) {
-    if (!QPrinterInfo::defaultPrinter().isNull())
-        GTEST_SKIP() << "this machine has a printer; the print would go there";
     host.AppData().SetDefFilePath(testing_support::MakeTempFolder("table-empty"));
     CAxisData planned(AT_RIGID, "Z - Axis");
     planned.SetAOM(AOM_Z);

@@ -1,0 +1,44 @@
+#!/bin/sh
+# Runs PROGRAM... as an ordinary user, as a lab runs Orvane, so that a permission the program
+# lacks fails the test rather than a lab. An ordinary user runs it as itself. Root runs it as the
+# system user orvane-test (made here when missing), with a home and a runtime folder of its own
+# (mode 0700) and the folders named by --give handed to it; PROGRAM and what it reads of the
+# source and build trees must be readable by every user.
+#   Usage: as_ordinary_user.sh [--give FOLDER]... PROGRAM...
+set -eu
+user=orvane-test
+give=
+while [ "${1:-}" = --give ]; do
+    give="$give
+$2"
+    shift 2
+done
+if [ "$(id -u)" -ne 0 ]; then
+    exec "$@"
+fi
+
+# Tests that start side by side each come here: the first makes the user, the others wait for it.
+flock /run/lock/orvane-test-user sh -c "id -u $user >/dev/null 2>&1 ||
+    useradd --system --user-group --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin $user"
+
+# /tmp rather than TMPDIR: root's own temporary folder may be closed to others.
+home=$(mktemp -d /tmp/orvane-user.XXXXXX)
+trap 'rm -rf "$home"' EXIT
+trap 'exit 1' INT TERM HUP
+mkdir -m 700 "$home/run" "$home/tmp"
+chown -R "$user:$user" "$home"
+printf '%s\n' "$give" | while IFS= read -r folder; do
+    [ -z "$folder" ] || chown -R "$user:$user" "$folder"
+done
+
+as_user() {
+    setpriv --reuid="$user" --regid="$user" --init-groups \
+        env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME -u XDG_STATE_HOME -u XDG_CONFIG_DIRS \
+        -u XDG_DATA_DIRS -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS -u MAIL \
+        HOME="$home" USER="$user" LOGNAME="$user" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp" "$@"
+}
+if ! as_user test -x "$1"; then
+    echo "FAIL: $user may not run $1: the source and build trees must be readable by every user" >&2
+    exit 1
+fi
+as_user "$@"
