@@ -51,18 +51,24 @@ bool Ask(const std::function<bool()>& query) {
 
 // The base of the numbered copies of a file named base + ".ovd" in the folder: the base itself when
 // "#" with the largest number and ".ovd" fit the folder's file-name limit behind it, else its first
-// bytes that leave room for them (ending on a whole character), so a file of any name the folder
-// takes gets its copies under one name for every number.
+// bytes that leave room for them and for "~" with eight hex digits of a digest of the whole base
+// (the cut ending on a whole character). Two long names alike in their first bytes so keep their
+// copies apart, and a file of any name the folder takes gets its copies under one name.
 std::string CopyBase(const std::string& folder, const std::string& base) {
     constexpr size_t kRoom = 1 + 10 + 4; // "#", the digits of INT_MAX, ".ovd"
+    constexpr size_t kDigest = 1 + 8;    // "~" and the digest
     const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-    const size_t nameMax = limit > long(kRoom) ? size_t(limit) : size_t(NAME_MAX);
+    const size_t nameMax = limit > long(kRoom + kDigest) ? size_t(limit) : size_t(NAME_MAX);
     if (base.size() + kRoom <= nameMax)
         return base;
-    size_t cut = nameMax - kRoom;
+    size_t cut = nameMax - kRoom - kDigest;
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
         --cut;
-    return base.substr(0, cut);
+    // FNV-1a: the same name gives the same digest in every run of the program.
+    uint32_t digest = 2166136261u;
+    for (const char c : base)
+        digest = (digest ^ static_cast<unsigned char>(c)) * 16777619u;
+    return base.substr(0, cut) + fw::Format("~%08x", unsigned(digest));
 }
 
 // The number n of a file named "<base>#<n>.ovd", or -1 for any other name.

@@ -28,6 +28,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -980,47 +981,71 @@ TEST_F(SaveCommand, TemporaryFilesThatKilledSavesLeftGoWithTheNextSave) {
     EXPECT_TRUE(Paths::Exists(folder + "/.save.Ij56Kl"));
 }
 
-TEST_F(SaveCommand, ADocumentUnderTheLongestNameTheFolderTakesIsSavedInPlaceWithItsCopies) {
+TEST_F(SaveCommand, DocumentsUnderTheLongestNameTheFolderTakesAreSavedInPlaceEachWithItsOwnCopies) {
     StartWizardDocument();
-    // 255 bytes, the limit of a file name: "A", 125 two-byte characters and ".ovd". The copies'
-    // base leaves room for "#", ten digits and ".ovd", cut before the character that would not fit.
-    std::string base = "A";
-    for (int i = 0; i < 125; ++i)
-        base += "\xc3\xa4";
+    // 255 bytes, the limit of a file name: "A", 124 two-byte characters, one character that tells
+    // the two documents apart and ".ovd". The copies' base is cut before the character that would
+    // not fit and carries a digest of the whole name, so the two series never mix.
+    std::string common = "A";
+    for (int i = 0; i < 124; ++i)
+        common += "\xc3\xa4";
     const std::string folder = m_dataFolder + "/long";
-    const std::string path = folder + "/" + base + ".ovd";
-    ASSERT_EQ(base.size() + 4, 255u);
     ASSERT_TRUE(Paths::MakeFolders(folder));
-    {
-        const std::vector<uint8_t> image = Image(doc);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << "the file system takes the name";
-        std::fwrite(image.data(), 1, image.size(), file);
-        std::fclose(file);
-    }
-    doc.SetModifiedFlag(false);
-    ASSERT_TRUE(doc.OpenDocument(path));
-    ASSERT_EQ(doc.GetPathName(), path);
-    const std::string copyBase = base.substr(0, 239);
+    const auto copiesOf = [&](const std::string& name) {
+        std::map<std::string, std::vector<uint8_t>> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file != name)
+                copies[file] = FileBytes(entry.path().string());
+        }
+        return copies;
+    };
 
-    for (const int save : {1, 2}) {
-        SCOPED_TRACE(save);
-        CAxisData axis = doc.GetAxis(0);
-        axis.SetAxisName("saved " + std::to_string(save));
-        doc.SetAxisData(&axis, false);
-        ASSERT_TRUE(doc.IsModified());
-        EXPECT_TRUE(doc.OnFileSave());
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(FileBytes(path), Image(doc));
-        EXPECT_EQ(FileBytes(folder + "/" + copyBase + "#" + std::to_string(save) + ".ovd"), Image(doc));
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const std::string last : {"\xc3\xb6", "\xc3\xbc"}) {
+        const std::string base = common + last;
+        SCOPED_TRACE(base);
+        const std::string path = folder + "/" + base + ".ovd";
+        ASSERT_EQ(base.size() + 4, 255u);
+        {
+            const std::vector<uint8_t> image = Image(doc);
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr) << "the file system takes the name";
+            std::fwrite(image.data(), 1, image.size(), file);
+            std::fclose(file);
+        }
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(doc.OpenDocument(path));
+        ASSERT_EQ(doc.GetPathName(), path);
+
+        std::vector<std::vector<uint8_t>> saved;
+        for (const int save : {1, 2}) {
+            SCOPED_TRACE(save);
+            CAxisData axis = doc.GetAxis(0);
+            axis.SetAxisName(base.substr(250) + " saved " + std::to_string(save));
+            doc.SetAxisData(&axis, false);
+            ASSERT_TRUE(doc.IsModified());
+            EXPECT_TRUE(doc.OnFileSave());
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_EQ(FileBytes(path), Image(doc));
+            saved.push_back(Image(doc));
+        }
+        // This document's copies are numbered 1 and 2 under one base and hold its own saves.
+        std::map<std::string, std::vector<uint8_t>> own;
+        for (const auto& [file, bytes] : copiesOf(base + ".ovd"))
+            if (!before.count(file) && file != common + "\xc3\xb6.ovd")
+                own[file] = bytes;
+        ASSERT_EQ(own.size(), 2u) << "the document's two copies, no temporary file";
+        const std::string first = own.begin()->first;
+        const std::string copyBase = first.substr(0, first.rfind('#'));
+        EXPECT_EQ(copyBase.compare(0, 231, base, 0, 231), 0) << copyBase;
+        EXPECT_LE(copyBase.size() + 15, 255u);
+        EXPECT_EQ(own[copyBase + "#1.ovd"], saved[0]);
+        EXPECT_EQ(own[copyBase + "#2.ovd"], saved[1]);
+        before.insert(own.begin(), own.end());
     }
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 3u) << "the document and its two copies, no temporary file";
+    EXPECT_EQ(before.size(), 4u);
 }
 
 TEST_F(SaveCommand, TheNumberedCopyIsMadeWhereHardLinksAreRefused) {
