@@ -35,6 +35,11 @@ void FakeProgramPath::Install(const std::string& name, Stdin input, int exitCode
     Write(name, input, exitCode, false);
 }
 
+void FakeProgramPath::InstallSaying(const std::string& name, Stdin input, int exitCode,
+                                    const std::string& says) {
+    Write(name, input, exitCode, false, says);
+}
+
 void FakeProgramPath::InstallWaiting(const std::string& name, Stdin input, int exitCode) {
     Write(name, input, exitCode, true);
 }
@@ -43,7 +48,8 @@ void FakeProgramPath::Release(const std::string& name) const {
     std::ofstream(m_folder + "/" + name + ".release");
 }
 
-void FakeProgramPath::Write(const std::string& name, Stdin input, int exitCode, bool waits) {
+void FakeProgramPath::Write(const std::string& name, Stdin input, int exitCode, bool waits,
+                            const std::string& says) {
     const std::string path = m_folder + "/" + name;
     std::remove((path + ".release").c_str());
     {
@@ -54,7 +60,8 @@ void FakeProgramPath::Write(const std::string& name, Stdin input, int exitCode, 
                << "printf '%s\\n' \"$@\" > '" << path << ".args.new' && mv '" << path << ".args.new' '"
                << path << ".args'\n"
                << (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string())
-               << "exit " << exitCode << "\n";
+               << (says.empty() ? std::string() : "cat >&2 <<'EOF'\n" + says + "\nEOF\n") << "exit "
+               << exitCode << "\n";
     }
     chmod(path.c_str(), 0755);
 }
