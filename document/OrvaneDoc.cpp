@@ -3,6 +3,7 @@
 #include "app/AppData.h"
 #include "app/CommandIds.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveReader.h"
@@ -626,6 +627,14 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
         m_fixCorr = *read;
     if (std::shared_ptr<CCalInfo> read = ar.ReadObjectAs<CCalInfo>())
         m_calInfo = *read;
+    // A damaged file's absurd length, limit or position would reach the map and the compensation
+    // file as if measured; the document is refused naming the axis and the field.
+    for (const CAxisData& axis : m_axes)
+        if (const std::optional<CTemplateRanges::Outside> outside = CTemplateRanges::AxisValueOutside(axis))
+            throw fw::ArchiveException(fw::ArchiveException::BadFormat,
+                                       "the " + outside->Describe(axis.GetAxisName().empty()
+                                                                      ? std::string("axis")
+                                                                      : axis.GetAxisName()));
     m_fileVersion = 1.0f;
     InitializeErrorMap(0);
 }

@@ -22,12 +22,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <map>
 #include <new>
 #include <optional>
@@ -381,6 +384,77 @@ TEST_F(DocumentFile, AnAxisListedAgainOpensAsASecondWholeAxis) {
     EXPECT_EQ(other.GetAxis(1).GetCount(0, RUN_OUTWARD), 3);
     EXPECT_EQ(AxisBytes(other.GetAxis(1)), AxisBytes(other.GetAxis(0)));
     EXPECT_EQ(AxisBytes(other.GetAxis(0)), AxisBytes(doc.GetAxis(0)));
+}
+
+// A few changed bytes of a document put an absurd length, limit, position or smoothing weight
+// into an axis; the document is refused naming the axis and the field, and the values the
+// program writes itself at the ends of the ranges open.
+TEST_F(DocumentFile, AnAbsurdLengthLimitPositionOrWeightIsRefusedNamingTheAxisAndTheField) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(CAxisData&, double)> set; // puts the marker where the damage goes
+        double damage;
+        const char* cause; // empty: the document opens
+    } cases[] = {
+        {"linear start position", [](CAxisData& a, double v) { a.SetStartPos(DT_LINEAR, CCmmPos(v, 0, 0)); },
+         -1.797e307,
+         "the Linear Start Position X of the X - Axis is -1.797e+307; a machine position lies within -100000 "
+         "to 100000 mm"},
+        {"pitch start position", [](CAxisData& a, double v) { a.SetStartPos(DT_PITCH, CCmmPos(0, 0, v)); },
+         nan,
+         "the Pitch Start Position Z of the X - Axis is nan; a machine position lies within -100000 to "
+         "100000 mm"},
+        {"actual positive limit",
+         [](CAxisData& a, double v) {
+             a.SetNominalLimits(v, -250.0, 100.0);
+             a.SetLimits(v, -250.0);
+         },
+         -2.74e306,
+         "the Actual Positive Limit of the X - Axis is -2.74e+306; a travel limit lies within -100000 to "
+         "100000 mm"},
+        {"increment", [](CAxisData& a, double v) { a.SetNominalIncrement(v); }, inf,
+         "the Nominal Increment of the X - Axis is inf; the template editor takes -1000 to 1000"},
+        {"smoothing weight", [](CAxisData& a, double v) { a.SetSMWeightFactor(DT_LINEAR, 1, v); }, 2e307,
+         "the Linear Smoothing Weight W1, W2 of the X - Axis is 2e+307; the template editor takes 0 to 100"},
+        {"positions at the ends of the range",
+         [](CAxisData& a, double v) { a.SetStartPos(DT_LINEAR, CCmmPos(v, -100000.0, 0)); }, 100000.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWizardDocument();
+        // A marker of its own in the file, replaced by the damage as a changed byte would.
+        const double marker = 1234.5678;
+        CAxisData axis = doc.GetAxis(0);
+        c.set(axis, marker);
+        doc.SetAxisData(&axis, false);
+        double positive = 0.0, negative = 0.0;
+        doc.GetAxis(0).GetLimits(positive, negative);
+        const double stored = std::string(c.what) == "actual positive limit" ? positive : marker;
+        std::vector<uint8_t> bytes = Image(doc);
+        uint8_t from[8], to[8];
+        std::memcpy(from, &stored, 8);
+        std::memcpy(to, &c.damage, 8);
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(from), std::end(from));
+        ASSERT_NE(at, bytes.end());
+        std::copy(std::begin(to), std::end(to), at);
+        const std::string path = m_dataFolder + "/damaged.ovd";
+        ASSERT_TRUE(fw::WriteFileAtomic(path, bytes));
+
+        prompt.Clear();
+        COrvaneDoc other;
+        if (!*c.cause) {
+            EXPECT_TRUE(other.OpenDocument(path));
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_FALSE(other.OpenDocument(path));
+        EXPECT_EQ(other.GetAxisCount(), 0);
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_EQ(prompt.Calls()[0].text, "Failed to open document.\n\n" + path +
+                                              "\n\nCause: The file has an unexpected format: " + c.cause);
+    }
 }
 
 TEST_F(DocumentFile, AxesListedAgainBeyondTheFilesSizeAreADamagedFile) {
