@@ -465,7 +465,7 @@ bool COrvaneDoc::OnFileSave() {
             m_promptForPath = 0;
             return true;
         }
-        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        ReportSaveFailure(path, fw::MB_ICONERROR, fw::SystemErrorText(error));
         return false;
     }
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -501,9 +501,19 @@ bool COrvaneDoc::OnFileSave() {
     return true;
 }
 
-void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon) const {
-    const std::string cause = GetLastSaveError().empty() ? "unknown" : GetLastSaveError();
-    ReportFileFailure(fw::LoadString(ids::kStrSaveToDefaultFolderFailed), path, cause, icon);
+void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon, const std::string& cause) const {
+    const std::string why = !cause.empty()               ? cause
+                            : GetLastSaveError().empty() ? "unknown"
+                                                         : GetLastSaveError();
+    const std::string folder = FolderOf(path);
+    const std::string root = DataRoot();
+    const bool inDataFolder =
+        folder == root || (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+                           (root.back() == '/' || folder[root.size()] == '/'));
+    ReportFileFailure(inDataFolder ? fw::LoadString(ids::kStrSaveToDefaultFolderFailed)
+                                   : fw::Format(fw::LoadString(ids::kStrSaveToFolderFailed).c_str(),
+                                                fw::Paths::ToLatin1(folder).c_str()),
+                      path, why, icon);
 }
 
 bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
@@ -512,11 +522,11 @@ bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
     // The folder may have gone since the path was made, or never have been made at all.
     int error = 0;
     if (!fw::Paths::MakeFolders(folder, 0777, &error)) {
-        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        ReportSaveFailure(GetPathName(), fw::MB_ICONERROR, fw::SystemErrorText(error));
         return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        fw::MessageBox(fw::SystemErrorText(errno), fw::MB_ICONERROR);
+        ReportSaveFailure(GetPathName(), fw::MB_ICONERROR, fw::SystemErrorText(errno));
         return false;
     }
     return true;

@@ -897,7 +897,8 @@ TEST_F(SaveCommand, PathThatCannotBeCheckedShowsTheSystemText) {
     const std::string path = m_dataFolder + "/no such folder/SN1.ovd";
     doc.SetPathName(path);
     EXPECT_FALSE(doc.OnFileSave());
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(ENOENT)});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText + "\n\n" + path +
+                                                      "\n\nCause: " + fw::SystemErrorText(ENOENT)});
     EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONERROR));
     EXPECT_FALSE(Paths::Exists(m_dataFolder + "/no such folder"));
     EXPECT_TRUE(chooser.proposed.empty());
@@ -924,7 +925,8 @@ TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsT
         ASSERT_EQ(doc.GetPathName(), c.folder + "/" + c.serial + ".ovd");
         prompt.Clear();
         EXPECT_FALSE(doc.OnFileSave());
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(c.error)});
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText + "\n\n" + doc.GetPathName() +
+                                                          "\n\nCause: " + fw::SystemErrorText(c.error)});
         EXPECT_TRUE(doc.IsModified());
     }
 
@@ -939,7 +941,7 @@ TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsT
     EXPECT_TRUE(Paths::Exists(folder + "/SN1.ovd"));
 }
 
-TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSystemsReason) {
+TEST_F(SaveCommand, WriteFailuresNameTheDocumentsFolderTheFileAndTheSystemsReason) {
     // The process file system refuses new files, whoever runs the test; a full disk refuses to let
     // a file grow (here: no file may grow at all).
     struct Case {
@@ -970,7 +972,10 @@ TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSys
         EXPECT_FALSE(saved) << c.path;
         ASSERT_EQ(prompt.Calls().size(), 1u) << c.path;
         const std::string text = prompt.Calls()[0].text;
-        const std::string head = kSaveFailedText + "\n\n" + c.path + "\n\nCause: ";
+        // The default data folder's message only for a document in that folder.
+        const std::string what =
+            c.full ? kSaveFailedText : fw::Format(fw::LoadString(63009).c_str(), "/proc/self");
+        const std::string head = what + "\n\n" + c.path + "\n\nCause: ";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + 3) << "the system's reason: " << text;
         if (c.full) {

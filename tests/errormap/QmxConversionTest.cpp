@@ -142,10 +142,28 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
         {"TKVolcomp missing", false, true, true, "", {kTkMissing}},
         {"QMXVolcomp missing", true, false, true, "", {kQmxMissing}},
         {"no point", true, true, true, "TKVolcomp.Point", {kTkMissing}},
-        // The components report their own errors (HasError).
-        {"reading the VolComp file", true, true, true, "TKVolcomp.Volcomp.ReadCompFile", {}},
-        {"conversion", true, true, true, "QMXVolcomp.Volcomp.ConvertTnkToQmx", {}},
-        {"writing the QMX map", true, true, true, "QMXVolcomp.Volcomp.WriteCompFile", {}},
+        // What a component reports through its Error object is told with the step that failed.
+        {"reading the VolComp file",
+         true,
+         true,
+         true,
+         "TKVolcomp.Volcomp.ReadCompFile",
+         {"TKVolcomp could not read the VolComp map.\n\nCause: Scripted failure of "
+          "TKVolcomp.Volcomp.ReadCompFile"}},
+        {"conversion",
+         true,
+         true,
+         true,
+         "QMXVolcomp.Volcomp.ConvertTnkToQmx",
+         {"QMXVolcomp could not convert the map.\n\nCause: Scripted failure of "
+          "QMXVolcomp.Volcomp.ConvertTnkToQmx"}},
+        {"writing the QMX map",
+         true,
+         true,
+         true,
+         "QMXVolcomp.Volcomp.WriteCompFile",
+         {"QMXVolcomp could not write the QMX map.\n\nCause: Scripted failure of "
+          "QMXVolcomp.Volcomp.WriteCompFile"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +184,26 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
         EXPECT_EQ(PromptTexts(), c.prompts);
         EXPECT_TRUE(PrivateFiles().empty());
     }
+}
+
+// A folder that takes no file (read-only, or full) is named with the file and the system's cause.
+TEST_F(QmxConversionTest, AMapFileTheFolderDoesNotTakeIsNamedWithTheCause) {
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    Connect();
+    ScriptedExportChooser chooser;
+    // No one may make a file here, root neither.
+    chooser.answer = "/proc/self/machine.dat";
+    CErrorMapCommands::Options options;
+    options.datWriter = CQmxConversion();
+    EXPECT_EQ(CErrorMapCommands(options).OnFileExportVolcompDat(*m_doc, chooser), "");
+    const std::vector<std::string> prompts = PromptTexts();
+    ASSERT_EQ(prompts.size(), 2u);
+    const std::string head = "The file /proc/self/machine.dat could not be written.\n\nCause: ";
+    EXPECT_EQ(prompts[0].substr(0, head.size()), head);
+    EXPECT_GT(prompts[0].size(), head.size() + 3) << prompts[0];
+    EXPECT_EQ(prompts[1], "The VolComp file could not be exported.");
+    EXPECT_TRUE(PrivateFiles().empty());
 }
 
 TEST_F(QmxConversionTest, ALinkAtThePrivateFolderIsRefusedByNameAndNothingIsWrittenWhereItLeads) {
