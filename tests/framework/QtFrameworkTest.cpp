@@ -129,6 +129,28 @@ TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
     EXPECT_EQ(box.WaitTexts(), std::vector<std::string>{"Homing..."});
 }
 
+TEST(QtSettingsStore, AFileThatCannotBeWrittenIsToldOnceWithItsNameAndTheCause) {
+    ScriptedPrompt box;
+    AppContext context;
+    context.prompt = &box;
+    const ScopedContext scope(context);
+    // A folder that takes no new file, whoever runs the test.
+    const std::string path = "/proc/self/Orvane.conf";
+    qt::QtSettingsStore s(QString::fromStdString(path));
+    s.SetInt("Defaults", "GraphTreeWidth", 140);
+    s.Flush();
+    ASSERT_EQ(box.Texts().size(), 1u);
+    const std::string head = "Orvane's settings could not be written to the file\n" + path + "\n\nCause: ";
+    EXPECT_EQ(box.Texts()[0].substr(0, head.size()), head);
+    const std::string cause =
+        box.Texts()[0].substr(head.size(), box.Texts()[0].find("\n\n", head.size()) - head.size());
+    EXPECT_FALSE(cause.empty());
+    EXPECT_NE(cause, "The file system did not take the whole file.") << "the system's own cause";
+    s.SetInt("Defaults", "GraphTreeWidth", 150);
+    s.Flush();
+    EXPECT_EQ(box.Texts().size(), 1u) << "told once";
+}
+
 TEST(QtSettingsStore, LiesUnderAHomeFolderWithLettersBeyondAscii) {
     // The folder's name is the file system's UTF-8 bytes: "jösé".
     const std::string home = testing_support::MakeTempFolder("home") + "/j\xc3\xb6s\xc3\xa9";
