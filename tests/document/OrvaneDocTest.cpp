@@ -953,11 +953,17 @@ TEST_F(SaveCommand, WriteFailuresNameTheDocumentsFolderTheFileAndTheSystemsReaso
     StartWizardDocument();
     ASSERT_TRUE(doc.OnFileSave());
     const std::string saved = doc.GetPathName();
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"/proc/self/SN1.ovd", 1, fw::MB_ICONINFORMATION, false}, // a new file that cannot be made
         {"/proc/self/comm", 0, fw::MB_ICONERROR, false},          // an existing file that cannot be replaced
         {saved, 0, fw::MB_ICONERROR, true},                       // a disk that is full
     };
+    // A read-only folder of the operator's outside the data folder (the superuser writes anywhere).
+    const std::string locked = testing_support::MakeTempFolder("locked");
+    WriteText(locked + "/SN1.ovd", "kept");
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    if (geteuid() != 0)
+        cases.push_back({locked + "/SN1.ovd", 0, fw::MB_ICONERROR, false});
     for (const Case& c : cases) {
         StartWizardDocument();
         doc.SetPathName(c.path);
@@ -974,7 +980,8 @@ TEST_F(SaveCommand, WriteFailuresNameTheDocumentsFolderTheFileAndTheSystemsReaso
         const std::string text = prompt.Calls()[0].text;
         // The default data folder's message only for a document in that folder.
         const std::string what =
-            c.full ? kSaveFailedText : fw::Format(fw::LoadString(63009).c_str(), "/proc/self");
+            c.full ? kSaveFailedText
+                   : fw::Format(fw::LoadString(63009).c_str(), c.path.substr(0, c.path.rfind('/')).c_str());
         const std::string head = what + "\n\n" + c.path + "\n\nCause: ";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + 3) << "the system's reason: " << text;
@@ -985,6 +992,8 @@ TEST_F(SaveCommand, WriteFailuresNameTheDocumentsFolderTheFileAndTheSystemsReaso
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPromptForPath(), c.promptForPath);
     }
+    chmod(locked.c_str(), 0755);
+    EXPECT_EQ(FileBytes(locked + "/SN1.ovd").size(), 4u) << "the file is as it was";
 }
 
 TEST_F(SaveCommand, AFileChangedByAnotherProgramIsNotOverwrittenWithoutAsking) {

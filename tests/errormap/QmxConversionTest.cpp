@@ -5,12 +5,14 @@
 #include "errormap/ErrorMapCommands.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/OwnFolder.h"
 #include "framework/core/Paths.h"
 #include "tests/common/BuildTree.h"
 #include "tests/common/ScopedEnvVar.h"
+#include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -191,19 +194,32 @@ TEST_F(QmxConversionTest, AMapFileTheFolderDoesNotTakeIsNamedWithTheCause) {
     Register(TKVOLCOMP_LIBRARY);
     Register(QMXVOLCOMP_LIBRARY);
     Connect();
-    ScriptedExportChooser chooser;
-    // No one may make a file here, root neither.
-    chooser.answer = "/proc/self/machine.dat";
-    CErrorMapCommands::Options options;
-    options.datWriter = CQmxConversion();
-    EXPECT_EQ(CErrorMapCommands(options).OnFileExportVolcompDat(*m_doc, chooser), "");
-    const std::vector<std::string> prompts = PromptTexts();
-    ASSERT_EQ(prompts.size(), 2u);
-    const std::string head = "The file /proc/self/machine.dat could not be written.\n\nCause: ";
-    EXPECT_EQ(prompts[0].substr(0, head.size()), head);
-    EXPECT_GT(prompts[0].size(), head.size() + 3) << prompts[0];
-    EXPECT_EQ(prompts[1], "The VolComp file could not be exported.");
-    EXPECT_TRUE(PrivateFiles().empty());
+    // No one may make a file in /proc/self, root neither; a read-only folder stops an operator.
+    const std::string locked = testing_support::MakeTempFolder("locked");
+    std::vector<std::pair<std::string, std::string>> targets = {{"/proc/self/machine.dat", ""}};
+    if (geteuid() != 0)
+        targets.push_back({locked + "/machine.dat", fw::SystemErrorText(EACCES)});
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    for (const auto& [target, cause] : targets) {
+        SCOPED_TRACE(target);
+        prompt.Clear();
+        ScriptedExportChooser chooser;
+        chooser.answer = target;
+        CErrorMapCommands::Options options;
+        options.datWriter = CQmxConversion();
+        EXPECT_EQ(CErrorMapCommands(options).OnFileExportVolcompDat(*m_doc, chooser), "");
+        const std::vector<std::string> prompts = PromptTexts();
+        ASSERT_EQ(prompts.size(), 2u);
+        const std::string head = "The file " + target + " could not be written.\n\nCause: ";
+        EXPECT_EQ(prompts[0].substr(0, head.size()), head);
+        EXPECT_GT(prompts[0].size(), head.size() + 3) << prompts[0];
+        if (!cause.empty()) {
+            EXPECT_EQ(prompts[0].substr(head.size()), cause);
+        }
+        EXPECT_EQ(prompts[1], "The VolComp file could not be exported.");
+        EXPECT_TRUE(PrivateFiles().empty());
+    }
+    chmod(locked.c_str(), 0755);
 }
 
 TEST_F(QmxConversionTest, ALinkAtThePrivateFolderIsRefusedByNameAndNothingIsWrittenWhereItLeads) {

@@ -246,6 +246,18 @@ TEST_F(ComponentSetupTest, ARepairThatCannotBeWrittenServesFromMemoryAndSaysWhy)
     EXPECT_TRUE(next.unwritable.empty());
     ASSERT_EQ(next.repaired.size(), 1u);
     EXPECT_THAT(next.repaired[0], HasSubstr("is missing"));
+
+    // The store's folder read-only, as an operator meets it (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    const std::string folder = std::filesystem::path(m_store).parent_path().string();
+    PointGaugeAt(m_build + "/OrvTestServer.so");
+    m_registry = std::make_unique<ComponentRegistry>(m_store);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const auto locked = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    chmod(folder.c_str(), 0755);
+    EXPECT_THAT(locked.unwritable, HasSubstr(SystemErrorText(EACCES)));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
 }
 
 TEST_F(ComponentSetupTest, UnregisteredShippedServerIsRegisteredAndAWorkingOneIsLeftAlone) {

@@ -1,5 +1,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
@@ -24,7 +25,9 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace fw;
 
@@ -149,6 +152,20 @@ TEST(QtSettingsStore, AFileThatCannotBeWrittenIsToldOnceWithItsNameAndTheCause) 
     s.SetInt("Defaults", "GraphTreeWidth", 150);
     s.Flush();
     EXPECT_EQ(box.Texts().size(), 1u) << "told once";
+
+    // A read-only folder of the settings, as an operator meets it (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    box.Clear();
+    const std::string folder = testing_support::MakeTempFolder("settings");
+    qt::QtSettingsStore locked(QString::fromStdString(folder + "/Orvane.conf"));
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    locked.SetInt("Defaults", "GraphTreeWidth", 140);
+    locked.Flush();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(box.Texts(),
+              std::vector<std::string>{fw::Format(qt::QtSettingsStore::kNotWrittenFormat,
+                                                  (folder + "/Orvane.conf").c_str(), "Permission denied")});
 }
 
 TEST(QtSettingsStore, LiesUnderAHomeFolderWithLettersBeyondAscii) {

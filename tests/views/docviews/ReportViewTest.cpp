@@ -28,6 +28,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -382,4 +384,18 @@ TEST_F(ReportPrint, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoFile) {
     ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
     EXPECT_EQ(FilesInPrints(), std::vector<std::string>{"Bridge 400 - Report.pdf"});
     EXPECT_EQ(pdf_probe::Pages(pdf_probe::Text(folder + "/Prints/Bridge 400 - Report.pdf")), 1);
+
+    // A folder the operator may not write in (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    prompt.Clear();
+    std::filesystem::remove_all(prints);
+    ASSERT_TRUE(fw::Paths::MakeFolders(prints));
+    ASSERT_EQ(chmod(prints.c_str(), 0555), 0);
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
+    chmod(prints.c_str(), 0755);
+    ASSERT_EQ(prompt.Texts().size(), 1u);
+    EXPECT_EQ(prompt.Texts()[0], "The report could not be printed to \"" + folder +
+                                     "/Prints/Bridge 400 - Report.pdf\": Permission denied");
+    EXPECT_EQ(FilesInPrints(), std::vector<std::string>{});
 }
