@@ -3,6 +3,7 @@
 #include "app/AppData.h"
 #include "app/CommandIds.h"
 #include "document/RecordFile.h"
+#include "document/TemplateRanges.h"
 #include "document/UpdateHints.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/ArchiveReader.h"
@@ -51,18 +52,24 @@ bool Ask(const std::function<bool()>& query) {
 
 // The base of the numbered copies of a file named base + ".ovd" in the folder: the base itself when
 // "#" with the largest number and ".ovd" fit the folder's file-name limit behind it, else its first
-// bytes that leave room for them (ending on a whole character), so a file of any name the folder
-// takes gets its copies under one name for every number.
+// bytes that leave room for them and for "~" with eight hex digits of a digest of the whole base
+// (the cut ending on a whole character). Two long names alike in their first bytes so keep their
+// copies apart, and a file of any name the folder takes gets its copies under one name.
 std::string CopyBase(const std::string& folder, const std::string& base) {
     constexpr size_t kRoom = 1 + 10 + 4; // "#", the digits of INT_MAX, ".ovd"
+    constexpr size_t kDigest = 1 + 8;    // "~" and the digest
     const long limit = pathconf(folder.c_str(), _PC_NAME_MAX);
-    const size_t nameMax = limit > long(kRoom) ? size_t(limit) : size_t(NAME_MAX);
+    const size_t nameMax = limit > long(kRoom + kDigest) ? size_t(limit) : size_t(NAME_MAX);
     if (base.size() + kRoom <= nameMax)
         return base;
-    size_t cut = nameMax - kRoom;
+    size_t cut = nameMax - kRoom - kDigest;
     while (cut > 0 && (static_cast<unsigned char>(base[cut]) & 0xC0) == 0x80)
         --cut;
-    return base.substr(0, cut);
+    // FNV-1a: the same name gives the same digest in every run of the program.
+    uint32_t digest = 2166136261u;
+    for (const char c : base)
+        digest = (digest ^ static_cast<unsigned char>(c)) * 16777619u;
+    return base.substr(0, cut) + fw::Format("~%08x", unsigned(digest));
 }
 
 // The number n of a file named "<base>#<n>.ovd", or -1 for any other name.
@@ -458,7 +465,7 @@ bool COrvaneDoc::OnFileSave() {
             m_promptForPath = 0;
             return true;
         }
-        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        ReportSaveFailure(path, fw::MB_ICONERROR, fw::SystemErrorText(error));
         return false;
     }
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
@@ -494,9 +501,19 @@ bool COrvaneDoc::OnFileSave() {
     return true;
 }
 
-void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon) const {
-    const std::string cause = GetLastSaveError().empty() ? "unknown" : GetLastSaveError();
-    ReportFileFailure(fw::LoadString(ids::kStrSaveToDefaultFolderFailed), path, cause, icon);
+void COrvaneDoc::ReportSaveFailure(const std::string& path, unsigned icon, const std::string& cause) const {
+    const std::string why = !cause.empty()               ? cause
+                            : GetLastSaveError().empty() ? "unknown"
+                                                         : GetLastSaveError();
+    const std::string folder = FolderOf(path);
+    const std::string root = DataRoot();
+    const bool inDataFolder =
+        folder == root || (folder.size() > root.size() && folder.compare(0, root.size(), root) == 0 &&
+                           (root.back() == '/' || folder[root.size()] == '/'));
+    ReportFileFailure(inDataFolder ? fw::LoadString(ids::kStrSaveToDefaultFolderFailed)
+                                   : fw::Format(fw::LoadString(ids::kStrSaveToFolderFailed).c_str(),
+                                                fw::Paths::ToLatin1(folder).c_str()),
+                      path, why, icon);
 }
 
 bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
@@ -505,11 +522,11 @@ bool COrvaneDoc::AutomaticFolderUsable(const std::string& folder) const {
     // The folder may have gone since the path was made, or never have been made at all.
     int error = 0;
     if (!fw::Paths::MakeFolders(folder, 0777, &error)) {
-        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONERROR);
+        ReportSaveFailure(GetPathName(), fw::MB_ICONERROR, fw::SystemErrorText(error));
         return false;
     }
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        fw::MessageBox(fw::SystemErrorText(errno), fw::MB_ICONERROR);
+        ReportSaveFailure(GetPathName(), fw::MB_ICONERROR, fw::SystemErrorText(errno));
         return false;
     }
     return true;
@@ -620,6 +637,14 @@ void COrvaneDoc::Serialize(fw::ArchiveReader& ar) {
         m_fixCorr = *read;
     if (std::shared_ptr<CCalInfo> read = ar.ReadObjectAs<CCalInfo>())
         m_calInfo = *read;
+    // A damaged file's absurd length, limit or position would reach the map and the compensation
+    // file as if measured; the document is refused naming the axis and the field.
+    for (const CAxisData& axis : m_axes)
+        if (const std::optional<CTemplateRanges::Outside> outside = CTemplateRanges::AxisValueOutside(axis))
+            throw fw::ArchiveException(fw::ArchiveException::BadFormat,
+                                       "the " + outside->Describe(axis.GetAxisName().empty()
+                                                                      ? std::string("axis")
+                                                                      : axis.GetAxisName()));
     m_fileVersion = 1.0f;
     InitializeErrorMap(0);
 }

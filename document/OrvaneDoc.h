@@ -183,7 +183,10 @@ private:
     void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
                            bool unlessNewestSame = false) const;
     // Message 63003 with the file and the system's reason why the save to it failed.
-    void ReportSaveFailure(const std::string& path, unsigned icon) const;
+    // The failed save of path, told with the folder it goes to: the default data folder's own
+    // message inside that folder, else one that names the document's folder; cause: the save's own
+    // when empty.
+    void ReportSaveFailure(const std::string& path, unsigned icon, const std::string& cause = {}) const;
     // False, with the system's text for the folder shown, when the folder is that of the automatic
     // file and cannot be made or written; true for any other folder.
     bool AutomaticFolderUsable(const std::string& folder) const;

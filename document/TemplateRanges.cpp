@@ -7,56 +7,93 @@
 
 namespace {
 
-const char kOutOfRange[] = "The template's %s%s is %.10g; %s.\n"
+const char kOutOfRange[] = "The template's %s.\n"
                            "Correct the value in the template editor before the template is used.";
 
 using Range = CTemplateRanges::Range;
+using Outside = CTemplateRanges::Outside;
 
-std::string Refusal(const Range& range, const std::string& owner, double value) {
-    return fw::Format(kOutOfRange, range.field, owner.empty() ? "" : (" of the " + owner).c_str(), value,
-                      fw::Format(range.takes, range.low, range.high).c_str());
+std::string Describe(const std::string& field, double value, const Range& range, const std::string& owner) {
+    return fw::Format("%s%s is %.10g; %s", field.c_str(), owner.empty() ? "" : (" of the " + owner).c_str(),
+                      value, fw::Format(range.takes, range.low, range.high).c_str());
 }
 
-// The first value outside its range, as Refusal words it; empty when all of them hold.
-std::string FirstOutside(std::initializer_list<std::pair<const Range*, double>> values,
-                         const std::string& owner) {
+std::string Refusal(const std::string& described) {
+    return fw::Format(kOutOfRange, described.c_str());
+}
+
+// The first value outside its range; nothing when all of them hold.
+std::optional<Outside> FirstOutside(std::initializer_list<std::pair<const Range*, double>> values) {
     for (const auto& [range, value] : values)
         if (!range->Holds(value))
-            return Refusal(*range, owner, value);
-    return {};
+            return Outside{range->field, value, range};
+    return std::nullopt;
+}
+
+// As FirstOutside, worded for the template.
+std::string FirstOutside(std::initializer_list<std::pair<const Range*, double>> values,
+                         const std::string& owner) {
+    const std::optional<Outside> outside = FirstOutside(values);
+    return outside ? Refusal(outside->Describe(owner)) : std::string();
 }
 
 } // namespace
 
+std::string CTemplateRanges::Outside::Describe(const std::string& axis) const {
+    return ::Describe(field, value, *range, axis);
+}
+
+std::optional<CTemplateRanges::Outside> CTemplateRanges::AxisValueOutside(const CAxisData& axis) {
+    const double increment = axis.GetNominalIncrement();
+    double positive = 0.0, negative = 0.0, tolerance = 0.0;
+    axis.GetNominalLimits(positive, negative, tolerance);
+    double actualPositive = 0.0, actualNegative = 0.0;
+    axis.GetLimits(actualPositive, actualNegative);
+    if (std::optional<Outside> outside =
+            FirstOutside({{&kIncrement, std::isnan(increment) ? increment : std::fabs(increment)},
+                          {&kSensorOffset, axis.GetSensorHeadOffset()},
+                          {&kPositiveLimit, positive},
+                          {&kNegativeLimit, negative},
+                          {&kLimitTolerance, tolerance},
+                          {&kActualPositiveLimit, actualPositive},
+                          {&kActualNegativeLimit, actualNegative}}))
+        return outside;
+    for (int type = 0; type < kNoOfDataTypes; ++type) {
+        const CCmmPos start = axis.GetStartPos(type);
+        const std::pair<const char*, double> coordinates[] = {
+            {"X", start.x}, {"Y", start.y}, {"Z", start.z}, {"W", start.w}};
+        for (const auto& [name, value] : coordinates)
+            if (!kStartPosition.Holds(value))
+                return Outside{std::string(DataTypeName(type)) + " Start Position " + name, value,
+                               &kStartPosition};
+    }
+    for (int type = 0; type < kNoOfDataTypes; ++type)
+        if (std::optional<Outside> outside = FirstOutside({{&kWeight0, axis.GetSMWeightFactor(type, 0)},
+                                                           {&kWeight, axis.GetSMWeightFactor(type, 1)},
+                                                           {&kWeight, axis.GetSMWeightFactor(type, 2)}})) {
+            outside->field = std::string(DataTypeName(type)) + " Smoothing Weight " + outside->field;
+            return outside;
+        }
+    return std::nullopt;
+}
+
 std::string CTemplateRanges::Check(const CCmmCalibrationTemplate& plan) {
     for (const CAxisData& axis : plan.GetAxisList()) {
         const std::string name = axis.GetAxisName().empty() ? std::string("axis") : axis.GetAxisName();
-        const double increment = axis.GetNominalIncrement();
-        double positive = 0.0, negative = 0.0, tolerance = 0.0;
-        axis.GetNominalLimits(positive, negative, tolerance);
-        std::string refusal =
-            FirstOutside({{&kIncrement, std::isnan(increment) ? increment : std::fabs(increment)},
-                          {&kSensorOffset, axis.GetSensorHeadOffset()},
-                          {&kStartOffset, double(axis.GetStartOffset())},
-                          {&kStopOffset, double(axis.GetStopOffset())},
-                          {&kHysteresis, double(axis.GetHysteresisIncrement())},
-                          {&kExpCoeff, axis.GetScaleExpCoeff()},
-                          {&kLinearStability, axis.GetStabilityLinear()},
-                          {&kAngularStability, axis.GetStabilityAngle()},
-                          {&kRuns, double(axis.GetReqNoOfRunsInFile())},
-                          {&kSamples, double(axis.GetNoOfSamplesPerStep())},
-                          {&kPreAveraging, double(axis.GetNoOfPreAvg())},
-                          {&kVelocity, double(axis.GetPerVel())},
-                          {&kAcceleration, double(axis.GetPerAccel())},
-                          {&kPositiveLimit, positive},
-                          {&kNegativeLimit, negative},
-                          {&kLimitTolerance, tolerance}},
-                         name);
-        for (int type = 0; refusal.empty() && type < kNoOfDataTypes; ++type)
-            refusal = FirstOutside({{&kWeight0, axis.GetSMWeightFactor(type, 0)},
-                                    {&kWeight, axis.GetSMWeightFactor(type, 1)},
-                                    {&kWeight, axis.GetSMWeightFactor(type, 2)}},
-                                   name);
+        if (const std::optional<Outside> outside = AxisValueOutside(axis))
+            return Refusal(outside->Describe(name));
+        std::string refusal = FirstOutside({{&kStartOffset, double(axis.GetStartOffset())},
+                                            {&kStopOffset, double(axis.GetStopOffset())},
+                                            {&kHysteresis, double(axis.GetHysteresisIncrement())},
+                                            {&kExpCoeff, axis.GetScaleExpCoeff()},
+                                            {&kLinearStability, axis.GetStabilityLinear()},
+                                            {&kAngularStability, axis.GetStabilityAngle()},
+                                            {&kRuns, double(axis.GetReqNoOfRunsInFile())},
+                                            {&kSamples, double(axis.GetNoOfSamplesPerStep())},
+                                            {&kPreAveraging, double(axis.GetNoOfPreAvg())},
+                                            {&kVelocity, double(axis.GetPerVel())},
+                                            {&kAcceleration, double(axis.GetPerAccel())}},
+                                           name);
         if (!refusal.empty())
             return refusal;
     }

@@ -2,8 +2,10 @@
 
 #include "document/TemplateFieldRange.h"
 
+#include <optional>
 #include <string>
 
+class CAxisData;
 class CCmmCalibrationTemplate;
 
 // The ranges the template editor takes for the fields of a calibration template and of its axes.
@@ -38,6 +40,13 @@ public:
                                           "a travel limit lies within %g to %g mm"};
     static constexpr Range kLimitTolerance{"Limit Tolerance", 0, 100000,
                                            "a limit tolerance lies within %g to %g mm"};
+    // The limits a run found and the machine positions where each kind of run starts.
+    static constexpr Range kActualPositiveLimit{"Actual Positive Limit", -100000, 100000,
+                                                "a travel limit lies within %g to %g mm"};
+    static constexpr Range kActualNegativeLimit{"Actual Negative Limit", -100000, 100000,
+                                                "a travel limit lies within %g to %g mm"};
+    static constexpr Range kStartPosition{"Start Position", -100000, 100000,
+                                          "a machine position lies within %g to %g mm"};
 
     // The template fields.
     static constexpr Range kVmax{"VMAX", 0, 1000};
@@ -50,6 +59,20 @@ public:
     static constexpr Range kAlignAcceleration{"6-D Alignment Acceleration", 0, 100};
     static constexpr Range kAlignTolerance{"Alignment Tolerance", 1, 20};
     static constexpr Range kAlignTolerancePerLength{"Alignment Tolerance +/-", 1, 50};
+
+    // A value of an axis outside its field's range: the field as the operator knows it (a start
+    // position with its kind of run and coordinate, "Linear Start Position X") and the value.
+    struct Outside {
+        std::string field;
+        double value;
+        const Range* range;
+        // "<field> of the <axis> is <value>; <what the range takes>"
+        std::string Describe(const std::string& axis) const;
+    };
+    // The first length, limit, position or smoothing weight of the axis that is no finite number
+    // within what the template editor and the ZIR import take: the values that every template,
+    // document and import holds to.
+    static std::optional<Outside> AxisValueOutside(const CAxisData& axis);
 
     // Empty when every value of the template and of its axes lies in its range; otherwise what to
     // tell the operator: the first field that does not, with the axis it belongs to, the value the

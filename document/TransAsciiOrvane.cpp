@@ -2,6 +2,7 @@
 
 #include "document/MeasurementOrder.h"
 #include "document/OrvaneDoc.h"
+#include "document/TemplateRanges.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/FileAssociation.h"
 #include "framework/core/FileIO.h"
@@ -467,6 +468,12 @@ void CTransAsciiOrvane::Import() {
             axis.SetUsageInEM(0, type, 1);
     }
 
+    // The same ranges a template and a document hold to.
+    for (int a = AX_X; a <= (withD ? AX_D : AX_Z); ++a)
+        if (const std::optional<CTemplateRanges::Outside> outside =
+                CTemplateRanges::AxisValueOutside(axes[a]))
+            throw xTranslator(m_operation, m_fileName,
+                              "The " + outside->Describe(axes[a].GetAxisName()) + ".\nNothing was imported.");
     m_template.SetOpticalOffsetData(m_import->offsets);
     std::vector<CAxisData>& list = m_template.GetAxisList();
     list.push_back(axes[AX_Y]);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -32,16 +33,24 @@ int Fail(const std::string& message) {
     return 0;
 }
 
-// A private temporary VolComp file that is removed when the conversion ends; without one, Why says
-// why not.
-class TempCmp {
+const char* const kConverterFailed = "%s could not %s.\n\nCause: %s";
+
+// A component's own text of its failure, or what the program knows when the component says nothing.
+std::string Cause(const CMapComponent& component) {
+    return component.ErrorText().empty() ? std::string("The component gave no reason.")
+                                         : component.ErrorText();
+}
+
+// A private temporary file (".cmp", ".dat") that is removed when the conversion ends; without one,
+// Why says why not.
+class TempFile {
 public:
-    TempCmp() {
+    explicit TempFile(const std::string& extension) {
         const std::string folder = fw::Paths::PrivateFolder(&m_why);
         if (folder.empty())
             return;
-        std::string path = fw::Paths::Join(folder, "Temp.XXXXXX.cmp");
-        const int fd = mkstemps(path.data(), 4);
+        std::string path = fw::Paths::Join(folder, "Temp.XXXXXX" + extension);
+        const int fd = mkstemps(path.data(), int(extension.size()));
         if (fd < 0) {
             m_why = fw::SystemErrorText(errno);
             return;
@@ -49,12 +58,12 @@ public:
         close(fd);
         m_path = path;
     }
-    ~TempCmp() {
+    ~TempFile() {
         if (!m_path.empty())
             unlink(m_path.c_str());
     }
-    TempCmp(const TempCmp&) = delete;
-    TempCmp& operator=(const TempCmp&) = delete;
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
     const std::string& Path() const { return m_path; }
     const std::string& Why() const { return m_why; }
 
@@ -74,9 +83,14 @@ CQmxConversion::CQmxConversion() : m_controller(&ConnectedController) {}
 CQmxConversion::CQmxConversion(ControllerSource controller) : m_controller(std::move(controller)) {}
 
 int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const {
-    const TempCmp temp;
+    const TempFile temp(".cmp");
     if (temp.Path().empty())
         return Fail(fw::Format("%s\n\nCause: %s", kNoTempFile, temp.Why().c_str()));
+    // The converter writes the QMX map beside the VolComp file; the program then puts it in place
+    // whole, so a full or read-only folder is told with the file's name and the system's cause.
+    const TempFile converted(".dat");
+    if (converted.Path().empty())
+        return Fail(fw::Format("%s\n\nCause: %s", kNoTempFile, converted.Why().c_str()));
     // The file was just made for this conversion: it is replaced without a question.
     CVolCompTNK writer(CVolCompFile::PathCheck{false, false});
     writer.SetErrorMap(&map);
@@ -89,9 +103,9 @@ int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const
     std::string tempPath = temp.Path();
     int32_t first = 0;
     int32_t second = 0;
-    if (!tk.Call("ReadCompFile",
-                 {fw::Variant::Ref(tempPath), fw::Variant::Ref(first), fw::Variant::Ref(second)}))
-        return 0;
+    if (!tk.Try("ReadCompFile",
+                {fw::Variant::Ref(tempPath), fw::Variant::Ref(first), fw::Variant::Ref(second)}))
+        return Fail(fw::Format(kConverterFailed, "TKVolcomp", "read the VolComp map", Cause(tk).c_str()));
 
     CMapComponent qmx;
     if (!qmx.Create("QMXVolcomp.Volcomp"))
@@ -115,11 +129,18 @@ int CQmxConversion::operator()(CErrorMap& map, const std::string& datPath) const
     fw::DispatchPtr plusObject = plus.Object();
     fw::DispatchPtr minusObject = minus.Object();
     if (!qmx.PutRef("TnkLimitsPlus", {fw::Variant::Ref(plusObject)}) ||
-        !qmx.PutRef("TnkLimitsMinus", {fw::Variant::Ref(minusObject)}) ||
-        !qmx.Call("ConvertTnkToQmx", {fw::Variant(tk.Object())}))
+        !qmx.PutRef("TnkLimitsMinus", {fw::Variant::Ref(minusObject)}))
         return 0;
+    if (!qmx.Try("ConvertTnkToQmx", {fw::Variant(tk.Object())}))
+        return Fail(fw::Format(kConverterFailed, "QMXVolcomp", "convert the map", Cause(qmx).c_str()));
     // A refused or failed write is no export.
-    if (!qmx.Call("WriteCompFile", {fw::Variant(datPath)}))
-        return 0;
+    if (!qmx.Try("WriteCompFile", {fw::Variant(converted.Path())}))
+        return Fail(fw::Format(kConverterFailed, "QMXVolcomp", "write the QMX map", Cause(qmx).c_str()));
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!fw::ReadFileBytes(converted.Path(), bytes, &error))
+        return Fail(fw::Format(kConverterFailed, "QMXVolcomp", "write the QMX map", error.c_str()));
+    if (!fw::WriteFileAtomic(datPath, bytes, &error))
+        return Fail(fw::Format(CVolCompFile::kNotWrittenFormat, datPath.c_str(), error.c_str()));
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
 
@@ -47,12 +48,14 @@ int CVolCompFile::Write(const std::string& path) {
         const int error = errno;
         if (error == ENOENT)
             return 1;
-        fw::MessageBox(fw::SystemErrorText(error), fw::MB_ICONHAND);
+        fw::MessageBox(fw::Format(kNotWrittenFormat, path.c_str(), fw::SystemErrorText(error).c_str()),
+                       fw::MB_ICONHAND);
         TraceRefusal();
         return 0;
     }
     if (S_ISDIR(st.st_mode)) {
-        fw::MessageBox(fw::SystemErrorText(EISDIR), fw::MB_ICONHAND);
+        fw::MessageBox(fw::Format(kNotWrittenFormat, path.c_str(), fw::SystemErrorText(EISDIR).c_str()),
+                       fw::MB_ICONHAND);
         TraceRefusal();
         return 0;
     }

@@ -18,6 +18,8 @@ public:
     };
 
     static constexpr const char* kRefusalTrace = "Export file created VolCompFile Line 100";
+    // Every map file that cannot be written is told so: its path and the cause.
+    static constexpr const char* kNotWrittenFormat = "The file %s could not be written.\n\nCause: %s";
 
     CVolCompFile() = default;
     explicit CVolCompFile(PathCheck check) : m_check(check) {}

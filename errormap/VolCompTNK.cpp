@@ -159,9 +159,7 @@ int CVolCompTNK::Write(const std::string& path) {
     // Written beside the target and renamed over it, so a failed write leaves no half file.
     std::string error;
     if (!fw::WriteFileAtomic(path, text, &error)) {
-        fw::MessageBox(
-            fw::Format("The file %s could not be written.\n\nCause: %s", path.c_str(), error.c_str()),
-            fw::MB_ICONHAND);
+        fw::MessageBox(fw::Format(kNotWrittenFormat, path.c_str(), error.c_str()), fw::MB_ICONHAND);
         return 0;
     }
     return 1;

@@ -44,6 +44,15 @@ int COrvportApp::Export() {
             fw::MB_ICONHAND);
         return kExitFailed;
     }
+    // A target the export cannot make is named with the reason, not only with the export's end.
+    if (target.empty()) {
+        fw::MessageBox(fw::Format(kNoTargetFormat, CHandOverFiles::NamePath().c_str()), fw::MB_ICONHAND);
+        return kExitFailed;
+    }
+    if (CErrorMapCommands::TargetOf(target) == CErrorMapCommands::Target::Other) {
+        fw::MessageBox(fw::Format(kNotAMapFileFormat, target.c_str()), fw::MB_ICONHAND);
+        return kExitFailed;
+    }
     OrvGen generator;
     const int result = generator.CreateCompFileDeserialize(target, CHandOverFiles::ImagePath());
     if (result == OrvGen::kWritten)

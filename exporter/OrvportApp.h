@@ -38,6 +38,13 @@ public:
         "  2  an argument was refused: Orvport takes none but the options above\n"
         "  3  the operator cancelled the export; nothing was read or written\n";
 
+    // A hand-over that names no target, and a target that is no map file.
+    static constexpr const char* kNoTargetFormat =
+        "The file %s naming the export target names no file.\nThe VolComp file could not be exported.";
+    static constexpr const char* kNotAMapFileFormat =
+        "The export target %s is no VolComp file: its name must end in \".cmp\" or \".dat\".\n"
+        "The VolComp file could not be exported.";
+
     // True when the operator confirmed the export.
     using Confirmation = std::function<bool()>;
 

@@ -28,6 +28,7 @@ inline constexpr unsigned kStrButtonSignUp = 9017;
 
 // --- document ---
 inline constexpr unsigned kStrSaveToDefaultFolderFailed = 63003;
+inline constexpr unsigned kStrSaveToFolderFailed = 63009; // "The file could not be saved to the folder %s ..."
 inline constexpr unsigned kStrError = 61607;                 // "Error"
 inline constexpr unsigned kStrImportedTemplateName = 61678;  // "No Template (imported)"
 inline constexpr unsigned kStrImportedPersonnel = 61679;     // "No personnel specified (imported)"

@@ -38,6 +38,9 @@ const StringEntry kStrings[] = {
      "The file could not be saved to the default file directory.\nPlease go to the Tools | Options... dialog "
      "and verify the validity\n of the \"Default File Path\" by clicking on the \"Browse...\" button\nand "
      "re-selecting the folder.\nOptionally you can try the \"Save As...\" command in the File menu."},
+    {63009,
+     "The file could not be saved to the folder\n%s\n\nPlease check that the folder exists and that you "
+     "may write to it,\nor try the \"Save As...\" command in the File menu."},
     {61607, "Error"},
     {61678, "No Template (imported)"},
     {61679, "No personnel specified (imported)"},

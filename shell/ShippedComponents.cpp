@@ -33,12 +33,15 @@ std::string CShippedComponents::Ensure() {
             log->Write("Repaired the component store: " + repair, fw::kEventWarning, 0);
         for (const std::string& failure : outcome.failed)
             log->Write("Could not set up the components: " + failure, fw::kEventWarning, 0);
-        if (!outcome.unreadable.empty())
-            log->Write(outcome.unreadable, fw::kEventWarning, 0);
+        for (const std::string* cause : {&outcome.unreadable, &outcome.unwritable})
+            if (!cause->empty())
+                log->Write(*cause, fw::kEventWarning, 0);
     }
     // Told at every start until the cause is mended; nothing of the store was repaired.
     if (!outcome.unreadable.empty())
         return outcome.unreadable;
+    if (!outcome.unwritable.empty())
+        return outcome.unwritable;
     // Each repair is told once: the next start finds nothing to repair.
     std::string text;
     for (const std::string& repair : outcome.repaired)

@@ -10,8 +10,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 using fw::qt::ToQString;
 
@@ -291,11 +291,11 @@ bool CGraphView::OnCommand(unsigned id) {
     }
 }
 
-bool CGraphView::RenderPage(QPrinter& printer) {
+bool CGraphView::RenderPage(QPagedPaintDevice& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
     Render(painter, QRect(0, 0, page.width(), page.height()), printer.logicalDpiX(), printer.logicalDpiY());
     painter.end();
     // The next screen paint measures for the screen again.
@@ -306,12 +306,13 @@ bool CGraphView::RenderPage(QPrinter& printer) {
 std::string CGraphView::PrintDirect() {
     m_host.SetPaperOrientation(2);
     return CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph")
-        .Print([this](QPrinter& printer) { return RenderPage(printer); }, false, this,
+        .Print([this](QPagedPaintDevice& printer) { return RenderPage(printer); }, false, this,
                QPageLayout::Landscape);
 }
 
 void CGraphView::PrintPreview() {
     m_host.SetPaperOrientation(2);
     CViewPrinter(m_host, m_document.GetTitle(), PrintedName(), "graph")
-        .Preview([this](QPrinter& printer) { return RenderPage(printer); }, this, QPageLayout::Landscape);
+        .Preview([this](QPagedPaintDevice& printer) { return RenderPage(printer); }, this,
+                 QPageLayout::Landscape);
 }

@@ -14,7 +14,7 @@
 class COrvaneDoc;
 class CViewHost;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The widget every 2-D plot of the program is drawn on: it paints the background, grid, ticks,
 // titles, frame and zero lines that its layout computes, gives derived plots markers and
@@ -69,7 +69,7 @@ protected:
     CViewHost& m_host;
 
 private:
-    bool RenderPage(QPrinter& printer);
+    bool RenderPage(QPagedPaintDevice& printer);
     // The axes as the layout says, on the painter.
     void DrawAxesOn(QPainter& painter);
 

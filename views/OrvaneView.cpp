@@ -9,9 +9,9 @@
 #include "views/ViewPrinter.h"
 
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 #include <QSvgRenderer>
 
@@ -135,19 +135,19 @@ bool COrvaneView::OnCommand(unsigned id) {
 
 std::string COrvaneView::PrintDirect(std::optional<QPageLayout::Orientation> orientation) {
     CViewPrinter printer(m_host, m_document.GetTitle(), "Report", "report");
-    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, false, this, orientation);
+    return printer.Print([this](QPagedPaintDevice& p) { return RenderPages(p); }, false, this, orientation);
 }
 
 void COrvaneView::PrintPreview() {
     CViewPrinter printer(m_host, m_document.GetTitle(), "Report", "report");
-    printer.Preview([this](QPrinter& p) { return RenderPages(p); }, this);
+    printer.Preview([this](QPagedPaintDevice& p) { return RenderPages(p); }, this);
 }
 
-bool COrvaneView::RenderPages(QPrinter& printer) {
+bool COrvaneView::RenderPages(QPagedPaintDevice& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
     const CLowEnglish map(printer.logicalDpiX(), printer.logicalDpiY());
     const Area area{0.0, map.UnitsX(page.width()), 0.0};
     const int pageHeight = int(map.UnitsY(page.height()));

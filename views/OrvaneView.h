@@ -14,7 +14,7 @@
 class COrvaneDoc;
 class CViewHost;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The calibration report: a sheet of paper with the header (logo, title, dates, calibrator,
 // serial number, template) and one block per axis record with its set-up and statistics. The
@@ -40,7 +40,7 @@ public:
     bool OnCommand(unsigned id) override;
 
     // Draws the report on the printer's pages; false when the printer took no page.
-    bool RenderPages(QPrinter& printer);
+    bool RenderPages(QPagedPaintDevice& printer);
 
 protected:
     // The drawing steps: left, right and top of the drawing area in report units.

@@ -12,9 +12,9 @@
 #include "widgets/QtRect.h"
 
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrinter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -208,15 +208,15 @@ void COrvaneViewTable::DrawAddress(QPainter& painter, const CTableLayout& layout
 
 std::string COrvaneViewTable::Print(bool withDialog) {
     CViewPrinter printer(m_host, m_document.GetTitle(), "Table", "data table");
-    return printer.Print([this](QPrinter& p) { return RenderPages(p); }, withDialog, this,
+    return printer.Print([this](QPagedPaintDevice& p) { return RenderPages(p); }, withDialog, this,
                          QPageLayout::Portrait);
 }
 
-bool COrvaneViewTable::RenderPages(QPrinter& printer) {
+bool COrvaneViewTable::RenderPages(QPagedPaintDevice& printer) {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.logicalDpiX());
     // The screen's layout, scaled down where the page is narrower than the window; every page
     // repeats the header rows.
     const double scale = std::min(1.0, double(page.width()) / std::max(1, m_layout.TotalWidth()));

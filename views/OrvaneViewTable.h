@@ -11,7 +11,7 @@
 class COrvaneDoc;
 class CViewHost;
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 
 // The table view: the first run of the document's display axis as numbers, one row per step with
 // the nominal position and the outward and return value of each error type. Only the cells in
@@ -47,7 +47,7 @@ private:
     void Draw(QPainter& painter, const CTableLayout& layout, const PixelRect& clip, int firstRow);
     void DrawHeaders(QPainter& painter, const CTableLayout& layout, int firstRow, const PixelRect& clip);
     void DrawAddress(QPainter& painter, const CTableLayout& layout, int row, int column, int firstRow);
-    bool RenderPages(QPrinter& printer);
+    bool RenderPages(QPagedPaintDevice& printer);
 
     COrvaneDoc& m_document;
     CViewHost& m_host;

@@ -4,7 +4,11 @@
 #include <QPrinterInfo>
 
 bool CViewHost::HasPrinter() const {
-    return !QPrinterInfo::defaultPrinter().isNull();
+    return !DefaultPrinter().empty();
+}
+
+std::string CViewHost::DefaultPrinter() const {
+    return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
 CStandaloneViewHost::CStandaloneViewHost()

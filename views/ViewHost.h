@@ -27,6 +27,8 @@ public:
     virtual fw::qt::CommandRouter* Commands() = 0;
     // Whether a default printer is there; without one a print becomes a PDF file.
     virtual bool HasPrinter() const;
+    // The default printer's queue name; empty when there is none.
+    virtual std::string DefaultPrinter() const;
     // The status bar's progress bar of long work; null where a view stands alone.
     virtual fw::qt::ProgressBar* Progress() { return nullptr; }
 };

@@ -4,17 +4,20 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "framework/core/PrintSpooler.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/BusyWork.h"
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
 
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-
-#include <unistd.h>
 
 CViewPrinter::CViewPrinter(CViewHost& host, const std::string& document, const QString& view,
                            std::string what)
@@ -41,87 +44,151 @@ std::string CViewPrinter::PdfName(const std::string& folder, int n) const {
     return fw::Paths::Join(folder, fw::qt::FromQPath(name));
 }
 
-std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::string& pdf, int& pdfFd,
-                                                    std::optional<QPageLayout::Orientation> orientation) {
-    // Screen resolution keeps the views' geometry, pens and fonts at their screen size.
+void CViewPrinter::Fail(const std::string& cause) const {
+    fw::MessageBox("The " + m_what + " could not be printed " + cause, fw::MB_ICONSTOP);
+}
+
+std::unique_ptr<QPrinter> CViewPrinter::MakePrinter(std::optional<QPageLayout::Orientation> orientation,
+                                                    const QPageLayout* layout) const {
+    // A queue the print system does not describe (or none) gets a printer of no queue, never
+    // another default one: the job goes to the host's printer by its name. Screen resolution keeps
+    // the views' geometry, pens and fonts at their screen size.
+    const QPrinterInfo queue =
+        m_host.HasPrinter() ? QPrinterInfo::printerInfo(QString::fromStdString(m_host.DefaultPrinter()))
+                            : QPrinterInfo();
     std::unique_ptr<QPrinter> printer;
-    if (m_host.HasPrinter()) {
-        printer = std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution);
+    if (!queue.isNull()) {
+        printer = std::make_unique<QPrinter>(queue, QPrinter::ScreenResolution);
     } else {
-        const std::string folder = PrintsFolder();
-        if (!fw::Paths::MakeFolders(folder)) {
-            fw::MessageBox("The " + m_what + " could not be printed: the folder \"" +
-                               fw::Paths::ToLatin1(folder) + "\" could not be made.",
-                           fw::MB_ICONSTOP);
-            return nullptr;
-        }
-        // The file is made here, new and under a name nobody has taken, and the printer writes
-        // through this very descriptor: a link planted in the folder is never followed.
-        std::string error;
-        pdfFd = fw::CreateNewFile([&](int n) { return PdfName(folder, n); }, pdf, &error);
-        if (pdfFd < 0) {
-            fw::MessageBox("The " + m_what + " could not be printed to \"" + fw::Paths::ToLatin1(pdf) +
-                               "\": " + error,
-                           fw::MB_ICONSTOP);
-            pdf.clear();
-            return nullptr;
-        }
         printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(QString("/proc/self/fd/%1").arg(pdfFd));
     }
-    printer->setPageLayout(m_host.PageLayout());
+    printer->setPageLayout(layout ? *layout : m_host.PageLayout());
     if (orientation)
         printer->setPageOrientation(*orientation);
     printer->setDocName(m_name);
     return printer;
 }
 
+QByteArray CViewPrinter::RenderPdf(const Render& render, const QPrinter& printer) const {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(printer.resolution());
+        writer.setPageLayout(printer.pageLayout());
+        writer.setTitle(m_name);
+        writer.setCreator(QCoreApplication::applicationName());
+        const fw::qt::BusyWork busy(m_host.Progress());
+        drawn = render(writer);
+    }
+    return drawn ? buffer.data() : QByteArray();
+}
+
+bool CViewPrinter::WriteToPrintsFolder(const QByteArray& pdf, std::string& path) const {
+    const std::string folder = PrintsFolder();
+    if (!fw::Paths::MakeFolders(folder)) {
+        Fail("into the folder \"" + fw::Paths::ToLatin1(folder) + "\": it could not be made.");
+        return false;
+    }
+    // The file is made new, under a name nobody has taken, and written through this very
+    // descriptor: a link planted in the folder is never followed.
+    std::string error;
+    const int fd = fw::CreateNewFile([&](int n) { return PdfName(folder, n); }, path, &error);
+    if (fd < 0 || !fw::FinishCreatedFile(fd, path, pdf.constData(), size_t(pdf.size()), &error)) {
+        Fail("to \"" + fw::Paths::ToLatin1(path) + "\": " + error);
+        path.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CViewPrinter::WriteToFile(const QByteArray& pdf, const std::string& path) const {
+    std::string error;
+    if (!fw::WriteFileAtomic(path, pdf.constData(), size_t(pdf.size()), &error)) {
+        Fail("to \"" + fw::Paths::ToLatin1(path) + "\": " + error);
+        return false;
+    }
+    return true;
+}
+
+bool CViewPrinter::Submit(const QByteArray& pdf, const QPrinter& printer) const {
+    fw::PrintSpooler::Job job;
+    job.printer =
+        printer.printerName().isEmpty() ? m_host.DefaultPrinter() : printer.printerName().toStdString();
+    job.title = m_name.toStdString();
+    job.copies = printer.copyCount();
+    job.collate = printer.collateCopies();
+    if (printer.duplex() == QPrinter::DuplexLongSide)
+        job.sides = "two-sided-long-edge";
+    else if (printer.duplex() == QPrinter::DuplexShortSide)
+        job.sides = "two-sided-short-edge";
+    job.monochrome = printer.colorMode() == QPrinter::GrayScale;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
+        job.pages = std::to_string(printer.fromPage()) + "-" + std::to_string(printer.toPage());
+    const std::string refused = fw::PrintSpooler::Submit(job, pdf.toStdString());
+    if (!refused.empty()) {
+        Fail("on \"" + job.printer + "\": " + refused + (refused.back() == '.' ? "" : "."));
+        return false;
+    }
+    return true;
+}
+
+bool CViewPrinter::PrintPages(const Render& render, bool withDialog, QWidget* parent, QPrinter& printer,
+                              std::string& pdfPath) {
+    const bool toPrinter = m_host.HasPrinter();
+    // A printer the print system describes offers its choices; a file has none.
+    if (withDialog && toPrinter && printer.outputFormat() == QPrinter::NativeFormat) {
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+    }
+    const QByteArray pdf = RenderPdf(render, printer);
+    if (pdf.isEmpty()) {
+        Fail("the printer or the file did not accept the page.");
+        return false;
+    }
+    if (toPrinter) {
+        // The dialog's "Print to file" names the file itself.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            return WriteToFile(pdf, fw::qt::FromQPath(printer.outputFileName()));
+        return Submit(pdf, printer);
+    }
+    if (!WriteToPrintsFolder(pdf, pdfPath))
+        return false;
+    m_host.SetStatusText("The " + m_what + " was printed to " + fw::Paths::ToLatin1(pdfPath));
+    return true;
+}
+
 std::string CViewPrinter::Print(const Render& render, bool withDialog, QWidget* parent,
                                 std::optional<QPageLayout::Orientation> orientation) {
-    std::string pdf;
-    int pdfFd = -1;
-    std::unique_ptr<QPrinter> printer = MakePrinter(pdf, pdfFd, orientation);
-    if (!printer)
-        return {};
-    if (withDialog && pdf.empty()) {
-        QPrintDialog dialog(printer.get(), parent);
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-    }
-    bool printed = false;
-    {
-        const fw::qt::BusyWork busy(m_host.Progress());
-        printed = render(*printer);
-    }
-    printer.reset();
-    if (pdfFd >= 0)
-        close(pdfFd);
-    if (!printed) {
-        // The empty file made for this print goes again.
-        if (!pdf.empty())
-            unlink(pdf.c_str());
-        fw::MessageBox("The " + m_what +
-                           " could not be printed: the printer or the file did not accept the page.",
-                       fw::MB_ICONSTOP);
-        return {};
-    }
-    if (!pdf.empty())
-        m_host.SetStatusText("The " + m_what + " was printed to " + fw::Paths::ToLatin1(pdf));
-    return pdf;
+    std::unique_ptr<QPrinter> printer = MakePrinter(orientation);
+    std::string pdfPath;
+    PrintPages(render, withDialog, parent, *printer, pdfPath);
+    return pdfPath;
 }
 
 void CViewPrinter::Preview(const Render& render, QWidget* parent,
                            std::optional<QPageLayout::Orientation> orientation) {
-    std::unique_ptr<QPrinter> printer =
-        m_host.HasPrinter()
-            ? std::make_unique<QPrinter>(QPrinterInfo::defaultPrinter(), QPrinter::ScreenResolution)
-            : std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    printer->setPageLayout(m_host.PageLayout());
-    if (orientation)
-        printer->setPageOrientation(*orientation);
+    std::unique_ptr<QPrinter> printer = MakePrinter(orientation);
     QPrintPreviewDialog dialog(printer.get(), parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&render](QPrinter* p) { render(*p); });
+    // The preview's own Print would hand the pages to the printer unchecked: it prints as the
+    // view's Print does, and the preview closes once the pages went out.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog.findChildren<QAction*>()) {
+        if (action->text() != printText)
+            continue;
+        QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+        QObject::connect(action, &QAction::triggered, &dialog, [&] {
+            const QPageLayout shown = printer->pageLayout();
+            std::unique_ptr<QPrinter> target = MakePrinter(std::nullopt, &shown);
+            std::string pdfPath;
+            if (PrintPages(render, true, &dialog, *target, pdfPath))
+                dialog.accept();
+        });
+    }
     dialog.exec();
 }

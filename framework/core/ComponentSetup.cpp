@@ -82,6 +82,23 @@ std::string Fault(ComponentRegistry& registry, const std::string& library, const
     return {};
 }
 
+// After a registration failed: when the store is what cannot be written, it is held in memory for
+// the rest of the process, the cause goes to the outcome once, and the registration is made there.
+bool ServeFromMemory(ComponentRegistry& registry, const std::string& own, ComponentSetup::Outcome& outcome,
+                     std::string& why) {
+    ComponentStore& store = registry.Store();
+    std::string unwritable;
+    // Writing the store as it is tells whether the store or the server failed.
+    if (store.Update([](ComponentStore::Keys&) { return true; }, &unwritable))
+        return false;
+    ComponentStore::Keys keys;
+    if (!store.Read(keys))
+        return false;
+    store.KeepInMemory(std::move(keys));
+    outcome.unwritable = Format(ComponentSetup::kUnwritableFormat, unwritable.c_str());
+    return registry.RegisterServer(own, &why) == ComResult::Ok;
+}
+
 } // namespace
 
 ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, const std::string& folder,
@@ -139,7 +156,9 @@ ComponentSetup::Outcome ComponentSetup::Ensure(ComponentRegistry& registry, cons
                             fault.c_str(), own.c_str());
         }
         if (registry.RegisterServer(own, &why) != ComResult::Ok) {
-            outcome.failed.push_back(own + ": " + why);
+            if (!ServeFromMemory(registry, own, outcome, why))
+                outcome.failed.push_back(own + ": " + why);
+            // Nothing of it is kept beyond this run: the unwritable store is what the operator reads.
             continue;
         }
         outcome.registered.push_back(own);

@@ -374,6 +374,10 @@ int RemoveStaleTemporaries(const std::string& folder, const std::vector<std::str
     return removed;
 }
 
+bool FinishCreatedFile(int fd, const std::string& path, const void* data, size_t size, std::string* error) {
+    return FinishNewFile(fd, path, data, size, error);
+}
+
 bool WriteNewFile(const std::string& folder, const std::string& stem, const std::string& extension,
                   const std::string& text, std::string& path, std::string* error) {
     const int fd = CreateNewFile(

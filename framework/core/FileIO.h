@@ -54,6 +54,12 @@ std::FILE* OpenForRewrite(const std::string& path);
 int CreateNewFile(const std::function<std::string(int n)>& nameFor, std::string& path,
                   std::string* error = nullptr, mode_t mode = 0666);
 
+// Writes the whole content into a file CreateNewFile made (its descriptor and path), makes it durable
+// and closes the descriptor; a file that cannot be written whole is removed, and false comes back with
+// the system's text in error.
+bool FinishCreatedFile(int fd, const std::string& path, const void* data, size_t size,
+                       std::string* error = nullptr);
+
 // Writes a whole file through a temporary file ".save.XXXXXX" in the same folder that is renamed
 // over the target only when complete, so a failed write never leaves a damaged file; the short fixed
 // name keeps within the file-name limit whatever the target's name. The target's

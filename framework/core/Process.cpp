@@ -21,8 +21,9 @@ namespace fw {
 namespace {
 
 // Only async-signal-safe calls between fork and exec.
-[[noreturn]] void ExecChild(char* const* argv, const char* workDir, int errFd, int inFd) {
-    if (inFd >= 0 && dup2(inFd, STDIN_FILENO) < 0) {
+[[noreturn]] void ExecChild(char* const* argv, const char* workDir, int errFd, int inFd, int outFd) {
+    if ((inFd >= 0 && dup2(inFd, STDIN_FILENO) < 0) ||
+        (outFd >= 0 && (dup2(outFd, STDOUT_FILENO) < 0 || dup2(outFd, STDERR_FILENO) < 0))) {
         int err = errno;
         ssize_t w = write(errFd, &err, sizeof err);
         (void)w;
@@ -83,6 +84,19 @@ void WriteInput(int fd, const std::string& input) {
     close(fd);
 }
 
+// Takes what the child has written so far, without waiting for more.
+void ReadOutput(int fd, std::string& output) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        output.append(buffer, size_t(n));
+    }
+}
+
 pid_t WaitPid(pid_t pid, int* status, int flags) {
     pid_t r;
     do {
@@ -125,8 +139,15 @@ Process::Result Process::RunWithInput(const std::vector<std::string>& args, cons
     return Start(args, {}, waitMs, &input, {});
 }
 
+Process::Result Process::RunWithInput(const std::vector<std::string>& args, const std::string& input,
+                                      int waitMs, std::string& output) {
+    output.clear();
+    return Start(args, {}, waitMs == kNoWait ? kInfinite : waitMs, &input, {}, &output);
+}
+
 Process::Result Process::Start(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
-                               const std::string* input, const std::function<void()>& whileWaiting) {
+                               const std::string* input, const std::function<void()>& whileWaiting,
+                               std::string* output) {
     Result result;
     if (args.empty() || args[0].empty()) {
         result.error = ENOENT;
@@ -138,41 +159,40 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) {
-        result.error = errno;
-        result.errorText = std::strerror(errno);
-        return result;
-    }
+    int fds[2] = {-1, -1};
     // A socket rather than a pipe for the input, so that writing to a child that is gone can be
     // told not to raise SIGPIPE.
     int in[2] = {-1, -1};
-    if (input && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) {
+    // Read without blocking between the polls of the wait (a spooler says a line or two).
+    int out[2] = {-1, -1};
+    // What could not be set up ends the start: the system's error, and every pair made so far closed.
+    const auto fail = [&]() -> Result& {
         result.error = errno;
         result.errorText = std::strerror(errno);
-        close(fds[0]);
-        close(fds[1]);
+        for (int* pair : {fds, in, out})
+            for (int i = 0; i < 2; ++i)
+                if (pair[i] >= 0)
+                    close(pair[i]);
         return result;
-    }
+    };
+    if (pipe2(fds, O_CLOEXEC) != 0 ||
+        (input && socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, in) != 0) ||
+        (output && pipe2(out, O_CLOEXEC) != 0))
+        return fail();
+    if (output)
+        fcntl(out[0], F_SETFL, O_NONBLOCK);
     const char* dir = workDir.empty() ? nullptr : workDir.c_str();
     const bool detach = waitMs == kNoWait;
 
     pid_t pid = fork();
-    if (pid < 0) {
-        result.error = errno;
-        result.errorText = std::strerror(errno);
-        close(fds[0]);
-        close(fds[1]);
-        if (input) {
-            close(in[0]);
-            close(in[1]);
-        }
-        return result;
-    }
+    if (pid < 0)
+        return fail();
     if (pid == 0) {
         close(fds[0]);
         if (input)
             close(in[0]);
+        if (output)
+            close(out[0]);
         if (detach) {
             // A program we do not wait for is handed to init, which reaps it.
             pid_t grandchild = fork();
@@ -185,11 +205,21 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
             if (grandchild > 0)
                 _exit(0);
         }
-        ExecChild(argv.data(), dir, fds[1], input ? in[1] : -1);
+        ExecChild(argv.data(), dir, fds[1], input ? in[1] : -1, output ? out[1] : -1);
     }
     close(fds[1]);
     if (input)
         close(in[1]);
+    if (output)
+        close(out[1]);
+    // The output's end closes on every way out of the wait.
+    struct CloseOnExit {
+        int fd;
+        ~CloseOnExit() {
+            if (fd >= 0)
+                close(fd);
+        }
+    } outputEnd{output ? out[0] : -1};
     const int execError = ReadExecError(fds[0]);
     if (input) {
         if (execError)
@@ -215,7 +245,7 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
     }
     result.started = true;
     int status = 0;
-    if (waitMs < 0 && !whileWaiting) {
+    if (waitMs < 0 && !whileWaiting && !output) {
         if (WaitPid(pid, &status, 0) == pid) {
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
@@ -225,8 +255,12 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
     // Polled, so whileWaiting runs during the wait; an endless wait has no deadline.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     for (;;) {
+        if (output)
+            ReadOutput(out[0], *output);
         const pid_t r = WaitPid(pid, &status, WNOHANG);
         if (r == pid) {
+            if (output)
+                ReadOutput(out[0], *output);
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
             return result;

@@ -31,13 +31,18 @@ public:
     // without reading it all is no error of ours).
     static Result RunWithInput(const std::vector<std::string>& argv, const std::string& input,
                                int waitMs = kNoWait);
+    // As RunWithInput with a wait, and what the program wrote to its standard output and error
+    // comes back in output (a spooler's refusal says its cause there).
+    static Result RunWithInput(const std::vector<std::string>& argv, const std::string& input, int waitMs,
+                               std::string& output);
 
     // Looks a program name up in PATH; empty when not found.
     static std::string FindInPath(const std::string& name);
 
 private:
     static Result Start(const std::vector<std::string>& argv, const std::string& workDir, int waitMs,
-                        const std::string* input, const std::function<void()>& whileWaiting);
+                        const std::string* input, const std::function<void()>& whileWaiting,
+                        std::string* output = nullptr);
 };
 
 } // namespace fw

@@ -1,7 +1,13 @@
 #include "framework/qt/QtSettingsStore.h"
 
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
+
+#include <unistd.h>
 
 namespace fw::qt {
 
@@ -9,6 +15,24 @@ namespace {
 QString Key(const std::string& section, const std::string& name) {
     return ToQString(section) + "/" + ToQString(name);
 }
+
+// Why the file could not be written, as the system says it: QSettings tells only that it failed.
+// A file made beside it shows what the folder refuses (for the superuser as well).
+std::string WriteCause(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string probe, error;
+    const int fd = CreateNewFile([&](int n) { return Paths::Join(folder, Format(".settings-probe-%i", n)); },
+                                 probe, &error, 0600);
+    if (fd < 0)
+        return error;
+    close(fd);
+    unlink(probe.c_str());
+    if (access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0)
+        return SystemErrorText(errno);
+    return "The file system did not take the whole file.";
+}
+
 } // namespace
 
 QtSettingsStore::QtSettingsStore()
@@ -89,8 +113,18 @@ std::vector<std::string> QtSettingsStore::Names(const std::string& section) cons
 }
 
 void QtSettingsStore::Flush() {
-    std::lock_guard lock(m_mutex);
-    m_settings->sync();
+    std::string path;
+    {
+        std::lock_guard lock(m_mutex);
+        m_settings->sync();
+        if (m_settings->status() != QSettings::AccessError || m_toldNotWritten)
+            return;
+        m_toldNotWritten = true;
+        path = FromQPath(m_settings->fileName());
+    }
+    // Outside the lock: the box's own settings may be read while it shows.
+    MessageBox(Format(kNotWrittenFormat, Paths::ToLatin1(path).c_str(), WriteCause(path).c_str()),
+               MB_ICONEXCLAMATION);
 }
 
 QString QtSettingsStore::FileName() const {

@@ -27,7 +27,12 @@ public:
     void Remove(const std::string& section, const std::string& name) override;
     void RemoveSection(const std::string& section) override;
     std::vector<std::string> Names(const std::string& section) const override;
+    // Writes the changes to the file; a file that cannot be written is told to the operator once,
+    // with its name and the cause.
     void Flush() override;
+    static constexpr const char* kNotWrittenFormat =
+        "Orvane's settings could not be written to the file\n%s\n\nCause: %s\n\n"
+        "Settings changed while Orvane runs are lost when it ends.";
 
     QString FileName() const;
 
@@ -36,6 +41,7 @@ private:
 
     mutable std::mutex m_mutex;
     std::unique_ptr<QSettings> m_settings;
+    bool m_toldNotWritten = false;
 };
 
 } // namespace fw::qt

@@ -26,7 +26,7 @@ void WriteScript(const std::string& path, const std::string& text) {
 }
 
 void Write(const std::string& folder, const std::string& name, FakeProgramPath::Stdin input, int exitCode,
-           bool waits) {
+           bool waits, const std::string& says = {}) {
     const std::string path = folder + "/" + name;
     // Its input is read first, as a mail program takes the message before it hands it on.
     WriteScript(path,
@@ -34,8 +34,8 @@ void Write(const std::string& folder, const std::string& name, FakeProgramPath::
                     (input == FakeProgramPath::kReadsInput ? "cat > '" + path + ".stdin'\n" : std::string()) +
                     "printf '%s\\n' \"$@\" > '" + path + ".args.new' && mv '" + path + ".args.new' '" + path +
                     ".args'\n" +
-                    (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string()) +
-                    "exit " + std::to_string(exitCode) + "\n");
+"                    (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string()) +
+                    (says.empty() ? std::string() : "cat >&2 <<'EOF'\n" + says + "\nEOF\n") + "exit " + std::to_string(exitCode) + "\n");
 }
 
 } // namespace
@@ -58,6 +58,11 @@ void FakeProgramPath::InstallMachineStandIns(const std::string& folder) {
 
 void FakeProgramPath::Install(const std::string& name, Stdin input, int exitCode) {
     Write(m_folder, name, input, exitCode, false);
+}
+
+void FakeProgramPath::InstallSaying(const std::string& name, Stdin input, int exitCode,
+                                    const std::string& says) {
+    Write(m_folder, name, input, exitCode, false, says);
 }
 
 void FakeProgramPath::InstallWaiting(const std::string& name, Stdin input, int exitCode) {

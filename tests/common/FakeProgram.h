@@ -19,6 +19,9 @@ public:
 
     enum Stdin { kIgnoresInput, kReadsInput };
     void Install(const std::string& name, Stdin input = kIgnoresInput, int exitCode = 0);
+    // As Install, and the program writes says on its standard error before it ends (a spooler's
+    // refusal).
+    void InstallSaying(const std::string& name, Stdin input, int exitCode, const std::string& says);
     // As Install, but the program ends only once the test releases it (a mail program that hangs,
     // or one that takes its time); it has started once Args is not empty.
     void InstallWaiting(const std::string& name, Stdin input = kIgnoresInput, int exitCode = 0);

@@ -22,12 +22,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -380,6 +384,77 @@ TEST_F(DocumentFile, AnAxisListedAgainOpensAsASecondWholeAxis) {
     EXPECT_EQ(other.GetAxis(1).GetCount(0, RUN_OUTWARD), 3);
     EXPECT_EQ(AxisBytes(other.GetAxis(1)), AxisBytes(other.GetAxis(0)));
     EXPECT_EQ(AxisBytes(other.GetAxis(0)), AxisBytes(doc.GetAxis(0)));
+}
+
+// A few changed bytes of a document put an absurd length, limit, position or smoothing weight
+// into an axis; the document is refused naming the axis and the field, and the values the
+// program writes itself at the ends of the ranges open.
+TEST_F(DocumentFile, AnAbsurdLengthLimitPositionOrWeightIsRefusedNamingTheAxisAndTheField) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<void(CAxisData&, double)> set; // puts the marker where the damage goes
+        double damage;
+        const char* cause; // empty: the document opens
+    } cases[] = {
+        {"linear start position", [](CAxisData& a, double v) { a.SetStartPos(DT_LINEAR, CCmmPos(v, 0, 0)); },
+         -1.797e307,
+         "the Linear Start Position X of the X - Axis is -1.797e+307; a machine position lies within -100000 "
+         "to 100000 mm"},
+        {"pitch start position", [](CAxisData& a, double v) { a.SetStartPos(DT_PITCH, CCmmPos(0, 0, v)); },
+         nan,
+         "the Pitch Start Position Z of the X - Axis is nan; a machine position lies within -100000 to "
+         "100000 mm"},
+        {"actual positive limit",
+         [](CAxisData& a, double v) {
+             a.SetNominalLimits(v, -250.0, 100.0);
+             a.SetLimits(v, -250.0);
+         },
+         -2.74e306,
+         "the Actual Positive Limit of the X - Axis is -2.74e+306; a travel limit lies within -100000 to "
+         "100000 mm"},
+        {"increment", [](CAxisData& a, double v) { a.SetNominalIncrement(v); }, inf,
+         "the Nominal Increment of the X - Axis is inf; the template editor takes -1000 to 1000"},
+        {"smoothing weight", [](CAxisData& a, double v) { a.SetSMWeightFactor(DT_LINEAR, 1, v); }, 2e307,
+         "the Linear Smoothing Weight W1, W2 of the X - Axis is 2e+307; the template editor takes 0 to 100"},
+        {"positions at the ends of the range",
+         [](CAxisData& a, double v) { a.SetStartPos(DT_LINEAR, CCmmPos(v, -100000.0, 0)); }, 100000.0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartWizardDocument();
+        // A marker of its own in the file, replaced by the damage as a changed byte would.
+        const double marker = 1234.5678;
+        CAxisData axis = doc.GetAxis(0);
+        c.set(axis, marker);
+        doc.SetAxisData(&axis, false);
+        double positive = 0.0, negative = 0.0;
+        doc.GetAxis(0).GetLimits(positive, negative);
+        const double stored = std::string(c.what) == "actual positive limit" ? positive : marker;
+        std::vector<uint8_t> bytes = Image(doc);
+        uint8_t from[8], to[8];
+        std::memcpy(from, &stored, 8);
+        std::memcpy(to, &c.damage, 8);
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(from), std::end(from));
+        ASSERT_NE(at, bytes.end());
+        std::copy(std::begin(to), std::end(to), at);
+        const std::string path = m_dataFolder + "/damaged.ovd";
+        ASSERT_TRUE(fw::WriteFileAtomic(path, bytes));
+
+        prompt.Clear();
+        COrvaneDoc other;
+        if (!*c.cause) {
+            EXPECT_TRUE(other.OpenDocument(path));
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_FALSE(other.OpenDocument(path));
+        EXPECT_EQ(other.GetAxisCount(), 0);
+        ASSERT_EQ(prompt.Calls().size(), 1u);
+        EXPECT_EQ(prompt.Calls()[0].text, "Failed to open document.\n\n" + path +
+                                              "\n\nCause: The file has an unexpected format: " + c.cause);
+    }
 }
 
 TEST_F(DocumentFile, AxesListedAgainBeyondTheFilesSizeAreADamagedFile) {
@@ -822,7 +897,8 @@ TEST_F(SaveCommand, PathThatCannotBeCheckedShowsTheSystemText) {
     const std::string path = m_dataFolder + "/no such folder/SN1.ovd";
     doc.SetPathName(path);
     EXPECT_FALSE(doc.OnFileSave());
-    EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(ENOENT)});
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText + "\n\n" + path +
+                                                      "\n\nCause: " + fw::SystemErrorText(ENOENT)});
     EXPECT_EQ(prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONERROR));
     EXPECT_FALSE(Paths::Exists(m_dataFolder + "/no such folder"));
     EXPECT_TRUE(chooser.proposed.empty());
@@ -849,7 +925,8 @@ TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsT
         ASSERT_EQ(doc.GetPathName(), c.folder + "/" + c.serial + ".ovd");
         prompt.Clear();
         EXPECT_FALSE(doc.OnFileSave());
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{fw::SystemErrorText(c.error)});
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{kSaveFailedText + "\n\n" + doc.GetPathName() +
+                                                          "\n\nCause: " + fw::SystemErrorText(c.error)});
         EXPECT_TRUE(doc.IsModified());
     }
 
@@ -864,7 +941,7 @@ TEST_F(SaveCommand, AutomaticFolderThatCannotBeMadeOrWrittenIsNamedByTheSystemsT
     EXPECT_TRUE(Paths::Exists(folder + "/SN1.ovd"));
 }
 
-TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSystemsReason) {
+TEST_F(SaveCommand, WriteFailuresNameTheDocumentsFolderTheFileAndTheSystemsReason) {
     // The process file system refuses new files, whoever runs the test; a full disk refuses to let
     // a file grow (here: no file may grow at all).
     struct Case {
@@ -876,11 +953,17 @@ TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSys
     StartWizardDocument();
     ASSERT_TRUE(doc.OnFileSave());
     const std::string saved = doc.GetPathName();
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"/proc/self/SN1.ovd", 1, fw::MB_ICONINFORMATION, false}, // a new file that cannot be made
         {"/proc/self/comm", 0, fw::MB_ICONERROR, false},          // an existing file that cannot be replaced
         {saved, 0, fw::MB_ICONERROR, true},                       // a disk that is full
     };
+    // A read-only folder of the operator's outside the data folder (the superuser writes anywhere).
+    const std::string locked = testing_support::MakeTempFolder("locked");
+    WriteText(locked + "/SN1.ovd", "kept");
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    if (geteuid() != 0)
+        cases.push_back({locked + "/SN1.ovd", 0, fw::MB_ICONERROR, false});
     for (const Case& c : cases) {
         StartWizardDocument();
         doc.SetPathName(c.path);
@@ -895,7 +978,11 @@ TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSys
         EXPECT_FALSE(saved) << c.path;
         ASSERT_EQ(prompt.Calls().size(), 1u) << c.path;
         const std::string text = prompt.Calls()[0].text;
-        const std::string head = kSaveFailedText + "\n\n" + c.path + "\n\nCause: ";
+        // The default data folder's message only for a document in that folder.
+        const std::string what =
+            c.full ? kSaveFailedText
+                   : fw::Format(fw::LoadString(63009).c_str(), c.path.substr(0, c.path.rfind('/')).c_str());
+        const std::string head = what + "\n\n" + c.path + "\n\nCause: ";
         EXPECT_EQ(text.substr(0, head.size()), head) << text;
         EXPECT_GT(text.size(), head.size() + 3) << "the system's reason: " << text;
         if (c.full) {
@@ -905,6 +992,8 @@ TEST_F(SaveCommand, WriteFailuresShowTheDefaultFolderMessageWithTheFileAndTheSys
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPromptForPath(), c.promptForPath);
     }
+    chmod(locked.c_str(), 0755);
+    EXPECT_EQ(FileBytes(locked + "/SN1.ovd").size(), 4u) << "the file is as it was";
 }
 
 TEST_F(SaveCommand, AFileChangedByAnotherProgramIsNotOverwrittenWithoutAsking) {
@@ -980,47 +1069,71 @@ TEST_F(SaveCommand, TemporaryFilesThatKilledSavesLeftGoWithTheNextSave) {
     EXPECT_TRUE(Paths::Exists(folder + "/.save.Ij56Kl"));
 }
 
-TEST_F(SaveCommand, ADocumentUnderTheLongestNameTheFolderTakesIsSavedInPlaceWithItsCopies) {
+TEST_F(SaveCommand, DocumentsUnderTheLongestNameTheFolderTakesAreSavedInPlaceEachWithItsOwnCopies) {
     StartWizardDocument();
-    // 255 bytes, the limit of a file name: "A", 125 two-byte characters and ".ovd". The copies'
-    // base leaves room for "#", ten digits and ".ovd", cut before the character that would not fit.
-    std::string base = "A";
-    for (int i = 0; i < 125; ++i)
-        base += "\xc3\xa4";
+    // 255 bytes, the limit of a file name: "A", 124 two-byte characters, one character that tells
+    // the two documents apart and ".ovd". The copies' base is cut before the character that would
+    // not fit and carries a digest of the whole name, so the two series never mix.
+    std::string common = "A";
+    for (int i = 0; i < 124; ++i)
+        common += "\xc3\xa4";
     const std::string folder = m_dataFolder + "/long";
-    const std::string path = folder + "/" + base + ".ovd";
-    ASSERT_EQ(base.size() + 4, 255u);
     ASSERT_TRUE(Paths::MakeFolders(folder));
-    {
-        const std::vector<uint8_t> image = Image(doc);
-        std::FILE* file = std::fopen(path.c_str(), "wb");
-        ASSERT_NE(file, nullptr) << "the file system takes the name";
-        std::fwrite(image.data(), 1, image.size(), file);
-        std::fclose(file);
-    }
-    doc.SetModifiedFlag(false);
-    ASSERT_TRUE(doc.OpenDocument(path));
-    ASSERT_EQ(doc.GetPathName(), path);
-    const std::string copyBase = base.substr(0, 239);
+    const auto copiesOf = [&](const std::string& name) {
+        std::map<std::string, std::vector<uint8_t>> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file != name)
+                copies[file] = FileBytes(entry.path().string());
+        }
+        return copies;
+    };
 
-    for (const int save : {1, 2}) {
-        SCOPED_TRACE(save);
-        CAxisData axis = doc.GetAxis(0);
-        axis.SetAxisName("saved " + std::to_string(save));
-        doc.SetAxisData(&axis, false);
-        ASSERT_TRUE(doc.IsModified());
-        EXPECT_TRUE(doc.OnFileSave());
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
-        EXPECT_FALSE(doc.IsModified());
-        EXPECT_EQ(FileBytes(path), Image(doc));
-        EXPECT_EQ(FileBytes(folder + "/" + copyBase + "#" + std::to_string(save) + ".ovd"), Image(doc));
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const std::string last : {"\xc3\xb6", "\xc3\xbc"}) {
+        const std::string base = common + last;
+        SCOPED_TRACE(base);
+        const std::string path = folder + "/" + base + ".ovd";
+        ASSERT_EQ(base.size() + 4, 255u);
+        {
+            const std::vector<uint8_t> image = Image(doc);
+            std::FILE* file = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(file, nullptr) << "the file system takes the name";
+            std::fwrite(image.data(), 1, image.size(), file);
+            std::fclose(file);
+        }
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(doc.OpenDocument(path));
+        ASSERT_EQ(doc.GetPathName(), path);
+
+        std::vector<std::vector<uint8_t>> saved;
+        for (const int save : {1, 2}) {
+            SCOPED_TRACE(save);
+            CAxisData axis = doc.GetAxis(0);
+            axis.SetAxisName(base.substr(250) + " saved " + std::to_string(save));
+            doc.SetAxisData(&axis, false);
+            ASSERT_TRUE(doc.IsModified());
+            EXPECT_TRUE(doc.OnFileSave());
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+            EXPECT_FALSE(doc.IsModified());
+            EXPECT_EQ(FileBytes(path), Image(doc));
+            saved.push_back(Image(doc));
+        }
+        // This document's copies are numbered 1 and 2 under one base and hold its own saves.
+        std::map<std::string, std::vector<uint8_t>> own;
+        for (const auto& [file, bytes] : copiesOf(base + ".ovd"))
+            if (!before.count(file) && file != common + "\xc3\xb6.ovd")
+                own[file] = bytes;
+        ASSERT_EQ(own.size(), 2u) << "the document's two copies, no temporary file";
+        const std::string first = own.begin()->first;
+        const std::string copyBase = first.substr(0, first.rfind('#'));
+        EXPECT_EQ(copyBase.compare(0, 231, base, 0, 231), 0) << copyBase;
+        EXPECT_LE(copyBase.size() + 15, 255u);
+        EXPECT_EQ(own[copyBase + "#1.ovd"], saved[0]);
+        EXPECT_EQ(own[copyBase + "#2.ovd"], saved[1]);
+        before.insert(own.begin(), own.end());
     }
-    size_t files = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 3u) << "the document and its two copies, no temporary file";
+    EXPECT_EQ(before.size(), 4u);
 }
 
 TEST_F(SaveCommand, TheNumberedCopyIsMadeWhereHardLinksAreRefused) {

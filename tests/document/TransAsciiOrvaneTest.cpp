@@ -611,6 +611,20 @@ TEST_F(ZirImport, AFieldThatIsNoFiniteNumberRefusesTheImportNamingTheLineAndTheF
     EXPECT_EQ(Image(doc), before);
 }
 
+// A number the file holds that lies beyond what a template or a document takes refuses the
+// import naming the axis and the field.
+TEST_F(ZirImport, AValueBeyondTheRangesOfTemplatesAndDocumentsRefusesTheImport) {
+    std::string text = zir::File().Text();
+    const std::string from = "X = 10.000000  Y =";
+    ASSERT_NE(text.find(from), std::string::npos);
+    text.replace(text.find(from), from.size(), "X = -1.797e307  Y =");
+    CTransAsciiOrvane t;
+    EXPECT_FALSE(Import(t, text));
+    EXPECT_EQ(t.GetErrorText(), ImportError(Path("zir.txt"), "The Linear Start Position X of the X - Axis is "
+                                                             "-1.797e+307; a machine position lies within "
+                                                             "-100000 to 100000 mm.\nNothing was imported."));
+}
+
 TEST_F(ZirImport, OnlyARegularFileWithinTheBoundOfItsFilesIsRead) {
     // A FIFO without a writer would block a plain open for ever; a device would never end.
     ASSERT_EQ(mkfifo(Path("pipe.txt").c_str(), 0600), 0);

@@ -5,12 +5,14 @@
 #include "errormap/ErrorMapCommands.h"
 #include "framework/core/ComInit.h"
 #include "framework/core/ComponentRegistry.h"
+#include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/OwnFolder.h"
 #include "framework/core/Paths.h"
 #include "tests/common/BuildTree.h"
 #include "tests/common/ScopedEnvVar.h"
+#include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -142,10 +145,28 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
         {"TKVolcomp missing", false, true, true, "", {kTkMissing}},
         {"QMXVolcomp missing", true, false, true, "", {kQmxMissing}},
         {"no point", true, true, true, "TKVolcomp.Point", {kTkMissing}},
-        // The components report their own errors (HasError).
-        {"reading the VolComp file", true, true, true, "TKVolcomp.Volcomp.ReadCompFile", {}},
-        {"conversion", true, true, true, "QMXVolcomp.Volcomp.ConvertTnkToQmx", {}},
-        {"writing the QMX map", true, true, true, "QMXVolcomp.Volcomp.WriteCompFile", {}},
+        // What a component reports through its Error object is told with the step that failed.
+        {"reading the VolComp file",
+         true,
+         true,
+         true,
+         "TKVolcomp.Volcomp.ReadCompFile",
+         {"TKVolcomp could not read the VolComp map.\n\nCause: Scripted failure of "
+          "TKVolcomp.Volcomp.ReadCompFile"}},
+        {"conversion",
+         true,
+         true,
+         true,
+         "QMXVolcomp.Volcomp.ConvertTnkToQmx",
+         {"QMXVolcomp could not convert the map.\n\nCause: Scripted failure of "
+          "QMXVolcomp.Volcomp.ConvertTnkToQmx"}},
+        {"writing the QMX map",
+         true,
+         true,
+         true,
+         "QMXVolcomp.Volcomp.WriteCompFile",
+         {"QMXVolcomp could not write the QMX map.\n\nCause: Scripted failure of "
+          "QMXVolcomp.Volcomp.WriteCompFile"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -166,6 +187,39 @@ TEST_F(QmxConversionTest, EveryFailureOfTheConversionIsNoExport) {
         EXPECT_EQ(PromptTexts(), c.prompts);
         EXPECT_TRUE(PrivateFiles().empty());
     }
+}
+
+// A folder that takes no file (read-only, or full) is named with the file and the system's cause.
+TEST_F(QmxConversionTest, AMapFileTheFolderDoesNotTakeIsNamedWithTheCause) {
+    Register(TKVOLCOMP_LIBRARY);
+    Register(QMXVOLCOMP_LIBRARY);
+    Connect();
+    // No one may make a file in /proc/self, root neither; a read-only folder stops an operator.
+    const std::string locked = testing_support::MakeTempFolder("locked");
+    std::vector<std::pair<std::string, std::string>> targets = {{"/proc/self/machine.dat", ""}};
+    if (geteuid() != 0)
+        targets.push_back({locked + "/machine.dat", fw::SystemErrorText(EACCES)});
+    ASSERT_EQ(chmod(locked.c_str(), 0555), 0);
+    for (const auto& [target, cause] : targets) {
+        SCOPED_TRACE(target);
+        prompt.Clear();
+        ScriptedExportChooser chooser;
+        chooser.answer = target;
+        CErrorMapCommands::Options options;
+        options.datWriter = CQmxConversion();
+        EXPECT_EQ(CErrorMapCommands(options).OnFileExportVolcompDat(*m_doc, chooser), "");
+        const std::vector<std::string> prompts = PromptTexts();
+        ASSERT_EQ(prompts.size(), 2u);
+        const std::string head = "The file " + target + " could not be written.\n\nCause: ";
+        EXPECT_EQ(prompts[0].substr(0, head.size()), head);
+        EXPECT_GT(prompts[0].size(), head.size() + 3) << prompts[0];
+        if (!cause.empty()) {
+            EXPECT_EQ(prompts[0].substr(head.size()), cause);
+        }
+        EXPECT_EQ(prompts[1], "The VolComp file could not be exported.");
+        EXPECT_TRUE(PrivateFiles().empty());
+    }
+    chmod(locked.c_str(), 0755);
 }
 
 TEST_F(QmxConversionTest, ALinkAtThePrivateFolderIsRefusedByNameAndNothingIsWrittenWhereItLeads) {

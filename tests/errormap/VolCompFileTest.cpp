@@ -303,7 +303,8 @@ TEST_F(VolCompWriter, TargetsThatCannotBeWrittenAreReported) {
     // A folder in the way: the system's text, refused before anything is written.
     EXPECT_EQ(Write(&map, m_folder), 0);
     ASSERT_EQ(prompt.Calls().size(), 1u);
-    EXPECT_EQ(prompt.Calls()[0].text, fw::SystemErrorText(EISDIR));
+    EXPECT_EQ(prompt.Calls()[0].text, fw::Format(CVolCompFile::kNotWrittenFormat, m_folder.c_str(),
+                                                 fw::SystemErrorText(EISDIR).c_str()));
     EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONHAND));
     EXPECT_EQ(log.Entries(), RefusalTrace());
 

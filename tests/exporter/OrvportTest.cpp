@@ -5,6 +5,7 @@
 
 #include "errormap/VolCompFile.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "tests/common/BuildTree.h"
 #include "tests/common/ScopedEnvVar.h"
@@ -144,7 +145,6 @@ TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
         {"writable file, replaced without a question", "old.cmp", true, 0644, true, {}, written},
         {"read-only file", "locked.cmp", true, 0444, false, {kReadOnlyText, kNotExported}, failed},
         {"QMX map", "machine.dat", true, {}, false, {"DAT maps not currently supported."}, failed},
-        {"another extension", "machine.txt", true, {}, false, {kNotExported}, failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -163,6 +163,34 @@ TEST_F(Orvport, TargetsAreTreatedAsTheExportProgramTreatsThem) {
         for (const fw::CaptureEventLog::Entry& e : log.Entries())
             EXPECT_NE(e.text, CVolCompFile::kRefusalTrace);
     }
+}
+
+// A target the export cannot make is named with the reason, and nothing is written.
+TEST_F(Orvport, ATargetItCannotMakeIsNamedWithTheReason) {
+    ASSERT_EQ(mkdir(Path("folder.cmp").c_str(), 0755), 0);
+    const auto notAMap = [](const std::string& target) {
+        return fw::Format(COrvportApp::kNotAMapFileFormat, target.c_str());
+    };
+    const struct {
+        std::string target;
+        std::vector<std::string> prompts;
+    } cases[] = {
+        {"", {fw::Format(COrvportApp::kNoTargetFormat, CHandOverFiles::NamePath().c_str())}},
+        {Path("machine.txt"), {notAMap(Path("machine.txt"))}},
+        {"/dev/full", {notAMap("/dev/full")}},
+        {Path("folder.cmp"),
+         {fw::Format(CVolCompFile::kNotWrittenFormat, Path("folder.cmp").c_str(),
+                     fw::SystemErrorText(EISDIR).c_str()),
+          kNotExported}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        prompt.Clear();
+        HandOver(*doc, c.target);
+        EXPECT_EQ(Run(true), COrvportApp::kExitFailed);
+        EXPECT_EQ(PromptTexts(), c.prompts);
+    }
+    EXPECT_EQ(ReadFileText(Path("machine.txt")), "<missing>");
 }
 
 TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {

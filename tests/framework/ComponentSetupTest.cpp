@@ -213,9 +213,14 @@ TEST_F(ComponentSetupTest, AStoreThatCannotBeReadForAnotherCauseIsLeftAsItIsAndT
     }
 }
 
-TEST_F(ComponentSetupTest, ARepairThatCannotBeWrittenIsNotReportedAsDone) {
+TEST_F(ComponentSetupTest, ARepairThatCannotBeWrittenServesFromMemoryAndSaysWhy) {
     ASSERT_EQ(m_registry->RegisterServer(m_build + "/OrvTestServer.so"), ComResult::Ok);
     std::filesystem::remove(m_build + "/OrvTestServer.so");
+    const std::string before = [&] {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(ReadFileBytes(m_store, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    }();
 
     // No file may grow, so the store reads but cannot be written.
     const auto outcome = [&] {
@@ -223,12 +228,36 @@ TEST_F(ComponentSetupTest, ARepairThatCannotBeWrittenIsNotReportedAsDone) {
         return ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
     }();
 
-    EXPECT_TRUE(outcome.repaired.empty());
-    EXPECT_TRUE(outcome.registered.empty());
-    ASSERT_EQ(outcome.failed.size(), 1u);
-    EXPECT_NE(outcome.failed[0].find(m_store), std::string::npos) << outcome.failed[0];
-    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_build + "/OrvTestServer.so"))
-        << "the entry is still there";
+    EXPECT_TRUE(outcome.repaired.empty()) << "a repair that is not kept is not told as done";
+    EXPECT_TRUE(outcome.failed.empty());
+    EXPECT_THAT(outcome.unwritable, HasSubstr(m_store + ": " + SystemErrorText(EFBIG)));
+    EXPECT_THAT(outcome.unwritable, HasSubstr("from memory"));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"))
+        << "the program's own server serves until it ends";
+    DispatchPtr object;
+    EXPECT_EQ(m_registry->CreateObject("OrvTest.Gauge", object), ComResult::Ok);
+
+    // The file is as it was; the next start that can write it repairs the entry and tells it.
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(ReadFileBytes(m_store, after));
+    EXPECT_EQ(std::string(after.begin(), after.end()), before);
+    m_registry = std::make_unique<ComponentRegistry>(m_store);
+    const auto next = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    EXPECT_TRUE(next.unwritable.empty());
+    ASSERT_EQ(next.repaired.size(), 1u);
+    EXPECT_THAT(next.repaired[0], HasSubstr("is missing"));
+
+    // The store's folder read-only, as an operator meets it (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    const std::string folder = std::filesystem::path(m_store).parent_path().string();
+    PointGaugeAt(m_build + "/OrvTestServer.so");
+    m_registry = std::make_unique<ComponentRegistry>(m_store);
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    const auto locked = ComponentSetup::Ensure(*m_registry, m_install, {kGauge});
+    chmod(folder.c_str(), 0755);
+    EXPECT_THAT(locked.unwritable, HasSubstr(SystemErrorText(EACCES)));
+    EXPECT_EQ(Canonical(LibraryOf("OrvTest.Gauge")), Canonical(m_install + "/OrvTestServer.so"));
 }
 
 TEST_F(ComponentSetupTest, UnregisteredShippedServerIsRegisteredAndAWorkingOneIsLeftAlone) {

@@ -1,5 +1,6 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
@@ -24,7 +25,9 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace fw;
 
@@ -127,6 +130,42 @@ TEST(QtPrompt, AWorkersQuestionIsAskedOnTheUiThread) {
     EXPECT_EQ(answer, IDNO);
     ASSERT_EQ(box.Calls().size(), 1u);
     EXPECT_EQ(box.WaitTexts(), std::vector<std::string>{"Homing..."});
+}
+
+TEST(QtSettingsStore, AFileThatCannotBeWrittenIsToldOnceWithItsNameAndTheCause) {
+    ScriptedPrompt box;
+    AppContext context;
+    context.prompt = &box;
+    const ScopedContext scope(context);
+    // A folder that takes no new file, whoever runs the test.
+    const std::string path = "/proc/self/Orvane.conf";
+    qt::QtSettingsStore s(QString::fromStdString(path));
+    s.SetInt("Defaults", "GraphTreeWidth", 140);
+    s.Flush();
+    ASSERT_EQ(box.Texts().size(), 1u);
+    const std::string head = "Orvane's settings could not be written to the file\n" + path + "\n\nCause: ";
+    EXPECT_EQ(box.Texts()[0].substr(0, head.size()), head);
+    const std::string cause =
+        box.Texts()[0].substr(head.size(), box.Texts()[0].find("\n\n", head.size()) - head.size());
+    EXPECT_FALSE(cause.empty());
+    EXPECT_NE(cause, "The file system did not take the whole file.") << "the system's own cause";
+    s.SetInt("Defaults", "GraphTreeWidth", 150);
+    s.Flush();
+    EXPECT_EQ(box.Texts().size(), 1u) << "told once";
+
+    // A read-only folder of the settings, as an operator meets it (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    box.Clear();
+    const std::string folder = testing_support::MakeTempFolder("settings");
+    qt::QtSettingsStore locked(QString::fromStdString(folder + "/Orvane.conf"));
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    locked.SetInt("Defaults", "GraphTreeWidth", 140);
+    locked.Flush();
+    chmod(folder.c_str(), 0755);
+    EXPECT_EQ(box.Texts(),
+              std::vector<std::string>{fw::Format(qt::QtSettingsStore::kNotWrittenFormat,
+                                                  (folder + "/Orvane.conf").c_str(), "Permission denied")});
 }
 
 TEST(QtSettingsStore, LiesUnderAHomeFolderWithLettersBeyondAscii) {

@@ -35,6 +35,14 @@ work=$2
 trap 'kill $(jobs -p) 2>/dev/null || true' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+# The numbered copies' base of the 251-letter document name: cut to leave room for "#", ten digits and
+# ".ovd", and ended by "~" and the FNV-1a digest of the whole name.
+copy_base() {
+    local fnv=2166136261
+    for _ in $(seq 251); do fnv=$(((fnv ^ 76) * 16777619 & 0xFFFFFFFF)); done
+    printf 'L%.0s' $(seq 231)
+    printf '~%08x' "$fnv"
+}
 
 # ---- without a display ----
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$release/bin/Orvane" --help) || fail "--help did not exit 0"
@@ -203,7 +211,7 @@ files_session() { # program
     grep -qx "refused: 1 2" "$home/drive.log" || fail "files: the exports did not say that they were refused"
     ! grep -q "the export program was started" "$home/drive.log" || fail "files: the export program was started"
     [[ $(stat -c %Y.%i "$home/$long.ovd") != "$before" ]] || fail "files: the document under a 255-byte name was not saved"
-    [[ -s $home/$(printf 'L%.0s' $(seq 240))#1.ovd ]] || fail "files: the saved document got no numbered copy"
+    [[ -s $home/$(copy_base)#1.ovd ]] || fail "files: the saved document got no numbered copy"
     grep -qx "orvport: 1" "$home/drive.log" || fail "files: Orvport without its hand-over files did not end with status 1"
 }
 
@@ -226,7 +234,11 @@ answer() { # title [pid]: answers each box so titled until none comes for a seco
     done
     echo "$answered"
 }
-numbered="$(dirname "$document")/$(printf 'L%.0s' $(seq 240))#1.ovd"
+# The copies' base of the 251-letter name: cut to leave room for "#", ten digits and ".ovd", and
+# ended by "~" and the FNV-1a digest of the whole name.
+fnv=2166136261
+for _ in $(seq 251); do fnv=$(((fnv ^ 76) * 16777619 & 0xFFFFFFFF)); done
+numbered="$(dirname "$document")/$(printf 'L%.0s' $(seq 231))~$(printf '%08x' "$fnv")#1.ovd"
 xdotool windowfocus --sync "$window"; xdotool key ctrl+s
 for _ in $(seq 50); do [[ -e $numbered ]] && break; sleep 0.2; done
 echo "boxes after the save: $(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | wc -l)"

@@ -4,20 +4,32 @@
 
 #include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
+#include "framework/core/AppContext.h"
+#include "framework/core/Paths.h"
+#include "framework/core/ScriptedPrompt.h"
+#include "tests/common/FakeProgram.h"
+#include "tests/common/SystemCallFaults.h"
 #include "tests/common/TestHome.h"
 #include "tests/views/AxisFixture.h"
 #include "tests/views/docviews/PdfProbe.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFontInfo>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -277,4 +289,111 @@ TEST_F(ReportView, PreviewKeepsTheOrientationAndTheScrollPositionSurvivesASwitch
     again.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
     EXPECT_NEAR(again.verticalScrollBar()->value(), 300, 1);
+}
+
+// A host whose default printer is a queue of the test's own: its print spooler, "lp", is a fake
+// program, so no print ever reaches the machine's print system.
+class PrinterHost : public CStandaloneViewHost {
+public:
+    bool HasPrinter() const override { return !printer.empty(); }
+    std::string DefaultPrinter() const override { return printer; }
+    std::string printer;
+};
+
+class ReportPrint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        context.prompt = &prompt;
+        scope = std::make_unique<fw::ScopedContext>(context);
+        folder = testing_support::MakeTempFolder("report-print");
+        host.AppData().SetDefFilePath(folder);
+        document.SetTitle("Bridge 400");
+        Fill(document, 1);
+    }
+    std::vector<std::string> FilesInPrints() const {
+        std::vector<std::string> files;
+        if (fw::Paths::Exists(folder + "/Prints"))
+            for (const auto& entry : std::filesystem::directory_iterator(folder + "/Prints"))
+                files.push_back(entry.path().filename().string());
+        return files;
+    }
+    COrvaneDoc document;
+    PrinterHost host;
+    fw::ScriptedPrompt prompt;
+    fw::AppContext context;
+    std::unique_ptr<fw::ScopedContext> scope;
+    testing_support::FakeProgramPath programs;
+    std::string folder;
+};
+
+TEST_F(ReportPrint, AJobThePrintSystemRefusesIsToldWithItsCause) {
+    host.printer = "Lab";
+    programs.InstallSaying("lp", testing_support::FakeProgramPath::kReadsInput, 1,
+                           "lp: Error - Destination \"Lab\" is not accepting jobs.");
+    COrvaneView view(document, host);
+    ASSERT_TRUE(view.OnCommand(cmd::kFilePrint));
+    EXPECT_EQ(programs.Input("lp").rfind("%PDF", 0), 0u) << "the pages went to the spooler";
+    EXPECT_THAT(programs.Args("lp"), ::testing::HasSubstr("-d\nLab\n-t\nBridge 400 - Report\n"));
+    ASSERT_EQ(prompt.Texts().size(), 1u);
+    EXPECT_EQ(prompt.Texts()[0], "The report could not be printed on \"Lab\": the print system refused the "
+                                 "job: lp: Error - Destination \"Lab\" is not accepting jobs.");
+    EXPECT_EQ(host.StatusText().find("printed"), std::string::npos) << host.StatusText();
+}
+
+TEST_F(ReportPrint, ThePreviewsPrintIsAJobUnderTheDocumentsAndViewsTitle) {
+    host.printer = "Lab";
+    programs.Install("lp", testing_support::FakeProgramPath::kReadsInput, 0);
+    COrvaneView view(document, host);
+    bool printed = false;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        for (QAction* action : preview->findChildren<QAction*>())
+            if (action->text() == "Print") {
+                action->trigger();
+                printed = true;
+            }
+        // A preview the print did not close goes here, so the test ends.
+        if (QApplication::activeModalWidget() == preview)
+            preview->reject();
+    });
+    ASSERT_TRUE(view.OnCommand(cmd::kFilePrintPreview));
+    ASSERT_TRUE(printed);
+    EXPECT_EQ(prompt.Texts(), std::vector<std::string>{});
+    EXPECT_THAT(programs.Args("lp"), ::testing::HasSubstr("-t\nBridge 400 - Report\n"));
+    EXPECT_EQ(programs.Input("lp").rfind("%PDF", 0), 0u);
+}
+
+TEST_F(ReportPrint, APdfThatCannotBeWrittenWholeIsToldAndLeavesNoFile) {
+    ASSERT_TRUE(fw::Paths::MakeFolders(folder + "/Prints"));
+    const std::string prints = std::filesystem::canonical(folder + "/Prints").string();
+    COrvaneView view(document, host);
+    testing_support::SystemCallFaults::FillFolder(prints);
+    const bool handled = view.OnCommand(cmd::kPrintReportDirect);
+    testing_support::SystemCallFaults::FillFolder({});
+    ASSERT_TRUE(handled);
+    ASSERT_EQ(prompt.Texts().size(), 1u);
+    EXPECT_EQ(prompt.Texts()[0], "The report could not be printed to \"" + folder +
+                                     "/Prints/Bridge 400 - Report.pdf\": No space left on device");
+    EXPECT_EQ(FilesInPrints(), std::vector<std::string>{});
+    EXPECT_EQ(host.StatusText().find("printed"), std::string::npos) << host.StatusText();
+
+    // With room again the same print is written whole.
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
+    EXPECT_EQ(FilesInPrints(), std::vector<std::string>{"Bridge 400 - Report.pdf"});
+    EXPECT_EQ(pdf_probe::Pages(pdf_probe::Text(folder + "/Prints/Bridge 400 - Report.pdf")), 1);
+
+    // A folder the operator may not write in (the superuser writes anywhere).
+    if (geteuid() == 0)
+        return;
+    prompt.Clear();
+    std::filesystem::remove_all(prints);
+    ASSERT_TRUE(fw::Paths::MakeFolders(prints));
+    ASSERT_EQ(chmod(prints.c_str(), 0555), 0);
+    ASSERT_TRUE(view.OnCommand(cmd::kPrintReportDirect));
+    chmod(prints.c_str(), 0755);
+    ASSERT_EQ(prompt.Texts().size(), 1u);
+    EXPECT_EQ(prompt.Texts()[0], "The report could not be printed to \"" + folder +
+                                     "/Prints/Bridge 400 - Report.pdf\": Permission denied");
+    EXPECT_EQ(FilesInPrints(), std::vector<std::string>{});
 }
