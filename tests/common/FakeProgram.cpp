@@ -34,7 +34,7 @@ void Write(const std::string& folder, const std::string& name, FakeProgramPath::
                     (input == FakeProgramPath::kReadsInput ? "cat > '" + path + ".stdin'\n" : std::string()) +
                     "printf '%s\\n' \"$@\" > '" + path + ".args.new' && mv '" + path + ".args.new' '" + path +
                     ".args'\n" +
-"                    (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string()) +
+                    (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string()) +
                     (says.empty() ? std::string() : "cat >&2 <<'EOF'\n" + says + "\nEOF\n") + "exit " + std::to_string(exitCode) + "\n");
 }
 
