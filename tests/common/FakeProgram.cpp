@@ -35,7 +35,8 @@ void Write(const std::string& folder, const std::string& name, FakeProgramPath::
                     "printf '%s\\n' \"$@\" > '" + path + ".args.new' && mv '" + path + ".args.new' '" + path +
                     ".args'\n" +
                     (waits ? "while [ ! -e '" + path + ".release' ]; do sleep 0.05; done\n" : std::string()) +
-                    (says.empty() ? std::string() : "cat >&2 <<'EOF'\n" + says + "\nEOF\n") + "exit " + std::to_string(exitCode) + "\n");
+                    (says.empty() ? std::string() : "cat >&2 <<'EOF'\n" + says + "\nEOF\n") + "exit " +
+                    std::to_string(exitCode) + "\n");
 }
 
 } // namespace
