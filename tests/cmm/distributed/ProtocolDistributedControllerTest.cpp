@@ -81,6 +81,37 @@ void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& contro
     }
 }
 
+// Puts a fault plan on the controller together with a thread that moves the fake clock while the
+// plan stands (run, until done is set); a null plan takes it off and ends the thread.
+class TimedPlan {
+public:
+    TimedPlan(TcpControllerSim& controller, std::function<void(const std::atomic<bool>&)> run)
+        : m_controller(controller), m_run(std::move(run)) {}
+    ~TimedPlan() {
+        if (m_time.joinable())
+            (*this)(nullptr);
+    }
+
+    void operator()(cmm_standin::CLineFaults* faults) {
+        if (!faults) {
+            m_done = true;
+            m_time.join();
+        }
+        m_controller.ClearLog();
+        m_controller.SetFaults(faults);
+        if (faults) {
+            m_done = false;
+            m_time = std::thread([this] { m_run(m_done); });
+        }
+    }
+
+private:
+    TcpControllerSim& m_controller;
+    std::function<void(const std::atomic<bool>&)> m_run;
+    std::atomic<bool> m_done{false};
+    std::thread m_time;
+};
+
 void SetTemperature(TcpControllerSim& controller, int channel, double celsius) {
     controller.SetReply(fw::Format("READTP %i", channel), {fw::Format("READTP %.1f", celsius)});
 }
@@ -163,9 +194,10 @@ TEST_F(DistributedTest, SilentControllerFailsTheCommandAfterFortySeconds) {
     const uint64_t end = clock.TickMs();
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_GE(end - start, 40000u);
-    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: SHOW MAXVEL\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer("Timeout while waiting for a response to the command: SHOW MAXVEL"));
 }
 
 TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead) {
@@ -184,12 +216,13 @@ TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead)
     const enCMMStatus rc = cmm.GetAllTemps(temps);
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_EQ(temps[2], 99.0);
     EXPECT_EQ(temps[3], 21.5);
     EXPECT_EQ(temps[31], 20.0);
-    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: READTP 3\n"
-                                  "The temperature of channel 3 could not be read.\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer("Timeout while waiting for a response to the command: READTP 3") +
+                  "The temperature of channel 3 could not be read.\n");
 }
 
 TEST_F(DistributedTest, ReplyIsTheLastLineBeforeTheLineGoesQuiet) {
@@ -217,19 +250,34 @@ TEST_F(DistributedTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
     controller.SetReplyDelayMs(20);
     for (const kavor_test::LateAnswer& c : kavor_test::LateAnswers(false)) {
         SCOPED_TRACE(c.late);
-        std::atomic<bool> done{false};
-        std::thread time;
-        const auto plan = [&](cmm_standin::CLineFaults* faults) {
-            if (!faults) {
-                done = true;
-                time.join();
+        TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
+            RunThroughOneReplyTime(clock, controller, c.command, done);
+        });
+        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, std::ref(plan)),
+                  kavor_test::AllRightBut(20, c.struck));
+    }
+}
+
+// Two, three and four status answers in a row come after the controller's 40 s, the answers to the
+// requests that bring the line back in step among them (the fake clock runs on while the reads
+// run; an answer that is not late comes within the first receive): each read they strike fails,
+// and every later read gets its own answer.
+TEST_F(DistributedTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("GETPOS", {"POS 11.0,22.0,33.0"});
+    controller.SetReply("SHOW X_SENS", {"X_SENS 1,2,3"});
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        // The clock runs on in steps of 2 s while the plan stands.
+        TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
+            while (!done) {
+                clock.Advance(2000);
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            controller.ClearLog();
-            controller.SetFaults(faults);
-            if (faults)
-                time = std::thread([&] { RunThroughOneReplyTime(clock, controller, c.command, done); });
-        };
-        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, plan), kavor_test::AllRightBut(20, c.struck));
+        });
+        EXPECT_EQ(kavor_test::ReadAcrossLateInARow(cmm, controller, late, "2500", false, std::ref(plan)),
+                  kavor_test::FailedThenRight(20, late));
     }
 }
 
@@ -311,10 +359,12 @@ TEST_F(DistributedTest, PositionThatIsNoPositionIsReportedWithWhatCame) {
         {"POSITION UNKNOWN", "The GETPOS Command returned the message ITION UNKNOWN\n"},
         {"XYZ 1,2,3", "The GETPOS Command returned the message XYZ 1,2,3\n"},
         // The same reading as every controller's: a garbled field is no coordinate.
-        {"POS 11.0,2x.0,33.0", "The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
-                               "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"},
-        {"POS nan,22.0,33.0", "The CMM controller sent a position that cannot be used: the field \" nan\" of its "
-                              "reply \"POS nan,22.0,33.0\" is not a finite number.\n"},
+        {"POS 11.0,2x.0,33.0",
+         "The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
+         "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"},
+        {"POS nan,22.0,33.0",
+         "The CMM controller sent a position that cannot be used: the field \" nan\" of its "
+         "reply \"POS nan,22.0,33.0\" is not a finite number.\n"},
     };
     for (const auto& c : cases) {
         controller.QueueRawReply("GETPOS", std::string(c.reply) + "\r\n");
@@ -348,7 +398,7 @@ TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOn
     const uint64_t end = clock.TickMs();
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_LE(end - start, 42000u);
     EXPECT_LT(took, std::chrono::seconds(8));
     // The first channel took the time-out; the next one found the controller still silent.

@@ -120,7 +120,7 @@ TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
     controller.HoldReplies(true);
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
-    EXPECT_EQ(Errors(), "Timeout\n");
+    EXPECT_EQ(Errors(), NoAnswer());
     controller.HoldReplies(false);
 }
 
@@ -156,6 +156,22 @@ TEST_F(KavorTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
         SCOPED_TRACE(c.late);
         EXPECT_EQ(ReadAcross(cmm, controller, c, [&](auto* plan) { controller.Session().SetFaults(plan); }),
                   AllRightBut(20, c.struck));
+    }
+}
+
+// Two, three and four status answers in a row come late (each once the driver sent more, so that
+// it is late however slowly a busy machine runs the read), the answers to the requests that bring
+// the line back in step among them: each read they strike fails, none takes another's answer, and
+// every later read gets its own.
+TEST_F(KavorTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.Session().LateUntilTheDriverSendsMore(true);
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        EXPECT_EQ(ReadAcrossLateInARow(cmm, controller, late, "100", true,
+                                       [&](auto* plan) { controller.Session().SetFaults(plan); }),
+                  FailedThenRight(20, late));
     }
 }
 
@@ -220,7 +236,7 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         int resetOnError;
         enCMMStatus status;
         bool cleared; // 0x03 sent
-        const char* errors;
+        std::string errors;
     };
     const Case cases[] = {
         {"READY\r\n%\r\n", 1, CMM_READY, false, ""},
@@ -232,8 +248,8 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         {"INIT\r\n%\r\n", 0, CMM_ERROR, false, "INIT\n"},
         // the prompt of a move that finished meanwhile comes before the status word
         {"%\r\nREADY\r\n", 1, CMM_READY, false, ""},
-        // a prompt and then nothing: no status at all
-        {"%\r\n", 1, CMM_COMM_ERROR, true, "Timeout\n"},
+        // a prompt and then nothing: no status at all, on a line that is still there
+        {"%\r\n", 1, CMM_COMM_WARNING, true, NoAnswer()},
     };
     for (const Case& c : cases) {
         controller.ClearLog();

@@ -3,12 +3,15 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "standins/cmmcontroller/KavorControllerModel.h"
 #include "standins/cmmcontroller/LineFaults.h"
+#include "tests/cmm/LineWords.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace kavor_test {
+
+using cmm_test::NoAnswer;
 
 // The reads an operation makes of a Kavor controller answering as CKavorControllerModel's table
 // does, with its volumetric compensation off, each told as right, failed (the line failed the read)
@@ -102,6 +105,38 @@ inline std::vector<std::string> ReadAcross(CProtocolKavor& cmm,
     if (!faults.Add(cmm_standin::CLineFaults::Kind::kLate, late.late, error))
         return {error};
     controller.QueueRawReply(late.command, late.lateAnswer);
+    setFaults(&faults);
+    std::vector<std::string> told = ReadInTurn(cmm, 20);
+    setFaults(nullptr);
+    return told;
+}
+
+// n outcomes, the first `failed` of them "failed", the rest "right".
+inline std::vector<std::string> FailedThenRight(size_t n, size_t failed) {
+    std::vector<std::string> told;
+    for (size_t i = 0; i < n; ++i)
+        told.push_back(std::string(KavorReads()[i % KavorReads().size()].name) +
+                       (i < failed ? " failed" : " right"));
+    return told;
+}
+
+// Twenty reads in turn while the first `late` status requests are each answered late (delay, as
+// the stand-in's --late-at takes it, and, on a line whose time limit runs on the real clock, only
+// once the driver sent more) with "BUSY", which no read takes for its own; the controller answers
+// everything else in order. The plan goes on the controller's line by setFaults and off again
+// (null) after the reads.
+inline std::vector<std::string>
+ReadAcrossLateInARow(CProtocolKavor& cmm, cmm_standin::CKavorControllerModel& controller, size_t late,
+                     const char* delay, bool prompt,
+                     const std::function<void(cmm_standin::CLineFaults*)>& setFaults) {
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    for (size_t i = 1; i <= late; ++i) {
+        if (!faults.Add(cmm_standin::CLineFaults::Kind::kLate, "STATUS#" + std::to_string(i) + ":" + delay,
+                        error))
+            return {error};
+        controller.QueueRawReply("\x02", prompt ? "BUSY\r\n%\r\n" : "BUSY\r\n");
+    }
     setFaults(&faults);
     std::vector<std::string> told = ReadInTurn(cmm, 20);
     setFaults(nullptr);
