@@ -1,5 +1,8 @@
 // The link, command exchange, status and initialisation of the Brenmoor driver against a
 // simulated controller.
+#include "cmm/brenmoor/BrenmoorLink.h"
+#include "devices/DeviceLogs.h"
+#include "tests/cmm/EndlessPort.h"
 #include "tests/cmm/LineWords.h"
 #include "tests/cmm/brenmoor/BrenmoorLine.h"
 
@@ -275,6 +278,35 @@ TEST_F(BrenmoorReads, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
         EXPECT_EQ(ReadInTurn(15), Expected(15, [&](size_t i) { return i < late; }));
         sim.Session().SetFaults(nullptr);
     }
+}
+
+// A line that never goes quiet ends every read within its bound, with words that say so: the drain
+// before a command, the wait for the homing's late answer, and the resync after an answer that did
+// not fit.
+TEST(BrenmoorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    std::string reply;
+    {
+        CDeviceLogs logs;
+        CBrenmoorLink link(logs);
+        ASSERT_TRUE(link.Open("COM9", std::make_unique<cmm_test::EndlessPort>(true, "XX\n")));
+        EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+        EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
+        EXPECT_EQ(link.LateAnswer("BHZZ", reply), CMM_COMM_WARNING);
+        EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
+    }
+    CDeviceLogs logs;
+    CBrenmoorLink link(logs);
+    ASSERT_TRUE(link.Open("COM9", std::make_unique<cmm_test::EndlessPort>(false, "XX\n")));
+    EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), "Invalid Response to>HRB6 with XX\n");
+    EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
 }
 
 TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {

@@ -1,5 +1,9 @@
 #include "cmm/distributed/ProtocolDistributedController.h"
 #include "cmm/distributed/DistributedControllerEngine.h"
+#include "cmm/kavor/KavorSerialLink.h"
+#include "devices/DeviceLogs.h"
+#include "tests/cmm/EndlessPort.h"
+#include "tests/cmm/LineWords.h"
 #include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
@@ -279,6 +283,23 @@ TEST_F(DistributedTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
         EXPECT_EQ(kavor_test::ReadAcrossLateInARow(cmm, controller, late, "2500", false, std::ref(plan)),
                   kavor_test::FailedThenRight(20, late));
     }
+}
+
+// A controller that never stops sending ends the reply (the last line before the line goes quiet)
+// within its bound, with words that say so.
+TEST(DistributedLineBounds, AReplyThatNeverGoesQuietEndsWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    CDeviceLogs logs;
+    CDistributedControllerEngine engine(logs);
+    engine.Attach(std::make_unique<CKavorSerialLink>(std::make_unique<cmm_test::EndlessPort>(false)));
+    std::string reply;
+    EXPECT_EQ(engine.Command("SHOW MAXVEL", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(2000));
 }
 
 TEST_F(DistributedTest, MovesAreAbsoluteAndAwaitTheControllerUnlessQueued) {

@@ -1,8 +1,12 @@
 #include "tests/cmm/kavor/KavorFixture.h"
 #include "tests/cmm/kavor/KavorReads.h"
 
+#include "cmm/kavor/KavorEngine.h"
+#include "cmm/kavor/KavorSerialLink.h"
+#include "devices/DeviceLogs.h"
 #include "devices/serial/Win32Port.h"
 #include "standins/cmmcontroller/LineFaults.h"
+#include "tests/cmm/EndlessPort.h"
 
 #include <algorithm>
 
@@ -259,6 +263,36 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         EXPECT_EQ(Wire(c.cleared ? 2 : 1), c.cleared ? Commands({"\x02", "\x03"}) : Commands({"\x02"}))
             << c.bytes;
         EXPECT_EQ(Errors(), c.errors) << c.bytes;
+    }
+}
+
+// A line that never goes quiet (a controller stuck in a loop, a port at the wrong speed) ends every
+// read within its bound, with words that say so, and leaves the line to be brought back in step:
+// the drain of what waits before a command, a reply, and the resync of the command after it.
+TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    struct Case {
+        bool fromTheStart;       // sending before the first command, or only once it went out
+        std::vector<int> bounds; // where each command in turn stopped reading
+    };
+    const Case cases[] = {{true, {64, 64}}, {false, {2000, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromTheStart);
+        CDeviceLogs logs;
+        CKavorEngine engine(logs);
+        engine.Attach(
+            std::make_unique<CKavorSerialLink>(std::make_unique<cmm_test::EndlessPort>(c.fromTheStart)));
+        for (int bound : c.bounds) {
+            std::string reply;
+            EXPECT_EQ(engine.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
+            EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(bound));
+            EXPECT_FALSE(engine.LinkLost());
+        }
     }
 }
 
