@@ -1,5 +1,6 @@
 #include "cmm/brenmoor/BrenmoorLink.h"
 
+#include "cmm/SerialLineCheck.h"
 #include "devices/CmmFailureText.h"
 #include "devices/DeviceLogs.h"
 #include "devices/serial/Win32Port.h"
@@ -43,6 +44,7 @@ bool CBrenmoorLink::Open(const std::string& name, std::unique_ptr<RS232> port) {
 
 void CBrenmoorLink::Close() {
     m_port.reset();
+    m_lineGone = false;
     m_owed.Clear();
 }
 
@@ -216,17 +218,27 @@ bool CBrenmoorLink::IsStatusAnswer(const std::string& line) {
     return line.starts_with("D%");
 }
 
+bool CBrenmoorLink::LineLost() {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    return !m_port || PortBroken();
+}
+
 bool CBrenmoorLink::PortBroken() const {
     // A negative error status is final: the port is broken and the link counts as lost.
-    const int status = m_port->ErrorStatus();
-    return status >= RS232_ERROR && status <= RS232_NEXT_FREE_ERROR;
+    return m_lineGone || CSerialLineCheck::IsGoneCode(m_port->ErrorStatus());
 }
 
 int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {
     char buffer[kMaxLineLength + 1];
-    const int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
+    int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
     line.assign(buffer, m_port->ByteCount());
     TrimRight(line);
+    // A line that hung up is as quiet as a controller that is slow to answer.
+    if (rc == RS232_TIMEOUT)
+        if (const int gone = CSerialLineCheck::Gone(*m_port)) {
+            m_lineGone = true;
+            rc = gone;
+        }
     // What came before a time-out is logged too: it tells the operator what the line carried.
     m_logs.AddCommLog(line, kReceived);
     return rc < 0 ? rc : RS232_SUCCESS;

@@ -34,6 +34,8 @@ public:
     // Closes the port and ends its threads.
     void Close();
     bool IsOpen() const { return m_port != nullptr; }
+    // True when the line is gone: the port is broken, or a read found it hung up.
+    bool LineLost();
 
     // Sends the command (with "\n" when terminator is set) and, when awaitReply is set, reads its
     // answer into reply. A time limit of 0 means kDefaultTimeLimitMs; it applies to every line read
@@ -84,5 +86,7 @@ private:
     static constexpr int kQuietReadsInResync = 3;
     // The status answers the line still owes; whoever reads a status answer pays one off.
     COwedAnswers m_owed;
+    // A read found the line hung up: it is lost, though the port's own status does not say so yet.
+    bool m_lineGone = false;
     std::mutex m_exchange;
 };

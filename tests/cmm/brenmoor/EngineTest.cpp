@@ -150,13 +150,12 @@ TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
 TEST_F(BrenmoorLink, ABrokenLineCountsAsLost) {
     sim.HangUp();
     std::string reply;
-    const enCMMStatus first = cmm.Command(">HRB6", reply, 1, 1);
-    // The line may fail while the answer is awaited (a time-out) or already when writing.
-    EXPECT_TRUE(first == CMM_COMM_WARNING || first == CMM_COMM_ERROR) << first;
+    // Whether the write or the wait for the answer finds it gone, the line is lost, not slow.
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_ERROR);
     EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_ERROR);
     // The port's own text for its broken state.
     EXPECT_NE(Errors().find("Input/output error"), std::string::npos);
-    EXPECT_EQ(cmm.GetStatus(0), CMM_ERROR);
+    EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_ERROR);
 }
 
 TEST_F(BrenmoorLink, ALineWaitingBeforeTheCommandIsLoggedAndDropped) {

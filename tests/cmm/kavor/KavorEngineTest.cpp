@@ -3,6 +3,7 @@
 
 #include "cmm/kavor/KavorEngine.h"
 #include "cmm/kavor/KavorSerialLink.h"
+#include "devices/CmmFailureText.h"
 #include "devices/DeviceLogs.h"
 #include "devices/serial/Win32Port.h"
 #include "standins/cmmcontroller/LineFaults.h"
@@ -176,6 +177,41 @@ TEST_F(KavorTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
         EXPECT_EQ(ReadAcrossLateInARow(cmm, controller, late, "100", true,
                                        [&](auto* plan) { controller.Session().SetFaults(plan); }),
                   FailedThenRight(20, late));
+    }
+}
+
+// A reply that did not come in time on a line that is still there, and a line that hung up, have
+// their own words: only the line that is gone is told as lost, with how to connect the CMM again.
+TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
+    Connect();
+    controller.Session().LateUntilTheDriverSendsMore(true);
+    struct Case {
+        cmm_standin::CLineFaults::Kind kind;
+        enCMMStatus status;
+        std::string told;
+    };
+    const Case cases[] = {
+        {cmm_standin::CLineFaults::Kind::kLate, CMM_COMM_WARNING,
+         "The following error has been reported by the CMM while reading the current position:\n\n" +
+             NoAnswer()},
+        // last: the line is gone for good
+        {cmm_standin::CLineFaults::Kind::kDropLine, CMM_COMM_ERROR,
+         "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller "
+         "is switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager "
+         "(F10), the CMM, Connect."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cmm_standin::CLineFaults::Name(c.kind));
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        ASSERT_TRUE(faults.Add(c.kind, "GETPOS#1:100", error)) << error;
+        controller.Session().SetFaults(&faults);
+        cmm.EmptyErrorList();
+        tagCMMPOS position;
+        const enCMMStatus rc = cmm.GetPosition(position);
+        EXPECT_EQ(rc, c.status);
+        EXPECT_EQ(CCmmFailureText::PositionRead(rc, Errors()), c.told);
+        controller.Session().SetFaults(nullptr);
     }
 }
 
