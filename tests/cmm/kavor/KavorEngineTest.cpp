@@ -180,6 +180,47 @@ TEST_F(KavorTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
     }
 }
 
+// A status request answered by an error report alone still owes its status word: the request
+// fails once its time is up, and the status word that comes late is never taken for the answer to
+// a later request.
+TEST_F(KavorTest, AStatusRequestAnsweredByAnErrorReportAloneStillOwesItsStatusWord) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.QueueRawReply("\x02", "ERROR 12 Axis fault\r\n");
+    std::string reply;
+    EXPECT_EQ(cmm.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(Errors(), "ERROR 12 Axis fault\n" + NoAnswer());
+    // The controller holds its answer to the next request until the late status word came.
+    controller.ClearLog();
+    controller.HoldReplies(true);
+    std::vector<std::string> told;
+    std::thread reads([&] { told = ReadInTurn(cmm, 8); });
+    ASSERT_TRUE(controller.WaitForCommands(1));
+    controller.SendUnasked("BUSY\r\n");
+    controller.HoldReplies(false);
+    reads.join();
+    EXPECT_EQ(told, AllRightBut(8, 8));
+}
+
+// The controller's own "INIT" or "BUSYJOG", sent unasked while a status answer is owed, pays off
+// nothing: the answers owed still come, and none of them passes for a later request's.
+TEST_F(KavorTest, AnUnaskedInitOrBusyJogPaysOffNoOwedAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    for (const char* unasked : {"INIT", "BUSYJOG"}) {
+        SCOPED_TRACE(unasked);
+        // The late answer and the one to the request that brings the line back in step.
+        controller.QueueRawReply("\x02", "BUSY\r\n%\r\n");
+        controller.QueueRawReply("\x02", "BUSY\r\n%\r\n");
+        controller.HoldReplies(true);
+        std::string reply;
+        EXPECT_EQ(cmm.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+        controller.SendUnasked(std::string(unasked) + "\r\n");
+        controller.HoldReplies(false);
+        EXPECT_EQ(ReadInTurn(cmm, 8), AllRightBut(8, 8));
+    }
+}
+
 // A reply that did not come in time on a line that is still there, and a line that hung up, have
 // their own words: only the line that is gone is told as lost, with how to connect the CMM again.
 TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
