@@ -1,6 +1,7 @@
 #include "cmm/distributed/ProtocolDistributedController.h"
 #include "cmm/distributed/DistributedControllerEngine.h"
 #include "cmm/kavor/KavorSerialLink.h"
+#include "cmm/kavortcp/KavorTcpLink.h"
 #include "devices/DeviceLogs.h"
 #include "tests/cmm/EndlessPort.h"
 #include "tests/cmm/LineWords.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -300,6 +302,74 @@ TEST(DistributedLineBounds, AReplyThatNeverGoesQuietEndsWithinItsBound) {
     std::string reply;
     EXPECT_EQ(engine.Command("SHOW MAXVEL", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
     EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(2000));
+}
+
+// A line to the controller that answers each command sent with the next scripted answer: lines,
+// and quiet spells of one receive each, through which the test clock passes the line's 700 ms.
+class ScriptedLink : public CKavorLink {
+public:
+    static constexpr const char* kQuiet = "";
+    ScriptedLink(fw::FakeClock& clock, std::deque<std::vector<std::string>> answers)
+        : m_clock(clock), m_answers(std::move(answers)) {}
+
+    bool HasData() override { return !m_waiting.empty() && m_waiting.front() != kQuiet; }
+    int Receive(std::string& text) override {
+        const bool quiet = m_waiting.empty() || m_waiting.front() == kQuiet;
+        if (!m_waiting.empty() && quiet)
+            m_waiting.pop_front();
+        if (quiet) {
+            m_clock.Advance(700);
+            return CKavorTcpLink::kTimedOut;
+        }
+        text = m_waiting.front();
+        m_waiting.pop_front();
+        return 0;
+    }
+    int SendByte(char) override { return Answer(); }
+    int SendLine(const std::string&) override { return Answer(); }
+    enCMMStatus Failure(int, std::string& text) override {
+        text = "Timeout";
+        return CMM_COMM_WARNING;
+    }
+    bool IsLost(int) override { return false; }
+    void regWndNotify(fw::MessageSink*) override {}
+
+private:
+    int Answer() {
+        if (!m_answers.empty()) {
+            m_waiting.insert(m_waiting.end(), m_answers.front().begin(), m_answers.front().end());
+            m_answers.pop_front();
+        }
+        return 0;
+    }
+
+    fw::FakeClock& m_clock;
+    std::deque<std::vector<std::string>> m_answers;
+    std::deque<std::string> m_waiting;
+};
+
+// The controller may take 40 s to answer: a quiet line of a few line time limits after the late
+// answer of an earlier status request does not end bringing the line back in step, which waits
+// for the answer to its own request; the next request then gets its own answer.
+TEST(DistributedResync, AQuietSpellShorterThanTheReplyTimeDoesNotEndTheResync) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    CDeviceLogs logs;
+    CDistributedControllerEngine engine(logs);
+    const auto quiet = ScriptedLink::kQuiet;
+    engine.Attach(std::make_unique<ScriptedLink>(
+        clock, std::deque<std::vector<std::string>>{
+                   {}, // the first request: no answer in time
+                   {"BUSY", quiet, quiet, quiet, quiet, quiet, "BUSY"}, // its late answer, then the resync's
+                   {"READY"}}));                                        // the answer to the next request
+    std::string reply;
+    EXPECT_EQ(engine.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(engine.Command("\x02", reply, 1, 1, 0, 0), CMM_READY);
+    EXPECT_EQ(reply, "READY");
 }
 
 TEST_F(DistributedTest, MovesAreAbsoluteAndAwaitTheControllerUnlessQueued) {
