@@ -277,6 +277,23 @@ TEST_F(BrenmoorReads, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
         EXPECT_EQ(ReadInTurn(15), Expected(15, [&](size_t i) { return i < late; }));
         sim.Session().SetFaults(nullptr);
     }
+    // Late answers to consecutive commands of any kind: no read takes another's answer, and the
+    // last six all get their own.
+    for (size_t first = 2, late = 2; late <= 4; ++first, ++late) {
+        SCOPED_TRACE(testing::Message() << late << " from " << first);
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        for (size_t i = 0; i < late; ++i)
+            ASSERT_TRUE(
+                faults.Add(cmm_standin::CLineFaults::Kind::kLate, std::to_string(first + i) + ":100", error))
+                << error;
+        sim.Session().SetFaults(&faults);
+        const std::vector<std::string> told = ReadInTurn(15);
+        sim.Session().SetFaults(nullptr);
+        for (size_t i = 0; i < told.size(); ++i)
+            EXPECT_TRUE(!told[i].ends_with(" wrong") && (i < 9 || told[i].ends_with(" right")))
+                << i << ": " << told[i];
+    }
 }
 
 // A line that never goes quiet ends every read within its bound, with words that say so: the drain

@@ -273,17 +273,22 @@ TEST_F(DistributedTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
     controller.SetReply("GETPOS", {"POS 11.0,22.0,33.0"});
     controller.SetReply("SHOW X_SENS", {"X_SENS 1,2,3"});
     controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    // The clock runs on in steps of 2 s while a plan stands.
+    TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
+        while (!done) {
+            clock.Advance(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
     for (size_t late : {2, 3, 4}) {
         SCOPED_TRACE(late);
-        // The clock runs on in steps of 2 s while the plan stands.
-        TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
-            while (!done) {
-                clock.Advance(2000);
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
         EXPECT_EQ(kavor_test::ReadAcrossLateInARow(cmm, controller, late, "2500", false, std::ref(plan)),
                   kavor_test::FailedThenRight(20, late));
+    }
+    for (const std::vector<std::string>& late : kavor_test::LateCommandsInARow("2500")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(kavor_test::WrongOrNotBackInStep(kavor_test::ReadAcrossLate(cmm, late, std::ref(plan))),
+                  std::vector<std::string>());
     }
 }
 

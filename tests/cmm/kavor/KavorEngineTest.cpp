@@ -178,6 +178,12 @@ TEST_F(KavorTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
                                        [&](auto* plan) { controller.Session().SetFaults(plan); }),
                   FailedThenRight(20, late));
     }
+    for (const std::vector<std::string>& late : LateCommandsInARow("100")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(WrongOrNotBackInStep(
+                      ReadAcrossLate(cmm, late, [&](auto* plan) { controller.Session().SetFaults(plan); })),
+                  std::vector<std::string>());
+    }
 }
 
 // A status request answered by an error report alone still owes its status word: the request

@@ -6,6 +6,7 @@
 #include "tests/cmm/LineWords.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,47 @@ ReadAcrossLateInARow(CProtocolKavor& cmm, cmm_standin::CKavorControllerModel& co
     std::vector<std::string> told = ReadInTurn(cmm, 20);
     setFaults(nullptr);
     return told;
+}
+
+// Late answers to consecutive commands of any kind, as the stand-in's --late-at names them: the
+// commands from the second, third and fourth on, two, three and four of them.
+inline const std::vector<std::vector<std::string>>& LateCommandsInARow(const char* delay) {
+    static std::map<std::string, std::vector<std::vector<std::string>>> plans;
+    std::vector<std::vector<std::string>>& plan = plans[delay];
+    if (plan.empty())
+        for (size_t first = 2, n = 2; n <= 4; ++first, ++n) {
+            plan.emplace_back();
+            for (size_t i = 0; i < n; ++i)
+                plan.back().push_back(std::to_string(first + i) + ":" + delay);
+        }
+    return plan;
+}
+
+// Twenty reads in turn while the commands the plan names are answered late, the controller
+// answering everything else in order; the plan goes on the controller's line by setFaults and off
+// again (null) after the reads.
+inline std::vector<std::string>
+ReadAcrossLate(CProtocolKavor& cmm, const std::vector<std::string>& late,
+               const std::function<void(cmm_standin::CLineFaults*)>& setFaults) {
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    for (const std::string& when : late)
+        if (!faults.Add(cmm_standin::CLineFaults::Kind::kLate, when, error))
+            return {error};
+    setFaults(&faults);
+    std::vector<std::string> told = ReadInTurn(cmm, 20);
+    setFaults(nullptr);
+    return told;
+}
+
+// The reads that took an answer that was not their own, and any of the last eight that was not
+// right: none, once the line is back in step.
+inline std::vector<std::string> WrongOrNotBackInStep(const std::vector<std::string>& told) {
+    std::vector<std::string> wrong;
+    for (size_t i = 0; i < told.size(); ++i)
+        if (told[i].ends_with(" wrong") || (i + 8 >= told.size() && !told[i].ends_with(" right")))
+            wrong.push_back(std::to_string(i) + ": " + told[i]);
+    return wrong;
 }
 
 } // namespace kavor_test

@@ -269,6 +269,12 @@ TEST_F(KavorTcpTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
                                                    [&](auto* plan) { controller.SetFaults(plan); }),
                   kavor_test::FailedThenRight(20, late));
     }
+    for (const std::vector<std::string>& late : kavor_test::LateCommandsInARow("100")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(kavor_test::WrongOrNotBackInStep(
+                      kavor_test::ReadAcrossLate(cmm, late, [&](auto* plan) { controller.SetFaults(plan); })),
+                  std::vector<std::string>());
+    }
 }
 
 TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {
