@@ -13,6 +13,10 @@ public:
     // merely late, so only a line that stayed quiet this often is taken to owe nothing more.
     static constexpr int kResyncsBeforeWriteOff = 5;
 
+    // Reads in a row that find the line quiet, each waiting one line time limit, before bringing
+    // the line back in step gives up on what is owed: a late answer comes well within them.
+    static constexpr int kQuietReadsInResync = 3;
+
     // A status request went out.
     void Asked() { ++m_owed; }
     // A status answer came. True when it answers the newest request (nothing more is owed); false

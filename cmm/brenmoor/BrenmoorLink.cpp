@@ -187,7 +187,7 @@ enCMMStatus CBrenmoorLink::Resync(long timeLimitMs) {
         std::string line;
         if (const int rc = ReadLine(line, timeLimitMs); rc < 0) {
             // What is owed may be late, never skipped: the line is only in step once it came.
-            if (!PortBroken() && ++quietReads < kQuietReadsInResync)
+            if (!PortBroken() && ++quietReads < COwedAnswers::kQuietReadsInResync)
                 continue;
             if (!PortBroken())
                 m_owed.ResyncFailed();

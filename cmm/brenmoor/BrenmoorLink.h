@@ -82,8 +82,6 @@ private:
     // stops sending ends the read.
     static constexpr int kMostUnaskedLines = 64;
     static constexpr int kMostAnswerLines = 64;
-    // Reads in a row that time out before bringing the line back in step gives up.
-    static constexpr int kQuietReadsInResync = 3;
     // The status answers the line still owes; whoever reads a status answer pays one off.
     COwedAnswers m_owed;
     // A read found the line hung up: it is lost, though the port's own status does not say so yet.

@@ -146,7 +146,7 @@ int CKavorEngine::ReadUnit(int lineBreaks, Unit& unit) {
 }
 
 bool CKavorEngine::KeepWaitingForOwed(uint64_t, int quietReceives) const {
-    return quietReceives < 3;
+    return quietReceives < COwedAnswers::kQuietReadsInResync;
 }
 
 enCMMStatus CKavorEngine::Resync() {

@@ -91,7 +91,8 @@ protected:
     }
     // Whether bringing the line back in step waits on for the answers still owed after the
     // receive that timed out: quietReceives receives in a row timed out, the first of them begun
-    // at tick quietSinceMs of the clock. The serial and TCP/IP lines wait three line time limits.
+    // at tick quietSinceMs of the clock. The serial and TCP/IP lines wait COwedAnswers::kQuietReadsInResync
+    // line time limits.
     virtual bool KeepWaitingForOwed(uint64_t quietSinceMs, int quietReceives) const;
     // Holds the line's lock, for state that a dialect keeps beside the exchange.
     std::unique_lock<std::mutex> LockLine() const { return std::unique_lock<std::mutex>(m_exchange); }
