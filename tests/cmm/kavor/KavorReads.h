@@ -158,16 +158,18 @@ inline const std::vector<std::vector<std::string>>& LateCommandsInARow(const cha
     return plan;
 }
 
-// Twenty reads in turn while the commands the plan names are answered late, the controller
+// Twenty reads in turn while the commands the plan names are answered late (or, by kind, not at
+// all), the controller
 // answering everything else in order; the plan goes on the controller's line by setFaults and off
 // again (null) after the reads.
 inline std::vector<std::string>
 ReadAcrossLate(CProtocolKavor& cmm, const std::vector<std::string>& late,
-               const std::function<void(cmm_standin::CLineFaults*)>& setFaults) {
+               const std::function<void(cmm_standin::CLineFaults*)>& setFaults,
+               cmm_standin::CLineFaults::Kind kind = cmm_standin::CLineFaults::Kind::kLate) {
     cmm_standin::CLineFaults faults;
     std::string error;
     for (const std::string& when : late)
-        if (!faults.Add(cmm_standin::CLineFaults::Kind::kLate, when, error))
+        if (!faults.Add(kind, when, error))
             return {error};
     setFaults(&faults);
     std::vector<std::string> told = ReadInTurn(cmm, 20);

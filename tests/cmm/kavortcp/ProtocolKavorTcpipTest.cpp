@@ -1,4 +1,5 @@
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
+#include "cmm/OwedAnswers.h"
 #include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
@@ -275,6 +276,18 @@ TEST_F(KavorTcpTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
                       kavor_test::ReadAcrossLate(cmm, late, [&](auto* plan) { controller.SetFaults(plan); })),
                   std::vector<std::string>());
     }
+}
+
+// A status request the controller never answers cannot be told from one answered late: the reads
+// after it fail until five resyncs in a row waited out their bound, then what is owed is written
+// off and every read gets its own answer again.
+TEST_F(KavorTcpTest, AStatusRequestNeverAnsweredIsWrittenOffAfterFiveResyncsInARow) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    EXPECT_EQ(kavor_test::ReadAcrossLate(
+                  cmm, {"STATUS#1"}, [&](auto* plan) { controller.SetFaults(plan); },
+                  cmm_standin::CLineFaults::Kind::kTimeout),
+              kavor_test::FailedThenRight(20, 1 + COwedAnswers::kResyncsBeforeWriteOff));
 }
 
 TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {
