@@ -78,7 +78,9 @@ void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& contro
     while (!done) {
         for (const auto& received : controller.Log())
             if (!until && (command.empty() || received.command == command))
-                until = received.tick + CDistributedControllerEngine::kReplyLimitMs;
+                // A second beyond: the controller's own reply time, which passes on the same clock,
+                // may come before the driver's wait begins.
+                until = received.tick + CDistributedControllerEngine::kReplyLimitMs + 1000;
         if (std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
             clock.Advance(2000);
         else if (until && clock.TickMs() < *until)
