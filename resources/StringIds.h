@@ -72,6 +72,9 @@ inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization erro
 inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
 inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
 // --- cmm ---
+inline constexpr unsigned kStrCmmLinkLost = 65710;       // "The connection to the CMM controller was lost%s..."
+inline constexpr unsigned kStrCmmNoAnswerInTime = 65711; // "The CMM controller did not answer in time%s..."
+inline constexpr unsigned kStrCmmKeptSending = 65712;    // "The CMM controller kept sending: %i lines ..."
 inline constexpr unsigned kStrSensorsNotWorking = 65464; // "The following configured sensor(s)\n..."
 inline constexpr unsigned kStrPartSensor = 65465;        // "Part Sensor"
 inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"

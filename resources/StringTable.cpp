@@ -75,6 +75,12 @@ const StringEntry kStrings[] = {
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
+    {65710, "The connection to the CMM controller was lost%s.\n\nCheck that the controller is switched on and its "
+            "cable is plugged in, then connect the CMM again: Tools > Equipment Manager (F10), the CMM, Connect."},
+    {65711, "The CMM controller did not answer in time%s. The line to it is still connected: the next command "
+            "tries again."},
+    {65712, "The CMM controller kept sending: %i lines came without the end of its answer or a pause. Check "
+            "that the controller's line and the port are set to the same speed."},
     {61566, "CMM Error"},
     {65060,
      "The current LASER configuration file does not match\nthe connected API LASER (Serial No.: %s).\n\n"

@@ -1,5 +1,7 @@
 #include "cmm/brenmoor/BrenmoorLink.h"
 
+#include "cmm/SerialLineCheck.h"
+#include "devices/CmmFailureText.h"
 #include "devices/DeviceLogs.h"
 #include "devices/serial/Win32Port.h"
 #include "framework/core/AppContext.h"
@@ -42,8 +44,8 @@ bool CBrenmoorLink::Open(const std::string& name, std::unique_ptr<RS232> port) {
 
 void CBrenmoorLink::Close() {
     m_port.reset();
-    m_resyncPending = false;
-    m_owedStatusAnswers = 0;
+    m_lineGone = false;
+    m_owed.Clear();
 }
 
 enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& reply, bool awaitReply,
@@ -60,49 +62,70 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     // The status answers come at once, whatever this command's own time limit: a homing's
     // hundred seconds would only stretch the wait for a quiet line.
-    if (m_resyncPending)
-        if (const int rc = Resync(long(kDefaultTimeLimitMs)); rc < 0)
-            return PortFailure(rc);
-
-    // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
-    // they never pass for the answer of this command.
-    while (m_port->RXSpaceUsed() > 0) {
-        std::string line;
-        if (const int rc = ReadLine(line, limit); rc < 0)
-            return PortFailure(rc);
-        if (const std::string ack = Acknowledgement(line); !ack.empty())
-            if (const int rc = WriteLine(ack, limit, true); rc < 0)
-                return PortFailure(rc);
+    if (!m_owed.InStep())
+        if (const enCMMStatus rc = Resync(long(kDefaultTimeLimitMs)); rc != CMM_READY)
+            return rc;
+    if (const enCMMStatus rc = Drain(limit); rc != CMM_READY) {
+        m_owed.LoseStep();
+        return rc;
     }
 
     if (!command.empty()) {
         if (const int rc = WriteLine(command, limit, terminator); rc < 0)
-            return PortFailure(rc);
+            return PortFailure(rc, false);
         fw::Context().clock->SleepMs(1);
     }
     if (!awaitReply)
         return CMM_READY;
 
-    for (;;) {
+    const enCMMStatus rc = ReadAnswer(command, reply, limit);
+    // The answer may still come, after the next command has been sent; a wrong one means this
+    // command's own may still be on its way.
+    if (rc == CMM_COMM_WARNING)
+        m_owed.LoseStep();
+    return rc;
+}
+
+enCMMStatus CBrenmoorLink::Drain(long timeLimitMs) {
+    // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
+    // they never pass for the answer of this command.
+    for (int lines = 0; m_port->RXSpaceUsed() > 0; ++lines) {
+        if (lines == kMostUnaskedLines)
+            return KeptSending(lines);
         std::string line;
-        if (const int rc = ReadLine(line, limit); rc < 0) {
-            // The answer may still come, after the next command has been sent.
-            m_resyncPending = true;
-            return PortFailure(rc);
-        }
-        // A report that begins the reply is answered and is not part of it; the controller sends
-        // the answer after it.
-        if (reply.empty()) {
-            if (const std::string ack = Acknowledgement(line); !ack.empty()) {
-                if (const int rc = WriteLine(ack, limit, true); rc < 0)
-                    return PortFailure(rc);
-                fw::Context().clock->SleepMs(1);
-                continue;
-            }
-        }
-        reply += line;
-        if (m_port->RXSpaceUsed() > 0)
+        if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
+            return PortFailure(rc, true);
+        // A late status answer pays off the request it answers.
+        if (IsStatusAnswer(line))
+            m_owed.Paid();
+        else if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
+            return PortFailure(rc, false);
+    }
+    return CMM_READY;
+}
+
+enCMMStatus CBrenmoorLink::ReadAnswer(const std::string& command, std::string& reply, long timeLimitMs) {
+    const bool statusRequest = IsStatusRequest(command);
+    for (int lines = 0;; ++lines) {
+        if (lines == kMostAnswerLines)
+            return KeptSending(lines);
+        std::string line;
+        if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
+            return PortFailure(rc, true);
+        // A report that begins the answer is acknowledged and is not part of it; the controller
+        // sends the answer after it.
+        if (reply.empty() && !Acknowledgement(line).empty()) {
+            if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
+                return PortFailure(rc, false);
+            fw::Context().clock->SleepMs(1);
             continue;
+        }
+        // Every status answer begins alike: which request one answers, only the count of those
+        // still owed tells. Only the one that pays off the last is this request's own.
+        if (reply.empty() && IsStatusAnswer(line) && !m_owed.Paid() && statusRequest)
+            continue;
+        // An answer comes as one line; a lone character of one waits for the rest.
+        reply += line;
         TrimRight(reply);
         if (reply.size() >= 2)
             break;
@@ -110,9 +133,7 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     if (command.size() < 2 || reply[0] != command[1] || reply[1] != command[0]) {
         m_logs.AddError("Invalid Response to" + command + " with " + reply);
-        // An answer to another command: this command's own may still be on its way.
-        m_resyncPending = true;
-        return CMM_COMM_ERROR;
+        return CMM_COMM_WARNING;
     }
     if (reply.size() > 2 && reply[2] == '?') {
         m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
@@ -128,13 +149,19 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
         m_logs.AddError("Communications port not open");
         return CMM_COMM_ERROR;
     }
-    while (m_port->RXSpaceUsed() > 0) {
+    for (int lines = 0; m_port->RXSpaceUsed() > 0; ++lines) {
+        if (lines == kMostUnaskedLines)
+            return KeptSending(lines);
         std::string line;
         if (const int rc = ReadLine(line, kDefaultTimeLimitMs); rc < 0)
-            return PortFailure(rc);
-        if (const std::string ack = Acknowledgement(line); !ack.empty()) {
-            if (const int rc = WriteLine(ack, kDefaultTimeLimitMs, true); rc < 0)
-                return PortFailure(rc);
+            return PortFailure(rc, true);
+        if (!Acknowledgement(line).empty()) {
+            if (const int rc = Acknowledge(line, kDefaultTimeLimitMs); rc < 0)
+                return PortFailure(rc, false);
+            continue;
+        }
+        if (IsStatusAnswer(line)) {
+            m_owed.Paid();
             continue;
         }
         if (command.size() < 2 || line.size() < 2 || line[0] != command[1] || line[1] != command[0])
@@ -149,56 +176,69 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
     return CMM_BUSY;
 }
 
-int CBrenmoorLink::Resync(long timeLimitMs) {
+enCMMStatus CBrenmoorLink::Resync(long timeLimitMs) {
     // The controller answers in order: the answer to a fresh status request comes after everything
     // it still owed, the answers to earlier status requests that timed out among them, so the line
-    // is in step once as many status answers came as were owed.
+    // is in step once the answer that pays off the last owed one came.
     if (const int rc = WriteLine(kStatusRequest, timeLimitMs, true); rc < 0)
-        return rc;
-    bool answered = false;
-    // A controller that only ever sends other lines is no controller in step.
-    for (int lines = 0; lines < kResyncLines; ++lines) {
+        return PortFailure(rc, false);
+    int quietReads = 0;
+    for (int lines = 0; lines < kMostUnaskedLines;) {
         std::string line;
         if (const int rc = ReadLine(line, timeLimitMs); rc < 0) {
-            // Quiet after a status answer: what was still owed never comes, and that answer was
-            // the one to this request.
-            if (!answered || PortBroken())
-                return rc;
-            m_owedStatusAnswers = 0;
-            break;
+            // What is owed may be late, never skipped: the line is only in step once it came.
+            if (!PortBroken() && ++quietReads < COwedAnswers::kQuietReadsInResync)
+                continue;
+            if (!PortBroken())
+                m_owed.ResyncFailed();
+            return PortFailure(rc, true);
         }
-        if (const std::string ack = Acknowledgement(line); !ack.empty()) {
-            if (const int rc = WriteLine(ack, timeLimitMs, true); rc < 0)
-                return rc;
-        } else if (IsStatusAnswer(line)) {
-            answered = true;
-            if (m_owedStatusAnswers == 0)
-                break;
+        quietReads = 0;
+        ++lines;
+        if (!IsStatusAnswer(line)) {
+            if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
+                return PortFailure(rc, false);
+            continue;
+        }
+        if (m_owed.Paid()) {
+            m_owed.BackInStep();
+            return CMM_READY;
         }
     }
-    if (m_owedStatusAnswers > 0)
-        return RS232_TIMEOUT;
-    m_resyncPending = false;
-    return RS232_SUCCESS;
+    m_owed.ResyncFailed();
+    return KeptSending(kMostUnaskedLines);
+}
+
+bool CBrenmoorLink::IsStatusRequest(const std::string& command) {
+    // "%D" and the "%D85=0" that clears a key: both are answered with the status text.
+    return command.starts_with(kStatusRequest);
 }
 
 bool CBrenmoorLink::IsStatusAnswer(const std::string& line) {
     return line.starts_with("D%");
 }
 
+bool CBrenmoorLink::LineLost() {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    return !m_port || PortBroken();
+}
+
 bool CBrenmoorLink::PortBroken() const {
     // A negative error status is final: the port is broken and the link counts as lost.
-    const int status = m_port->ErrorStatus();
-    return status >= RS232_ERROR && status <= RS232_NEXT_FREE_ERROR;
+    return m_lineGone || CSerialLineCheck::IsGoneCode(m_port->ErrorStatus());
 }
 
 int CBrenmoorLink::ReadLine(std::string& line, long timeLimitMs) {
     char buffer[kMaxLineLength + 1];
-    const int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
+    int rc = m_port->Read(buffer, sizeof buffer, timeLimitMs, "\n");
     line.assign(buffer, m_port->ByteCount());
     TrimRight(line);
-    if (IsStatusAnswer(line) && m_owedStatusAnswers > 0)
-        --m_owedStatusAnswers;
+    // A line that hung up is as quiet as a controller that is slow to answer.
+    if (rc == RS232_TIMEOUT)
+        if (const int gone = CSerialLineCheck::Gone(*m_port)) {
+            m_lineGone = true;
+            rc = gone;
+        }
     // What came before a time-out is logged too: it tells the operator what the line carried.
     m_logs.AddCommLog(line, kReceived);
     return rc < 0 ? rc : RS232_SUCCESS;
@@ -210,9 +250,8 @@ int CBrenmoorLink::WriteLine(const std::string& text, long timeLimitMs, bool ter
         m_port->Write(text.c_str(), unsigned(text.size()), timeLimitMs, terminator ? "\n" : nullptr);
     if (rc < 0)
         return rc;
-    // Its answer begins "D%", the first two characters exchanged.
-    if (text.starts_with("%D"))
-        ++m_owedStatusAnswers;
+    if (IsStatusRequest(text))
+        m_owed.Asked();
     return RS232_SUCCESS;
 }
 
@@ -226,7 +265,23 @@ std::string CBrenmoorLink::Acknowledgement(const std::string& line) {
     return {};
 }
 
-enCMMStatus CBrenmoorLink::PortFailure(int code) {
-    m_logs.AddError(m_port->ErrorName(code));
-    return PortBroken() ? CMM_COMM_ERROR : CMM_COMM_WARNING;
+int CBrenmoorLink::Acknowledge(const std::string& line, long timeLimitMs) {
+    const std::string ack = Acknowledgement(line);
+    return ack.empty() ? RS232_SUCCESS : WriteLine(ack, timeLimitMs, true);
+}
+
+enCMMStatus CBrenmoorLink::PortFailure(int code, bool reading) {
+    if (PortBroken()) {
+        m_logs.AddError(m_port->ErrorName(code));
+        return CMM_COMM_ERROR;
+    }
+    // A read that timed out on a port that works: the controller did not answer in time.
+    m_logs.AddError(reading ? CCmmFailureText::NoAnswerText(m_port->ErrorName(code))
+                            : m_port->ErrorName(code));
+    return CMM_COMM_WARNING;
+}
+
+enCMMStatus CBrenmoorLink::KeptSending(int lines) {
+    m_logs.AddError(CCmmFailureText::KeptSendingText(lines));
+    return CMM_COMM_WARNING;
 }

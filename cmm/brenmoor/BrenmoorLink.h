@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cmm/OwedAnswers.h"
 #include "devices/CMMTypes.h"
 
 #include <memory>
@@ -33,11 +34,13 @@ public:
     // Closes the port and ends its threads.
     void Close();
     bool IsOpen() const { return m_port != nullptr; }
+    // True when the line is gone: the port is broken, or a read found it hung up.
+    bool LineLost();
 
     // Sends the command (with "\n" when terminator is set) and, when awaitReply is set, reads its
     // answer into reply. A time limit of 0 means kDefaultTimeLimitMs; it applies to every line read
-    // and to the write. CMM_READY, CMM_COMM_ERROR for a broken port or a wrong or refused answer,
-    // CMM_COMM_WARNING for a time-out.
+    // and to the write. CMM_READY, CMM_COMM_ERROR for a broken port or a refused command,
+    // CMM_COMM_WARNING for a time-out, an answer to another command or a line that kept sending.
     enCMMStatus Command(const std::string& command, std::string& reply, bool awaitReply, bool terminator,
                         unsigned timeLimitMs);
     // The answer to a command sent earlier without awaiting it (the homing's "BHZZ", which the
@@ -52,21 +55,36 @@ private:
     int WriteLine(const std::string& text, long timeLimitMs, bool terminator);
     // The acknowledgement of an asynchronous report that begins the line, or empty.
     static std::string Acknowledgement(const std::string& line);
-    enCMMStatus PortFailure(int code);
-    // Brings the line back in step after an answer that did not come in time: a status request,
-    // and everything up to its own answer dropped. 0 or the port's error code.
-    int Resync(long timeLimitMs);
-    // The answer to a status request ("%D", "%D85=0").
+    // Writes the acknowledgement of a report that begins the line, if it is one; 0 or the port's code.
+    int Acknowledge(const std::string& line, long timeLimitMs);
+    // The result of a failing read or write, with the port's words: a broken port is a lost line,
+    // a read that timed out a controller that did not answer in time.
+    enCMMStatus PortFailure(int code, bool reading);
+    // The result of a read that met its bound of lines because the controller kept sending.
+    enCMMStatus KeptSending(int lines);
+    // Logs and drops the lines waiting before a command; a late status answer pays off its request.
+    enCMMStatus Drain(long timeLimitMs);
+    // The answer to the command: its first line that is no report, or for a status request the
+    // status answer that pays off the last one owed.
+    enCMMStatus ReadAnswer(const std::string& command, std::string& reply, long timeLimitMs);
+    // Brings the line back in step: a status request, and everything up to its own answer dropped.
+    enCMMStatus Resync(long timeLimitMs);
+    // "%D" and "%D85=0", which the controller answers with its status text.
+    static bool IsStatusRequest(const std::string& command);
+    // The answer to a status request ("D%" and the status characters).
     static bool IsStatusAnswer(const std::string& line);
     bool PortBroken() const;
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
-    // The most lines read while bringing the line back in step.
-    static constexpr int kResyncLines = 64;
-    bool m_resyncPending = false;
-    // Status requests written whose answer has not come yet: each comes before the answer to any
-    // later request.
-    int m_owedStatusAnswers = 0;
+    // The most lines read while draining, waiting for a late answer or bringing the line back in
+    // step, and the most one answer may take: a controller or a port at the wrong speed that never
+    // stops sending ends the read.
+    static constexpr int kMostUnaskedLines = 64;
+    static constexpr int kMostAnswerLines = 64;
+    // The status answers the line still owes; whoever reads a status answer pays one off.
+    COwedAnswers m_owed;
+    // A read found the line hung up: it is lost, though the port's own status does not say so yet.
+    bool m_lineGone = false;
     std::mutex m_exchange;
 };

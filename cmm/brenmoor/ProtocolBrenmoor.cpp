@@ -179,8 +179,10 @@ enCMMStatus CProtocolBrenmoor::GetStatusBit(const std::string& status, int bit, 
 
 enCMMStatus CProtocolBrenmoor::GetStatus(int) {
     std::string status;
-    if (Command("%D", status, 1, 1, 1000) != CMM_READY)
-        return CMM_ERROR;
+    // A lost line, or a controller that did not answer in time, is told as such, not as an error
+    // of the machine.
+    if (const enCMMStatus rc = Command("%D", status, 1, 1, 1000); rc != CMM_READY)
+        return m_link.LineLost() ? CMM_COMM_ERROR : rc == CMM_COMM_WARNING ? CMM_COMM_WARNING : CMM_ERROR;
 
     if (m_notifyWindow) {
         int pending = 0;

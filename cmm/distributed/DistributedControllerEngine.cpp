@@ -1,8 +1,6 @@
 #include "cmm/distributed/DistributedControllerEngine.h"
 
-#include "cmm/kavortcp/KavorTcpLink.h"
 #include "devices/CommLog.h"
-#include "devices/DeviceLogs.h"
 
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
@@ -24,8 +22,8 @@ uint64_t CDistributedControllerEngine::ReplyLimit(uint64_t startMs) const {
     return m_deadlineMs ? std::min(startMs + kReplyLimitMs, m_deadlineMs) : startMs + kReplyLimitMs;
 }
 
-bool CDistributedControllerEngine::WaitLongerForStatus(uint64_t startMs) const {
-    return fw::Context().clock->TickMs() < ReplyLimit(startMs);
+bool CDistributedControllerEngine::KeepWaitingForOwed(uint64_t quietSinceMs, int) const {
+    return fw::Context().clock->TickMs() < ReplyLimit(quietSinceMs);
 }
 
 enCMMStatus CDistributedControllerEngine::ReadReply(const std::string& command, std::string& reply, int,
@@ -39,34 +37,50 @@ enCMMStatus CDistributedControllerEngine::ReadReply(const std::string& command, 
     const bool statusRequest = IsStatusRequest(command);
     enCMMStatus result = CMM_READY;
     bool received = false;
-    const enCMMStatus rc = ReadLines(
-        Next::kRead, lineBreaks,
-        [&](std::string& line, const std::string& kept) {
-            received = true;
-            // Each line replaces the one before.
-            reply = kept;
-            if (statusRequest && (line == "READY" || line == "ERROR" || line == "BUSY")) {
-                result = CMM_READY;
-                return Next::kDone;
-            }
-            if (CheckResponseForErrors(line)) {
-                result = CMM_ERROR;
-                // A jog-box key that came instead of the reply is no reply.
-                if (line.empty())
-                    reply.clear();
-            }
-            return Next::kReadIfWaiting;
-        },
-        [&](int code) -> std::optional<enCMMStatus> {
-            if (code != CKavorTcpLink::kTimedOut || received)
-                return LinkFailure(code);
+    // Some line came that is no error report: a status request answered so is answered, though
+    // in no form a status has; one answered by an error report alone still owes its status word.
+    bool answered = false;
+    for (int units = 0;; ++units) {
+        if (received && !m_link->HasData() && (!statusRequest || answered))
+            break;
+        if (units == kMostReplyUnits)
+            return KeptSending(units);
+        Unit unit;
+        if (const int code = ReadUnit(lineBreaks, unit); code != 0) {
+            if (m_link->IsLost(code))
+                return ReceiveFailure(code);
             // Each receive waits a while for data, so the wait does not spin.
             if (clock.TickMs() < limit)
-                return std::nullopt;
+                continue;
             m_silentPastDeadline = m_deadlineMs && start >= m_deadlineMs;
-            m_logs.AddError(fw::Format("Timeout while waiting for a response to the command: %s",
+            return NoAnswer(fw::Format("Timeout while waiting for a response to the command: %s",
                                        CCommLog::ControlCharName(command).c_str()));
-            return CMM_COMM_ERROR;
-        });
-    return rc == CMM_READY ? result : rc;
+        }
+        if (!unit.status.empty()) {
+            // Only the answer that pays off the last owed request is this request's own.
+            const bool own = m_owed.Paid();
+            if (statusRequest) {
+                if (own) {
+                    reply = unit.status;
+                    return CMM_READY;
+                }
+                continue; // an earlier request's late answer
+            }
+            ++m_statusWordsInReply;
+        }
+        received = true;
+        // Each line replaces the one before.
+        reply = unit.kept;
+        if (CheckResponseForErrors(unit.line)) {
+            result = CMM_ERROR;
+            // A jog-box key that came instead of the reply is no reply.
+            if (unit.line.empty())
+                reply.clear();
+        } else {
+            answered = true;
+        }
+    }
+    if (statusRequest)
+        m_owed.Paid();
+    return result;
 }

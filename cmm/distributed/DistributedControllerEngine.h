@@ -6,7 +6,8 @@
 
 // The command engine of the distributed controller: drains and sends as the Kavor engine over
 // TCP/IP, but the controller answers without echo or prompt, and may take up to 40 s to do so.
-// The reply is the last line that came before the line went quiet.
+// The reply is the last line that came before the line went quiet; a status request's is its own
+// status word.
 class CDistributedControllerEngine : public CKavorEngine {
 public:
     static constexpr uint64_t kReplyLimitMs = 40000;
@@ -23,7 +24,8 @@ public:
 protected:
     enCMMStatus ReadReply(const std::string& command, std::string& reply, int multiLine,
                           int lineBreaks) override;
-    bool WaitLongerForStatus(uint64_t startMs) const override;
+    // The answers still owed may take as long as any reply of this controller.
+    bool KeepWaitingForOwed(uint64_t quietSinceMs, int quietReceives) const override;
 
 private:
     // The tick by which a reply awaited since startMs must have come.

@@ -1,6 +1,7 @@
 #include "cmm/kavor/KavorEngine.h"
 
 #include "cmm/kavor/KavorText.h"
+#include "devices/CmmFailureText.h"
 #include "devices/CommLog.h"
 #include "devices/DeviceLogs.h"
 
@@ -29,6 +30,11 @@ bool StartsWithErrorWord(const std::string& line) {
     return true;
 }
 
+// One of the controller's answers to the status byte.
+bool IsStatusWord(const std::string& line) {
+    return line == "READY" || line == "BUSY" || line == "BUSYJOG" || line == "ERROR" || line == "INIT";
+}
+
 } // namespace
 
 CKavorEngine::CKavorEngine(CDeviceLogs& logs) : m_logs(logs) {}
@@ -38,9 +44,8 @@ CKavorEngine::~CKavorEngine() = default;
 void CKavorEngine::Attach(std::unique_ptr<CKavorLink> link) {
     const std::lock_guard<std::mutex> exchange(m_exchange);
     m_link = std::move(link);
-    // A new line owes nothing.
-    m_resyncPending = false;
-    m_owedStatusWords = 0;
+    m_owed.Clear();
+    m_statusNote.clear();
 }
 
 void CKavorEngine::Detach() {
@@ -57,18 +62,19 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
     m_lastFailureText.clear();
     m_linkLost = false;
     if (!m_link) {
-        m_resyncPending = false;
         m_linkLost = true;
         m_lastFailureText = "The CMM controller is not connected.";
         m_logs.AddError(m_lastFailureText);
         return CMM_COMM_ERROR;
     }
     // Clear errors and the E-stop go out whatever the link owes: they await nothing.
-    if (m_resyncPending && awaitReply)
+    if (!m_owed.InStep() && awaitReply)
         if (enCMMStatus rc = Resync(); rc != CMM_READY)
             return rc;
-    if (enCMMStatus rc = Drain(); rc != CMM_READY)
+    if (enCMMStatus rc = Drain(); rc != CMM_READY) {
+        NoteFailure(rc);
         return rc;
+    }
     if (!command.empty()) {
         if (enCMMStatus rc = Send(command); rc != CMM_READY) {
             NoteFailure(rc);
@@ -99,23 +105,19 @@ bool CKavorEngine::LinkLost() const {
 }
 
 void CKavorEngine::NoteFailure(enCMMStatus rc) {
-    // A reply that did not come in time may still come: until the link has been brought back in
-    // step, a later command could take it for its own answer.
+    // A reply that did not come in time may still come, and a status answer still owed (a status
+    // request answered by an error report alone) will: until the link has been brought back in
+    // step, a later command could take either for its own answer.
     if ((rc == CMM_COMM_WARNING || rc == CMM_COMM_ERROR) && !m_linkLost && m_link)
-        m_resyncPending = true;
-}
-
-bool CKavorEngine::IsStatusWord(const std::string& line) {
-    return line == "READY" || line == "BUSY" || line == "BUSYJOG" || line == "ERROR" || line == "INIT";
+        m_owed.LoseStep();
 }
 
 enCMMStatus CKavorEngine::CheckAnswerForm(const std::string& command, const std::string& reply,
                                           enCMMStatus rc) {
     if (rc != CMM_READY && rc != CMM_ERROR)
         return rc;
-    // An error report alone is the controller's answer; a status word is never part of a text reply.
-    const bool fits =
-        IsStatusRequest(command) ? rc == CMM_ERROR || IsStatusWord(reply) : m_statusWordsInReply == 0;
+    // A status request is answered by its status word; a status word is never part of a text reply.
+    const bool fits = IsStatusRequest(command) ? IsStatusWord(reply) : m_statusWordsInReply == 0;
     if (fits)
         return rc;
     m_lastFailureText = fw::Format("The CMM controller's answer does not fit the command %s: %s",
@@ -124,82 +126,81 @@ enCMMStatus CKavorEngine::CheckAnswerForm(const std::string& command, const std:
     return CMM_COMM_WARNING;
 }
 
-enCMMStatus CKavorEngine::ReadLines(Next first, int lineBreaks, const TakeLine& take,
-                                    const ReceiveFailed& failed) {
-    for (Next next = first; next != Next::kDone;) {
-        if (next == Next::kReadIfWaiting && !m_link->HasData())
-            return CMM_READY;
-        std::string line;
-        if (int rc = m_link->Receive(line); rc != 0) {
-            if (!failed)
-                return LinkFailure(rc);
-            if (const std::optional<enCMMStatus> result = failed(rc))
-                return *result;
-            continue;
-        }
-        line = TrimRight(line);
-        const std::string kept = lineBreaks ? line + "\r\n" : line;
-        m_logs.AddCommLog(kept, kReceived);
-        if (IsStatusWord(line)) {
-            ++m_statusWordsInReply;
-            if (m_owedStatusWords > 0)
-                --m_owedStatusWords;
-        }
-        next = take(line, kept);
-    }
-    return CMM_READY;
+int CKavorEngine::ReadUnit(int lineBreaks, Unit& unit) {
+    std::string line;
+    if (const int rc = m_link->Receive(line); rc != 0)
+        return rc;
+    unit.line = TrimRight(line);
+    unit.kept = lineBreaks ? unit.line + "\r\n" : unit.line;
+    m_logs.AddCommLog(unit.kept, kReceived);
+    // "INIT" and "BUSYJOG" also come unasked; only the prompt behind one makes it an answer.
+    const std::string& word = unit.line;
+    if (word == "READY" || word == "BUSY" || word == "ERROR")
+        unit.status = word;
+    else if (word == "%")
+        unit.status = m_statusNote;
+    else
+        unit.status.clear();
+    m_statusNote = word == "INIT" || word == "BUSYJOG" ? word : std::string();
+    return 0;
+}
+
+bool CKavorEngine::KeepWaitingForOwed(uint64_t, int quietReceives) const {
+    return quietReceives < COwedAnswers::kQuietReadsInResync;
 }
 
 enCMMStatus CKavorEngine::Resync() {
     // The controller answers in order: the status word of a fresh status request comes after
     // everything it still owed, the status words of earlier requests that timed out among them,
-    // so the line is in step once as many status words came as were owed.
+    // so the line is in step once the answer that pays off the last owed one came.
     if (enCMMStatus rc = Send(std::string(1, kStatus)); rc != CMM_READY)
         return rc;
-    const uint64_t start = fw::Context().clock->TickMs();
-    bool answered = false;
-    int units = 0;
-    const enCMMStatus rc = ReadLines(
-        Next::kRead, 0,
-        [&](std::string& line, const std::string&) {
-            CheckResponseForErrors(line);
-            if (IsStatusWord(line)) {
-                answered = true;
-                if (m_owedStatusWords == 0)
-                    return Next::kDone;
-            }
-            // A controller that only ever sends other lines is no controller in step.
-            return ++units < kResyncUnits ? Next::kRead : Next::kDone;
-        },
-        [&](int code) -> std::optional<enCMMStatus> {
-            // Quiet after a status word: what was still owed never comes, and that word was the
-            // answer to this request.
-            if (answered && !m_link->IsLost(code)) {
-                m_owedStatusWords = 0;
-                return CMM_READY;
-            }
-            if (!answered && !m_link->IsLost(code) && WaitLongerForStatus(start))
-                return std::nullopt;
-            return LinkFailure(code);
-        });
-    if (rc != CMM_READY)
-        return rc;
-    if (m_owedStatusWords > 0) {
-        m_lastFailureText = "The CMM controller does not answer the status request.";
-        m_logs.AddError(m_lastFailureText);
-        return CMM_COMM_WARNING;
+    uint64_t quietSince = 0;
+    int quietReceives = 0;
+    for (int units = 0; units < kMostUnaskedUnits;) {
+        Unit unit;
+        if (const int code = ReadUnit(0, unit); code != 0) {
+            if (quietReceives++ == 0)
+                quietSince = fw::Context().clock->TickMs();
+            // What is owed may be late, never skipped: the line is only in step once it came.
+            if (!m_link->IsLost(code) && KeepWaitingForOwed(quietSince, quietReceives))
+                continue;
+            const enCMMStatus rc = ReceiveFailure(code);
+            if (!m_linkLost)
+                m_owed.ResyncFailed();
+            return rc;
+        }
+        quietReceives = 0;
+        ++units;
+        if (unit.status.empty()) {
+            CheckResponseForErrors(unit.line);
+            continue;
+        }
+        if (m_owed.Paid()) {
+            m_owed.BackInStep();
+            return CMM_READY;
+        }
     }
-    m_resyncPending = false;
-    return CMM_READY;
+    m_owed.ResyncFailed();
+    return KeptSending(kMostUnaskedUnits);
 }
 
 enCMMStatus CKavorEngine::Drain() {
     // Everything queued before the command is stale: a late reply must never pass for the answer
     // to this command, so the drain reads until nothing waits, noting errors and keys on the way.
-    return ReadLines(Next::kReadIfWaiting, 0, [&](std::string& line, const std::string&) {
-        CheckResponseForErrors(line);
-        return Next::kReadIfWaiting;
-    });
+    for (int units = 0; m_link->HasData(); ++units) {
+        if (units == kMostUnaskedUnits)
+            return KeptSending(units);
+        Unit unit;
+        if (const int code = ReadUnit(0, unit); code != 0)
+            return ReceiveFailure(code);
+        // A late status answer pays off the request it answers.
+        if (!unit.status.empty())
+            m_owed.Paid();
+        else
+            CheckResponseForErrors(unit.line);
+    }
+    return CMM_READY;
 }
 
 enCMMStatus CKavorEngine::Send(const std::string& command) {
@@ -208,7 +209,7 @@ enCMMStatus CKavorEngine::Send(const std::string& command) {
     if (rc != 0)
         return LinkFailure(rc);
     if (IsStatusRequest(command))
-        ++m_owedStatusWords;
+        m_owed.Asked();
     return CMM_READY;
 }
 
@@ -216,37 +217,52 @@ enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& rep
                                     int lineBreaks) {
     const bool statusRequest = IsStatusRequest(command);
     enCMMStatus result = CMM_READY;
-    const enCMMStatus rc =
-        ReadLines(Next::kRead, lineBreaks, [&](std::string& line, const std::string& kept) {
-            if (statusRequest && (line == "READY" || line == "ERROR" || line == "BUSY")) {
+    for (int units = 0;; ++units) {
+        if (units == kMostReplyUnits)
+            return KeptSending(units);
+        Unit unit;
+        if (const int code = ReadUnit(lineBreaks, unit); code != 0)
+            return ReceiveFailure(code);
+        if (!unit.status.empty()) {
+            // Only the answer that pays off the last owed request is this request's own.
+            const bool own = m_owed.Paid();
+            if (statusRequest && own) {
                 // The status word is the answer, whatever reports came before it.
-                reply = line;
-                result = CMM_READY;
-                return Next::kDone;
+                reply = unit.status;
+                return CMM_READY;
             }
-            bool added = false;
-            if (CheckResponseForErrors(line)) {
-                result = CMM_ERROR;
-            } else if (line == "%" || line == command) {
-                // the prompt, or the controller's echo of the command
-            } else if (!multiLine) {
-                reply += kept;
-                return Next::kReadIfWaiting;
-            } else if (line.empty()) {
-            } else if (line[0] == '%') {
-                reply = TrimRight(reply);
-            } else {
-                // A multi-line reply goes on until the controller's prompt.
-                reply += kept;
-                added = true;
-            }
-            // A status request always gets its status word: a prompt of an earlier command that
-            // finished meanwhile does not end it, else the poll after a move would see no status at all.
-            const bool awaitingStatus = statusRequest && reply.empty() && result == CMM_READY;
-            return added || awaitingStatus ? Next::kRead : Next::kReadIfWaiting;
-        });
-    if (rc != CMM_READY)
-        return rc;
+            if (!statusRequest)
+                ++m_statusWordsInReply;
+            else if (unit.line != "%")
+                continue; // an earlier request's late answer
+        }
+        bool added = false;
+        if (CheckResponseForErrors(unit.line)) {
+            result = CMM_ERROR;
+        } else if (unit.line == "%" || unit.line == command || !m_statusNote.empty()) {
+            // the prompt, the controller's echo of the command, or a note it may follow
+        } else if (!multiLine) {
+            reply += unit.kept;
+            if (!m_link->HasData())
+                break;
+            continue;
+        } else if (unit.line.empty()) {
+        } else if (unit.line[0] == '%') {
+            reply = TrimRight(reply);
+        } else {
+            // A multi-line reply goes on until the controller's prompt.
+            reply += unit.kept;
+            added = true;
+        }
+        // A status request always gets its status word: an error report, or a prompt of an earlier
+        // command that finished meanwhile, does not end it.
+        const bool awaitingStatus = statusRequest && reply.empty();
+        if (!added && !awaitingStatus && !m_link->HasData())
+            break;
+    }
+    // Text ended by the prompt answered the status request, though in no form a status has.
+    if (statusRequest)
+        m_owed.Paid();
     reply = TrimRight(reply);
     return result;
 }
@@ -258,6 +274,28 @@ enCMMStatus CKavorEngine::LinkFailure(int code) {
     m_lastFailureText = text;
     m_logs.AddError(text);
     return status;
+}
+
+enCMMStatus CKavorEngine::ReceiveFailure(int code) {
+    if (m_link->IsLost(code))
+        return LinkFailure(code);
+    std::string cause;
+    m_link->Failure(code, cause);
+    return NoAnswer(cause);
+}
+
+enCMMStatus CKavorEngine::NoAnswer(const std::string& cause) {
+    m_linkLost = false;
+    m_lastFailureText = CCmmFailureText::NoAnswerText(cause);
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
+}
+
+enCMMStatus CKavorEngine::KeptSending(int units) {
+    m_linkLost = false;
+    m_lastFailureText = CCmmFailureText::KeptSendingText(units);
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
 }
 
 int CKavorEngine::CheckResponseForErrors(std::string& line) {

@@ -1,13 +1,12 @@
 #pragma once
 
+#include "cmm/OwedAnswers.h"
 #include "cmm/kavor/KavorLink.h"
 #include "devices/CMMTypes.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 
 class CDeviceLogs;
@@ -61,46 +60,57 @@ public:
     bool LinkLost() const;
 
 protected:
+    // One unit of what the controller sent, trimmed at the right (kept: as it goes into a reply,
+    // "\r\n" behind it with the line-break flag). status: the status answer the unit completes
+    // ("READY", "BUSY" or "ERROR", or an "INIT" or "BUSYJOG" that the prompt followed), else empty.
+    struct Unit {
+        std::string line;
+        std::string kept;
+        std::string status;
+    };
+
     // The phases of Command, each CMM_READY to go on; a dialect with its own way of waiting for
     // replies replaces ReadReply.
     virtual enCMMStatus Drain();
     virtual enCMMStatus Send(const std::string& command);
     virtual enCMMStatus ReadReply(const std::string& command, std::string& reply, int multiLine,
                                   int lineBreaks);
+    // Reads and logs one unit of the link; 0, or the link's code for a receive that failed.
+    int ReadUnit(int lineBreaks, Unit& unit);
     // The result of a failing link operation, with the link's text added to the error list.
     enCMMStatus LinkFailure(int code);
-    // One of the controller's answers to the status byte.
-    static bool IsStatusWord(const std::string& line);
+    // The result of a receive that failed: a lost line as LinkFailure, a reply that did not come
+    // in time with the words for that (the line is still connected).
+    enCMMStatus ReceiveFailure(int code);
+    // The result of a reply that did not come in time, with the words for that and the cause.
+    enCMMStatus NoAnswer(const std::string& cause);
+    // The result of a read that met its bound of units because the controller kept sending.
+    enCMMStatus KeptSending(int units);
     static bool IsStatusRequest(const std::string& command) {
         return command.size() == 1 && command[0] == kStatus;
     }
-
-    // What a phase does after the line it was handed: read the next one (waiting for it), read
-    // the next one only when one waits, or stop.
-    enum class Next { kRead, kReadIfWaiting, kDone };
-    // What a phase does with each line: line trimmed at the right (a jog-box key's line may be
-    // emptied by the error check), kept as it goes into a reply ("\r\n" behind it with the
-    // line-break flag).
-    using TakeLine = std::function<Next(std::string& line, const std::string& kept)>;
-    // What a failing receive means to a phase: a result that ends it, or nothing to read on.
-    using ReceiveFailed = std::function<std::optional<enCMMStatus>(int code)>;
-    // The one receive loop of every phase: reads a unit of the link, trims it at the right, logs
-    // it, counts the status words the controller still owed, and hands it to take, until take
-    // says kDone (or kReadIfWaiting and nothing waits). first: kRead, or kReadIfWaiting to read
-    // only what already waits. Without failed a failing receive ends the loop as LinkFailure.
-    enCMMStatus ReadLines(Next first, int lineBreaks, const TakeLine& take, const ReceiveFailed& failed = {});
-    // Whether bringing the line back in step, begun at tick startMs of the clock, waits on for the
-    // first status word after a receive that timed out: a controller that may take long to answer
-    // answers the status request late too. The serial and TCP/IP lines wait one line time limit.
-    virtual bool WaitLongerForStatus(uint64_t startMs) const { return false; }
+    // Whether bringing the line back in step waits on for the answers still owed after the
+    // receive that timed out: quietReceives receives in a row timed out, the first of them begun
+    // at tick quietSinceMs of the clock. The serial and TCP/IP lines wait COwedAnswers::kQuietReadsInResync
+    // line time limits.
+    virtual bool KeepWaitingForOwed(uint64_t quietSinceMs, int quietReceives) const;
     // Holds the line's lock, for state that a dialect keeps beside the exchange.
     std::unique_lock<std::mutex> LockLine() const { return std::unique_lock<std::mutex>(m_exchange); }
 
+    // The most units one reply may have, and the most read while draining or bringing the line back
+    // in step: a controller or a port at the wrong speed that never stops sending ends the read.
+    static constexpr int kMostReplyUnits = 2000;
+    static constexpr int kMostUnaskedUnits = 64;
+
     CDeviceLogs& m_logs;
     std::unique_ptr<CKavorLink> m_link;
+    // The status answers the line still owes; whoever reads a status answer pays one off.
+    COwedAnswers m_owed;
+    // Status words read in the reply phase of the current command.
+    int m_statusWordsInReply = 0;
 
 private:
-    // Marks the link out of step after a command whose reply did not come in time.
+    // Notes what a failed command leaves on the line.
     void NoteFailure(enCMMStatus rc);
     // Brings the link back in step: a status request, and everything up to its own status word
     // dropped.
@@ -109,15 +119,10 @@ private:
     // status word, a text command's reply holding one) is a failed read, and the line out of step.
     enCMMStatus CheckAnswerForm(const std::string& command, const std::string& reply, enCMMStatus rc);
 
-    // The most units read while bringing the link back in step.
-    static constexpr int kResyncUnits = 64;
-    bool m_resyncPending = false;
-    // Status requests sent whose status word has not come yet: the controller answers in order,
-    // so each of them comes before the answer to any later request.
-    int m_owedStatusWords = 0;
-    // Status words read in the reply phase of the current command.
-    int m_statusWordsInReply = 0;
     mutable std::mutex m_exchange;
     std::string m_lastFailureText;
     bool m_linkLost = false;
+    // An "INIT" or "BUSYJOG" just read: the status answer when the prompt follows it, else a note
+    // the controller sent on its own.
+    std::string m_statusNote;
 };

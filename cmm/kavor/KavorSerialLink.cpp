@@ -1,5 +1,6 @@
 #include "cmm/kavor/KavorSerialLink.h"
 
+#include "cmm/SerialLineCheck.h"
 #include "devices/serial/RS232.h"
 
 CKavorSerialLink::CKavorSerialLink(std::unique_ptr<RS232> port) : m_port(std::move(port)) {}
@@ -14,6 +15,10 @@ int CKavorSerialLink::Receive(std::string& text) {
     char line[kMaxLineLength + 1];
     const int rc = m_port->Read(line, sizeof line, kLineTimeoutMs, "\r\n");
     text.assign(line, m_port->ByteCount());
+    // A line that hung up is as quiet as a controller that is slow to answer.
+    if (rc == RS232_TIMEOUT)
+        if (const int gone = CSerialLineCheck::Gone(*m_port))
+            return gone;
     return rc;
 }
 
@@ -30,10 +35,9 @@ enCMMStatus CKavorSerialLink::Failure(int code, std::string& text) {
     return IsLost(code) ? CMM_COMM_ERROR : CMM_COMM_WARNING;
 }
 
-bool CKavorSerialLink::IsLost(int) {
+bool CKavorSerialLink::IsLost(int code) {
     // A negative error status is final: the port is broken, not merely slow.
-    const int status = m_port->ErrorStatus();
-    return status >= -200 && status <= -101;
+    return CSerialLineCheck::IsGoneCode(code) || CSerialLineCheck::IsGoneCode(m_port->ErrorStatus());
 }
 
 void CKavorSerialLink::regWndNotify(fw::MessageSink* window) {

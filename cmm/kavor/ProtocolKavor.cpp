@@ -4,6 +4,7 @@
 #include "cmm/HomingWait.h"
 #include "cmm/kavor/KavorSerialLink.h"
 #include "cmm/kavor/KavorText.h"
+#include "devices/CmmFailureText.h"
 #include "devices/serial/Win32Port.h"
 #include "resources/StringIds.h"
 
@@ -123,13 +124,13 @@ enCMMStatus CProtocolKavor::GetStatus(int resetOnError) {
     std::string reply;
     const enCMMStatus rc = Command(Control(CKavorEngine::kStatus), reply, 1, 1, 0, 0);
     if (rc != CMM_READY || reply.empty()) {
-        // No status word at all means the controller did not answer: that is a lost link, never "ready".
-        const bool noAnswer = rc == CMM_READY || rc == CMM_COMM_ERROR || rc == CMM_COMM_WARNING;
-        if (noAnswer && m_engine->LastFailureText().empty())
-            AddError("Timeout");
+        // No status word at all is never "ready": a lost line, or a controller that did not answer
+        // in time on a line that is still there.
+        if (rc != CMM_ERROR && m_engine->LastFailureText().empty())
+            AddError(CCmmFailureText::NoAnswerText(std::string()));
         if (m_engine->IsOpen())
             Reset();
-        return noAnswer ? CMM_COMM_ERROR : CMM_ERROR;
+        return rc == CMM_COMM_ERROR ? CMM_COMM_ERROR : rc == CMM_ERROR ? CMM_ERROR : CMM_COMM_WARNING;
     }
     if (reply == "READY")
         return CMM_READY;
@@ -1033,7 +1034,8 @@ enCMMStatus CProtocolKavor::GetAllTemps(std::array<double, 32>& temps) {
             continue;
         }
         AddError(fw::Format("The temperature of channel %i could not be read.", channel));
-        if (result == CMM_READY)
+        // A lost line outranks a channel that did not answer: the caller must connect again.
+        if (result == CMM_READY || rc == CMM_COMM_ERROR)
             result = rc;
         // One silent channel says nothing of the others; without the line no channel can answer.
         if (StopReadingTemps())

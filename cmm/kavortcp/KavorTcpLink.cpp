@@ -22,8 +22,8 @@ int CKavorTcpLink::SendLine(const std::string& text) {
 }
 
 enCMMStatus CKavorTcpLink::Failure(int code, std::string& text) {
-    text = code == kTimedOut ? std::string() : m_socket->GetLastError();
-    return CMM_COMM_ERROR;
+    text = code == kTimedOut ? std::string("Timeout") : m_socket->GetLastError();
+    return IsLost(code) ? CMM_COMM_ERROR : CMM_COMM_WARNING;
 }
 
 bool CKavorTcpLink::IsLost(int code) {

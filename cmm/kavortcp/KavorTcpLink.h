@@ -6,10 +6,9 @@
 #include <memory>
 
 // The TCP/IP line as the Kavor command engine uses it: one line of what the controller sent per
-// receive, commands sent as they are or with "\r\n", and every failure CMM_COMM_ERROR, as the
-// controller's protocol has it; only a socket error is a lost link (IsLost), a late reply is not.
-// A reply that does not come in time gets no text of its own (the status query adds its
-// "Timeout"); a socket error gets the socket's sentence.
+// receive, commands sent as they are or with "\r\n". Only a socket error is a lost link
+// (CMM_COMM_ERROR, with the socket's sentence); a reply that did not come in time is not
+// (CMM_COMM_WARNING): the line is still connected.
 class CKavorTcpLink : public CKavorLink {
 public:
     // The codes of Receive, SendByte and SendLine besides 0.

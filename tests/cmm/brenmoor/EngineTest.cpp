@@ -1,5 +1,9 @@
 // The link, command exchange, status and initialisation of the Brenmoor driver against a
 // simulated controller.
+#include "cmm/brenmoor/BrenmoorLink.h"
+#include "devices/DeviceLogs.h"
+#include "tests/cmm/EndlessPort.h"
+#include "tests/cmm/LineWords.h"
 #include "tests/cmm/brenmoor/BrenmoorLine.h"
 
 #include "framework/core/Messages.h"
@@ -122,15 +126,16 @@ TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
         std::vector<std::string> answer;
         enCMMStatus result;
         const char* reply;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {{"H>1,2\r"}, CMM_READY, "H>1,2", ""},
-        {{">H1,2"}, CMM_COMM_ERROR, ">H1,2", "Invalid Response to>HRB2 with >H1,2\n"},
+        // the answer to another command: a failed read on a line that is still there
+        {{">H1,2"}, CMM_COMM_WARNING, ">H1,2", "Invalid Response to>HRB2 with >H1,2\n"},
         {{"H>?"}, CMM_COMM_ERROR, "H>?", "UnRecognized Command: >HRB2 with H>?\n"},
         // A lone character is no answer yet: the engine reads on.
         {{"H", ">3"}, CMM_READY, "H>3", ""},
-        {{}, CMM_COMM_WARNING, "", "Timeout\n"},
+        {{}, CMM_COMM_WARNING, "", cmm_test::NoAnswer()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -145,13 +150,12 @@ TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
 TEST_F(BrenmoorLink, ABrokenLineCountsAsLost) {
     sim.HangUp();
     std::string reply;
-    const enCMMStatus first = cmm.Command(">HRB6", reply, 1, 1);
-    // The line may fail while the answer is awaited (a time-out) or already when writing.
-    EXPECT_TRUE(first == CMM_COMM_WARNING || first == CMM_COMM_ERROR) << first;
+    // Whether the write or the wait for the answer finds it gone, the line is lost, not slow.
+    EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_ERROR);
     EXPECT_EQ(cmm.Command(">HRB6", reply, 1, 1), CMM_COMM_ERROR);
     // The port's own text for its broken state.
     EXPECT_NE(Errors().find("Input/output error"), std::string::npos);
-    EXPECT_EQ(cmm.GetStatus(0), CMM_ERROR);
+    EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_ERROR);
 }
 
 TEST_F(BrenmoorLink, ALineWaitingBeforeTheCommandIsLoggedAndDropped) {
@@ -183,29 +187,55 @@ TEST_F(BrenmoorLink, AnAnswerThatCameTooLateIsNeverTakenForTheNextCommands) {
     sim.Session().SetFaults(nullptr);
 }
 
+// Reads of the status, the position and the controller's type in turn, n in all, each told as
+// "<kind> right", "<kind> failed" or "<kind> wrong" (a value that is not the controller's).
+class BrenmoorReads : public BrenmoorLine {
+protected:
+    BrenmoorReads() {
+        sim.SetReplyDelayMs(20);
+        sim.Answer("BHIM", {"HBX10.0Y20.0Z30.0"});
+        sim.Answer(">HRB6", {"H>MC 850"});
+    }
+
+    std::vector<std::string> ReadInTurn(size_t n) {
+        const auto outcome = [](enCMMStatus rc, bool right) {
+            return rc == CMM_READY && right            ? "right"
+                   : rc == CMM_READY || rc == CMM_BUSY ? "wrong"
+                                                       : "failed";
+        };
+        const std::vector<std::function<std::string()>> reads = {
+            [&] { return std::string("status ") + outcome(cmm.GetStatus(0), true); },
+            [&] {
+                tagCMMPOS p;
+                const enCMMStatus rc = cmm.GetPosition(p);
+                return std::string("position ") + outcome(rc, p.x == 10.0f && p.y == 20.0f && p.z == 30.0f);
+            },
+            [&] {
+                std::string reply;
+                const enCMMStatus rc = cmm.Command(">HRB6", reply, 1, 1);
+                return std::string("type ") + outcome(rc, reply == "H>MC 850");
+            },
+        };
+        std::vector<std::string> told;
+        for (size_t i = 0; i < n; ++i)
+            told.push_back(reads[i % reads.size()]());
+        return told;
+    }
+
+    // n outcomes, "failed" where failed says so, else "right".
+    static std::vector<std::string> Expected(size_t n, const std::function<bool(size_t)>& failed) {
+        static const char* const kinds[] = {"status", "position", "type"};
+        std::vector<std::string> told;
+        for (size_t i = 0; i < n; ++i)
+            told.push_back(std::string(kinds[i % 3]) + (failed(i) ? " failed" : " right"));
+        return told;
+    }
+};
+
 // One answer comes after the line's time limit, then the controller answers in order and in 20 ms:
 // the read it struck fails, and every later read gets its own answer, never the late one nor the
 // one to the status request that brought the line back in step.
-TEST_F(BrenmoorLink, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
-    sim.SetReplyDelayMs(20);
-    sim.Answer("BHIM", {"HBX10.0Y20.0Z30.0"});
-    sim.Answer(">HRB6", {"H>MC 850"});
-    const auto outcome = [](enCMMStatus rc, bool right) {
-        return rc == CMM_READY && right ? "right" : rc == CMM_READY || rc == CMM_BUSY ? "wrong" : "failed";
-    };
-    const std::vector<std::function<std::string()>> reads = {
-        [&] { return std::string("status ") + outcome(cmm.GetStatus(0), true); },
-        [&] {
-            tagCMMPOS p;
-            const enCMMStatus rc = cmm.GetPosition(p);
-            return std::string("position ") + outcome(rc, p.x == 10.0f && p.y == 20.0f && p.z == 30.0f);
-        },
-        [&] {
-            std::string reply;
-            const enCMMStatus rc = cmm.Command(">HRB6", reply, 1, 1);
-            return std::string("type ") + outcome(rc, reply == "H>MC 850");
-        },
-    };
+TEST_F(BrenmoorReads, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
     struct Case {
         const char* late;
         const char* command;
@@ -224,15 +254,75 @@ TEST_F(BrenmoorLink, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
         ASSERT_TRUE(faults.Add(cmm_standin::CLineFaults::Kind::kLate, c.late, error)) << error;
         sim.AnswerOnce(c.command, {c.lateAnswer});
         sim.Session().SetFaults(&faults);
-        std::vector<std::string> told, expected;
-        for (size_t i = 0; i < 15; ++i) {
-            const std::string read = reads[i % reads.size()]();
-            told.push_back(read);
-            expected.push_back(read.substr(0, read.find(' ')) + (i == c.struck ? " failed" : " right"));
-        }
-        EXPECT_EQ(told, expected);
+        EXPECT_EQ(ReadInTurn(15), Expected(15, [&](size_t i) { return i == c.struck; }));
         sim.Session().SetFaults(nullptr);
     }
+}
+
+// Two, three and four status answers in a row come late, each with the busy bit set, which no
+// read takes for its own, the answers to the requests that bring the line back in step among
+// them: each read they strike fails, and every later read gets its own answer.
+TEST_F(BrenmoorReads, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        for (size_t i = 1; i <= late; ++i) {
+            ASSERT_TRUE(
+                faults.Add(cmm_standin::CLineFaults::Kind::kLate, "%D#" + std::to_string(i) + ":100", error))
+                << error;
+            sim.AnswerOnce("%D", {StatusReply({kHomed, kBusy})});
+        }
+        sim.Session().SetFaults(&faults);
+        EXPECT_EQ(ReadInTurn(15), Expected(15, [&](size_t i) { return i < late; }));
+        sim.Session().SetFaults(nullptr);
+    }
+    // Late answers to consecutive commands of any kind: no read takes another's answer, and the
+    // last six all get their own.
+    for (size_t first = 2, late = 2; late <= 4; ++first, ++late) {
+        SCOPED_TRACE(testing::Message() << late << " from " << first);
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        for (size_t i = 0; i < late; ++i)
+            ASSERT_TRUE(
+                faults.Add(cmm_standin::CLineFaults::Kind::kLate, std::to_string(first + i) + ":100", error))
+                << error;
+        sim.Session().SetFaults(&faults);
+        const std::vector<std::string> told = ReadInTurn(15);
+        sim.Session().SetFaults(nullptr);
+        for (size_t i = 0; i < told.size(); ++i)
+            EXPECT_TRUE(!told[i].ends_with(" wrong") && (i < 9 || told[i].ends_with(" right")))
+                << i << ": " << told[i];
+    }
+}
+
+// A line that never goes quiet ends every read within its bound, with words that say so: the drain
+// before a command, the wait for the homing's late answer, and the resync after an answer that did
+// not fit.
+TEST(BrenmoorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    std::string reply;
+    {
+        CDeviceLogs logs;
+        CBrenmoorLink link(logs);
+        ASSERT_TRUE(link.Open("COM9", std::make_unique<cmm_test::EndlessPort>(true, "XX\n")));
+        EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+        EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
+        EXPECT_EQ(link.LateAnswer("BHZZ", reply), CMM_COMM_WARNING);
+        EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
+    }
+    CDeviceLogs logs;
+    CBrenmoorLink link(logs);
+    ASSERT_TRUE(link.Open("COM9", std::make_unique<cmm_test::EndlessPort>(false, "XX\n")));
+    EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), "Invalid Response to>HRB6 with XX\n");
+    EXPECT_EQ(link.Command(">HRB6", reply, true, true, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(64));
 }
 
 TEST_F(BrenmoorLink, CommandsWithoutReplyAreWrittenAsGiven) {

@@ -1,5 +1,10 @@
 #include "cmm/distributed/ProtocolDistributedController.h"
 #include "cmm/distributed/DistributedControllerEngine.h"
+#include "cmm/kavor/KavorSerialLink.h"
+#include "cmm/kavortcp/KavorTcpLink.h"
+#include "devices/DeviceLogs.h"
+#include "tests/cmm/EndlessPort.h"
+#include "tests/cmm/LineWords.h"
 #include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
@@ -11,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -72,7 +78,9 @@ void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& contro
     while (!done) {
         for (const auto& received : controller.Log())
             if (!until && (command.empty() || received.command == command))
-                until = received.tick + CDistributedControllerEngine::kReplyLimitMs;
+                // A second beyond: the controller's own reply time, which passes on the same clock,
+                // may come before the driver's wait begins.
+                until = received.tick + CDistributedControllerEngine::kReplyLimitMs + 1000;
         if (std::chrono::steady_clock::now() - began > std::chrono::seconds(10))
             clock.Advance(2000);
         else if (until && clock.TickMs() < *until)
@@ -80,6 +88,37 @@ void RunThroughOneReplyTime(fw::FakeClock& clock, const TcpControllerSim& contro
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
+
+// Puts a fault plan on the controller together with a thread that moves the fake clock while the
+// plan stands (run, until done is set); a null plan takes it off and ends the thread.
+class TimedPlan {
+public:
+    TimedPlan(TcpControllerSim& controller, std::function<void(const std::atomic<bool>&)> run)
+        : m_controller(controller), m_run(std::move(run)) {}
+    ~TimedPlan() {
+        if (m_time.joinable())
+            (*this)(nullptr);
+    }
+
+    void operator()(cmm_standin::CLineFaults* faults) {
+        if (!faults) {
+            m_done = true;
+            m_time.join();
+        }
+        m_controller.ClearLog();
+        m_controller.SetFaults(faults);
+        if (faults) {
+            m_done = false;
+            m_time = std::thread([this] { m_run(m_done); });
+        }
+    }
+
+private:
+    TcpControllerSim& m_controller;
+    std::function<void(const std::atomic<bool>&)> m_run;
+    std::atomic<bool> m_done{false};
+    std::thread m_time;
+};
 
 void SetTemperature(TcpControllerSim& controller, int channel, double celsius) {
     controller.SetReply(fw::Format("READTP %i", channel), {fw::Format("READTP %.1f", celsius)});
@@ -163,9 +202,10 @@ TEST_F(DistributedTest, SilentControllerFailsTheCommandAfterFortySeconds) {
     const uint64_t end = clock.TickMs();
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_GE(end - start, 40000u);
-    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: SHOW MAXVEL\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer("Timeout while waiting for a response to the command: SHOW MAXVEL"));
 }
 
 TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead) {
@@ -184,12 +224,13 @@ TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead)
     const enCMMStatus rc = cmm.GetAllTemps(temps);
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_EQ(temps[2], 99.0);
     EXPECT_EQ(temps[3], 21.5);
     EXPECT_EQ(temps[31], 20.0);
-    EXPECT_EQ(cmm.GetLastError(), "Timeout while waiting for a response to the command: READTP 3\n"
-                                  "The temperature of channel 3 could not be read.\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer("Timeout while waiting for a response to the command: READTP 3") +
+                  "The temperature of channel 3 could not be read.\n");
 }
 
 TEST_F(DistributedTest, ReplyIsTheLastLineBeforeTheLineGoesQuiet) {
@@ -217,20 +258,125 @@ TEST_F(DistributedTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
     controller.SetReplyDelayMs(20);
     for (const kavor_test::LateAnswer& c : kavor_test::LateAnswers(false)) {
         SCOPED_TRACE(c.late);
-        std::atomic<bool> done{false};
-        std::thread time;
-        const auto plan = [&](cmm_standin::CLineFaults* faults) {
-            if (!faults) {
-                done = true;
-                time.join();
-            }
-            controller.ClearLog();
-            controller.SetFaults(faults);
-            if (faults)
-                time = std::thread([&] { RunThroughOneReplyTime(clock, controller, c.command, done); });
-        };
-        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, plan), kavor_test::AllRightBut(20, c.struck));
+        TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
+            RunThroughOneReplyTime(clock, controller, c.command, done);
+        });
+        EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, std::ref(plan)),
+                  kavor_test::AllRightBut(20, c.struck));
     }
+}
+
+// Two, three and four status answers in a row come after the controller's 40 s, the answers to the
+// requests that bring the line back in step among them (the fake clock runs on while the reads
+// run; an answer that is not late comes within the first receive): each read they strike fails,
+// and every later read gets its own answer.
+TEST_F(DistributedTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("GETPOS", {"POS 11.0,22.0,33.0"});
+    controller.SetReply("SHOW X_SENS", {"X_SENS 1,2,3"});
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    // The clock runs on in steps of 2 s while a plan stands.
+    TimedPlan plan(controller, [&](const std::atomic<bool>& done) {
+        while (!done) {
+            clock.Advance(2000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        EXPECT_EQ(kavor_test::ReadAcrossLateInARow(cmm, controller, late, "2500", false, std::ref(plan)),
+                  kavor_test::FailedThenRight(20, late));
+    }
+    for (const std::vector<std::string>& late : kavor_test::LateCommandsInARow("2500")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(kavor_test::WrongOrNotBackInStep(kavor_test::ReadAcrossLate(cmm, late, std::ref(plan))),
+                  std::vector<std::string>());
+    }
+}
+
+// A controller that never stops sending ends the reply (the last line before the line goes quiet)
+// within its bound, with words that say so.
+TEST(DistributedLineBounds, AReplyThatNeverGoesQuietEndsWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    CDeviceLogs logs;
+    CDistributedControllerEngine engine(logs);
+    engine.Attach(std::make_unique<CKavorSerialLink>(std::make_unique<cmm_test::EndlessPort>(false)));
+    std::string reply;
+    EXPECT_EQ(engine.Command("SHOW MAXVEL", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(2000));
+}
+
+// A line to the controller that answers each command sent with the next scripted answer: lines,
+// and quiet spells of one receive each, through which the test clock passes the line's 700 ms.
+class ScriptedLink : public CKavorLink {
+public:
+    static constexpr const char* kQuiet = "";
+    ScriptedLink(fw::FakeClock& clock, std::deque<std::vector<std::string>> answers)
+        : m_clock(clock), m_answers(std::move(answers)) {}
+
+    bool HasData() override { return !m_waiting.empty() && m_waiting.front() != kQuiet; }
+    int Receive(std::string& text) override {
+        const bool quiet = m_waiting.empty() || m_waiting.front() == kQuiet;
+        if (!m_waiting.empty() && quiet)
+            m_waiting.pop_front();
+        if (quiet) {
+            m_clock.Advance(700);
+            return CKavorTcpLink::kTimedOut;
+        }
+        text = m_waiting.front();
+        m_waiting.pop_front();
+        return 0;
+    }
+    int SendByte(char) override { return Answer(); }
+    int SendLine(const std::string&) override { return Answer(); }
+    enCMMStatus Failure(int, std::string& text) override {
+        text = "Timeout";
+        return CMM_COMM_WARNING;
+    }
+    bool IsLost(int) override { return false; }
+    void regWndNotify(fw::MessageSink*) override {}
+
+private:
+    int Answer() {
+        if (!m_answers.empty()) {
+            m_waiting.insert(m_waiting.end(), m_answers.front().begin(), m_answers.front().end());
+            m_answers.pop_front();
+        }
+        return 0;
+    }
+
+    fw::FakeClock& m_clock;
+    std::deque<std::vector<std::string>> m_answers;
+    std::deque<std::string> m_waiting;
+};
+
+// The controller may take 40 s to answer: a quiet line of a few line time limits after the late
+// answer of an earlier status request does not end bringing the line back in step, which waits
+// for the answer to its own request; the next request then gets its own answer.
+TEST(DistributedResync, AQuietSpellShorterThanTheReplyTimeDoesNotEndTheResync) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    CDeviceLogs logs;
+    CDistributedControllerEngine engine(logs);
+    const auto quiet = ScriptedLink::kQuiet;
+    engine.Attach(std::make_unique<ScriptedLink>(
+        clock, std::deque<std::vector<std::string>>{
+                   {}, // the first request: no answer in time
+                   {"BUSY", quiet, quiet, quiet, quiet, quiet, "BUSY"}, // its late answer, then the resync's
+                   {"READY"}}));                                        // the answer to the next request
+    std::string reply;
+    EXPECT_EQ(engine.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(engine.Command("\x02", reply, 1, 1, 0, 0), CMM_READY);
+    EXPECT_EQ(reply, "READY");
 }
 
 TEST_F(DistributedTest, MovesAreAbsoluteAndAwaitTheControllerUnlessQueued) {
@@ -311,10 +457,12 @@ TEST_F(DistributedTest, PositionThatIsNoPositionIsReportedWithWhatCame) {
         {"POSITION UNKNOWN", "The GETPOS Command returned the message ITION UNKNOWN\n"},
         {"XYZ 1,2,3", "The GETPOS Command returned the message XYZ 1,2,3\n"},
         // The same reading as every controller's: a garbled field is no coordinate.
-        {"POS 11.0,2x.0,33.0", "The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
-                               "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"},
-        {"POS nan,22.0,33.0", "The CMM controller sent a position that cannot be used: the field \" nan\" of its "
-                              "reply \"POS nan,22.0,33.0\" is not a finite number.\n"},
+        {"POS 11.0,2x.0,33.0",
+         "The CMM controller sent a position that cannot be used: the field \"2x.0\" of its "
+         "reply \"POS 11.0,2x.0,33.0\" is not a number.\n"},
+        {"POS nan,22.0,33.0",
+         "The CMM controller sent a position that cannot be used: the field \" nan\" of its "
+         "reply \"POS nan,22.0,33.0\" is not a finite number.\n"},
     };
     for (const auto& c : cases) {
         controller.QueueRawReply("GETPOS", std::string(c.reply) + "\r\n");
@@ -348,7 +496,7 @@ TEST_F(DistributedTest, AControllerThatAnswersNoTemperatureHoldsTheRunStartForOn
     const uint64_t end = clock.TickMs();
     done = true;
     time.join();
-    EXPECT_EQ(rc, CMM_COMM_ERROR);
+    EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_LE(end - start, 42000u);
     EXPECT_LT(took, std::chrono::seconds(8));
     // The first channel took the time-out; the next one found the controller still silent.

@@ -1,8 +1,13 @@
 #include "tests/cmm/kavor/KavorFixture.h"
 #include "tests/cmm/kavor/KavorReads.h"
 
+#include "cmm/kavor/KavorEngine.h"
+#include "cmm/kavor/KavorSerialLink.h"
+#include "devices/CmmFailureText.h"
+#include "devices/DeviceLogs.h"
 #include "devices/serial/Win32Port.h"
 #include "standins/cmmcontroller/LineFaults.h"
+#include "tests/cmm/EndlessPort.h"
 
 #include <algorithm>
 
@@ -120,7 +125,7 @@ TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
     controller.HoldReplies(true);
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
-    EXPECT_EQ(Errors(), "Timeout\n");
+    EXPECT_EQ(Errors(), NoAnswer());
     controller.HoldReplies(false);
 }
 
@@ -156,6 +161,104 @@ TEST_F(KavorTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
         SCOPED_TRACE(c.late);
         EXPECT_EQ(ReadAcross(cmm, controller, c, [&](auto* plan) { controller.Session().SetFaults(plan); }),
                   AllRightBut(20, c.struck));
+    }
+}
+
+// Two, three and four status answers in a row come late (each once the driver sent more, so that
+// it is late however slowly a busy machine runs the read), the answers to the requests that bring
+// the line back in step among them: each read they strike fails, none takes another's answer, and
+// every later read gets its own.
+TEST_F(KavorTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.Session().LateUntilTheDriverSendsMore(true);
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        EXPECT_EQ(ReadAcrossLateInARow(cmm, controller, late, "100", true,
+                                       [&](auto* plan) { controller.Session().SetFaults(plan); }),
+                  FailedThenRight(20, late));
+    }
+    for (const std::vector<std::string>& late : LateCommandsInARow("100")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(WrongOrNotBackInStep(
+                      ReadAcrossLate(cmm, late, [&](auto* plan) { controller.Session().SetFaults(plan); })),
+                  std::vector<std::string>());
+    }
+}
+
+// A status request answered by an error report alone still owes its status word: the request
+// fails once its time is up, and the status word that comes late is never taken for the answer to
+// a later request.
+TEST_F(KavorTest, AStatusRequestAnsweredByAnErrorReportAloneStillOwesItsStatusWord) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    controller.QueueRawReply("\x02", "ERROR 12 Axis fault\r\n");
+    std::string reply;
+    EXPECT_EQ(cmm.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+    EXPECT_EQ(Errors(), "ERROR 12 Axis fault\n" + NoAnswer());
+    // The controller holds its answer to the next request until the late status word came.
+    controller.ClearLog();
+    controller.HoldReplies(true);
+    std::vector<std::string> told;
+    std::thread reads([&] { told = ReadInTurn(cmm, 8); });
+    ASSERT_TRUE(controller.WaitForCommands(1));
+    controller.SendUnasked("BUSY\r\n");
+    controller.HoldReplies(false);
+    reads.join();
+    EXPECT_EQ(told, AllRightBut(8, 8));
+}
+
+// The controller's own "INIT" or "BUSYJOG", sent unasked while a status answer is owed, pays off
+// nothing: the answers owed still come, and none of them passes for a later request's.
+TEST_F(KavorTest, AnUnaskedInitOrBusyJogPaysOffNoOwedAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    for (const char* unasked : {"INIT", "BUSYJOG"}) {
+        SCOPED_TRACE(unasked);
+        // The late answer and the one to the request that brings the line back in step.
+        controller.QueueRawReply("\x02", "BUSY\r\n%\r\n");
+        controller.QueueRawReply("\x02", "BUSY\r\n%\r\n");
+        controller.HoldReplies(true);
+        std::string reply;
+        EXPECT_EQ(cmm.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
+        controller.SendUnasked(std::string(unasked) + "\r\n");
+        controller.HoldReplies(false);
+        EXPECT_EQ(ReadInTurn(cmm, 8), AllRightBut(8, 8));
+    }
+}
+
+// A reply that did not come in time on a line that is still there, and a line that hung up, have
+// their own words: only the line that is gone is told as lost, with how to connect the CMM again.
+TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
+    Connect();
+    controller.Session().LateUntilTheDriverSendsMore(true);
+    struct Case {
+        cmm_standin::CLineFaults::Kind kind;
+        enCMMStatus status;
+        std::string told;
+    };
+    const Case cases[] = {
+        {cmm_standin::CLineFaults::Kind::kLate, CMM_COMM_WARNING,
+         "The following error has been reported by the CMM while reading the current position:\n\n" +
+             NoAnswer()},
+        // last: the line is gone for good
+        {cmm_standin::CLineFaults::Kind::kDropLine, CMM_COMM_ERROR,
+         "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller "
+         "is switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager "
+         "(F10), the CMM, Connect."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(cmm_standin::CLineFaults::Name(c.kind));
+        cmm_standin::CLineFaults faults;
+        std::string error;
+        ASSERT_TRUE(faults.Add(c.kind, "GETPOS#1:100", error)) << error;
+        controller.Session().SetFaults(&faults);
+        cmm.EmptyErrorList();
+        tagCMMPOS position;
+        const enCMMStatus rc = cmm.GetPosition(position);
+        EXPECT_EQ(rc, c.status);
+        EXPECT_EQ(CCmmFailureText::PositionRead(rc, Errors()), c.told);
+        controller.Session().SetFaults(nullptr);
     }
 }
 
@@ -220,7 +323,7 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         int resetOnError;
         enCMMStatus status;
         bool cleared; // 0x03 sent
-        const char* errors;
+        std::string errors;
     };
     const Case cases[] = {
         {"READY\r\n%\r\n", 1, CMM_READY, false, ""},
@@ -232,8 +335,8 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         {"INIT\r\n%\r\n", 0, CMM_ERROR, false, "INIT\n"},
         // the prompt of a move that finished meanwhile comes before the status word
         {"%\r\nREADY\r\n", 1, CMM_READY, false, ""},
-        // a prompt and then nothing: no status at all
-        {"%\r\n", 1, CMM_COMM_ERROR, true, "Timeout\n"},
+        // a prompt and then nothing: no status at all, on a line that is still there
+        {"%\r\n", 1, CMM_COMM_WARNING, true, NoAnswer()},
     };
     for (const Case& c : cases) {
         controller.ClearLog();
@@ -243,6 +346,36 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         EXPECT_EQ(Wire(c.cleared ? 2 : 1), c.cleared ? Commands({"\x02", "\x03"}) : Commands({"\x02"}))
             << c.bytes;
         EXPECT_EQ(Errors(), c.errors) << c.bytes;
+    }
+}
+
+// A line that never goes quiet (a controller stuck in a loop, a port at the wrong speed) ends every
+// read within its bound, with words that say so, and leaves the line to be brought back in step:
+// the drain of what waits before a command, a reply, and the resync of the command after it.
+TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+    fw::FakeClock clock;
+    fw::ScopedContext context{[&] {
+        fw::AppContext c;
+        c.clock = &clock;
+        return c;
+    }()};
+    struct Case {
+        bool fromTheStart;       // sending before the first command, or only once it went out
+        std::vector<int> bounds; // where each command in turn stopped reading
+    };
+    const Case cases[] = {{true, {64, 64}}, {false, {2000, 64}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fromTheStart);
+        CDeviceLogs logs;
+        CKavorEngine engine(logs);
+        engine.Attach(
+            std::make_unique<CKavorSerialLink>(std::make_unique<cmm_test::EndlessPort>(c.fromTheStart)));
+        for (int bound : c.bounds) {
+            std::string reply;
+            EXPECT_EQ(engine.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
+            EXPECT_EQ(logs.GetLastError(), cmm_test::KeptSending(bound));
+            EXPECT_FALSE(engine.LinkLost());
+        }
     }
 }
 

@@ -3,12 +3,16 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "standins/cmmcontroller/KavorControllerModel.h"
 #include "standins/cmmcontroller/LineFaults.h"
+#include "tests/cmm/LineWords.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace kavor_test {
+
+using cmm_test::NoAnswer;
 
 // The reads an operation makes of a Kavor controller answering as CKavorControllerModel's table
 // does, with its volumetric compensation off, each told as right, failed (the line failed the read)
@@ -106,6 +110,81 @@ inline std::vector<std::string> ReadAcross(CProtocolKavor& cmm,
     std::vector<std::string> told = ReadInTurn(cmm, 20);
     setFaults(nullptr);
     return told;
+}
+
+// n outcomes, the first `failed` of them "failed", the rest "right".
+inline std::vector<std::string> FailedThenRight(size_t n, size_t failed) {
+    std::vector<std::string> told;
+    for (size_t i = 0; i < n; ++i)
+        told.push_back(std::string(KavorReads()[i % KavorReads().size()].name) +
+                       (i < failed ? " failed" : " right"));
+    return told;
+}
+
+// Twenty reads in turn while the first `late` status requests are each answered late (delay, as
+// the stand-in's --late-at takes it, and, on a line whose time limit runs on the real clock, only
+// once the driver sent more) with "BUSY", which no read takes for its own; the controller answers
+// everything else in order. The plan goes on the controller's line by setFaults and off again
+// (null) after the reads.
+inline std::vector<std::string>
+ReadAcrossLateInARow(CProtocolKavor& cmm, cmm_standin::CKavorControllerModel& controller, size_t late,
+                     const char* delay, bool prompt,
+                     const std::function<void(cmm_standin::CLineFaults*)>& setFaults) {
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    for (size_t i = 1; i <= late; ++i) {
+        if (!faults.Add(cmm_standin::CLineFaults::Kind::kLate, "STATUS#" + std::to_string(i) + ":" + delay,
+                        error))
+            return {error};
+        controller.QueueRawReply("\x02", prompt ? "BUSY\r\n%\r\n" : "BUSY\r\n");
+    }
+    setFaults(&faults);
+    std::vector<std::string> told = ReadInTurn(cmm, 20);
+    setFaults(nullptr);
+    return told;
+}
+
+// Late answers to consecutive commands of any kind, as the stand-in's --late-at names them: the
+// commands from the second, third and fourth on, two, three and four of them.
+inline const std::vector<std::vector<std::string>>& LateCommandsInARow(const char* delay) {
+    static std::map<std::string, std::vector<std::vector<std::string>>> plans;
+    std::vector<std::vector<std::string>>& plan = plans[delay];
+    if (plan.empty())
+        for (size_t first = 2, n = 2; n <= 4; ++first, ++n) {
+            plan.emplace_back();
+            for (size_t i = 0; i < n; ++i)
+                plan.back().push_back(std::to_string(first + i) + ":" + delay);
+        }
+    return plan;
+}
+
+// Twenty reads in turn while the commands the plan names are answered late (or, by kind, not at
+// all), the controller
+// answering everything else in order; the plan goes on the controller's line by setFaults and off
+// again (null) after the reads.
+inline std::vector<std::string>
+ReadAcrossLate(CProtocolKavor& cmm, const std::vector<std::string>& late,
+               const std::function<void(cmm_standin::CLineFaults*)>& setFaults,
+               cmm_standin::CLineFaults::Kind kind = cmm_standin::CLineFaults::Kind::kLate) {
+    cmm_standin::CLineFaults faults;
+    std::string error;
+    for (const std::string& when : late)
+        if (!faults.Add(kind, when, error))
+            return {error};
+    setFaults(&faults);
+    std::vector<std::string> told = ReadInTurn(cmm, 20);
+    setFaults(nullptr);
+    return told;
+}
+
+// The reads that took an answer that was not their own, and any of the last eight that was not
+// right: none, once the line is back in step.
+inline std::vector<std::string> WrongOrNotBackInStep(const std::vector<std::string>& told) {
+    std::vector<std::string> wrong;
+    for (size_t i = 0; i < told.size(); ++i)
+        if (told[i].ends_with(" wrong") || (i + 8 >= told.size() && !told[i].ends_with(" right")))
+            wrong.push_back(std::to_string(i) + ": " + told[i]);
+    return wrong;
 }
 
 } // namespace kavor_test

@@ -281,8 +281,8 @@ TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRe
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_ERROR);
     for (size_t i = 0; i < 32; ++i)
         EXPECT_DOUBLE_EQ(temps[i], i == 2 || i == 5 ? 99.0 : 20.0 + double(i + 1) / 100.0) << i;
-    EXPECT_EQ(Errors(), "ERROR 4 Sensor fault\nThe temperature of channel 3 could not be read.\nTimeout\n"
-                        "The temperature of channel 6 could not be read.\n");
+    EXPECT_EQ(Errors(), "ERROR 4 Sensor fault\nThe temperature of channel 3 could not be read.\n" +
+                            NoAnswer() + "The temperature of channel 6 could not be read.\n");
     EXPECT_EQ(Wire(33).back(), "READTP 32");
 
     controller.ClearLog();

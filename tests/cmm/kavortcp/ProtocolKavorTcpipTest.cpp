@@ -1,4 +1,5 @@
 #include "cmm/kavortcp/ProtocolKavorTcpip.h"
+#include "cmm/OwedAnswers.h"
 #include "tests/cmm/kavor/KavorReads.h"
 #include "tests/cmm/kavortcp/KavorTcpFixture.h"
 #include "tests/cmm/tcp/TcpControllerSim.h"
@@ -201,7 +202,8 @@ TEST_F(KavorTcpTest, ControllerThatCannotBeReachedLeavesTheDriverOffline) {
     controller.SetSilent(true);
     EXPECT_EQ(cmm.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_OFFLINE);
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{3000, 200}));
-    EXPECT_EQ(cmm.GetLastError(), "Timeout\nFailed to get a response to a get status request\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer() + "Failed to get a response to a get status request\n");
     EXPECT_EQ(cmm.IsConnected(), 0u);
     EXPECT_TRUE(controller.WaitForHangUp());
 }
@@ -219,27 +221,29 @@ TEST_F(KavorTcpTest, IpcControllerWhoseMaximaCannotBeReadIsNotConnected) {
         ipc.Mute(c.muted);
         AtPort<CProtocolKavorTcpip> driver(ipc.Port());
         EXPECT_EQ(driver.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_OFFLINE);
-        EXPECT_EQ(driver.GetLastError(), c.error);
+        EXPECT_EQ(driver.GetLastError(), kavor_test::NoAnswer() + c.error);
         EXPECT_EQ(driver.IsConnected(), 0u);
         EXPECT_TRUE(ipc.WaitForHangUp());
     }
 }
 
-TEST_F(KavorTcpTest, UnansweredCommandFailsAsALostLinkAfterTheLineTimeLimit) {
+// A command that is not answered fails after the line's time limit as a reply that did not come in
+// time, not as a lost line: the connection is still there.
+TEST_F(KavorTcpTest, UnansweredCommandTimesOutAfterTheLineTimeLimitOnALineStillConnected) {
     Connect();
     controller.Mute("GETPOS");
     std::string reply;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(cmm.Command("GETPOS", reply, 0, 1, 0, 0), CMM_COMM_ERROR);
+    EXPECT_EQ(cmm.Command("GETPOS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(650));
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
-    EXPECT_EQ(cmm.GetLastError(), "");
+    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer());
 
-    // Only the status query says what happened.
     controller.Mute("\x02");
-    EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_ERROR);
-    EXPECT_EQ(cmm.GetLastError(), "Timeout\n");
+    EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_WARNING);
+    EXPECT_NE(cmm.GetLastError().find(kavor_test::NoAnswer()), std::string::npos);
+    EXPECT_EQ(cmm.IsConnected(), CProtocolKavorTcpip::kStoredAddressPort);
 }
 
 // One answer comes late, then the controller answers in order and in 20 ms: the read it struck
@@ -253,6 +257,37 @@ TEST_F(KavorTcpTest, AfterALateAnswerEveryLaterReadGetsItsOwnAnswer) {
         EXPECT_EQ(kavor_test::ReadAcross(cmm, controller, c, [&](auto* plan) { controller.SetFaults(plan); }),
                   kavor_test::AllRightBut(20, c.struck));
     }
+}
+
+// Two, three and four status answers in a row come late, the answers to the requests that bring
+// the line back in step among them: each read they strike fails, and every later read gets its own.
+TEST_F(KavorTcpTest, AfterLateAnswersInARowEveryLaterReadGetsItsOwnAnswer) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    for (size_t late : {2, 3, 4}) {
+        SCOPED_TRACE(late);
+        EXPECT_EQ(kavor_test::ReadAcrossLateInARow(cmm, controller, late, "100", true,
+                                                   [&](auto* plan) { controller.SetFaults(plan); }),
+                  kavor_test::FailedThenRight(20, late));
+    }
+    for (const std::vector<std::string>& late : kavor_test::LateCommandsInARow("100")) {
+        SCOPED_TRACE(testing::PrintToString(late));
+        EXPECT_EQ(kavor_test::WrongOrNotBackInStep(
+                      kavor_test::ReadAcrossLate(cmm, late, [&](auto* plan) { controller.SetFaults(plan); })),
+                  std::vector<std::string>());
+    }
+}
+
+// A status request the controller never answers cannot be told from one answered late: the reads
+// after it fail until five resyncs in a row waited out their bound, then what is owed is written
+// off and every read gets its own answer again.
+TEST_F(KavorTcpTest, AStatusRequestNeverAnsweredIsWrittenOffAfterFiveResyncsInARow) {
+    Connect();
+    controller.SetReply("SHOW VOLCOMP", {"VOLCOMP 0"});
+    EXPECT_EQ(kavor_test::ReadAcrossLate(
+                  cmm, {"STATUS#1"}, [&](auto* plan) { controller.SetFaults(plan); },
+                  cmm_standin::CLineFaults::Kind::kTimeout),
+              kavor_test::FailedThenRight(20, 1 + COwedAnswers::kResyncsBeforeWriteOff));
 }
 
 TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {
@@ -279,9 +314,10 @@ TEST_F(KavorTcpTest, TemperaturesGoOnPastASilentChannelAndStopWhenTheConnectionI
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_ERROR);
     for (size_t i = 0; i < 32; ++i)
         EXPECT_DOUBLE_EQ(temps[i], i == 0 || i == 2 || i == 3 ? 20.0 + double(i + 1) / 100.0 : 99.0) << i;
-    EXPECT_EQ(cmm.GetLastError(), "The temperature of channel 2 could not be read.\n"
-                                  "The virtual circuit was reset by the remote side.\n"
-                                  "The temperature of channel 5 could not be read.\n");
+    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer() +
+                                      "The temperature of channel 2 could not be read.\n"
+                                      "The virtual circuit was reset by the remote side.\n"
+                                      "The temperature of channel 5 could not be read.\n");
     EXPECT_TRUE(controller.WaitForHangUp());
     EXPECT_EQ(controller.Commands().back(), "READTP 5");
 }

@@ -616,8 +616,8 @@ TEST_F(ControllerJourney, TheThermalModelUpdateSendsTheMeansOfTheRunsToTheBrenmo
 // what failed and that the run was not kept, the interrupted run is cleaned up as an aborted one,
 // and the controller works again afterwards (after a reconnect when the line was dropped): the
 // next collection, of another kind on the same axis, is measured whole.
-// What the operator reads when the line goes quiet while the run reads the machine's position.
-constexpr const char* kPositionTimedOut = "while reading the current position:\n\nTimeout\n";
+// What the operator reads when the line hangs up while the run reads the machine's position.
+constexpr const char* kPositionLineLost = "The connection to the CMM controller was lost (Input/output error)";
 
 struct LineFault {
     const char* controller;
@@ -674,10 +674,10 @@ TEST_P(ControllerFaults, AFaultMidRunIsToldTheRunIsNotKeptAndAnotherKindOnTheAxi
 INSTANTIATE_TEST_SUITE_P(
     Line, ControllerFaults,
     ::testing::Values(
-        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, kPositionTimedOut, true},
+        LineFault{"kavor", {"--drop-line-at", "GETPOS#20:300"}, kPositionLineLost, true},
         LineFault{"kavor", {"--garble-at", "GETPOS#20"}, "sent a position that cannot be used", false},
         LineFault{"kavor", {"--machine-error-at", "MOVABS#5"}, "Servo error on the X axis", false},
-        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, kPositionTimedOut, true}),
+        LineFault{"brenmoor", {"--drop-line-at", "BHIM#20:300"}, kPositionLineLost, true}),
     [](const ::testing::TestParamInfo<LineFault>& info) {
         return std::string(info.param.controller) + "_" +
                info.param.option[0].substr(2, info.param.option[0].find('-', 2) - 2);
