@@ -87,6 +87,10 @@ inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
 inline constexpr unsigned kStrCollection6dDone = 65467;
 inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
+// the end of a run
+inline constexpr unsigned kStrRunKeptAfterAbort = 65490; // "Run %i was already complete and was kept."
+inline constexpr unsigned kStrCmmNotGivenUp = 65491;     // "The CMM could not be given up at the end ..."
+inline constexpr unsigned kStrLaserNotGivenUp = 65492;   // "The 1-D laser could not be given up ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

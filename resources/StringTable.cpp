@@ -106,6 +106,11 @@ const StringEntry kStrings[] = {
     {65466, "LASER: Averaging, Current Sample = %i"},
     {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
+    {65490, "Run %i was already complete and was kept."},
+    {65491, "The CMM could not be given up at the end of the data collection:\n\n%s\n\nShould it not answer "
+            "now, connect it again in Tools > Equipment Manager."},
+    {65492, "The 1-D laser could not be given up at the end of the data collection:\n\n%s\n\nShould it not "
+            "answer now, connect it again in Tools > Equipment Manager."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},
