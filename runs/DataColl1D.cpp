@@ -162,6 +162,7 @@ private:
     int m_stepsTaken = 0;
     CRunTimeEstimate m_estimate{0, 0, 0};
     CStepData m_reference;
+    CStepData m_previous; // the step of the same direction measured last
 };
 
 bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
@@ -500,10 +501,13 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
         m_laser->SetDirSense(DIR_SENSE_TOGGLE);
     }
 
+    // Each direction's first step has no neighbour measured before it.
+    const bool first = k == (dir == RUN_OUTWARD ? 0 : m_n);
     if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
-            step, m_reference, DataTypeBit(m_kind), run, k, dir);
+            step, m_reference, first ? nullptr : &m_previous, DataTypeBit(m_kind), run, k, dir);
         !refusal.empty())
         return StopAfterReset(run, refusal);
+    m_previous = step;
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,

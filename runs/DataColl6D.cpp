@@ -171,6 +171,7 @@ private:
     int m_stepsPlanned = 0;
     int m_stepsTaken = 0;
     CStepData m_reference;
+    CStepData m_previous; // the step of the same direction measured last
     std::string m_logFileName;
     bool m_labelRefused = false;
 };
@@ -319,10 +320,13 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
         m_reference = step;
     }
     SubtractReference(step);
+    // Each direction's first step has no neighbour measured before it.
+    const bool first = k == (dir == RUN_OUTWARD ? 0 : m_n);
     if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
-            step, m_reference, m_measure.listMask, run, k, dir);
+            step, m_reference, first ? nullptr : &m_previous, m_measure.listMask, run, k, dir);
         !refusal.empty())
         return StopAfterReset(run, refusal);
+    m_previous = step;
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
