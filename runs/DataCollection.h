@@ -128,7 +128,6 @@ protected:
     bool JoinAndTakeBack();
     std::chrono::seconds ElapsedSinceStart() const;
     CRunEquipment* Equipment() const { return m_pEquipment; }
-    const tagTHREADPARAMS& Params() const { return *m_pParams; }
 
     // --- steps the workers share ---
 

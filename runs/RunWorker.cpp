@@ -24,9 +24,13 @@ unsigned CRunWorker::Run() {
             // An exception ends the run being made as any fault does; a complete run stays.
             [this](const std::string& message) { StopOnFault(m_p.nRunInProgress, message); });
         // The end message goes to the window only once every driver this thread borrowed is given
-        // up again, however the run ended.
-        if (const std::string failed = handOver.Release(); !failed.empty())
-            CDataCollection::ShowError(failed);
+        // up again, however the run ended; it goes even when telling a failure fails too.
+        if (const std::string failed = handOver.Release(); !failed.empty()) {
+            try {
+                CDataCollection::ShowError(failed);
+            } catch (...) {
+            }
+        }
     }
     m_sink.Post(EndMessage(finished));
     return exit;
