@@ -3,6 +3,8 @@
 #include "document/AxisData.h"
 #include "document/StepData.h"
 #include "framework/core/Format.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 
 #include <cmath>
 
@@ -31,6 +33,10 @@ bool CStepPlausibility::Holds(bool angle, double value) {
     return std::isfinite(value) && std::fabs(value) <= (angle ? kMaxAngleError : kMaxLengthError);
 }
 
+bool CStepPlausibility::HoldsChange(double change, double travel) {
+    return std::fabs(change) <= kMaxChangePerTravel * std::fabs(travel) + kChangeFloor;
+}
+
 const char* CStepPlausibility::ErrorName(int type) {
     static const char* const kNames[kNoOfDataTypes] = {
         "linear error", "horizontal straightness", "vertical straightness", "roll", "pitch", "yaw"};
@@ -51,10 +57,12 @@ std::string CStepPlausibility::ValueText(int type, double value) const {
     return fw::FormatShown(IsAngle(type) ? "a %s of %.6f rad" : "a %s of %.4f mm", ErrorName(type), value);
 }
 
-std::string CStepPlausibility::RunRefusal(const CStepData& step, const CStepData& reference, unsigned mask,
-                                          int run, int k, enRunDir dir) const {
+std::string CStepPlausibility::RunRefusal(const CStepData& step, const CStepData& reference,
+                                          const CStepData* previous, unsigned mask, int run, int k,
+                                          enRunDir dir) const {
+    const auto measured = [&](int type) { return (mask & DataTypeBit(type)) != 0; };
     for (int type = 0; type < kNoOfDataTypes; ++type) {
-        if (!(mask & DataTypeBit(type)) || Holds(IsAngle(type), step.GetData(type)))
+        if (!measured(type) || Holds(IsAngle(type), step.GetData(type)))
             continue;
         // The linear error is the CMM's travel less the laser's: a laser that stopped following
         // the machine shows as a reading that hardly changed.
@@ -67,22 +75,56 @@ std::string CStepPlausibility::RunRefusal(const CStepData& step, const CStepData
                           ValueText(type, step.GetData(type)).c_str(),
                           PlaceText(step.GetAOM(), step.GetNominal()).c_str(), reading.c_str(), kCause);
     }
+    if (!previous)
+        return {};
+    const double travel = step.GetNominal() - previous->GetNominal();
+    for (int type = 0; type < kNoOfDataTypes; ++type) {
+        if (!measured(type) || IsAngle(type))
+            continue;
+        const double change = step.GetData(type) - previous->GetData(type);
+        if (HoldsChange(change, travel))
+            continue;
+        const std::string reading =
+            type == DT_LINEAR ? fw::FormatShown(kLinearReading, travel - change, travel) : std::string();
+        const int neighbour = dir == RUN_OUTWARD ? k - 1 : k + 1;
+        return fw::FormatShown(fw::LoadString(ids::kStrStepChangeRefusal).c_str(), k, DirectionName(dir),
+                               run + 1, ValueText(type, step.GetData(type)).c_str(),
+                               PlaceText(step.GetAOM(), step.GetNominal()).c_str(), change, neighbour,
+                               std::fabs(travel), reading.c_str(),
+                               fw::LoadString(ids::kStrStepChangeCause).c_str());
+    }
     return {};
 }
 
 bool CStepPlausibility::FindStored(Finding& found) const {
     const CRunStatus status = m_axis.GetRunStatus();
+    const auto used = [&](int run, int type, double value) {
+        return status.IsUsedInEM(run, type) && value != kNoValue;
+    };
     for (int run = 0; run < CRunStatus::GetMaxRuns(); ++run) {
         for (enRunDir dir : {RUN_OUTWARD, RUN_RETURN}) {
             int k = 0;
+            const CStepData* previous = nullptr;
             for (const CStepData& step : m_axis.GetSteps(run, dir)) {
                 for (int type = 0; type < kNoOfDataTypes; ++type) {
                     const double value = step.GetData(type);
-                    if (!status.IsUsedInEM(run, type) || value == kNoValue || Holds(IsAngle(type), value))
+                    if (!used(run, type, value))
                         continue;
-                    found = {run, k, dir, type, value, step.GetNominal()};
-                    return true;
+                    if (!Holds(IsAngle(type), value)) {
+                        found = {run, k, dir, type, value, step.GetNominal()};
+                        return true;
+                    }
+                    if (!previous || IsAngle(type) || !used(run, type, previous->GetData(type)))
+                        continue;
+                    const double change = value - previous->GetData(type);
+                    const double travel = step.GetNominal() - previous->GetNominal();
+                    if (!HoldsChange(change, travel)) {
+                        found = {
+                            run, k, dir, type, value, step.GetNominal(), k - 1, change, std::fabs(travel)};
+                        return true;
+                    }
                 }
+                previous = &step;
                 ++k;
             }
         }

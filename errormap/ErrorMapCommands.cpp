@@ -98,13 +98,6 @@ void Feed(CErrorMap& map, enAxis slot, CAxisData axis) {
     }
 }
 
-void SetColumnLines(CErrorMap& map, const COrvaneDoc& doc) {
-    map.SetAxisDataX1(doc.GetAxis(AXIS_X1));
-    map.SetAxisDataX2(doc.GetAxis(AXIS_X2));
-    map.SetAxisDataY1(doc.GetAxis(AXIS_Y1));
-    map.SetAxisDataY2(doc.GetAxis(AXIS_Y2));
-}
-
 } // namespace
 
 // The last three characters decide, in any case: "OUT.CMP" is a VolComp file too.
@@ -145,13 +138,13 @@ int CErrorMapCommands::OnCalibrationCalculateVolcomp(COrvaneDoc& doc) {
     CErrorMap* map = doc.GetErrorMap();
     if (!map)
         return 0;
-    const std::vector<enAxis> slots = CalculatedSlots(doc.GetCalTemplate().GetVolCompModel());
-    if (const std::string refusal = ReadingsBeyondBound(doc, slots); !refusal.empty()) {
+    const std::vector<MapLine> lines = CalculatedLines(doc);
+    if (const std::string refusal = ReadingsBeyondBound(lines, ids::kStrMapNotCalculated); !refusal.empty()) {
         fw::MessageBox(refusal, fw::MB_ICONEXCLAMATION);
         return 0;
     }
-    for (enAxis slot : slots)
-        Feed(*map, slot, doc.GetAxis(slot));
+    for (const MapLine& line : lines)
+        Feed(*map, line.slot, line.axis);
     SetDocumentInputs(*map, doc);
 
     std::string message;
@@ -176,21 +169,15 @@ int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string&
     else if (model == 6)
         Trace("CreateCompFile() VCMCOLUMNFLEXNO");
 
-    ExportAxes axes;
-    if (ExportAxesOf(model, axes)) {
-        if (axes.columnLines) {
-            map->SetAxisDataX(doc.GetAxis(AXIS_X));
-            map->SetAxisDataY(doc.GetAxis(AXIS_Y));
-            map->SetAxisDataZ(doc.GetAxis(AXIS_Z));
-            SetColumnLines(*map, doc);
-        } else {
-            map->SetAxisDataX(doc.GetAxis(AXIS_X, axes.x));
-            map->SetAxisDataY(doc.GetAxis(AXIS_Y, axes.y));
-            map->SetAxisDataZ(doc.GetAxis(AXIS_Z, axes.z));
-        }
-        if (axes.deflectionLine)
-            map->SetAxisDataD(doc.GetAxis(AXIS_D));
+    // The document handed to the export program is checked here too: no map is made from it.
+    const std::vector<MapLine> lines = ExportedLines(doc);
+    if (const std::string refusal = ReadingsBeyondBound(lines, ids::kStrCompFileNotWritten);
+        !refusal.empty()) {
+        fw::MessageBox(refusal, fw::MB_ICONEXCLAMATION);
+        return 0;
     }
+    for (const MapLine& line : lines)
+        Feed(*map, line.slot, line.axis);
     SetDocumentInputs(*map, doc);
 
     Trace("CreateCompFile() COMPUTE ERROR MAP");
@@ -222,19 +209,54 @@ int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string&
     return 0;
 }
 
-std::string CErrorMapCommands::ReadingsBeyondBound(const COrvaneDoc& doc, const std::vector<enAxis>& slots) {
-    for (enAxis slot : slots) {
-        const CAxisData axis = doc.GetAxis(slot);
-        const CStepPlausibility bound(axis);
+std::vector<CErrorMapCommands::MapLine> CErrorMapCommands::CalculatedLines(const COrvaneDoc& doc) {
+    std::vector<MapLine> lines;
+    for (enAxis slot : CalculatedSlots(doc.GetCalTemplate().GetVolCompModel()))
+        lines.push_back({slot, doc.GetAxis(slot)});
+    return lines;
+}
+
+std::vector<CErrorMapCommands::MapLine> CErrorMapCommands::ExportedLines(const COrvaneDoc& doc) {
+    ExportAxes axes;
+    if (!ExportAxesOf(doc.GetCalTemplate().GetVolCompModel(), axes))
+        return {};
+    if (axes.columnLines) {
+        std::vector<MapLine> lines;
+        for (enAxis slot : {AXIS_X, AXIS_Y, AXIS_Z, AXIS_X1, AXIS_X2, AXIS_Y1, AXIS_Y2})
+            lines.push_back({slot, doc.GetAxis(slot)});
+        return lines;
+    }
+    std::vector<MapLine> lines = {{AXIS_X, doc.GetAxis(AXIS_X, axes.x)},
+                                  {AXIS_Y, doc.GetAxis(AXIS_Y, axes.y)},
+                                  {AXIS_Z, doc.GetAxis(AXIS_Z, axes.z)}};
+    if (axes.deflectionLine)
+        lines.push_back({AXIS_D, doc.GetAxis(AXIS_D)});
+    return lines;
+}
+
+std::string CErrorMapCommands::ReadingsBeyondBound(const std::vector<MapLine>& lines, unsigned notDone) {
+    for (const MapLine& line : lines) {
+        const CStepPlausibility bound(line.axis);
         CStepPlausibility::Finding found;
         if (!bound.FindStored(found))
             continue;
-        return fw::FormatShown(kBeyondBound, found.run + 1, CErrorMap::SlotLabel(slot),
-                               bound.ValueText(found.type, found.value).c_str(), found.step,
-                               found.dir == RUN_OUTWARD ? "out-run" : "in-run", found.position,
-                               CStepPlausibility::kCause);
+        const std::string opening = fw::LoadString(notDone);
+        const char* const dir = found.dir == RUN_OUTWARD ? "out-run" : "in-run";
+        const std::string value = bound.ValueText(found.type, found.value);
+        if (found.neighbour < 0)
+            return fw::FormatShown(fw::LoadString(ids::kStrStoredBeyondBound).c_str(), opening.c_str(),
+                                   found.run + 1, CErrorMap::SlotLabel(line.slot), value.c_str(), found.step,
+                                   dir, found.position, CStepPlausibility::kCause);
+        return fw::FormatShown(fw::LoadString(ids::kStrStoredChange).c_str(), opening.c_str(), found.run + 1,
+                               CErrorMap::SlotLabel(line.slot), value.c_str(), found.step, dir,
+                               found.position, found.change, found.neighbour, found.travel,
+                               fw::LoadString(ids::kStrStepChangeCause).c_str());
     }
     return {};
+}
+
+std::string CErrorMapCommands::ExportRefusal(const COrvaneDoc& doc) {
+    return ReadingsBeyondBound(ExportedLines(doc), ids::kStrCompFileNotWritten);
 }
 
 bool CErrorMapCommands::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
@@ -291,6 +313,10 @@ bool CErrorMapCommands::ConfirmUnmeasured(const COrvaneDoc& doc) {
 
 std::string CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& chooser,
                                                 int filterIndex) const {
+    if (const std::string refusal = ExportRefusal(doc); !refusal.empty()) {
+        fw::MessageBox(refusal, fw::MB_ICONEXCLAMATION);
+        return {};
+    }
     if (!ConfirmUnmeasured(doc))
         return {};
     CFileChooser::Request request;

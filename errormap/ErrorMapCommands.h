@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/AxisData.h"
 #include "document/AxisSlot.h"
 #include "document/ErrorMapHook.h"
 #include "errormap/VolCompFile.h"
@@ -49,25 +50,35 @@ public:
     // of ReadingsBeyondBound when a run it would use holds a reading that cannot be right.
     static int OnCalibrationCalculateVolcomp(COrvaneDoc& doc);
 
-    // Before the calculation: the first run of the lines (slots) that the map is fed with that holds a
-    // reading beyond what any machine's error can be, named with its step and the likely cause, and
-    // what to do; empty when there is none.
-    static std::string ReadingsBeyondBound(const COrvaneDoc& doc, const std::vector<enAxis>& slots);
-    static constexpr const char* kBeyondBound =
-        "The error map was not calculated because run %i of the %s holds\n%s at step %i of the %s "
-        "(%.3f mm along the axis).\n%s\nDelete that error of the run (Graph > Delete Selected Error of) "
-        "and measure it again.";
+    // A line a map is fed with: its slot and the document's record for it.
+    struct MapLine {
+        enAxis slot;
+        CAxisData axis;
+    };
+    // The lines Calculate Error Map feeds into the document's map, and those the export feeds
+    // into a map of its own (none for a model the export does not build).
+    static std::vector<MapLine> CalculatedLines(const COrvaneDoc& doc);
+    static std::vector<MapLine> ExportedLines(const COrvaneDoc& doc);
+    // The first run of the lines that holds a reading that cannot be right (beyond what any
+    // machine's error can be, or changed from its neighbour by more than any machine's can), named
+    // with its axis, run and step, the likely cause and what to do, after what was not done (the
+    // string notDone); empty when there is none.
+    static std::string ReadingsBeyondBound(const std::vector<MapLine>& lines, unsigned notDone);
+    // The export's refusal of such a document, told before anything is asked or written.
+    static std::string ExportRefusal(const COrvaneDoc& doc);
 
     // Builds and computes a map of its own from the document and writes the file; the extension of
     // path (".cmp" or ".dat", in any case) chooses the format. 1 when the file was written; 0 when
     // anything failed, the operator having been told where it failed (a path with another
-    // extension is told nothing).
+    // extension is told nothing); a document a run of which holds a reading that cannot be right
+    // is refused as ExportRefusal tells.
     int CreateCompFile2(const COrvaneDoc& doc, const std::string& path) const;
 
     // The export commands are enabled when the document has a map object and no 6-D wizard is open.
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
-    // The export dialog, proposing ".cmp" (or ".dat"), then CreateCompFile2; a failure ends with
-    // "The VolComp file could not be exported.". The file written, else empty.
+    // After ExportRefusal and ConfirmUnmeasured, the export dialog, proposing ".cmp" (or ".dat"),
+    // then CreateCompFile2; a failure ends with "The VolComp file could not be exported.". The
+    // file written, else empty.
     std::string OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
     std::string OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
 

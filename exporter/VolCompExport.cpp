@@ -57,6 +57,11 @@ bool CVolCompExport::OnUpdateFileExportVolcomp(const COrvaneDoc& doc) {
 
 std::string CVolCompExport::OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const {
     Trace("Entered VolComp Export Function OnFileExportVolComp()");
+    // A reading no machine can have is named before anything is asked or the export program runs.
+    if (const std::string refusal = CErrorMapCommands::ExportRefusal(doc); !refusal.empty()) {
+        fw::MessageBox(refusal, fw::MB_ICONEXCLAMATION);
+        return {};
+    }
     if (!CErrorMapCommands::ConfirmUnmeasured(doc))
         return {};
     const CAppData* settings = fw::Context().appData;

@@ -27,7 +27,8 @@ public:
     // Orvport from another folder.
     explicit CVolCompExport(std::string programFolder);
 
-    // The command; enabled as the in-process export commands are.
+    // The command; enabled as the in-process export commands are. A document that the in-process
+    // export refuses (CErrorMapCommands::ExportRefusal) is refused before anything is asked.
     // The file the export program wrote (it was made or changed while it ran), else empty.
     std::string OnFileExportVolcomp(COrvaneDoc& doc, CFileChooser& chooser) const;
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);

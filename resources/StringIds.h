@@ -58,6 +58,12 @@ inline constexpr unsigned kStrBrowseVolCompTitle = 62003; // "Browse for Volumet
 inline constexpr unsigned kStrCmpExtension = 61524;       // ".cmp"
 inline constexpr unsigned kStrDatExtension = 61523;       // ".dat"
 inline constexpr unsigned kStrVolCompNotExported = 63072;
+inline constexpr unsigned kStrMapNotCalculated = 65725;   // "The error map was not calculated"
+inline constexpr unsigned kStrCompFileNotWritten = 65726; // "The compensation file was not written"
+inline constexpr unsigned kStrStoredBeyondBound =
+    65727; // "%s because run %i of the %s holds\n%s at step ..."
+inline constexpr unsigned kStrStoredChange =
+    65728; // "%s because run %i of the %s holds\n%s at step ...: ..."
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
@@ -92,6 +98,12 @@ inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
 inline constexpr unsigned kStrCollection6dDone = 65467;
 inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
+// the end of a run, and the steps it refuses
+inline constexpr unsigned kStrRunKeptAfterAbort = 65720; // "Run %i was already complete and was kept."
+inline constexpr unsigned kStrCmmNotGivenUp = 65721;     // "The CMM could not be given up at the end ..."
+inline constexpr unsigned kStrLaserNotGivenUp = 65722;   // "The 1-D laser could not be given up ..."
+inline constexpr unsigned kStrStepChangeRefusal = 65723; // "Step %i of the %s of run %i gave %s at %s: ..."
+inline constexpr unsigned kStrStepChangeCause = 65724;   // "No machine's error changes between two ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

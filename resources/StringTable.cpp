@@ -72,6 +72,13 @@ const StringEntry kStrings[] = {
     {61524, ".cmp"},
     {61523, ".dat"},
     {63072, "The VolComp file could not be exported."},
+    {65725, "The error map was not calculated"},
+    {65726, "The compensation file was not written"},
+    {65727, "%s because run %i of the %s holds\n%s at step %i of the %s (%.3f mm along the axis).\n%s\n"
+            "Delete that error of the run (Graph > Delete Selected Error of) and measure it again."},
+    {65728, "%s because run %i of the %s holds\n%s at step %i of the %s (%.3f mm along the axis):\n"
+            "it changed by %.4f mm from step %i, %.3f mm away.\n%s\n"
+            "Delete that error of the run (Graph > Delete Selected Error of) and measure it again."},
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
@@ -119,6 +126,18 @@ const StringEntry kStrings[] = {
     {65466, "LASER: Averaging, Current Sample = %i"},
     {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
+    {65720, "Run %i was already complete and was kept."},
+    {65721, "The CMM could not be given up at the end of the data collection:\n\n%s\n\nShould it not answer "
+            "now, connect it again in Tools > Equipment Manager."},
+    {65722, "The 1-D laser could not be given up at the end of the data collection:\n\n%s\n\nShould it not "
+            "answer now, connect it again in Tools > Equipment Manager."},
+    {65723,
+     "Step %i of the %s of run %i gave %s at %s:\nit changed by %.4f mm from step %i, %.3f mm away.\n%s%s\n"
+     "The run was stopped and not kept. Check the beam and the alignment of the laser,\nthen measure the "
+     "run again."},
+    {65724, "No machine's error changes between two neighbouring steps by more than 1 % of the travel\n"
+            "between them and 0.05 mm, so this reading cannot be right: the laser may have stopped\n"
+            "following the machine, or its beam was lost."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

@@ -325,7 +325,7 @@ bool CAxisMeasSetup::OnRunFinished() {
     }
     StoreResult(m_doc, m_working);
     ++m_testNo;
-    if (m_testNo > m_repeatCount) {
+    if (m_testNo > m_repeatCount || m_run->AbortRequested()) {
         m_testNo = 1;
         return false;
     }

@@ -112,7 +112,8 @@ public:
     // Start: false when refused or the run could not start.
     bool Start(const Fields& fields);
     // The run's finish message: stores the result; true when a further test waits. When the
-    // operator's Abort came first the run ends as aborted instead (EndedAsAborted).
+    // operator's Abort came first the run ends as aborted instead (EndedAsAborted); one that came
+    // after the test's last step was stored keeps the test and ends the sequence.
     bool OnRunFinished();
     bool EndedAsAborted() const { return m_endedAsAborted; }
     void OnRunAborted();

@@ -14,7 +14,6 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringRC.h"
-#include "framework/core/StringTable.h"
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
@@ -22,9 +21,9 @@
 #include "resources/StringIds.h"
 #include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunGuard.h"
 #include "runs/RunTexts.h"
 #include "runs/RunTimeEstimate.h"
+#include "runs/RunWorker.h"
 #include "runs/StepUpdate.h"
 
 #include <algorithm>
@@ -106,43 +105,30 @@ bool IsLaserStraightness(unsigned bits) {
 } // namespace
 
 // The work of one 1-D collection on the worker thread.
-class CDataColl1D::Worker {
+class CDataColl1D::Worker : public CRunWorker {
 public:
     explicit Worker(tagTHREADPARAMS& p)
-        : m_p(p), m_sink(*p.hNotify), m_axis(*p.pAxis), m_plan(*p.pTemplate), m_abort(*p.pAbortEvent),
+        : CRunWorker(p, p.pEquipMgr ? p.pEquipMgr->GetCMMCtrl() : nullptr,
+                     p.pEquipMgr ? p.pEquipMgr->GetLaser1D() : nullptr),
           m_bits(p.nDataBits) {
         if (p.pEquipMgr) {
-            m_cmm = p.pEquipMgr->GetCMMCtrl();
             m_laser = p.pEquipMgr->GetLaser1D();
             m_level = p.pEquipMgr->GetLevelCtrl();
         }
     }
 
-    // The end message goes to the window only once every driver this thread borrowed is given up
-    // again, however the run ended.
-    unsigned Run() {
-        const unsigned exit = RunWithDrivers(
-            m_cmm, m_laser, [this](CDriverHandOver& handOver) { return Execute(handOver) ? 0u : m_exit; },
-            [this](const std::string& message) { StopOnFault(m_p.nRunInProgress, message); });
-        if (m_finished)
-            m_sink.Post(fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis));
-        else
-            m_sink.Post(fw::msg::kRun1dAborted, m_fault ? fw::msg::kRunEndedOnFault : 0);
-        return exit;
-    }
     // The CMM settling of a linear step: readings along the axis until the last five lie within the
     // tolerance. 0 settled, 1 abort requested, 2 error.
     static int SettleCmm(CCMMCtrl* cmm, CLaser1D* laser, const CAxisData& axis,
                          const fw::ManualResetEvent& abort);
 
 private:
-    bool Execute(CDriverHandOver& handOver);
-    // Shows the message (if any) and ends the run as aborted; always false.
-    bool Stop(const std::string& message, unsigned code = 2);
-    bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
-    // A fault (of the machine, the line, the instrument) in run r: the run is cleaned up as an
-    // aborted one and the operator reads the fault and that the run was not kept.
-    bool StopOnFault(int run, const std::string& message);
+    bool Execute(CDriverHandOver& handOver) override;
+    void ResetRun(int run) override { ResetAxisData(m_axis, run, m_bits); }
+    fw::Message EndMessage(bool finished, bool fault) const override {
+        return finished ? fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis)
+                        : fw::Message{fw::msg::kRun1dAborted, fault ? fw::msg::kRunEndedOnFault : 0, 0, {}};
+    }
     std::string LaserFailure(int result) const;
 
     bool TakeDrivers(CDriverHandOver& handOver);
@@ -158,13 +144,7 @@ private:
     bool MeasureStep(int run, int k, enRunDir dir, const CWeatherData& weather);
     CStepData Store(int run, int k, enRunDir dir, const CStepData& step, double value);
 
-    tagTHREADPARAMS& m_p;
-    fw::MessageSink& m_sink;
-    CAxisData& m_axis;
-    CCmmCalibrationTemplate& m_plan;
-    const fw::ManualResetEvent& m_abort;
     const unsigned m_bits;
-    CCMMCtrl* m_cmm = nullptr;
     CLaser1D* m_laser = nullptr;
     CLevelCtrl* m_level = nullptr;
     bool m_levelRun = false;
@@ -179,9 +159,7 @@ private:
     int m_stepsTaken = 0;
     CRunTimeEstimate m_estimate{0, 0, 0};
     CStepData m_reference;
-    unsigned m_exit = 0;
-    bool m_finished = false;
-    bool m_fault = false;
+    CStepData m_previous; // the step of the same direction measured last
 };
 
 bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
@@ -220,35 +198,7 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     for (int run : m_runs)
         if (!MeasureRun(run))
             return false;
-
-    // An Abort during the last run's log line still counts: the run never ends as complete.
-    if (m_abort.IsSet())
-        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
-                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    m_finished = true;
     return true;
-}
-
-bool CDataColl1D::Worker::Stop(const std::string& message, unsigned code) {
-    if (!message.empty())
-        ShowError(message);
-    m_exit = code;
-    return false;
-}
-
-bool CDataColl1D::Worker::StopOnFault(int run, const std::string& message) {
-    m_fault = true;
-    // A partial run would stand in the way of every later collection on the axis (its steps match
-    // no kind's run any more); the complete runs stay as they were.
-    if (run < 0)
-        return Stop(message);
-    ResetAxisData(m_axis, run, m_bits);
-    return Stop(RunNotKeptText(message, run));
-}
-
-bool CDataColl1D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
-    ResetAxisData(m_axis, run, m_bits);
-    return Stop(message, code);
 }
 
 std::string CDataColl1D::Worker::LaserFailure(int result) const {
@@ -408,10 +358,6 @@ bool CDataColl1D::Worker::TestDirectionSense() {
         across = aom == AOM_Z ? AOM_X : AOM_Z;
     if (across < 0 || aom < AOM_X || aom > AOM_Z)
         return true;
-    // The simulated laser reads only its noise: it would not see the test's move, and the optics are
-    // not to blame for that.
-    if (dynamic_cast<CLaserOffline*>(m_laser))
-        return Stop(fw::LoadString(ids::kStrOfflineLaserNoSideways));
 
     tagCMMAXES test = m_base;
     Coordinate(test, across) += float(kDirectionTestTravel);
@@ -466,7 +412,7 @@ bool CDataColl1D::Worker::MoveToStart() {
 
 bool CDataColl1D::Worker::MeasureRun(int run) {
     fw::Clock& clock = *fw::Context().clock;
-    m_p.nRunInProgress = run;
+    BeginRun(run);
     m_axis.SetRequiredSteps(run, uint32_t(2 * m_axis.GetNoOfSteps()));
     m_axis.SetUsageInEM(run, m_kind, 1);
     const auto runStart = clock.Now();
@@ -504,14 +450,10 @@ bool CDataColl1D::Worker::MeasureRun(int run) {
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN, weather))
             return false;
-    // The test before each step cannot see an Abort chosen while the last step was measured.
-    if (m_abort.IsSet())
-        return StopAfterReset(run, std::string(), 1);
 
     const std::string line = fw::Format(CRunTexts::kRunLogLine1d, AxisLetter(m_axis.GetAOM()), run, m_name,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
-    m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
-    return true;
+    return CompleteRun(run, line, run == m_runs.back());
 }
 
 bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeatherData& weather) {
@@ -556,10 +498,13 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
         m_laser->SetDirSense(DIR_SENSE_TOGGLE);
     }
 
-    if (const std::string refusal =
-            CStepPlausibility(m_axis).RunRefusal(step, m_reference, DataTypeBit(m_kind), run, k, dir);
+    // Each direction's first step has no neighbour measured before it.
+    const bool first = k == (dir == RUN_OUTWARD ? 0 : m_n);
+    if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
+            step, m_reference, first ? nullptr : &m_previous, DataTypeBit(m_kind), run, k, dir);
         !refusal.empty())
         return StopAfterReset(run, refusal);
+    m_previous = step;
     const CStepData stored = Store(run, k, dir, step, value);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
@@ -649,27 +594,10 @@ CLaser1D* CDataColl1D::HandedOverLaser() const {
     return Equipment() ? Equipment()->GetLaser1D() : nullptr;
 }
 
-bool CDataColl1D::DataCollAborted() {
-    JoinAndTakeBack();
-    return true;
-}
-
-bool CDataColl1D::DataCollFinished(bool notify) {
-    if (!JoinAndTakeBack())
-        return true;
-    if (AbortRequested()) {
-        const tagTHREADPARAMS& p = Params();
-        if (p.nRunInProgress >= 0)
-            ResetAxisData(*p.pAxis, p.nRunInProgress, p.nDataBits);
-        return false;
-    }
-    if (notify) {
-        const long long s = ElapsedSinceStart().count();
-        const std::string elapsed =
-            fw::Format("%02lld hrs:%02lld min:%02lld sec", s / 3600, s / 60 % 60, s % 60);
-        ShowEndOfAxisNotice(fw::Format(kNotice, elapsed.c_str()));
-    }
-    return true;
+std::string CDataColl1D::EndOfAxisNoticeText() const {
+    const long long s = ElapsedSinceStart().count();
+    const std::string elapsed = fw::Format("%02lld hrs:%02lld min:%02lld sec", s / 3600, s / 60 % 60, s % 60);
+    return fw::Format(kNotice, elapsed.c_str());
 }
 
 unsigned CDataColl1D::CoreCollectAxisData1D(tagTHREADPARAMS* params) {

@@ -18,8 +18,6 @@ public:
     // dataBits carries exactly one data-kind bit.
     bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                          unsigned dataBits, std::string label, int singleAxis) override;
-    bool DataCollAborted() override;
-    bool DataCollFinished(bool notify) override;
 
     // The worker thread; its result is the exit code (0 finished, 1 stopped on the abort event or
     // a failed weather capture, 2 any other error).
@@ -40,6 +38,7 @@ public:
 protected:
     // The 1-D laser bound to one thread (the DX10) is handed over with the CMM.
     CLaser1D* HandedOverLaser() const override;
+    std::string EndOfAxisNoticeText() const override;
 
 private:
     class Worker;

@@ -23,9 +23,9 @@
 #include "resources/StringIds.h"
 #include "runs/DriverHandOver.h"
 #include "runs/RunEquipment.h"
-#include "runs/RunGuard.h"
 #include "runs/RunTexts.h"
 #include "runs/RunTimeEstimate.h"
+#include "runs/RunWorker.h"
 #include "runs/StepUpdate.h"
 
 #include <algorithm>
@@ -136,38 +136,22 @@ private:
 } // namespace
 
 // The work of one 6-D collection on the worker thread.
-class CDataColl6D::Worker {
+class CDataColl6D::Worker : public CRunWorker {
 public:
     explicit Worker(tagTHREADPARAMS& p)
-        : m_p(p), m_sink(*p.hNotify), m_axis(*p.pAxis), m_plan(*p.pTemplate), m_abort(*p.pAbortEvent),
+        : CRunWorker(p, p.pEquipMgr ? p.pEquipMgr->GetCMMCtrl() : nullptr, nullptr),
           m_measure(MeasurePlan::Of(*p.pAxis)) {
-        if (p.pEquipMgr) {
-            m_cmm = p.pEquipMgr->GetCMMCtrl();
+        if (p.pEquipMgr)
             m_laser = p.pEquipMgr->GetLaser6D();
-        }
-    }
-
-    // The end message goes to the window only once every driver this thread borrowed is given up
-    // again, however the run ended.
-    unsigned Run() {
-        const unsigned exit = RunWithDrivers(
-            m_cmm, nullptr, [this](CDriverHandOver& handOver) { return Execute(handOver) ? 0u : m_exit; },
-            [this](const std::string& message) { StopOnFault(m_p.nRunInProgress, message); });
-        if (m_finished)
-            m_sink.Post(fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis));
-        else
-            m_sink.Post(fw::msg::kRun6dAborted, m_fault ? fw::msg::kRunEndedOnFault : 0);
-        return exit;
     }
 
 private:
-    bool Execute(CDriverHandOver& handOver);
-    // Shows the message (if any) and ends the run as aborted; always false.
-    bool Stop(const std::string& message, unsigned code = 2);
-    bool StopAfterReset(int run, const std::string& message, unsigned code = 2);
-    // A fault in run r: the run is cleaned up as an aborted one and the operator reads the fault
-    // (when the sampler has not shown it already) and that the run was not kept.
-    bool StopOnFault(int run, const std::string& message);
+    bool Execute(CDriverHandOver& handOver) override;
+    void ResetRun(int run) override { ResetAxisData(m_axis, run, m_p.bPlanRaised != 0); }
+    fw::Message EndMessage(bool finished, bool fault) const override {
+        return finished ? fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis)
+                        : fw::Message{fw::msg::kRun6dAborted, fault ? fw::msg::kRunEndedOnFault : 0, 0, {}};
+    }
     bool SetUpLaser();
     void ChooseLogFile(int run);
     bool MeasureRun(int run);
@@ -176,27 +160,20 @@ private:
     CStepData Store(int run, int k, enRunDir dir, CStepData step);
     void Status(int pane, const CStringRC& text) { SendStatus(&m_sink, fw::msg::kRunStatusText, pane, text); }
 
-    tagTHREADPARAMS& m_p;
-    fw::MessageSink& m_sink;
-    CAxisData& m_axis;
-    CCmmCalibrationTemplate& m_plan;
-    const fw::ManualResetEvent& m_abort;
     const MeasurePlan m_measure;
-    CCMMCtrl* m_cmm = nullptr;
     CLaser6D* m_laser = nullptr;
     const char* m_name = "";
     int m_r0 = 0;
+    int m_lastRun = 0;
     int m_n = 0;
     tagCMMAXES m_base;
     CRunTimeEstimate m_estimate{0, 0, 0};
     int m_stepsPlanned = 0;
     int m_stepsTaken = 0;
     CStepData m_reference;
+    CStepData m_previous; // the step of the same direction measured last
     std::string m_logFileName;
     bool m_labelRefused = false;
-    unsigned m_exit = 0;
-    bool m_finished = false;
-    bool m_fault = false;
 };
 
 bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
@@ -224,39 +201,14 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
         return false;
 
     m_n = StepCount(m_axis);
-    const int last = int(m_axis.GetReqNoOfRuns()) - 1;
-    m_estimate = CRunTimeEstimate(m_n, m_r0, last);
-    m_stepsPlanned = (last - m_r0 + 1) * 2 * (m_n + 1);
+    m_lastRun = int(m_axis.GetReqNoOfRuns()) - 1;
+    m_estimate = CRunTimeEstimate(m_n, m_r0, m_lastRun);
+    m_stepsPlanned = (m_lastRun - m_r0 + 1) * 2 * (m_n + 1);
     m_estimate.Start(fw::Context().clock->Now());
-    for (int run = m_r0; run <= last; ++run)
+    for (int run = m_r0; run <= m_lastRun; ++run)
         if (!MeasureRun(run))
             return false;
-
-    // An Abort during the last run's log line still counts: the run never ends as complete.
-    if (m_abort.IsSet())
-        return m_p.nRunInProgress < 0 ? Stop(std::string(), 1)
-                                      : StopAfterReset(m_p.nRunInProgress, std::string(), 1);
-    m_finished = true;
     return true;
-}
-
-bool CDataColl6D::Worker::Stop(const std::string& message, unsigned code) {
-    if (!message.empty())
-        ShowError(message);
-    m_exit = code;
-    return false;
-}
-
-bool CDataColl6D::Worker::StopAfterReset(int run, const std::string& message, unsigned code) {
-    ResetAxisData(m_axis, run, m_p.bPlanRaised != 0);
-    return Stop(message, code);
-}
-
-bool CDataColl6D::Worker::StopOnFault(int run, const std::string& message) {
-    m_fault = true;
-    if (run < 0)
-        return Stop(message);
-    return StopAfterReset(run, RunNotKeptText(message, run));
 }
 
 bool CDataColl6D::Worker::SetUpLaser() {
@@ -295,7 +247,7 @@ void CDataColl6D::Worker::ChooseLogFile(int run) {
 
 bool CDataColl6D::Worker::MeasureRun(int run) {
     fw::Clock& clock = *fw::Context().clock;
-    m_p.nRunInProgress = run;
+    BeginRun(run);
     m_axis.SetRequiredSteps(run, uint32_t(2 * m_axis.GetNoOfSteps()));
     const auto runStart = clock.Now();
     ChooseLogFile(run);
@@ -316,14 +268,10 @@ bool CDataColl6D::Worker::MeasureRun(int run) {
     for (int k = m_n; k >= 0; --k)
         if (!MeasureStep(run, k, RUN_RETURN))
             return false;
-    // The test before each step cannot see an Abort chosen while the last step was measured.
-    if (m_abort.IsSet())
-        return StopAfterReset(run, std::string(), 1);
 
     const std::string line = fw::Format(CRunTexts::kRunLogLine6d, m_name, run,
                                         DurationText(SecondsBetween(runStart, clock.Now())).c_str());
-    m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, line));
-    return true;
+    return CompleteRun(run, line, run == m_lastRun);
 }
 
 bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
@@ -372,10 +320,13 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
         m_reference = step;
     }
     SubtractReference(step);
-    if (const std::string refusal =
-            CStepPlausibility(m_axis).RunRefusal(step, m_reference, m_measure.listMask, run, k, dir);
+    // Each direction's first step has no neighbour measured before it.
+    const bool first = k == (dir == RUN_OUTWARD ? 0 : m_n);
+    if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
+            step, m_reference, first ? nullptr : &m_previous, m_measure.listMask, run, k, dir);
         !refusal.empty())
         return StopAfterReset(run, refusal);
+    m_previous = step;
     const CStepData stored = Store(run, k, dir, step);
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
@@ -425,26 +376,9 @@ bool CDataColl6D::CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmm
     return Start(notify, axis, plan, dataBits, std::move(label), singleAxis, &CoreCollectAxisData6D);
 }
 
-bool CDataColl6D::DataCollAborted() {
-    JoinAndTakeBack();
-    return true;
-}
-
-bool CDataColl6D::DataCollFinished(bool notify) {
-    if (!JoinAndTakeBack())
-        return true;
-    if (AbortRequested()) {
-        const tagTHREADPARAMS& p = Params();
-        if (p.nRunInProgress >= 0)
-            ResetAxisData(*p.pAxis, p.nRunInProgress, p.bPlanRaised != 0);
-        return false;
-    }
-    if (notify) {
-        const long long s = ElapsedSinceStart().count();
-        ShowEndOfAxisNotice(
-            fw::Format(fw::LoadString(ids::kStrCollection6dDone).c_str(), int(s / 60), int(s % 60)));
-    }
-    return true;
+std::string CDataColl6D::EndOfAxisNoticeText() const {
+    const long long s = ElapsedSinceStart().count();
+    return fw::Format(fw::LoadString(ids::kStrCollection6dDone).c_str(), int(s / 60), int(s % 60));
 }
 
 unsigned CDataColl6D::CoreCollectAxisData6D(tagTHREADPARAMS* params) {

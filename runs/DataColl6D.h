@@ -20,8 +20,6 @@ public:
     // The data bits are those of the page; what is measured follows the axis's roll method.
     bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                          unsigned dataBits, std::string label, int singleAxis) override;
-    bool DataCollAborted() override;
-    bool DataCollFinished(bool notify) override;
 
     // The worker thread; its result is the exit code (0 finished, 1 stopped on the abort event,
     // 2 any other error).
@@ -50,6 +48,9 @@ public:
     // Roll of the auxiliary roll line, taken from the straightness reading across it.
     static void CopyStraightnessToRoll(CStepData& step, enAxisOfMeasurement axis,
                                        enAxisOfAlignment alignment);
+
+protected:
+    std::string EndOfAxisNoticeText() const override;
 
 private:
     struct MeasurePlan;

@@ -23,7 +23,6 @@
 #include "runs/DriverHandOver.h"
 #include "runs/EndOfAxisNotice.h"
 #include "runs/EquipmentSlots.h"
-#include "runs/RunGuard.h"
 
 #include <algorithm>
 #include <array>
@@ -127,6 +126,7 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     p.bSingleAxis = singleAxis;
     p.bCreateHighSpeedLog = m_bCreateHighSpeedLog;
     p.nRunInProgress = -1;
+    p.nRunCompleted = -1;
     p.bPlanRaised = 0;
 
     // A driver bound to the thread that connected it is given up here and connected by the worker.
@@ -169,11 +169,28 @@ bool CDataCollection::JoinAndTakeBack() {
     return true;
 }
 
-unsigned CDataCollection::RunWithDrivers(CCMMCtrl* cmm, CLaser1D* laser,
-                                         const std::function<unsigned(CDriverHandOver&)>& body,
-                                         const std::function<void(const std::string&)>& onFault) {
-    CDriverHandOver handOver(cmm, laser);
-    return CRunGuard::Run([&] { return body(handOver); }, onFault);
+bool CDataCollection::DataCollAborted() {
+    if (JoinAndTakeBack())
+        TellRunKept();
+    return true;
+}
+
+bool CDataCollection::DataCollFinished(bool notify) {
+    if (!JoinAndTakeBack() || TellRunKept())
+        return true;
+    if (notify)
+        ShowEndOfAxisNotice(EndOfAxisNoticeText());
+    return true;
+}
+
+bool CDataCollection::TellRunKept() const {
+    // An Abort that found a run in progress has undone that one; the runs before it stay untold.
+    const tagTHREADPARAMS& p = *m_pParams;
+    if (!AbortRequested() || p.nRunInProgress >= 0 || p.nRunCompleted < 0)
+        return false;
+    fw::MessageBox(fw::Format(fw::LoadString(ids::kStrRunKeptAfterAbort).c_str(), p.nRunCompleted + 1),
+                   fw::MB_OK | fw::MB_ICONINFORMATION);
+    return true;
 }
 
 std::string CDataCollection::RunNotKeptText(const std::string& fault, int run) {

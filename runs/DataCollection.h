@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -54,14 +53,19 @@ public:
     virtual bool CollectAxisData(fw::MessageSink* notify, CAxisData* axis, CCmmCalibrationTemplate* plan,
                                  unsigned dataBits, std::string label, int singleAxis) = 0;
     // On the abort message: joins the worker and takes the borrowed drivers back; a driver that
-    // will not connect again is told to the operator and shown as not connected.
-    virtual bool DataCollAborted() = 0;
-    // On the finish message: as DataCollAborted, then with notify the end-of-axis notice. False
-    // when the operator's Abort came before the finish was handled: the run the worker made last
-    // is undone as an abort undoes it, and the owner ends the collection as aborted.
-    virtual bool DataCollFinished(bool notify) = 0;
+    // will not connect again is told to the operator and shown as not connected. When the
+    // operator's Abort came after the last step of a run was stored, the operator reads that the
+    // run was kept (kStrRunKeptAfterAbort). Always true.
+    virtual bool DataCollAborted();
+    // On the finish message: as DataCollAborted, then with notify the end-of-axis notice, unless
+    // the operator's Abort came after the last step was stored: then the operator reads that the
+    // run was kept instead. True: every run of the collection is complete and kept, whatever came
+    // after its last step.
+    virtual bool DataCollFinished(bool notify);
     // Asks a running collection to stop at its next test; always true.
     virtual bool Abort();
+    // After the join: whether the operator's Abort was asked for during the collection.
+    bool AbortRequested() const { return m_evAbort.IsSet(); }
 
     // Told after a fault ended run %i (1-based): the run is cleaned up as an aborted one.
     static constexpr const char* kRunNotKept =
@@ -114,6 +118,8 @@ protected:
                std::string label, int singleAxis, WorkerProc proc);
     // The 1-D laser a run hands over with the CMM when it is bound to one thread: a 1-D run's.
     virtual CLaser1D* HandedOverLaser() const { return nullptr; }
+    // What the end-of-axis notice says of this kind of run.
+    virtual std::string EndOfAxisNoticeText() const { return {}; }
     // Waits for the worker to end and returns the object to idle.
     // Whether a collection had been started.
     bool Join();
@@ -122,23 +128,12 @@ protected:
     bool JoinAndTakeBack();
     std::chrono::seconds ElapsedSinceStart() const;
     CRunEquipment* Equipment() const { return m_pEquipment; }
-    // After the join: whether Abort was asked for, and the run the worker was making then (-1: none).
-    bool AbortRequested() const { return m_evAbort.IsSet(); }
-    const tagTHREADPARAMS& Params() const { return *m_pParams; }
 
     // --- steps the workers share ---
 
     // What the operator reads when a fault ended run r (0-based): the fault's text, then that the
     // run was not kept.
     static std::string RunNotKeptText(const std::string& fault, int run);
-
-    // A worker's whole run: the body gets the drivers bound to one thread to take over and returns
-    // the thread's exit code; an exception ends it as a fault does (onFault gets the text), not the
-    // program. Every driver the body took is given up again before this returns, however the body
-    // ended, so the worker posts its end message only afterwards.
-    static unsigned RunWithDrivers(CCMMCtrl* cmm, CLaser1D* laser,
-                                   const std::function<unsigned(CDriverHandOver&)>& body,
-                                   const std::function<void(const std::string&)>& onFault);
 
     // The last step index of a run: each direction takes steps 0..n.
     static int StepCount(const CAxisData& axis);
@@ -190,6 +185,12 @@ protected:
     static void ShowError(const std::string& text);
 
 private:
+    // The workers' shared part uses the steps above.
+    friend class CRunWorker;
+
+    // After the join: tells the operator that the run the worker completed last was kept, when
+    // the Abort came after its last step was stored; whether it did.
+    bool TellRunKept() const;
     // After a move command with this result: waits for the CMM; false with the text to show.
     static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error,
                         const fw::ManualResetEvent& abort);

@@ -4,8 +4,10 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/EventLog.h"
 #include "framework/core/Format.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser1D.h"
 #include "instruments/ResultCodes.h"
+#include "resources/StringIds.h"
 
 #include <exception>
 
@@ -27,27 +29,43 @@ std::string LaserCause(CLaser1D* laser, int result) {
 CDriverHandOver::CDriverHandOver(CCMMCtrl* cmm, CLaser1D* laser) : m_cmm(cmm), m_laser(laser) {}
 
 CDriverHandOver::~CDriverHandOver() {
-    if (!m_taken)
-        return;
-    // The end message follows this on the worker's way out; a driver that throws here must not
-    // take the program with it.
-    try {
-        Release();
-    } catch (const std::exception& error) {
-        if (fw::EventLog* log = fw::Context().eventLog)
-            log->Write(std::string("Giving the run's drivers back failed: ") + error.what(), fw::kEventError,
-                       0);
-    } catch (...) {
-        if (fw::EventLog* log = fw::Context().eventLog)
-            log->Write("Giving the run's drivers back failed.", fw::kEventError, 0);
-    }
+    Release();
 }
 
-void CDriverHandOver::Release() const {
-    if (IsBound(m_laser) && m_laser->IsConnected())
-        m_laser->Disconnect();
-    if (IsBound(m_cmm) && m_cmm->IsConnected())
-        m_cmm->Disconnect();
+std::string CDriverHandOver::Release() {
+    if (!m_taken)
+        return {};
+    m_taken = false;
+    std::string told;
+    const auto giveUp = [&told](unsigned textId, bool bound, auto&& disconnect) {
+        if (!bound)
+            return;
+        // The end message follows this on the worker's way out; a driver that throws here must not
+        // take the program with it, nor keep the next driver from being given up.
+        std::string cause;
+        try {
+            disconnect();
+            return;
+        } catch (const std::exception& error) {
+            cause = error.what();
+        } catch (...) {
+        }
+        if (cause.empty())
+            cause = "An unknown error.";
+        const std::string text = fw::Format(fw::LoadString(textId).c_str(), cause.c_str());
+        if (fw::EventLog* log = fw::Context().eventLog)
+            log->Write(text, fw::kEventError, 0);
+        told += (told.empty() ? "" : "\n\n") + text;
+    };
+    giveUp(ids::kStrLaserNotGivenUp, IsBound(m_laser), [this] {
+        if (m_laser->IsConnected())
+            m_laser->Disconnect();
+    });
+    giveUp(ids::kStrCmmNotGivenUp, IsBound(m_cmm), [this] {
+        if (m_cmm->IsConnected())
+            m_cmm->Disconnect();
+    });
+    return told;
 }
 
 std::string CDriverHandOver::Take() {

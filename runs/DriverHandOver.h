@@ -15,7 +15,7 @@ class CDriverHandOver {
 public:
     // The run's CMM and, for a 1-D run, its 1-D laser; either may be null.
     CDriverHandOver(CCMMCtrl* cmm, CLaser1D* laser);
-    // Gives up every bound driver that Take connected (or tried to).
+    // Gives up every bound driver that Take connected (or tried to), unless Release did.
     ~CDriverHandOver();
     CDriverHandOver(const CDriverHandOver&) = delete;
     CDriverHandOver& operator=(const CDriverHandOver&) = delete;
@@ -23,6 +23,10 @@ public:
     // On the worker: connects the bound drivers for this thread, the laser first; empty on success,
     // else what to tell the operator.
     std::string Take();
+    // On the worker, on its way out: gives up each bound driver that Take connected (or tried to),
+    // each on its own, so that one that fails leaves none of the others held. Empty when all went,
+    // else what to tell the operator (also written to the event log).
+    std::string Release();
 
     // On the window thread, before the worker starts.
     static void GiveUp(CCMMCtrl* cmm, CLaser1D* laser);
@@ -44,8 +48,6 @@ public:
         "It is not connected now: connect it again in Tools > Equipment Manager.";
 
 private:
-    void Release() const;
-
     CCMMCtrl* m_cmm;
     CLaser1D* m_laser;
     bool m_taken = false;

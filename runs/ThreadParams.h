@@ -22,7 +22,9 @@ struct tagTHREADPARAMS {
     std::string strLabel; // the CMM serial number of the calibration: names the 6-D log folder and files
     int bSingleAxis = 0;  // 1 when started from the single-axis measurement dialog
     int bCreateHighSpeedLog = 0; // the setting, as read when the run object was made
-    // Kept by the worker so that an Abort that comes after its last test can still undo its run.
-    int nRunInProgress = -1; // the run being made; -1 before the first
+    // Kept by the worker for the window thread's end of the collection: which run a fault or an
+    // Abort still undoes, and which one is kept whatever comes after its last step was stored.
+    int nRunInProgress = -1; // the run being made; -1 before the first and once it is complete
+    int nRunCompleted = -1;  // the last run of this collection whose every step was stored
     int bPlanRaised = 0;     // 6-D: the collection raised the required number of runs
 };

@@ -9,6 +9,8 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 #include "tests/common/TestHome.h"
 #include "tests/errormap/DocumentExport.h"
 
@@ -314,9 +316,10 @@ TEST_F(ErrorMapCommandsTest, CalculateTellsTheViewsOnlyOfAComputedMap) {
 }
 
 // A run the map would use that holds a reading no machine's error can be (a laser that stopped
-// following the machine, one aligned to another axis) is named to the operator, with its axis,
-// run and step; the map is not computed from it. A value of a run the map leaves out, the "no
-// value" of a kind not measured and the straightness a roll line holds are no such reading.
+// following the machine, one aligned to another axis), or a length error that changed from the
+// step beside it by more than a machine's can, is named to the operator, with its axis, run and
+// step; the map is not computed from it. A value of a run the map leaves out, the "no value" of a
+// kind not measured and the straightness a roll line holds are no such reading.
 TEST_F(ErrorMapCommandsTest, CalculateNamesTheAxisAndRunOfAReadingThatCannotBeRight) {
     const auto at = [](int run, int step, int type, double value) {
         return [=](CAxisData& axis) {
@@ -327,9 +330,10 @@ TEST_F(ErrorMapCommandsTest, CalculateNamesTheAxisAndRunOfAReadingThatCannotBeRi
         };
     };
     const std::string told = "The error map was not calculated because run 2 of the Y-axis holds\n";
-    const std::string rest = std::string("\n") + CStepPlausibility::kCause +
-                             "\nDelete that error of the run (Graph > Delete Selected Error of) and "
+    const std::string what = "\nDelete that error of the run (Graph > Delete Selected Error of) and "
                              "measure it again.";
+    const std::string rest = std::string("\n") + CStepPlausibility::kCause + what;
+    const std::string changed = "\n" + fw::LoadString(ids::kStrStepChangeCause) + what;
     struct Case {
         const char* what;
         int model;
@@ -344,7 +348,32 @@ TEST_F(ErrorMapCommandsTest, CalculateNamesTheAxisAndRunOfAReadingThatCannotBeRi
          told + "a pitch of -0.200000 rad at step 2 of the in-run (200.000 mm along the axis)." + rest},
         {"not a number", 0, AOM_Y, at(1, 0, DT_YAW, std::nan("")),
          told + "a yaw that is not a number at step 0 of the in-run (0.000 mm along the axis)." + rest},
-        {"just within", 0, AOM_Y, at(1, 7, DT_LINEAR, 9.99), ""},
+        {"just within", 0, AOM_Y,
+         [&](CAxisData& axis) {
+             for (int k = 0; k < 10; ++k)
+                 at(1, k, DT_LINEAR, 9.99)(axis);
+         },
+         ""},
+        // 1 % of the 100 mm between the steps and 0.05 mm.
+        {"a linear error that changes more than a machine's", 0, AOM_Y, at(1, 7, DT_LINEAR, 1.06),
+         told +
+             "a linear error of 1.0600 mm at step 7 of the in-run (700.000 mm along the axis):\nit changed "
+             "by 1.0600 mm from step 6, 100.000 mm away." +
+             changed},
+        {"a straightness that changes back more than a machine's", 0, AOM_Y,
+         [&](CAxisData& axis) {
+             for (int k = 0; k < 10; ++k)
+                 at(1, k, DT_HOR_STRAIGHTNESS, k < 4 ? 0.0 : -1.1)(axis);
+             at(1, 4, DT_HOR_STRAIGHTNESS, -1.0)(axis);
+             at(1, 5, DT_HOR_STRAIGHTNESS, 0.1)(axis);
+         },
+         told +
+             "a horizontal straightness of 0.1000 mm at step 5 of the in-run (500.000 mm along the "
+             "axis):\nit "
+             "changed by 1.1000 mm from step 4, 100.000 mm away." +
+             changed},
+        {"a change a machine can have", 0, AOM_Y, at(1, 7, DT_LINEAR, -1.04), ""},
+        {"an angle is held to its bound only", 0, AOM_Y, at(1, 7, DT_PITCH, 0.09), ""},
         {"a run the map leaves out", 0, AOM_Y,
          [&](CAxisData& axis) {
              at(1, 7, DT_LINEAR, 698.8)(axis);
@@ -514,6 +543,42 @@ TEST_F(ErrorMapCommandsTest, AnExportFromUnmeasuredComponentsSaysWhichAndAsks) {
     chooser.answer = Path("whole.cmp");
     EXPECT_EQ(commands.OnFileExportVolcompCmp(*ZeroFixture(), chooser), Path("whole.cmp"));
     EXPECT_TRUE(prompt.Calls().empty());
+}
+
+// The in-process export names a stored reading no machine can have by its axis, run and step, as
+// Calculate Error Map does, before it asks about unmeasured components or shows the file dialog;
+// writing the file from such a document (as the export program does) is refused the same way.
+TEST_F(ErrorMapCommandsTest, AnExportNamesTheRunAndStepOfAReadingThatCannotBeRightBeforeAsking) {
+    // Y frozen for its last step: 1.2 mm more than step 8, 100 mm before it.
+    CAxisData y = Rigid(MeasuredAxis(AOM_Y));
+    AddRun(y, 1, Positions(0.0, 100.0, 10),
+           [](CStepData& step, double p) { step.SetData(DT_LINEAR, p == 900.0 ? 1.2 : 0.0, 1); });
+    // An unmeasured component: the export would ask about it.
+    for (int run : {0, 1})
+        y.SetUsageInEM(run, DT_YAW, 0);
+    std::unique_ptr<COrvaneDoc> doc =
+        MakeDocument(0, {Rigid(MeasuredAxis(AOM_X)), y, Rigid(MeasuredAxis(AOM_Z))});
+    ASSERT_FALSE(CErrorMapCommands::UnmeasuredComponents(*doc).empty());
+    const std::string told =
+        "The compensation file was not written because run 2 of the Y-axis holds\na linear "
+        "error of 1.2000 mm at step 9 of the out-run (900.000 mm along the axis):\nit changed "
+        "by 1.2000 mm from step 8, 100.000 mm away.\n" +
+        fw::LoadString(ids::kStrStepChangeCause) +
+        "\nDelete that error of the run (Graph > Delete Selected Error of) and measure it "
+        "again.";
+    const CErrorMapCommands commands;
+    ScriptedExportChooser chooser;
+    chooser.answer = Path("frozen.cmp");
+    EXPECT_EQ(commands.OnFileExportVolcompCmp(*doc, chooser), "");
+    EXPECT_EQ(commands.OnFileExportVolcompDat(*doc, chooser), "");
+    EXPECT_EQ(PromptTexts(), (std::vector<std::string>{told, told}));
+    EXPECT_TRUE(chooser.requests.empty());
+
+    prompt.Clear();
+    EXPECT_EQ(commands.CreateCompFile2(*doc, Path("frozen.cmp")), 0);
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{told});
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_EQ(ReadFileText(Path("frozen.cmp")), "<missing>");
 }
 
 TEST_F(ErrorMapCommandsTest, ExportIsEnabledWithAMapAndNoOpenSixDWizard) {

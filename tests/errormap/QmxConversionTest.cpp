@@ -254,7 +254,8 @@ TEST_F(QmxConversionTest, TheDatCommandReportsAFailedConversion) {
 }
 
 TEST_F(QmxConversionTest, AMapNoMachineCanHaveReachesNeitherTheConverterNorTheFile) {
-    // X measured with a linear error growing by 0.1 mm per mm: far beyond 10 mm at its end.
+    // X measured with a linear error growing by 0.1 mm per mm: far beyond 10 mm at its end. The
+    // export names the run and step of the first such value before a map is made.
     CAxisData x = AxisAt(AOM_X, -250, 7);
     x.RemoveAll(0);
     AddRun(x, 0, Positions(-250, 50.0, 7),
@@ -268,9 +269,10 @@ TEST_F(QmxConversionTest, AMapNoMachineCanHaveReachesNeitherTheConverterNorTheFi
     EXPECT_EQ(ReadFileText(path), "<missing>");
     const std::vector<std::string> prompts = PromptTexts();
     ASSERT_EQ(prompts.size(), 1u);
-    EXPECT_EQ(prompts[0].rfind("The compensation file was not written because the error map holds\nthe value "
-                               "-25 mm for the linear error of the X-axis\nat map point 1 of ",
-                               0),
+    EXPECT_EQ(prompts[0].rfind(
+                  "The compensation file was not written because run 1 of the X-axis holds\na "
+                  "linear error of -25.0000 mm at step 0 of the out-run (-250.000 mm along the axis).\n",
+                  0),
               0u)
         << prompts[0];
     EXPECT_TRUE(PrivateFiles().empty());

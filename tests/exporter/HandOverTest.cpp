@@ -82,6 +82,34 @@ TEST_F(HandOver, TheImageIsTheDocumentFileAndAMissingProgramIsReportedAfterBothF
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+// A stored reading no machine can have (here a linear error that changes by 2 mm over 100 mm) is
+// named before the question about unmeasured components, the file dialog and the export program.
+TEST_F(HandOver, AReadingNoMachineCanHaveIsRefusedBeforeAnythingIsAsked) {
+    doc = MakeDocument(0, {Rigid(MeasuredAxis(AOM_X, [](CStepData& step, double x) {
+                           step.SetData(DT_LINEAR, x == 300.0 ? 2.0 : 0.0, 1);
+                       }))});
+    ASSERT_FALSE(CErrorMapCommands::UnmeasuredComponents(*doc).empty());
+    chooser.answer = Path("machine.cmp");
+    const std::string started = Path("started");
+    EXPECT_EQ(
+        CVolCompExport(FakeProgramFolder("touch '" + started + "'\n")).OnFileExportVolcomp(*doc, chooser),
+        "");
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_EQ(
+        prompt.Calls()[0].text.rfind("The compensation file was not written because run 1 of the X-axis "
+                                     "holds\na linear error of 2.0000 mm at step 3 of the out-run "
+                                     "(300.000 mm along the axis):\nit changed by 2.0000 mm from step 2, "
+                                     "100.000 mm away.\n",
+                                     0),
+        0u)
+        << prompt.Calls()[0].text;
+    EXPECT_EQ(prompt.Calls()[0].style, unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_TRUE(chooser.requests.empty());
+    EXPECT_FALSE(fw::Paths::Exists(started));
+    EXPECT_FALSE(fw::Paths::Exists(CHandOverFiles::ImagePath()));
+    EXPECT_EQ(ReadFileText(Path("machine.cmp")), "<missing>");
+}
+
 TEST_F(HandOver, TheDialogProposesTheSettingsFileTypeAndCancelHandsNothingOver) {
     for (unsigned type : {0u, 1u}) {
         SCOPED_TRACE(type);

@@ -298,8 +298,8 @@ TEST_F(Orvport, MessageBoxesAreTheStandardBoxOfTheStyle) {
     }
 }
 
-TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
-    // An X axis whose linear error grows by 0.05 mm per mm: 15 mm at x = 300, 45 mm at its end.
+TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWrittenAndItsRunAndStepAreNamed) {
+    // An X axis whose linear error grows by 0.05 mm per mm: 5 mm more at every step of 100 mm.
     doc = MakeDocument(
         0,
         {Rigid(MeasuredAxis(AOM_X, [](CStepData& step, double x) { step.SetData(DT_LINEAR, 0.05 * x, 1); })),
@@ -309,10 +309,12 @@ TEST_F(Orvport, AMapNoMachineCanHaveIsNeverWritten) {
     EXPECT_EQ(ReadFileText(Path("impossible.cmp")), "<missing>");
     const std::vector<std::string> prompts = PromptTexts();
     ASSERT_EQ(prompts.size(), 2u);
-    EXPECT_EQ(prompts[0].rfind("The compensation file was not written because the error map holds\nthe value "
-                               "15 mm for the linear error of the X-axis\nat map point 4 of ",
-                               0),
-              0u)
+    EXPECT_EQ(
+        prompts[0].rfind("The compensation file was not written because run 1 of the X-axis holds\na "
+                         "linear error of 5.0000 mm at step 1 of the out-run (100.000 mm along the axis):\n"
+                         "it changed by 5.0000 mm from step 0, 100.000 mm away.\n",
+                         0),
+        0u)
         << prompts[0];
     EXPECT_EQ(prompts[1], kNotExported);
 }

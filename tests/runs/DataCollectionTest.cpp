@@ -5,6 +5,8 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Notifier.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/DriverHandOver.h"
@@ -117,7 +119,10 @@ protected:
     CRunDeviceSet both{&cmm, &laser, &laser6, nullptr};
 };
 
-TEST_F(AbortedCollection, OnceAbortIsChosenTheRunNeverEndsAsComplete) {
+// The operator's Abort undoes the run it finds in progress; a run whose every step was stored is
+// kept whatever comes after it, and the operator reads that it was. The document's comments get a
+// run's log line only once the run is complete.
+TEST_F(AbortedCollection, AnAbortUndoesTheRunInProgressButNeverACompleteOne) {
     constexpr int kUpdates = 10; // five positions out and five back
     struct Point {
         std::string name;
@@ -130,11 +135,14 @@ TEST_F(AbortedCollection, OnceAbortIsChosenTheRunNeverEndsAsComplete) {
         points.push_back({"after step update " + std::to_string(i), i});
     points.push_back({"at the log line", 0, true});
     points.push_back({"after the finish was posted", 0, false, true});
+    const std::string kept = "Run 1 was already complete and was kept.";
 
     for (bool sixD : {false, true}) {
         const uint32_t update = sixD ? fw::msg::kRun6dStepUpdate : fw::msg::kRun1dStepUpdate;
         for (const Point& point : points) {
             SCOPED_TRACE((sixD ? "6-D, " : "1-D, ") + point.name);
+            prompt.Clear();
+            sink.Clear();
             std::unique_ptr<CDataCollection> run = Make(sixD);
             CAxisData axis = Line();
             int updates = 0;
@@ -148,29 +156,75 @@ TEST_F(AbortedCollection, OnceAbortIsChosenTheRunNeverEndsAsComplete) {
             ASSERT_NE(end, 0u);
             if (point.afterFinished)
                 run->Abort();
-            EXPECT_FALSE(End(*run, end, sixD));
+            const bool complete = point.afterUpdate == 0 || point.afterUpdate == kUpdates;
+            EXPECT_EQ(End(*run, end, sixD), complete);
             EXPECT_FALSE(run->IsRunning());
-            EXPECT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u) << "no kind of the run is complete";
+            EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), complete ? RUN_COMPLETE : RUN_NO_DATA);
+            EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), complete ? 5 : 0);
             EXPECT_EQ(axis.GetReqNoOfRuns(), 1u);
+            EXPECT_EQ(sink.Count(fw::msg::kRunTimeStamp), complete ? 1u : 0u);
+            EXPECT_EQ(PromptTexts(), complete ? std::vector<std::string>{kept} : std::vector<std::string>{});
             EXPECT_LE(updates, point.afterUpdate ? point.afterUpdate : kUpdates);
         }
-        // Without an Abort the same collection ends complete.
-        std::unique_ptr<CDataCollection> run = Make(sixD);
-        CAxisData axis = Line();
-        Watch();
-        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, sixD ? 111 : DTB_LINEAR, "SN1", 0));
-        EXPECT_TRUE(End(*run, WaitForEnd(), sixD));
-        EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
     }
 }
 
-TEST_F(AbortedCollection, AnAbortAtAnyMomentOnAnotherThreadNeverLeavesACompleteRun) {
+// The Abort after the last step of a run: when another would follow, the collection stops there
+// and the next run never starts; a 6-D collection that added its run to the plan keeps the plan's
+// count. The complete run stays, and the operator reads that it was kept.
+TEST_F(AbortedCollection, AnAbortAfterARunsLastStepKeepsItAndStartsNoOther) {
+    struct Case {
+        const char* what;
+        bool sixD;
+        bool planRaised; // run 1 complete already: the collection adds a run to the plan
+        int made;        // the run the collection makes first
+        bool finished;
+    };
+    const Case cases[] = {
+        {"1-D, two runs planned", false, false, 0, false},
+        {"6-D, two runs planned", true, false, 0, false},
+        {"6-D, a run added to the plan", true, true, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompt.Clear();
+        sink.Clear();
+        std::unique_ptr<CDataCollection> run = Make(c.sixD);
+        CAxisData axis = Line();
+        if (c.planRaised)
+            FillRun(axis, 0, 4, 111, 0.0);
+        else
+            axis.SetReqNoOfRuns(2);
+        const uint32_t update = c.sixD ? fw::msg::kRun6dStepUpdate : fw::msg::kRun1dStepUpdate;
+        int updates = 0;
+        Watch([&](const fw::Message& m) {
+            if (m.id == update && ++updates == 10)
+                run->Abort();
+        });
+        ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
+        const uint32_t end = WaitForEnd();
+        EXPECT_EQ(end == Finished(c.sixD), c.finished);
+        EXPECT_EQ(End(*run, end, c.sixD), c.finished);
+        EXPECT_EQ(axis.GetRunStatus().GetStatus(c.made, DT_LINEAR), RUN_COMPLETE);
+        EXPECT_EQ(axis.GetCount(c.made, RUN_RETURN), 5);
+        EXPECT_EQ(axis.GetCount(c.made + 1, RUN_OUTWARD), 0);
+        EXPECT_EQ(axis.GetReqNoOfRuns(), 2u) << "the plan keeps the complete run";
+        EXPECT_EQ(updates, 10) << "no step of another run";
+        EXPECT_EQ(sink.Count(fw::msg::kRunTimeStamp), 1u);
+        EXPECT_EQ(PromptTexts(), std::vector<std::string>{
+                                     fw::Format("Run %i was already complete and was kept.", c.made + 1)});
+    }
+}
+
+TEST_F(AbortedCollection, AnAbortAtAnyMomentOnAnotherThreadNeverLeavesAPartialRun) {
     // The operator's thread aborts while the worker runs on its own, at moments spread over the
-    // whole collection, from before the first step to after the end message.
+    // whole collection, from before the first step to after the end message: the run is either
+    // undone whole, or complete, kept and told.
     std::mt19937 random(45);
     std::uniform_int_distribution<int> delayUs(0, 4000);
     for (int i = 0; i < 200; ++i) {
         const bool sixD = i % 2 != 0;
+        prompt.Clear();
         std::unique_ptr<CDataCollection> run = Make(sixD);
         CAxisData axis = Line();
         Watch();
@@ -179,8 +233,11 @@ TEST_F(AbortedCollection, AnAbortAtAnyMomentOnAnotherThreadNeverLeavesACompleteR
         run->Abort();
         const uint32_t end = WaitForEnd();
         ASSERT_NE(end, 0u);
-        ASSERT_FALSE(End(*run, end, sixD)) << "collection " << i;
-        ASSERT_EQ(axis.GetRunStatus().GetDataTypeComplete(0), 0u) << "collection " << i;
+        const bool finished = End(*run, end, sixD);
+        const bool complete = axis.GetRunStatus().GetStatus(0, DT_LINEAR) == RUN_COMPLETE;
+        ASSERT_EQ(finished, complete) << "collection " << i;
+        ASSERT_EQ(axis.GetCount(0, RUN_RETURN), complete ? 5 : 0) << "collection " << i;
+        ASSERT_EQ(PromptTexts().size(), complete ? 1u : 0u) << "collection " << i;
     }
 }
 
@@ -338,6 +395,7 @@ TEST_F(DataCollection, DriversBoundToOneThreadAreGivenBackBeforeTheRunsEndOnEver
         uint32_t end;
         std::vector<std::string> trace;
         std::vector<std::string> told;
+        bool laserDisconnectThrows = false; // on the worker
     };
     const auto abortAtStep = [](RunCmm&, CDataCollection& run, const fw::Message& m) {
         if (m.id == fw::msg::kRun1dStepUpdate && m.wParam == 2)
@@ -366,6 +424,16 @@ TEST_F(DataCollection, DriversBoundToOneThreadAreGivenBackBeforeTheRunsEndOnEver
          fw::msg::kRun1dAborted,
          noCmm,
          {std::string(CDriverHandOver::kCmmReconnect) + "Ventrix does not answer\n"}},
+        // The CMM is given up all the same, and the operator reads why the laser was not.
+        {"a laser whose disconnect throws",
+         false,
+         nullptr,
+         {},
+         fw::msg::kRun1dFinished,
+         handOver1d,
+         {fw::Format(fw::LoadString(ids::kStrLaserNotGivenUp).c_str(),
+                     "The laser's component did not answer.")},
+         true},
         {"a finished 6-D run",
          true,
          nullptr,
@@ -400,6 +468,8 @@ TEST_F(DataCollection, DriversBoundToOneThreadAreGivenBackBeforeTheRunsEndOnEver
             run = std::make_unique<CDataColl1D>(&rig);
         Watch(
             [&](const fw::Message& m) {
+                if (m.id == fw::msg::kRun1dStart)
+                    meter.disconnectThrows = c.laserDisconnectThrows;
                 if (c.onSent)
                     c.onSent(machine, *run, m);
             },

@@ -1,7 +1,11 @@
-// A reading that no machine's error can be (the laser's beam lost, the laser on another axis) stops
-// the 1-D and the 6-D run at that step with a message, and the run keeps nothing of it.
+// A reading that no machine's error can be (the laser's beam lost, the laser on another axis), or a
+// length error that changed from the step before it by more than a machine's can (a laser that
+// stopped following for a step), stops the 1-D and the 6-D run at that step with a message, and
+// the run keeps nothing of it.
 #include "document/StepPlausibility.h"
 #include "framework/core/Messages.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 #include "runs/DataColl1D.h"
 #include "runs/DataColl6D.h"
 #include "runs/RunDeviceSet.h"
@@ -24,10 +28,15 @@ protected:
     // The line -250 .. -130 in steps of 30: positions 0 to 4.
     static CAxisData Line() { return MakeLine(AOM_X, -250, -130, 30); }
 
-    static std::string Refusal(const std::string& first, const std::string& reading = {}) {
-        return first + reading + CStepPlausibility::kCause +
+    static std::string Refusal(const std::string& first, const std::string& reading = {},
+                               const std::string& cause = CStepPlausibility::kCause) {
+        return first + reading + cause +
                "\nThe run was stopped and not kept. Check the beam and the alignment of the laser,\nthen "
                "measure the run again.";
+    }
+    // Changed from the step before by more than 1 % of the 30 mm between them and 0.05 mm.
+    static std::string ChangeRefusal(const std::string& first, const std::string& reading = {}) {
+        return Refusal(first, reading, fw::LoadString(ids::kStrStepChangeCause));
     }
 };
 
@@ -47,7 +56,21 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe1dRunAtThat
          Refusal("Step 2 of the out-run of run 1 gave a linear error of 30.0000 mm at X = -190.000 mm.\n",
                  "The laser's reading changed by 30.0000 mm while the CMM moved 60.000 mm.\n"),
          2},
-        {"linear, just within the bound", DTB_LINEAR, {0, 0, -9.99, 0, 0}, "", 10},
+        {"linear, changing as much as a machine's may", DTB_LINEAR, {0, -0.34, -0.34, -0.34, -0.34}, "", 10},
+        {"linear, one step beyond a machine's change",
+         DTB_LINEAR,
+         {0, -0.34, -0.68, -1.04, -1.34},
+         ChangeRefusal(
+             "Step 3 of the out-run of run 1 gave a linear error of 1.0400 mm at X = -160.000 mm:\nit "
+             "changed by 0.3600 mm from step 2, 30.000 mm away.\n",
+             "The laser's reading changed by 29.6400 mm while the CMM moved 30.000 mm.\n"),
+         3},
+        {"straightness, back in the in-run",
+         DTB_VER_STRAIGHTNESS,
+         {0, 0, 0, 0, 0, 0, 0, 0.4, 0, 0},
+         ChangeRefusal("Step 2 of the in-run of run 1 gave a vertical straightness of 0.4000 mm at X = "
+                       "-190.000 mm:\nit changed by 0.4000 mm from step 3, 30.000 mm away.\n"),
+         7},
         {"straightness, beyond",
          DTB_VER_STRAIGHTNESS,
          {0, 0, 0, 12.5, 0},
@@ -109,6 +132,7 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe6dRunAtThat
         int auxRoll;
         std::vector<double> xx; // the horizontal straightness sensor at out-run steps 0, 1, ...
         std::string message;    // empty: the run completes
+        size_t updates = 2;     // the steps stored before the refused one
     };
     const Case cases[] = {
         // From step 2 on the laser reads what it read at step 1.
@@ -126,8 +150,19 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe6dRunAtThat
          {0.0, 0.0, -11.0},
          Refusal("Step 2 of the out-run of run 1 gave a horizontal straightness of 11.0000 mm at X = "
                  "-190.000 mm.\n")},
+        // The laser stops 1 mm before the last step.
+        {"linear, frozen for the last step",
+         -131.0,
+         RM_DIRECT,
+         0,
+         {0.0},
+         ChangeRefusal(
+             "Step 4 of the out-run of run 1 gave a linear error of 1.0000 mm at X = -130.000 mm:\nit "
+             "changed by 1.0000 mm from step 3, 30.000 mm away.\n",
+             "The laser's reading changed by 29.0000 mm while the CMM moved 30.000 mm.\n"),
+         4},
         // A roll line reads the straightness of its own line as roll: a length, not an angle.
-        {"a roll line, 0.5 mm", 1e9, RM_FROM_STRAIGHTNESS, 1, {0.0, 0.0, -0.5, 0.0, 0.0}, ""},
+        {"a roll line, 0.3 mm", 1e9, RM_FROM_STRAIGHTNESS, 1, {0.0, -0.3, -0.3, -0.3, -0.3}, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,7 +188,7 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe6dRunAtThat
         EXPECT_EQ(CDataColl6D::CoreCollectAxisData6D(&p), c.message.empty() ? 0u : 2u);
         EXPECT_EQ(PromptTexts(), c.message.empty() ? std::vector<std::string>{} : std::vector{c.message});
         if (!c.message.empty()) {
-            EXPECT_EQ(sink.Count(fw::msg::kRun6dStepUpdate), 2u) << "step 2 is not stored";
+            EXPECT_EQ(sink.Count(fw::msg::kRun6dStepUpdate), c.updates) << "the refused step is not stored";
             EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "nothing of the run is kept";
             EXPECT_EQ(sink.Count(fw::msg::kRun6dAborted), 1u);
         } else {

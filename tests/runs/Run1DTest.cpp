@@ -488,12 +488,12 @@ TEST_F(Run1D, LinearStepOneFarFromStepZeroIsMeasuredAgainAfterAToggle) {
     struct Case {
         std::vector<double> deviations; // per step capture: steps 0, 1, 1, ...
         int toggles;
-        double stored;
+        double stored; // at step 1; NAN: the run stops there, as no machine's error changes so much
     };
     const Case cases[] = {
-        {{0, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0}, 3, -5.0}, // the fourth measurement stands
+        {{0, 5, 5, 5, 5, 0, 0, 0, 0, 0, 0, 0}, 3, NAN}, // the fourth measurement stands
         {{0, 5, 0.25, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 1, -0.25},
-        {{0, 0.5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, -0.5},
+        {{0, 0.3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, -0.3},
     };
     for (const Case& c : cases) {
         RunCmm machine;
@@ -501,8 +501,12 @@ TEST_F(Run1D, LinearStepOneFarFromStepZeroIsMeasuredAgainAfterAToggle) {
         meter.deviations = c.deviations;
         CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
         CAxisData axis = MakeLine(AOM_X, -250, -130, 30); // steps 0..4
-        ASSERT_EQ(Run(axis, devices, DTB_LINEAR), 0u);
+        ASSERT_EQ(Run(axis, devices, DTB_LINEAR), std::isnan(c.stored) ? 2u : 0u);
         EXPECT_EQ(meter.dirToggles, c.toggles);
+        if (std::isnan(c.stored)) {
+            EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0);
+            continue;
+        }
         EXPECT_NEAR(Steps(axis, 0, RUN_OUTWARD)[1].GetData(DT_LINEAR), c.stored, 1e-9);
         EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 5);
     }

@@ -6,11 +6,13 @@
 #include "tests/instruments/TestDevices.h"
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -325,6 +327,7 @@ public:
     std::vector<enFilterIFM> filters;
     std::vector<enEnvMode> envModes;
     int dirToggles = 0;
+    std::atomic<bool> disconnectThrows{false};
 
     int ThreadSafe() override { return threadSafe; }
     int MaxNoWaits() override { return maxWaits; }
@@ -335,6 +338,8 @@ public:
     }
     int Disconnect() override {
         Trace("laser.Disconnect");
+        if (disconnectThrows)
+            throw std::runtime_error("The laser's component did not answer.");
         m_connected = m_initialized = false;
         return instr::kSuccess;
     }

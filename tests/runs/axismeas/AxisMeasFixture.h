@@ -18,6 +18,7 @@
 
 #include <array>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,13 +101,16 @@ protected:
         doc.ModifyCalInfo(info);
     }
 
-    // Waits for the run's end message and hands it to the setup as the dialog would; true when
-    // the run finished.
-    bool AwaitRunEnd(CAxisMeasSetup& setup, bool* waiting = nullptr) {
+    // Waits for the run's end message and hands it to the setup as the dialog would (after
+    // beforeHandling, when given); true when the run finished.
+    bool AwaitRunEnd(CAxisMeasSetup& setup, bool* waiting = nullptr,
+                     const std::function<void()>& beforeHandling = {}) {
         const size_t finished = m_finished, aborted = m_aborted;
         for (int i = 0; i < 20000; ++i) {
             if (sink.Count(fw::msg::kRun1dFinished) > finished) {
                 ++m_finished;
+                if (beforeHandling)
+                    beforeHandling();
                 const bool more = setup.OnRunFinished();
                 if (waiting)
                     *waiting = more;

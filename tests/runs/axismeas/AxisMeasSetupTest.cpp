@@ -291,6 +291,24 @@ TEST_F(AxisMeas, AbortEndsTheWaitingAtOnce) {
     EXPECT_EQ(Starts().size(), 1u);
 }
 
+// The operator's Abort after the test's last step was stored: the test is kept as a finished one, the
+// operator reads so, and no further test of the sequence waits.
+TEST_F(AxisMeas, AnAbortAfterTheLastStepKeepsTheTestAndEndsTheSequence) {
+    CAxisMeasSetup setup(doc, devices);
+    setup.SetRepeat(10, 2, 0);
+    ASSERT_TRUE(setup.Start(Linear(AXIS_X, 50)));
+    bool waiting = true;
+    ASSERT_TRUE(AwaitRunEnd(setup, &waiting, [&] { setup.OnAbortByOperator(); }));
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(setup.IsWaiting());
+    EXPECT_FALSE(setup.EndedAsAborted());
+    EXPECT_EQ(setup.TestNumber(), 1u);
+    ASSERT_EQ(doc.GetAxisCount(), 1);
+    EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_THAT(PromptTexts(), testing::Contains("Run 1 was already complete and was kept."));
+    EXPECT_EQ(Starts().size(), 1u);
+}
+
 TEST_F(AxisMeas, CycleModeMovesBackAndForthAndGivesUpOnAStuckMachine) {
     CAxisMeasSetup setup(doc, devices);
     setup.SetRepeat(1, 2, 1);

@@ -24,6 +24,8 @@
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "instruments/Laser1D.h"
@@ -56,6 +58,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -552,6 +555,64 @@ TEST_F(ControllerJourney,
     for (size_t i = shown; i < boxes->texts.size(); ++i)
         if (boxes->texts[i].rfind("Data collection for the current axis done.", 0) != 0)
             ADD_FAILURE() << "F9 said: " << boxes->texts[i];
+    ExpectASoundSession();
+}
+
+// The main window's messages as the frame gets them. Once the update of the collection's last step
+// has been handled, the operator presses Abort while the worker still waits on that update: an
+// Abort that comes as the last step is stored, at the same moment however fast the machine runs.
+class AbortAsTheLastStepIsStored : public fw::MessageSink {
+public:
+    AbortAsTheLastStepIsStored(CMainFrame& frame) : m_frame(frame), m_window(*fw::Context().mainWindow) {
+        fw::Context().mainWindow = this;
+    }
+    ~AbortAsTheLastStepIsStored() override { fw::Context().mainWindow = &m_window; }
+    std::atomic<bool> pressed{false};
+
+protected:
+    intptr_t DoSend(fw::Message message) override {
+        const bool last = message.id == fw::msg::kRun1dStepUpdate && message.wParam == message.lParam;
+        const intptr_t result = m_window.Send(std::move(message));
+        if (last) {
+            QMetaObject::invokeMethod(
+                qApp, [this] { m_frame.Commands().Execute(cmd::kDataCollAbort); },
+                Qt::BlockingQueuedConnection);
+            pressed = true;
+        }
+        return result;
+    }
+    void DoPost(fw::Message message) override { m_window.Post(std::move(message)); }
+
+private:
+    CMainFrame& m_frame;
+    fw::MessageSink& m_window;
+};
+
+// The operator's Abort that comes when the run's last step has been stored: the run is complete and
+// kept, saved as a finished run is, and the operator reads that it was; its log line is in the
+// document's comments.
+TEST_F(ControllerJourney, AnAbortPressedAsTheLastStepIsStoredKeepsTheCompleteRun) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    WriteTemplate(1, 1);
+    CPpDataColl1d& page = OpenWizard();
+    const size_t shown = boxes->texts.size();
+    {
+        AbortAsTheLastStepIsStored abort(Frame());
+        ASSERT_TRUE(Run(page)) << testing::PrintToString(boxes->texts) << LogTail();
+        EXPECT_TRUE(abort.pressed);
+    }
+    const std::vector<std::string> told(boxes->texts.begin() + long(shown), boxes->texts.end());
+    EXPECT_EQ(told, std::vector<std::string>{"Run 1 was already complete and was kept."}) << LogTail();
+    const CAxisData& axis = app->Document().GetAxis(0);
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(Steps(axis, 0), 6);
+    EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 6);
+    EXPECT_NE(Frame().StatusText(0), CStatusReports::RunAborted());
+    COrvaneDoc saved;
+    ASSERT_TRUE(saved.OnOpenDocument(DocumentPath())) << "the complete run is saved";
+    EXPECT_EQ(saved.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_NE(saved.GetCalInfo().GetComments().find("X-Axis, Run 0 (Linear): "), std::string::npos)
+        << saved.GetCalInfo().GetComments();
     ExpectASoundSession();
 }
 

@@ -3,7 +3,8 @@
 // on the Ventrix machine, connect at start, the Calibration Wizard opens the 6-D sheet, the
 // alignment goes through the target monitor's context-menu move to the initial position; then a
 // 6-D run completes and is saved, F9 calculates its map and the map is exported, or the laser
-// stops following the machine mid-run and the run stops there, keeping nothing.
+// stops following the machine mid-run or for the last step and the run stops there, keeping
+// nothing.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
 #include "bridge/VentrixWindow.h"
@@ -19,7 +20,9 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/QtSettingsStore.h"
+#include "resources/StringIds.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/ui/AlignWiz6d.h"
 #include "runs/ui/CalWizardLauncher.h"
@@ -48,6 +51,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -332,6 +336,41 @@ TEST_F(Ventrix6dJourney, ALaserThatStopsFollowingTheMachineMidRunStopsTheRunAndK
         ASSERT_TRUE(saved.OnOpenDocument(path));
         EXPECT_EQ(saved.GetAxis(AXIS_X).GetCount(0, RUN_OUTWARD), 0);
     }
+    for (const std::string& fault : boxes->faults)
+        ADD_FAILURE() << "message box " << fault;
+}
+
+// A laser that stops following the machine 1.1 mm before the last step of the out-run (the
+// remainder step at X = 148.9, 48.8 mm beyond the one before it): the error there stays far within
+// the 10 mm any machine may have, but changed from the step before by more than a machine's can,
+// so the run stops at that step, names it, and keeps nothing.
+TEST_F(Ventrix6dJourney, ALaserFrozenForTheLastStepStopsTheRunThere) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    ASSERT_NO_FATAL_FAILURE(AlignForTheRun("VTX6L"));
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/winnerlms.ini", "freeze-beyond = 147.8\n"));
+    const size_t shown = boxes->texts.size();
+    ASSERT_TRUE(RunToItsEnd()) << Told();
+    ASSERT_EQ(boxes->texts.size(), shown + 1) << Told();
+    const std::string& told = boxes->texts.back();
+    // The machine's own small error (micrometres) comes with the 1.1 mm the laser missed.
+    double error = 0.0, change = 0.0;
+    ASSERT_EQ(
+        std::sscanf(told.c_str(),
+                    "Step 8 of the out-run of run 1 gave a linear error of %lf mm at X = 148.900 mm:\nit "
+                    "changed by %lf mm from step 7, 48.800 mm away.\nThe laser's reading changed by ",
+                    &error, &change),
+        2)
+        << told;
+    EXPECT_NEAR(error, 1.1, 0.01);
+    EXPECT_NEAR(change, 1.1, 0.01);
+    EXPECT_THAT(told, testing::HasSubstr(fw::LoadString(ids::kStrStepChangeCause)));
+    EXPECT_THAT(told, testing::EndsWith("The run was stopped and not kept. Check the beam and the alignment "
+                                        "of the laser,\nthen measure the run again."));
+    EXPECT_EQ(app->MainFrame()->StatusText(0), CStatusReports::RunAborted());
+    const CAxisData x = app->Document().GetAxis(AXIS_X);
+    EXPECT_EQ(x.GetCount(0, RUN_OUTWARD), 0) << "nothing of the run is kept";
+    EXPECT_EQ(x.GetCount(0, RUN_RETURN), 0);
+    EXPECT_EQ(app->Document().GetCalInfo().GetComments().find("X-Axis, Run 0"), std::string::npos);
     for (const std::string& fault : boxes->faults)
         ADD_FAILURE() << "message box " << fault;
 }
