@@ -14,6 +14,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser1D.h"
 #include "instruments/LevelCtrl.h"
 #include "instruments/ResultCodes.h"
@@ -358,6 +359,10 @@ bool CDataColl1D::Worker::TestDirectionSense() {
         across = aom == AOM_Z ? AOM_X : AOM_Z;
     if (across < 0 || aom < AOM_X || aom > AOM_Z)
         return true;
+    // The simulated laser reads only its noise: it would not see the test's move, and the optics are
+    // not to blame for that.
+    if (dynamic_cast<CLaserOffline*>(m_laser))
+        return Stop(fw::LoadString(ids::kStrOfflineLaserNoSideways));
 
     tagCMMAXES test = m_base;
     Coordinate(test, across) += float(kDirectionTestTravel);
