@@ -300,8 +300,12 @@ void Win32Port::StopThreads() {
 }
 
 void Win32Port::CloseDevice() {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        // The exclusive mode belongs to the device, not to this descriptor: on a pseudo-terminal
+        // whose other end stays open it would outlive the close and keep even this user out.
+        ioctl(m_fd, TIOCNXCL);
         close(m_fd);
+    }
     m_fd = -1;
 }
 
