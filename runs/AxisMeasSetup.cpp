@@ -39,13 +39,15 @@ std::string WithCmmText(const std::string& text, CCMMCtrl* cmm) {
     return cmmText.empty() ? text : text + "\n\n" + cmmText;
 }
 
-// The soft limits hold the machine; the run commands and reads the tip of the probe pin, which the
-// driver moves to the machine's position less the pin's offset. The run's travel is therefore the
-// soft limits less that offset, so that its last step and the overshoot after it stay inside them.
-void LimitsOf(const tagCMMLIMITS& limits, const tagPROBEPIN& pin, int axis, double& plus, double& minus) {
+// The soft limits hold what the controller is told to move to. A driver that adds the probe pin's
+// offset to every move (so that the pin's tip reaches the target) sends the run's target plus that
+// offset; the run's travel is therefore the soft limits less what the driver adds, so that its
+// last step and the overshoot after it stay inside them. A driver that sends the target as it is
+// adds nothing.
+void LimitsOf(const tagCMMLIMITS& limits, const tagCMMAXES& added, int axis, double& plus, double& minus) {
     const float pairs[3][2] = {
         {limits.xPlus, limits.xMinus}, {limits.yPlus, limits.yMinus}, {limits.zPlus, limits.zMinus}};
-    const float offsets[3] = {pin.x, pin.y, pin.z};
+    const float offsets[3] = {added.x, added.y, added.z};
     plus = double(pairs[axis][0]) - double(offsets[axis]);
     minus = double(pairs[axis][1]) - double(offsets[axis]);
 }
@@ -238,7 +240,7 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
         axis.SetSMWeightFactor(kind, 2, 0.0);
         axis.SetAOM(enAxisOfMeasurement(fields.axis));
         double plus = 0.0, minus = 0.0;
-        LimitsOf(limits, pin, fields.axis, plus, minus);
+        LimitsOf(limits, cmm->MoveOffset(), fields.axis, plus, minus);
         axis.SetNominalLimits(plus, minus, 10.0);
         axis.SetLimits(plus, minus);
     }

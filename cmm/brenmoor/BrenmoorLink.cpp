@@ -114,11 +114,15 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
         m_resyncPending = true;
         return CMM_COMM_ERROR;
     }
-    if (reply.size() > 2 && reply[2] == '?') {
-        m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
-        return CMM_COMM_ERROR;
-    }
+    if (reply.size() > 2 && reply[2] == '?')
+        return Refused(command, reply);
     return CMM_READY;
+}
+
+enCMMStatus CBrenmoorLink::Refused(const std::string& command, const std::string& reply) {
+    m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
+    // The controller answered, in step: it refused the command, and the line stays as it was.
+    return CMM_ERROR;
 }
 
 enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& reply) {
@@ -140,10 +144,8 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
         if (command.size() < 2 || line.size() < 2 || line[0] != command[1] || line[1] != command[0])
             continue;
         reply = line;
-        if (line.size() > 2 && line[2] == '?') {
-            m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
-            return CMM_COMM_ERROR;
-        }
+        if (line.size() > 2 && line[2] == '?')
+            return Refused(command, reply);
         return CMM_READY;
     }
     return CMM_BUSY;

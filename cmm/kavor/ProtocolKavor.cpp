@@ -845,6 +845,14 @@ enCMMStatus CProtocolKavor::SetupProbePin(const tagPROBEPIN& pin) {
     return Command(command, reply, 1, 1, 0, 0);
 }
 
+tagCMMAXES CProtocolKavor::MoveOffset() const {
+    tagCMMAXES offset;
+    offset.x = m_probePin.x;
+    offset.y = m_probePin.y;
+    offset.z = m_probePin.z;
+    return offset;
+}
+
 enCMMStatus CProtocolKavor::GetProbePin(tagPROBEPIN& pin) {
     std::string reply;
     if (enCMMStatus rc = StatusThenCommand("SHOW PRBPIN", reply, 0, 0, 0); rc != CMM_READY)

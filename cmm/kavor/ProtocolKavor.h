@@ -56,6 +56,8 @@ public:
     enCMMStatus GetPosition(tagCMMPOS& position) override;
     enCMMStatus SetupProbePin(const tagPROBEPIN& pin) override;
     enCMMStatus GetProbePin(tagPROBEPIN& pin) override;
+    // The probe pin's X, Y, Z: the driver adds them to every absolute move.
+    tagCMMAXES MoveOffset() const override;
     enCMMStatus GetTempComp(enTempCompType& type) override;
     enCMMStatus CheckAllSensors(std::array<int, 32>& ids, int& count, std::string& message) override;
     enCMMStatus GetTempCompEnabled(int& enabled) override;

@@ -55,6 +55,20 @@ public:
         return CProtocolOffline::SetVolComp(enabled);
     }
     enCMMStatus GetStatus(int reset) override { return busy ? CMM_BUSY : CProtocolOffline::GetStatus(reset); }
+    // As the Kavor drivers do when addsPin is set: the pin's offset goes onto every move.
+    enCMMStatus SetupProbePin(const tagPROBEPIN& pin) override {
+        m_pin = pin;
+        return CProtocolOffline::SetupProbePin(pin);
+    }
+    tagCMMAXES MoveOffset() const override {
+        tagCMMAXES offset;
+        if (addsPin) {
+            offset.x = m_pin.x;
+            offset.y = m_pin.y;
+            offset.z = m_pin.z;
+        }
+        return offset;
+    }
     std::vector<std::array<float, 3>> Moves() const {
         std::lock_guard lock(m_mutex);
         return m_moves;
@@ -66,10 +80,12 @@ public:
     enCMMStatus volCompAnswer = CMM_READY;
     bool busy = false;
     int failMoveAt = -1; // the move, counted from 0, that the machine refuses
+    bool addsPin = false;
 
 private:
     mutable std::mutex m_mutex;
     std::vector<std::array<float, 3>> m_moves;
+    tagPROBEPIN m_pin;
 };
 
 // A level the equipment reports connected.

@@ -108,9 +108,10 @@ TEST_F(AxisMeas, NegativeIncrementMeasuresDownFromTheUpperLimitAndSaves) {
     EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
 }
 
-// A run that measures up to the ends of the travel: the soft limits hold the machine, which stands
-// the probe pin's offset from the tip the run moves. Every move, the overshoot after the last step
-// included, stays inside them.
+// A run that measures up to the ends of the travel: the soft limits hold what the controller is
+// told to move to. A driver that adds the probe pin's offset to every move (Kavor) sends the tip's
+// target plus the pin, one that does not (Brenmoor) the target itself. Every move, the overshoot
+// after the last step included, stays inside the limits either way.
 TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
     struct Case {
         int axis;
@@ -122,30 +123,33 @@ TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
         {AXIS_Z, 50, 50.0, -250.0},  {AXIS_Z, -50, 50.0, -250.0},
     };
     const double pin[3] = {1.0, -2.0, -25.0};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", increment " << c.increment);
-        cmm.ClearMoves();
-        COrvaneDoc fresh;
-        fresh.ModifyCalInfo(doc.GetCalInfo());
-        CAxisMeasSetup setup(fresh, devices);
-        CAxisMeasSetup::Fields f = Linear(c.axis, c.increment);
-        f.pinX = pin[0];
-        f.pinY = pin[1];
-        f.pinZ = pin[2];
-        ASSERT_TRUE(setup.Start(f));
-        ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
-        const std::vector<std::array<float, 3>> moves = cmm.Moves();
-        ASSERT_GT(moves.size(), 3u);
-        double lowest = 1e9, highest = -1e9;
-        for (const auto& m : moves) {
-            const double machine = double(m[size_t(c.axis)]) + pin[c.axis];
-            lowest = std::min(lowest, machine);
-            highest = std::max(highest, machine);
+    for (bool addsPin : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", increment " << c.increment
+                                            << (addsPin ? ", the driver adds the pin" : ""));
+            cmm.ClearMoves();
+            cmm.addsPin = addsPin;
+            COrvaneDoc fresh;
+            fresh.ModifyCalInfo(doc.GetCalInfo());
+            CAxisMeasSetup setup(fresh, devices);
+            CAxisMeasSetup::Fields f = Linear(c.axis, c.increment);
+            f.pinX = pin[0];
+            f.pinY = pin[1];
+            f.pinZ = pin[2];
+            ASSERT_TRUE(setup.Start(f));
+            ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+            const std::vector<std::array<float, 3>> moves = cmm.Moves();
+            ASSERT_GT(moves.size(), 3u);
+            double lowest = 1e9, highest = -1e9;
+            for (const auto& m : moves) {
+                const double sent = double(m[size_t(c.axis)]) + (addsPin ? pin[c.axis] : 0.0);
+                lowest = std::min(lowest, sent);
+                highest = std::max(highest, sent);
+            }
+            EXPECT_GE(lowest, c.minus);
+            EXPECT_LE(highest, c.plus);
+            EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
         }
-        EXPECT_GE(lowest, c.minus);
-        EXPECT_LE(highest, c.plus);
-        EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
-    }
 }
 
 // A test a fault ends is not kept: the operator reads the fault and that, the document holds no

@@ -224,7 +224,7 @@ TEST_F(ControllerMachine, UnknownCommandsGetTheControllersError) {
 
     CProtocolBrenmoor brenmoorCmm;
     ASSERT_EQ(brenmoorCmm.Connect(4), CMM_ONLINE);
-    EXPECT_EQ(brenmoorCmm.Command("QQ", reply, 1, 1), CMM_COMM_ERROR);
+    EXPECT_EQ(brenmoorCmm.Command("QQ", reply, 1, 1), CMM_ERROR);
     EXPECT_EQ(brenmoorCmm.GetLastError(), "UnRecognized Command: QQ with QQ?\n");
 }
 
