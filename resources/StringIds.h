@@ -87,6 +87,10 @@ inline constexpr unsigned kStrAccelSetupError = 63008;
 inline constexpr unsigned kStrAveragingSample = 65466; // "LASER: Averaging, Current Sample = %i"
 inline constexpr unsigned kStrCollection6dDone = 65467;
 inline constexpr unsigned kStrRunStatusOut = 65468; // "Run %i of %i: ... of the out-run..."
+inline constexpr unsigned kStrSetupValuesNotRead = 65490; // "The CMM controller did not give %s ..."
+inline constexpr unsigned kStrSetupCompNotRead = 65491;   // "Data collection aborted!\nThe CMM ..."
+inline constexpr unsigned kStrWizardCmmNotRead = 65492;   // "The CMM controller did not give %s ..."
+inline constexpr unsigned kStrRunTempCompNotRead = 65493; // "The CMM controller did not give whether ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

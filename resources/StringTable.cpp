@@ -106,6 +106,14 @@ const StringEntry kStrings[] = {
     {65466, "LASER: Averaging, Current Sample = %i"},
     {65467, "Data collection for the current axis done.\nElapsed time %i minutes and %i seconds."},
     {65468, "Run %i of %i: Executing step %i of %i of the out-run..."},
+    {65490, "The CMM controller did not give %s.\n\nThe dialog leaves what could not be read unset: Start reads "
+            "the compensation again, and a probe pin field left empty must be filled in before a test."},
+    {65491, "Data collection aborted!\nThe CMM controller did not give %s, read again for this test: the test "
+            "would not be stored with the compensation the controller really uses."},
+    {65492, "The CMM controller did not give %s.\n\nThe templates cannot be checked against the CMM: connect "
+            "it again (Tools > Equipment Manager) and open the wizard again."},
+    {65493, "The CMM controller did not give whether its temperature compensation is on: the laser's "
+            "expansion compensation cannot be set to match it, and the run is not started."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

@@ -101,6 +101,44 @@ TEST(CalInfoChecks, TheTemplateListKeepsCompatibleFilesAndNamesUnreadableOnes) {
     EXPECT_EQ(Checks::LoadTemplate(folder, "../Good.cct", read, error), Checks::kNotATemplateName);
 }
 
+// The offline CMM whose limits read fails as a late answer does, for as many reads as the count says
+// (-1: every time).
+class LateLimitsCmm : public CProtocolOffline {
+public:
+    enCMMStatus GetLimits(tagCMMLIMITS& limits, enLimitsType type) override {
+        if (failures == 0)
+            return CProtocolOffline::GetLimits(limits, type);
+        if (failures > 0)
+            --failures;
+        AddError("Timeout");
+        return CMM_COMM_WARNING;
+    }
+    int failures = 0;
+};
+
+// The templates are held against what the CMM gave: a read that fails is asked again, and a fact
+// the CMM does not give fits no template and is named to the operator, never taken as zero.
+TEST(CalInfoChecks, AFactTheCmmDidNotGiveIsReadAgainOrNamedAndFitsNoTemplate) {
+    const std::string folder = testing_support::MakeTempFolder("templates");
+    ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Good.cct", OfflineTemplate()));
+    LateLimitsCmm cmm;
+    cmm.failures = 1;
+    Checks::CmmFacts facts = Checks::ReadCmm(&cmm);
+    EXPECT_TRUE(facts.unread.empty());
+    EXPECT_EQ(facts.limits.xPlus, OfflineFacts().limits.xPlus);
+    EXPECT_EQ(Checks::FindTemplates(folder, facts).compatible, std::vector<std::string>{"Good.cct"});
+    EXPECT_EQ(Checks::NotReadText(facts, &cmm), "");
+
+    cmm.failures = -1;
+    facts = Checks::ReadCmm(&cmm);
+    EXPECT_EQ(facts.unread, std::vector<std::string>{"its software limits"});
+    EXPECT_FALSE(Checks::IsCompatible(OfflineTemplate(), facts));
+    EXPECT_TRUE(Checks::FindTemplates(folder, facts).compatible.empty());
+    const std::string told = Checks::NotReadText(facts, &cmm);
+    EXPECT_THAT(told, HasSubstr("did not give its software limits"));
+    EXPECT_THAT(told, HasSubstr("Timeout")) << "the controller's own words";
+}
+
 // A template file the editor could not have written is refused, naming the field, before a run
 // could take its values (2147483647 samples per step would never let a step end).
 TEST(CalInfoChecks, ATemplateFileWithAValueTheEditorDoesNotTakeIsRefusedNamingIt) {
@@ -397,7 +435,17 @@ public:
     void SetCalibrated(std::chrono::system_clock::time_point when) { m_calDate = when; }
 };
 
-class HomedCmm : public testdev::ScriptedCmm {};
+class HomedCmm : public testdev::ScriptedCmm {
+public:
+    // Its maxima read fails as a late answer does while slowMaxima is set.
+    enCMMStatus GetMaxVel(float& x, float& y, float& z, float& w, float& a5, float& a6) override {
+        if (!slowMaxima)
+            return ScriptedCmm::GetMaxVel(x, y, z, w, a5, a6);
+        AddError("Timeout");
+        return CMM_COMM_WARNING;
+    }
+    bool slowMaxima = false;
+};
 
 class RecordingUi : public CCalWizardStart::Ui {
 public:
@@ -528,6 +576,17 @@ TEST_F(WizardStart, WhatEndsTheStart) {
     EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
     EXPECT_EQ(Texts().back(), CCalWizardStart::kTemplateMismatch);
     EXPECT_EQ(ui.calls, std::vector<std::string>{"Home"});
+
+    // A CMM that does not give a fact the check needs is told as such, not as a mismatch.
+    auto& cmm = *dynamic_cast<HomedCmm*>(equipment->GetCMMCtrl());
+    cmm.slowMaxima = true;
+    ui.calls.clear();
+    prompt.Clear();
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_THAT(Texts()[0], HasSubstr("did not give its maximum speeds"));
+    cmm.slowMaxima = false;
 
     // The same document on a matching template goes on where it stopped: the data page.
     doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);

@@ -376,3 +376,66 @@ TEST_F(AxisMeas, CompensationChangesOnlyWhenTheCmmTakesIt) {
 }
 
 } // namespace
+
+// A read that fails as the dialog opens (a late answer on the line) is never taken as the CMM's
+// state: read again at once, and when the CMM still does not give it, the operator is told which
+// value it is, the compensation shows as unread, and no test starts on it until it is read.
+TEST_F(AxisMeas, AValueTheCmmDidNotGiveIsReadAgainOrToldAndNoTestStartsOnIt) {
+    cmm.SetVolComp(1);
+    struct Case {
+        int failModel, failVolComp, failPin;
+        bool compensationRead, pinRead;
+        std::vector<std::string> unread; // named to the operator
+    };
+    const Case cases[] = {
+        {1, 1, 1, true, true, {}},
+        {0, -1, 0, false, true, {"whether its volumetric compensation is on"}},
+        {-1, 0, -1, false, false, {"its temperature compensation model", "its probe pin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failModel << c.failVolComp << c.failPin);
+        prompt.Clear();
+        cmm.failModelReads = c.failModel;
+        cmm.failVolCompReads = c.failVolComp;
+        cmm.failPinReads = c.failPin;
+        CAxisMeasSetup setup(doc, devices);
+        CAxisMeasSetup::Fields f = Linear(AXIS_X, 50);
+        f.pinZ = -7.0;
+        setup.Initialize(f);
+        EXPECT_EQ(setup.CompensationRead(), c.compensationRead);
+        EXPECT_EQ(setup.ProbePinRead(), c.pinRead);
+        EXPECT_EQ(f.pinZ, c.pinRead ? 0.0 : -7.0) << "a pin not read leaves the fields as they were";
+        if (c.compensationRead) {
+            EXPECT_EQ(setup.GetCompensation(), CAxisMeasSetup::kCompOn) << "the controller compensates";
+        }
+        EXPECT_EQ(setup.TempCompText(), c.failModel < 0 ? "Not read" : "None");
+        if (c.unread.empty()) {
+            EXPECT_TRUE(PromptTexts().empty()) << PromptTexts().front();
+            continue;
+        }
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        const std::string told = PromptTexts()[0];
+        for (const std::string& name : c.unread)
+            EXPECT_THAT(told, HasSubstr(name));
+        EXPECT_THAT(told, HasSubstr("Timeout")) << "the controller's own words";
+
+        // Start reads the compensation again; while the CMM does not give it, nothing starts.
+        prompt.Clear();
+        const size_t starts = sink.Count(fw::msg::kRun1dStart);
+        EXPECT_FALSE(setup.Start(f));
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith("Data collection aborted!"));
+        EXPECT_THAT(PromptTexts()[0], HasSubstr(c.unread.front()));
+        EXPECT_TRUE(cmm.Moves().empty());
+        EXPECT_EQ(sink.Count(fw::msg::kRun1dStart), starts);
+
+        // Once it answers, the test runs and is stored with the compensation the CMM uses.
+        cmm.failModelReads = cmm.failVolCompReads = 0;
+        prompt.Clear();
+        ASSERT_TRUE(setup.Start(f)) << ::testing::PrintToString(PromptTexts());
+        EXPECT_TRUE(setup.CompensationRead());
+        ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+        EXPECT_EQ(setup.WorkingAxis().GetUsesVolcomp(), 1);
+        cmm.ClearMoves();
+    }
+}
