@@ -29,6 +29,9 @@ public:
     virtual enCMMStatus Connect(unsigned port) = 0;
     // Closes the link; always CMM_OFFLINE.
     virtual enCMMStatus Disconnect() = 0;
+    // Connect, after another program (a terminal) had the line: a driver that knows what such a
+    // program can leave with its controller clears it first.
+    virtual enCMMStatus ConnectAfterLending(unsigned port) { return Connect(port); }
     // The connected port, 0 when not connected.
     virtual unsigned IsConnected();
     virtual enCMMStatus Initialize() = 0;
