@@ -91,6 +91,7 @@ inline constexpr unsigned kStrSetupValuesNotRead = 65490; // "The CMM controller
 inline constexpr unsigned kStrSetupCompNotRead = 65491;   // "Data collection aborted!\nThe CMM ..."
 inline constexpr unsigned kStrWizardCmmNotRead = 65492;   // "The CMM controller did not give %s ..."
 inline constexpr unsigned kStrRunTempCompNotRead = 65493; // "The CMM controller did not give whether ..."
+inline constexpr unsigned kStrSensorsNotRead = 65494;     // "The CMM controller did not give the state ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

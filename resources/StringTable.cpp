@@ -114,6 +114,8 @@ const StringEntry kStrings[] = {
             "it again (Tools > Equipment Manager) and open the wizard again."},
     {65493, "The CMM controller did not give whether its temperature compensation is on: the laser's "
             "expansion compensation cannot be set to match it, and the run is not started."},
+    {65494, "The CMM controller did not give the state of its temperature sensors: the calibration cannot "
+            "rely on sensors it did not report on."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

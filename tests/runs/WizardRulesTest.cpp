@@ -13,7 +13,9 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser6D.h"
+#include "resources/StringIds.h"
 #include "runs/AxisParameterRules.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/CalWizardStart.h"
@@ -222,6 +224,7 @@ class ActivationCmm : public testdev::ScriptedCmm {
 public:
     enCMMStatus maxVel = CMM_READY, maxAccel = CMM_READY, volComp = CMM_READY;
     int faultySensors = 0;
+    int sensorReadsFailing = 0; // the sensor reads that time out before one answers
 
     enCMMStatus GetMaxVel(float& x, float& y, float& z, float&, float&, float&) override {
         x = 100, y = 200, z = 300;
@@ -233,6 +236,9 @@ public:
     }
     enCMMStatus SetVolComp(int) override { return Answer(volComp); }
     enCMMStatus CheckAllSensors(std::array<int, 32>&, int& count, std::string& message) override {
+        count = 0;
+        if (sensorReadsFailing-- > 0)
+            return Answer(CMM_COMM_WARNING);
         count = faultySensors;
         message = "Sensor 3 open";
         return CMM_READY;
@@ -250,10 +256,12 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
     using R = CDataPageRules;
     // The driver's last error as its error list gives it out.
     const std::string kError = "Timeout\n";
+    const std::string kSensorsNotRead = fw::LoadString(ids::kStrSensorsNotRead) + "\n\nTimeout";
     const struct {
         enCMMStatus maxVel, maxAccel, volComp;
         int faulty;
-        std::string text; // empty: the page opens
+        std::string text;           // empty: the page opens
+        int sensorReadsFailing = 0; // the sensor reads that time out first
     } cases[] = {
         {CMM_READY, CMM_READY, CMM_READY, 0, ""},
         {CMM_ERROR, CMM_READY, CMM_READY, 0, kError},
@@ -265,6 +273,10 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
         {CMM_READY, CMM_READY, CMM_COMM_WARNING, 1,
          "Sensor 3 open\nPlease quit the Calibration Wizard now\nand fix the problem before proceeding."},
         {CMM_READY, CMM_READY, CMM_COMM_WARNING, 0, std::string(R::kTempCompSetup) + kError},
+        // A sensor state the CMM gave on its second asking is a state; none given is no state.
+        {CMM_READY, CMM_READY, CMM_READY, 0, "", 1},
+        {CMM_READY, CMM_READY, CMM_READY, 0, kSensorsNotRead, 2},
+        {CMM_READY, CMM_READY, CMM_COMM_WARNING, 0, kSensorsNotRead, 2},
     };
     for (const auto& c : cases) {
         ActivationCmm cmm;
@@ -272,6 +284,7 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
         cmm.maxAccel = c.maxAccel;
         cmm.volComp = c.volComp;
         cmm.faultySensors = c.faulty;
+        cmm.sensorReadsFailing = c.sensorReadsFailing;
         float vel[3] = {}, accel[3] = {};
         const std::optional<R::Refusal> refusal = R::CheckCmm(cmm, vel, accel);
         EXPECT_EQ(refusal ? refusal->text : "", c.text);
