@@ -29,6 +29,9 @@ public:
     virtual enCMMStatus Connect(unsigned port) = 0;
     // Closes the link; always CMM_OFFLINE.
     virtual enCMMStatus Disconnect() = 0;
+    // Connect, after another program (a terminal) had the line: a driver that knows what such a
+    // program can leave with its controller clears it first.
+    virtual enCMMStatus ConnectAfterLending(unsigned port) { return Connect(port); }
     // The connected port, 0 when not connected.
     virtual unsigned IsConnected();
     virtual enCMMStatus Initialize() = 0;
@@ -88,6 +91,10 @@ public:
     virtual enCMMStatus GetPosition(tagCMMPOS& position) = 0;
     virtual enCMMStatus SetupProbePin(const tagPROBEPIN& pin) = 0;
     virtual enCMMStatus GetProbePin(tagPROBEPIN& pin) = 0;
+    // What the driver adds to X, Y and Z of every absolute move before it goes to the controller
+    // (the probe pin's offset, for a driver that moves the machine so that the pin's tip reaches
+    // the target). The controller's limits hold the sum; none for a driver that sends the target.
+    virtual tagCMMAXES MoveOffset() const { return tagCMMAXES{}; }
     virtual enCMMStatus GetTempComp(enTempCompType& type) = 0;
     // The temperature sensors that do not work (count of them in count) and, when any of them is
     // configured, a message for the operator.

@@ -104,6 +104,12 @@ inline constexpr unsigned kStrCmmNotGivenUp = 65721;     // "The CMM could not b
 inline constexpr unsigned kStrLaserNotGivenUp = 65722;   // "The 1-D laser could not be given up ..."
 inline constexpr unsigned kStrStepChangeRefusal = 65723; // "Step %i of the %s of run %i gave %s at %s: ..."
 inline constexpr unsigned kStrStepChangeCause = 65724;   // "No machine's error changes between two ..."
+// values a set-up could not read of the CMM
+inline constexpr unsigned kStrSetupValuesNotRead = 65740; // "The CMM controller did not give %s ..."
+inline constexpr unsigned kStrSetupCompNotRead = 65741;   // "Data collection aborted!\nThe CMM ..."
+inline constexpr unsigned kStrWizardCmmNotRead = 65742;   // "The CMM controller did not give %s ..."
+inline constexpr unsigned kStrRunTempCompNotRead = 65743; // "The CMM controller did not give whether ..."
+inline constexpr unsigned kStrSensorsNotRead = 65744;     // "The CMM controller did not give the state ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

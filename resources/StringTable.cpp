@@ -138,6 +138,16 @@ const StringEntry kStrings[] = {
     {65724, "No machine's error changes between two neighbouring steps by more than 1 % of the travel\n"
             "between them and 0.05 mm, so this reading cannot be right: the laser may have stopped\n"
             "following the machine, or its beam was lost."},
+    {65740, "The CMM controller did not give %s.\n\nThe dialog leaves what could not be read unset: Start reads "
+            "the compensation again, and a probe pin field left empty must be filled in before a test."},
+    {65741, "Data collection aborted!\nThe CMM controller did not give %s, read again for this test: the test "
+            "would not be stored with the compensation the controller really uses."},
+    {65742, "The CMM controller did not give %s.\n\nThe templates cannot be checked against the CMM: connect "
+            "it again (Tools > Equipment Manager) and open the wizard again."},
+    {65743, "The CMM controller did not give whether its temperature compensation is on: the laser's "
+            "expansion compensation cannot be set to match it, and the run is not started."},
+    {65744, "The CMM controller did not give the state of its temperature sensors: the calibration cannot "
+            "rely on sensors it did not report on."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

@@ -8,9 +8,12 @@
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser1D.h"
 #include "instruments/Laser6D.h"
 #include "instruments/LevelCtrl.h"
+#include "resources/StringIds.h"
+#include "runs/CmmSetupReads.h"
 #include "runs/DataColl1D.h"
 #include "runs/RunEquipment.h"
 
@@ -31,21 +34,15 @@ fw::Clock& Clock() {
     return *fw::Context().clock;
 }
 
-// The CMM's own words for what went wrong, on a line of their own.
-std::string WithCmmText(const std::string& text, CCMMCtrl* cmm) {
-    std::string cmmText = cmm ? cmm->GetLastError() : std::string();
-    while (!cmmText.empty() && (cmmText.back() == '\n' || cmmText.back() == '\r'))
-        cmmText.pop_back();
-    return cmmText.empty() ? text : text + "\n\n" + cmmText;
-}
-
-// The soft limits hold the machine; the run commands and reads the tip of the probe pin, which the
-// driver moves to the machine's position less the pin's offset. The run's travel is therefore the
-// soft limits less that offset, so that its last step and the overshoot after it stay inside them.
-void LimitsOf(const tagCMMLIMITS& limits, const tagPROBEPIN& pin, int axis, double& plus, double& minus) {
+// The soft limits hold what the controller is told to move to. A driver that adds the probe pin's
+// offset to every move (so that the pin's tip reaches the target) sends the run's target plus that
+// offset; the run's travel is therefore the soft limits less what the driver adds, so that its
+// last step and the overshoot after it stay inside them. A driver that sends the target as it is
+// adds nothing.
+void LimitsOf(const tagCMMLIMITS& limits, const tagCMMAXES& added, int axis, double& plus, double& minus) {
     const float pairs[3][2] = {
         {limits.xPlus, limits.xMinus}, {limits.yPlus, limits.yMinus}, {limits.zPlus, limits.zMinus}};
-    const float offsets[3] = {pin.x, pin.y, pin.z};
+    const float offsets[3] = {added.x, added.y, added.z};
     plus = double(pairs[axis][0]) - double(offsets[axis]);
     minus = double(pairs[axis][1]) - double(offsets[axis]);
 }
@@ -63,35 +60,63 @@ CAxisMeasSetup::~CAxisMeasSetup() = default;
 
 // ---- compensation ----
 
+std::vector<std::string> CAxisMeasSetup::ReadCompensation(CCMMCtrl& cmm) {
+    enTempCompType type = TEMPCOMP_NONE;
+    m_modelRead = CCmmSetupReads::ReadTwice([&] { return cmm.GetTempComp(type); });
+    m_tempCompModel = m_modelRead ? int(type) : 0;
+    // Without a model there is no temperature compensation to switch.
+    int enabled = 0;
+    m_tempEnabledRead =
+        m_modelRead &&
+        (m_tempCompModel == 0 || CCmmSetupReads::ReadTwice([&] { return cmm.GetTempCompEnabled(enabled); }));
+    m_tempCompEnabled = m_tempEnabledRead && m_tempCompModel != 0 && enabled ? 1 : 0;
+    int volComp = 0;
+    m_volCompRead = CCmmSetupReads::ReadTwice([&] { return cmm.GetVolComp(volComp); });
+    m_volComp = m_volCompRead && volComp ? 1 : 0;
+    std::vector<std::string> unread;
+    if (!m_modelRead)
+        unread.push_back("its temperature compensation model");
+    else if (!m_tempEnabledRead)
+        unread.push_back("whether its temperature compensation is on");
+    if (!m_volCompRead)
+        unread.push_back("whether its volumetric compensation is on");
+    return unread;
+}
+
 void CAxisMeasSetup::Initialize(Fields& fields) {
     CCMMCtrl* cmm = m_equipment.GetCMMCtrl();
     if (!cmm)
         return;
     // What the boxes below show is only what these commands reported.
     cmm->MarkErrorsRead();
-    enTempCompType type = TEMPCOMP_NONE;
-    m_tempCompModel = cmm->GetTempComp(type) == CMM_READY ? int(type) : 0;
-    int enabled = 0;
-    m_tempCompEnabled =
-        m_tempCompModel != 0 && cmm->GetTempCompEnabled(enabled) == CMM_READY && enabled ? 1 : 0;
-    int volComp = 0;
-    m_volComp = cmm->GetVolComp(volComp) == CMM_READY && volComp ? 1 : 0;
+    std::vector<std::string> unread = ReadCompensation(*cmm);
     // Temperature compensation goes only together with the volumetric one.
-    if (!m_volComp && m_tempCompEnabled) {
+    if (CompensationRead() && !m_volComp && m_tempCompEnabled) {
         if (cmm->SetTempCompEnabled(0) == CMM_READY)
             m_tempCompEnabled = 0;
         else
-            fw::MessageBox(WithCmmText(kTempCompNotOff, cmm), fw::MB_ICONERROR);
+            fw::MessageBox(CCmmSetupReads::WithCmmText(kTempCompNotOff, cmm), fw::MB_ICONERROR);
     }
     tagPROBEPIN pin;
-    if (cmm->GetProbePin(pin) == CMM_READY) {
+    m_pinRead = CCmmSetupReads::ReadTwice([&] { return cmm->GetProbePin(pin); });
+    if (m_pinRead) {
         fields.pinX = pin.x;
         fields.pinY = pin.y;
         fields.pinZ = pin.z;
+    } else {
+        unread.push_back("its probe pin");
     }
+    if (!unread.empty())
+        fw::MessageBox(
+            CCmmSetupReads::WithCmmText(fw::Format(fw::LoadString(ids::kStrSetupValuesNotRead).c_str(),
+                                                   CCmmSetupReads::Listed(unread).c_str()),
+                                        cmm),
+            fw::MB_ICONEXCLAMATION);
 }
 
 std::string CAxisMeasSetup::TempCompText() const {
+    if (!m_modelRead)
+        return "Not read";
     switch (m_tempCompModel) {
     case TEMPCOMP_SENSORS:
         return "Linear";
@@ -119,11 +144,13 @@ bool CAxisMeasSetup::SetCompensation(Compensation comp) {
         return false;
     }
     if (status != CMM_READY) {
-        fw::MessageBox(WithCmmText(kVcFailed, cmm), fw::MB_ICONERROR);
+        fw::MessageBox(CCmmSetupReads::WithCmmText(kVcFailed, cmm), fw::MB_ICONERROR);
         return false;
     }
     m_volComp = volComp;
     m_tempCompEnabled = comp == kCompBoth ? 1 : 0;
+    // The CMM took the switch, and the run sets the temperature compensation as chosen here.
+    m_volCompRead = m_tempEnabledRead = true;
     return true;
 }
 
@@ -182,6 +209,18 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
         Refuse(kNoCmm, fw::MB_ICONERROR);
         return 1;
     }
+    // A test is stored with the compensation it ran under: one the CMM did not give is read again.
+    if (!CompensationRead()) {
+        cmm->MarkErrorsRead();
+        if (const std::vector<std::string> unread = ReadCompensation(*cmm); !unread.empty()) {
+            fw::MessageBox(
+                CCmmSetupReads::WithCmmText(fw::Format(fw::LoadString(ids::kStrSetupCompNotRead).c_str(),
+                                                       CCmmSetupReads::Listed(unread).c_str()),
+                                            cmm),
+                fw::MB_ICONERROR);
+            return 1;
+        }
+    }
     tagPROBEPIN pin;
     pin.x = float(fields.pinX);
     pin.y = float(fields.pinY);
@@ -238,7 +277,7 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
         axis.SetSMWeightFactor(kind, 2, 0.0);
         axis.SetAOM(enAxisOfMeasurement(fields.axis));
         double plus = 0.0, minus = 0.0;
-        LimitsOf(limits, pin, fields.axis, plus, minus);
+        LimitsOf(limits, cmm->MoveOffset(), fields.axis, plus, minus);
         axis.SetNominalLimits(plus, minus, 10.0);
         axis.SetLimits(plus, minus);
     }
@@ -427,7 +466,7 @@ CAxisMeasSetup::Tick CAxisMeasSetup::OnWaitTick() {
         return Tick::kStartNext;
     }
     if (m_cycle && !CycleMove()) {
-        StopWaiting(WithCmmText(kCycleMoveFailed, m_equipment.GetCMMCtrl()));
+        StopWaiting(CCmmSetupReads::WithCmmText(kCycleMoveFailed, m_equipment.GetCMMCtrl()));
         return Tick::kStopped;
     }
     return Tick::kWaiting;

@@ -10,7 +10,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+class CCMMCtrl;
 class COrvaneDoc;
 class CRunEquipment;
 
@@ -88,11 +90,17 @@ public:
     ~CAxisMeasSetup();
 
     // The opening of the dialog: the CMM's temperature and volumetric compensation, and its probe
-    // pin into the fields.
+    // pin into the fields. A value the CMM does not give (each read is tried twice, the line being
+    // brought back in step in between) stays unread, and the operator is told which.
     void Initialize(Fields& fields);
-    // "None", "Linear" or "Parametric".
+    // "None", "Linear" or "Parametric"; "Not read" when the CMM did not give its model.
     std::string TempCompText() const;
+    // Meaningful only while CompensationRead.
     Compensation GetCompensation() const;
+    // Whether the compensation state is the CMM's: read from it, or set on it by SetCompensation.
+    bool CompensationRead() const { return m_modelRead && m_tempEnabledRead && m_volCompRead; }
+    // Whether the probe pin the fields hold is the CMM's; false when its read failed.
+    bool ProbePinRead() const { return m_pinRead; }
     int VolComp() const { return m_volComp; }
     int TempCompEnabled() const { return m_tempCompEnabled; }
     // The radios: the state changes only when the CMM took it; otherwise the operator is told why.
@@ -148,6 +156,8 @@ public:
     static void StoreResult(COrvaneDoc& doc, const CAxisData& working);
 
 private:
+    // Reads the compensation state; the names of what the CMM did not give.
+    std::vector<std::string> ReadCompensation(CCMMCtrl& cmm);
     bool LevelConnected() const;
     bool DocumentHasCompleteRun() const;
     void Refuse(const char* text, unsigned icon) const;
@@ -160,6 +170,10 @@ private:
     int m_tempCompModel = 0;
     int m_tempCompEnabled = 0;
     int m_volComp = 0;
+    bool m_modelRead = true;
+    bool m_tempEnabledRead = true;
+    bool m_volCompRead = true;
+    bool m_pinRead = true;
     unsigned m_interval = 10;
     unsigned m_repeatCount = 1;
     bool m_endedAsAborted = false;

@@ -6,6 +6,9 @@
 #include "document/TemplateRanges.h"
 #include "framework/core/Format.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "runs/CmmSetupReads.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -36,19 +39,34 @@ CCalInfoChecks::CmmFacts CCalInfoChecks::ReadCmm(CCMMCtrl* cmm) {
     CmmFacts facts;
     if (!cmm)
         return facts;
-    cmm->GetLimits(facts.limits, LIMITS_SOFTWARE);
+    cmm->MarkErrorsRead();
+    using Reads = CCmmSetupReads;
+    if (!Reads::ReadTwice([&] { return cmm->GetLimits(facts.limits, LIMITS_SOFTWARE); }))
+        facts.unread.push_back("its software limits");
     tagCMMAXES& v = facts.maxVel;
-    cmm->GetMaxVel(v.x, v.y, v.z, v.w, v.a5, v.a6);
+    if (!Reads::ReadTwice([&] { return cmm->GetMaxVel(v.x, v.y, v.z, v.w, v.a5, v.a6); }))
+        facts.unread.push_back("its maximum speeds");
     tagCMMAXES& a = facts.maxAccel;
-    cmm->GetMaxAccel(a.x, a.y, a.z, a.w, a.a5, a.a6);
+    if (!Reads::ReadTwice([&] { return cmm->GetMaxAccel(a.x, a.y, a.z, a.w, a.a5, a.a6); }))
+        facts.unread.push_back("its maximum accelerations");
     enTempCompType type = TEMPCOMP_NONE;
-    cmm->GetTempComp(type);
+    if (!Reads::ReadTwice([&] { return cmm->GetTempComp(type); }))
+        facts.unread.push_back("its temperature compensation model");
     facts.tempComp = int32_t(type);
     return facts;
 }
 
 bool CCalInfoChecks::IsCompatible(const CCmmCalibrationTemplate& calTemplate, const CmmFacts& cmm) {
-    return calTemplate.IsCmmCompatible(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp);
+    return cmm.unread.empty() &&
+           calTemplate.IsCmmCompatible(cmm.limits, cmm.maxVel, cmm.maxAccel, cmm.tempComp);
+}
+
+std::string CCalInfoChecks::NotReadText(const CmmFacts& facts, CCMMCtrl* cmm) {
+    if (facts.unread.empty())
+        return {};
+    return CCmmSetupReads::WithCmmText(fw::Format(fw::LoadString(ids::kStrWizardCmmNotRead).c_str(),
+                                                  CCmmSetupReads::Listed(facts.unread).c_str()),
+                                       cmm);
 }
 
 std::string CCalInfoChecks::NotFitting(const std::string& name, const CCmmCalibrationTemplate& calTemplate,

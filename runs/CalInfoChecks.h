@@ -64,6 +64,8 @@ public:
         tagCMMAXES maxVel;
         tagCMMAXES maxAccel;
         int32_t tempComp = 0;
+        // What the CMM did not give (each read tried twice): no template fits facts not read.
+        std::vector<std::string> unread;
     };
     // The templates of a folder that fit the CMM, those that could not be read, and those with a
     // value the template editor does not take (each with what to tell the operator).
@@ -82,9 +84,12 @@ public:
     static bool Personel(const std::string& name);
     static bool Humidity(int sliderPosition) { return sliderPosition > 0; }
 
-    // An empty CMM (or one that fails to answer) leaves the facts zero.
+    // No CMM leaves the facts zero; a fact the CMM does not give is named in unread.
     static CmmFacts ReadCmm(CCMMCtrl* cmm);
+    // False while a fact was not read.
     static bool IsCompatible(const CCmmCalibrationTemplate& calTemplate, const CmmFacts& cmm);
+    // What to tell the operator of the facts not read, with the CMM's words; empty when all were read.
+    static std::string NotReadText(const CmmFacts& facts, CCMMCtrl* cmm);
     // The warning for a template that was saved but does not fit the CMM, naming what differs.
     static std::string NotFitting(const std::string& name, const CCmmCalibrationTemplate& calTemplate,
                                   const CmmFacts& cmm);

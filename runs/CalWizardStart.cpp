@@ -89,14 +89,22 @@ CCalWizardStart::Outcome CCalWizardStart::Run(COrvaneDoc& doc, CEquipmentMgr* eq
             frame->Send(cmd::kViewLaser1D);
 
     const bool startedBefore = !doc.GetCalInfo().GetMachineTemplate().empty();
-    if (startedBefore && !CCalInfoChecks::IsCompatible(doc.GetCalTemplate(), CCalInfoChecks::ReadCmm(cmm))) {
-        if (!doc.GetWizard1d() && !doc.GetWizard6d()) {
-            fw::MessageBox(kTemplateMismatch, fw::MB_ICONEXCLAMATION);
+    if (startedBefore) {
+        // A fact the CMM did not give is told as such, not as a template that does not fit.
+        const CCalInfoChecks::CmmFacts facts = CCalInfoChecks::ReadCmm(cmm);
+        if (const std::string notRead = CCalInfoChecks::NotReadText(facts, cmm); !notRead.empty()) {
+            fw::MessageBox(notRead, fw::MB_ICONEXCLAMATION);
             return kNotStarted;
         }
-        if (fw::MessageBox(kTemplateMismatchWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES)
-            ui.FinishWizard(doc.GetWizard1d() == nullptr);
-        return kNotStarted;
+        if (!CCalInfoChecks::IsCompatible(doc.GetCalTemplate(), facts)) {
+            if (!doc.GetWizard1d() && !doc.GetWizard6d()) {
+                fw::MessageBox(kTemplateMismatch, fw::MB_ICONEXCLAMATION);
+                return kNotStarted;
+            }
+            if (fw::MessageBox(kTemplateMismatchWizardOpen, fw::MB_YESNO | fw::MB_ICONEXCLAMATION) == fw::IDYES)
+                ui.FinishWizard(doc.GetWizard1d() == nullptr);
+            return kNotStarted;
+        }
     }
 
     if (use1d) {

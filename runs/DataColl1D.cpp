@@ -289,7 +289,11 @@ bool CDataColl1D::Worker::SetUpInstrument() {
         if (result != instr::kSuccess)
             return Stop(LaserFailure(result));
     }
-    int result = m_laser->SetExpCoeff(ExpansionCoefficient(m_cmm, m_axis));
+    std::string notRead;
+    const std::optional<double> expansion = ExpansionCoefficient(m_cmm, m_axis, notRead);
+    if (!expansion)
+        return Stop(notRead);
+    int result = m_laser->SetExpCoeff(*expansion);
     if (result != instr::kSuccess)
         return Stop(LaserFailure(result));
     result = m_laser->SetFilter(FILTER_SHORT);

@@ -215,7 +215,11 @@ bool CDataColl6D::Worker::SetUpLaser() {
     m_laser->Reset(RESET_ZERO);
     const double deadPath = m_axis.GetSensorHeadOffset() - kSensorHeadDeadPath;
     m_laser->SetDeadPathIFM(deadPath > 0.0 ? deadPath : 0.0);
-    const int result = m_laser->SetExpCoeff(ExpansionCoefficient(m_cmm, m_axis));
+    std::string notRead;
+    const std::optional<double> expansion = ExpansionCoefficient(m_cmm, m_axis, notRead);
+    if (!expansion)
+        return Stop(notRead);
+    const int result = m_laser->SetExpCoeff(*expansion);
     if (result != instr::kSuccess) {
         const std::string cause = m_laser->GetErrorCause();
         return Stop(cause.empty() ? instr::ResultText(result) : cause);

@@ -20,6 +20,7 @@
 #include "framework/core/StringTable.h"
 #include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
+#include "runs/CmmSetupReads.h"
 #include "runs/DriverHandOver.h"
 #include "runs/EndOfAxisNotice.h"
 #include "runs/EquipmentSlots.h"
@@ -443,9 +444,16 @@ int CDataCollection::HighestCompleteRun(const CAxisData& axis, int kind) {
     return -1;
 }
 
-double CDataCollection::ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis) {
+std::optional<double> CDataCollection::ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis,
+                                                            std::string& notRead) {
     int enabled = 0;
-    if (cmm->GetTempCompEnabled(enabled) == CMM_READY && enabled)
+    cmm->MarkErrorsRead();
+    // A state the CMM did not give would set the laser's expansion for a machine that may compensate.
+    if (!CCmmSetupReads::ReadTwice([&] { return cmm->GetTempCompEnabled(enabled); })) {
+        notRead = CCmmSetupReads::WithCmmText(fw::LoadString(ids::kStrRunTempCompNotRead), cmm);
+        return std::nullopt;
+    }
+    if (enabled)
         return 0.0001;
     return axis.GetScaleExpCoeff();
 }

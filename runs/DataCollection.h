@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -161,8 +162,10 @@ protected:
     // The highest of runs 0..7 whose status for the kind is complete; -1 when none is.
     static int HighestCompleteRun(const CAxisData& axis, int kind);
     // The expansion coefficient for the laser: the axis's, or 0.0001 when the CMM compensates its
-    // own temperature.
-    static double ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis);
+    // own temperature; none, with the operator's text in notRead, when the CMM does not say whether
+    // it does (the read is tried twice).
+    static std::optional<double> ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis,
+                                                      std::string& notRead);
     // The preparation both runs share: temperature compensation (the readings stored for run r0
     // under the given kinds), speeds and accelerations, the advanced controller parameters.
     static bool PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmmCalibrationTemplate& plan, int r0,

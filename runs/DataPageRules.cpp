@@ -3,6 +3,9 @@
 #include "cmm/CMMCtrl.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+#include "runs/CmmSetupReads.h"
 #include "runs/DataCollection.h"
 
 #include <array>
@@ -27,9 +30,14 @@ std::optional<CDataPageRules::Refusal> CDataPageRules::CheckCmm(CCMMCtrl& cmm, f
     std::array<int, 32> sensors{};
     int faulty = 0;
     std::string sensorText;
-    cmm.CheckAllSensors(sensors, faulty, sensorText);
+    const bool sensorsRead =
+        CCmmSetupReads::ReadTwice([&] { return cmm.CheckAllSensors(sensors, faulty, sensorText); });
     if (faulty > 0)
         return Refusal{fw::Format(kFaultySensors, sensorText.c_str()), fw::MB_ICONERROR};
+    // Sensors the CMM did not report on are not sensors that work.
+    if (!sensorsRead)
+        return Refusal{CCmmSetupReads::WithCmmText(fw::LoadString(ids::kStrSensorsNotRead), &cmm),
+                       fw::MB_ICONERROR};
     // Any other answer to turning compensation off comes from the temperature compensation set-up.
     return refused(volComp, kTempCompSetup);
 }

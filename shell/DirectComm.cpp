@@ -20,8 +20,9 @@ bool IsPicocom(const std::string& program) {
     return name.rfind("picocom", 0) == 0;
 }
 
-void Reconnect(CCMMCtrl& cmm, unsigned port) {
-    if (cmm.Connect(port) != CMM_ONLINE)
+// lent: a terminal program had the line, and may have left a half-typed command behind.
+void Reconnect(CCMMCtrl& cmm, unsigned port, bool lent) {
+    if ((lent ? cmm.ConnectAfterLending(port) : cmm.Connect(port)) != CMM_ONLINE)
         fw::MessageBox(fw::Format(CDirectComm::kReconnectFailed, port, cmm.GetLastError().c_str()),
                        fw::MB_OK | fw::MB_ICONSTOP);
     cmm.regWndNotify(fw::Context().mainWindow);
@@ -78,7 +79,7 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
     const std::string emulator = window.haveTerminal ? std::string() : TerminalEmulator();
     if (!window.haveTerminal && emulator.empty()) {
         fw::MessageBox(kNoTerminal, fw::MB_OK | fw::MB_ICONEXCLAMATION);
-        Reconnect(cmm, port);
+        Reconnect(cmm, port, false);
         return;
     }
     if (window.minimize)
@@ -91,5 +92,5 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
         fw::Context().prompt->Ask(run.errorText, kLoadErrorCaption, fw::MB_OK | fw::MB_ICONSTOP, 0);
     else if (run.exitCode != 0)
         fw::MessageBox(fw::Format(kEndedWithStatus, run.exitCode), fw::MB_OK | fw::MB_ICONEXCLAMATION);
-    Reconnect(cmm, port);
+    Reconnect(cmm, port, run.started);
 }

@@ -9,7 +9,8 @@ class CCMMCtrl;
 
 // Direct communication with a serial CMM controller: the driver lets go of its port, a terminal
 // program (minicom or picocom, setting "HypertrmPathName") runs on the port's device while the
-// main window is minimised, and the driver connects again on the same port when the program ends.
+// main window is minimised, and the driver connects again on the same port when the program ends,
+// first clearing what the program left with the controller (ConnectAfterLending).
 class CDirectComm {
 public:
     static constexpr const char* kNotFound =

@@ -135,11 +135,15 @@ enCMMStatus CBrenmoorLink::ReadAnswer(const std::string& command, std::string& r
         m_logs.AddError("Invalid Response to" + command + " with " + reply);
         return CMM_COMM_WARNING;
     }
-    if (reply.size() > 2 && reply[2] == '?') {
-        m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
-        return CMM_COMM_ERROR;
-    }
+    if (reply.size() > 2 && reply[2] == '?')
+        return Refused(command, reply);
     return CMM_READY;
+}
+
+enCMMStatus CBrenmoorLink::Refused(const std::string& command, const std::string& reply) {
+    m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
+    // The controller answered, in step: it refused the command, and the line stays as it was.
+    return CMM_ERROR;
 }
 
 enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& reply) {
@@ -167,10 +171,8 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
         if (command.size() < 2 || line.size() < 2 || line[0] != command[1] || line[1] != command[0])
             continue;
         reply = line;
-        if (line.size() > 2 && line[2] == '?') {
-            m_logs.AddError("UnRecognized Command: " + command + " with " + reply);
-            return CMM_COMM_ERROR;
-        }
+        if (line.size() > 2 && line[2] == '?')
+            return Refused(command, reply);
         return CMM_READY;
     }
     return CMM_BUSY;

@@ -39,8 +39,9 @@ public:
 
     // Sends the command (with "\n" when terminator is set) and, when awaitReply is set, reads its
     // answer into reply. A time limit of 0 means kDefaultTimeLimitMs; it applies to every line read
-    // and to the write. CMM_READY, CMM_COMM_ERROR for a broken port or a refused command,
-    // CMM_COMM_WARNING for a time-out, an answer to another command or a line that kept sending.
+    // and to the write. CMM_READY, CMM_ERROR for a command the controller refused ("xx?": the
+    // line is fine), CMM_COMM_ERROR for a broken port, CMM_COMM_WARNING for a time-out, an answer
+    // to another command or a line that kept sending.
     enCMMStatus Command(const std::string& command, std::string& reply, bool awaitReply, bool terminator,
                         unsigned timeLimitMs);
     // The answer to a command sent earlier without awaiting it (the homing's "BHZZ", which the
@@ -50,6 +51,8 @@ public:
     enCMMStatus LateAnswer(const std::string& command, std::string& reply);
 
 private:
+    // A command the controller refused: its refusal in the error list, and CMM_ERROR.
+    enCMMStatus Refused(const std::string& command, const std::string& reply);
     // One line up to "\n", trimmed at the right and logged; 0 or the port's error code.
     int ReadLine(std::string& line, long timeLimitMs);
     int WriteLine(const std::string& text, long timeLimitMs, bool terminator);

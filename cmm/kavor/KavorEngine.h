@@ -55,6 +55,9 @@ public:
     // The text the last Command added to the error list for a failure of the link; empty when it
     // did not fail or the link gave no text. A copy: another thread's command may be setting it.
     std::string LastFailureText() const;
+    // One of the controller's answers to the status byte.
+    static bool IsStatusWord(const std::string& line);
+
     // True when the last Command failed because the line itself is gone (no link, or a failure
     // the link calls lost), false when it succeeded or only a reply did not come in time.
     bool LinkLost() const;

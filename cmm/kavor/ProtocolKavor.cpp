@@ -79,6 +79,8 @@ enCMMStatus CProtocolKavor::Connect(unsigned port) {
     }
     m_engine->Attach(std::make_unique<CKavorSerialLink>(std::move(serial)));
     m_connectedPort = port;
+    if (m_afterLending)
+        ClearWhatTheTerminalLeft();
     m_engine->Link()->SendByte(CKavorEngine::kNormalCommunication);
     if (GetStatus(1) != CMM_READY) {
         m_engine->Detach();
@@ -88,6 +90,36 @@ enCMMStatus CProtocolKavor::Connect(unsigned port) {
     AddCommLog(Control(CKavorEngine::kNormalCommunication), "<< ");
     UpdateSensorID();
     return CMM_ONLINE;
+}
+
+enCMMStatus CProtocolKavor::ConnectAfterLending(unsigned port) {
+    m_afterLending = true;
+    const enCMMStatus rc = Connect(port);
+    m_afterLending = false;
+    return rc;
+}
+
+void CProtocolKavor::ClearWhatTheTerminalLeft() {
+    // A half-typed command would swallow the bytes of the connect, and a late answer would pass for
+    // the answer to its status request: the line end finishes the line, the clear takes away the
+    // error a typed command may have left, and the answer to the status request marks where the
+    // controller is in step. A line that stays quiet or keeps sending ends the clearing as well.
+    CKavorLink& link = *m_engine->Link();
+    AddCommLog("", "<< ");
+    AddCommLog(Control(CKavorEngine::kClearErrors), "<< ");
+    AddCommLog(Control(CKavorEngine::kStatus), "<< ");
+    if (link.SendLine("") != 0 || link.SendByte(CKavorEngine::kClearErrors) != 0 ||
+        link.SendByte(CKavorEngine::kStatus) != 0)
+        return;
+    for (int unit = 0; unit < kClearUnits; ++unit) {
+        std::string text;
+        if (link.Receive(text) != 0)
+            return;
+        text = TrimRight(text);
+        AddCommLog(text, ">> ");
+        if (CKavorEngine::IsStatusWord(text))
+            return;
+    }
 }
 
 enCMMStatus CProtocolKavor::Disconnect() {
@@ -844,6 +876,14 @@ enCMMStatus CProtocolKavor::SetupProbePin(const tagPROBEPIN& pin) {
     command += "," + pin.name;
     std::string reply;
     return Command(command, reply, 1, 1, 0, 0);
+}
+
+tagCMMAXES CProtocolKavor::MoveOffset() const {
+    tagCMMAXES offset;
+    offset.x = m_probePin.x;
+    offset.y = m_probePin.y;
+    offset.z = m_probePin.z;
+    return offset;
 }
 
 enCMMStatus CProtocolKavor::GetProbePin(tagPROBEPIN& pin) {

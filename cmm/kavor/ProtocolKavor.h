@@ -22,6 +22,8 @@ public:
     using CCMMCtrl::MoveTo;
 
     enCMMStatus Connect(unsigned port) override;
+    // The serial line is cleared of what a terminal program left before the connect goes on.
+    enCMMStatus ConnectAfterLending(unsigned port) override;
     enCMMStatus Disconnect() override;
     enCMMStatus Initialize() override;
     enCMMStatus Reset() override;
@@ -56,6 +58,8 @@ public:
     enCMMStatus GetPosition(tagCMMPOS& position) override;
     enCMMStatus SetupProbePin(const tagPROBEPIN& pin) override;
     enCMMStatus GetProbePin(tagPROBEPIN& pin) override;
+    // The probe pin's X, Y, Z: the driver adds them to every absolute move.
+    tagCMMAXES MoveOffset() const override;
     enCMMStatus GetTempComp(enTempCompType& type) override;
     enCMMStatus CheckAllSensors(std::array<int, 32>& ids, int& count, std::string& message) override;
     enCMMStatus GetTempCompEnabled(int& enabled) override;
@@ -150,4 +154,12 @@ private:
     // Polls the status while the controller is busy; the last status.
     enCMMStatus WaitWhileBusy();
     enCMMStatus SendMove(const std::string& command, int queueWhileBusy);
+    // Ends what a terminal program left on the line and drops everything up to the answer to a
+    // status request, within a bound.
+    void ClearWhatTheTerminalLeft();
+
+    // The units the clearing reads at most before the connect goes on.
+    static constexpr int kClearUnits = 64;
+    // Set while ConnectAfterLending connects.
+    bool m_afterLending = false;
 };

@@ -80,9 +80,12 @@ CDlgAxisMeasSetup::CDlgAxisMeasSetup(COrvaneDoc& doc, CRunEquipment& equipment, 
     setModal(false);
     BuildControls();
     m_setup.Initialize(m_shown);
-    m_tempComp->setText(fw::qt::ToQString(m_setup.TempCompText()));
     ShowCompensation();
     ShowFields(m_shown);
+    // A probe pin the CMM did not give is not shown as its: the operator fills it in.
+    if (!m_setup.ProbePinRead())
+        for (Field f : {kPinX, kPinY, kPinZ})
+            m_fields[size_t(f)]->clear();
     UpdateButtons();
     m_waitTimer.setSingleShot(false);
     connect(&m_waitTimer, &QTimer::timeout, this, [this] { OnWaitTimer(); });
@@ -264,7 +267,9 @@ bool CDlgAxisMeasSetup::UpdateData(CAxisMeasSetup::Fields& f) {
 }
 
 void CDlgAxisMeasSetup::ShowCompensation() {
-    CheckOnly(m_compensation, m_setup.GetCompensation());
+    m_tempComp->setText(fw::qt::ToQString(m_setup.TempCompText()));
+    // A state the CMM did not give checks no radio.
+    CheckOnly(m_compensation, m_setup.CompensationRead() ? m_setup.GetCompensation() : -1);
 }
 
 void CDlgAxisMeasSetup::OnCompensation(CAxisMeasSetup::Compensation comp) {
@@ -317,6 +322,8 @@ void CDlgAxisMeasSetup::OnBnClickedButtonAlign() {
         return;
     m_shown = fields;
     const std::optional<CAlign1dRequest> request = m_setup.Align(fields);
+    // The compensation may have been read again on the way.
+    ShowCompensation();
     if (!request)
         return;
     hide();
@@ -332,7 +339,9 @@ void CDlgAxisMeasSetup::OnButtonStart() {
     m_shown = fields;
     // The dialog hides first: the run's start message arrives while the worker starts.
     hide();
-    if (!m_setup.Start(fields)) {
+    const bool started = m_setup.Start(fields);
+    ShowCompensation();
+    if (!started) {
         ShowAgain();
         return;
     }

@@ -184,6 +184,9 @@ void CPpCalibrationInfo::SetHumidityAutomatic(int percent) {
 void CPpCalibrationInfo::OnInitDialog() {
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     m_cmm = Checks::ReadCmm(cmm);
+    // Templates are held against what the CMM gave: a fact it did not give fits no template.
+    if (const std::string notRead = Checks::NotReadText(m_cmm, cmm); !notRead.empty())
+        Ask(notRead, Checks::kCaptionWarning, fw::MB_ICONEXCLAMATION);
     m_template = m_start.calTemplate;
     m_personelList = m_start.personelList;
     m_date->setText(ToQString(m_start.date));
@@ -229,6 +232,15 @@ void CPpCalibrationInfo::FillTemplates() {
         m_templateCombo->addItem(ToQString(m_start.templateName));
         m_templateCombo->setCurrentIndex(0);
         VerifyTemplate();
+        return;
+    }
+    if (!m_cmm.unread.empty()) {
+        // Not "no template fits": the templates could not be held against the CMM at all.
+        m_templateCombo->addItem(Checks::kNoTemplate);
+        m_templateCombo->setCurrentIndex(0);
+        Mark(m_templateMark, m_templateValid, false);
+        m_unreadable->setText(ToQString(Checks::NotReadText(m_cmm, nullptr)));
+        m_unreadable->show();
         return;
     }
     const Checks::TemplateList list = Checks::FindTemplates(TemplateFolder(), m_cmm);

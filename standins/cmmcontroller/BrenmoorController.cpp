@@ -128,11 +128,9 @@ void CBrenmoorController::Run() {
         {
             std::lock_guard lock(m_mutex);
             m_received += got;
-            m_partial += got;
-            for (size_t end; (end = m_partial.find('\n')) != std::string::npos;) {
-                lines.push_back(m_partial.substr(0, end));
-                m_partial.erase(0, end + 1);
-            }
+            for (char c : got)
+                if (std::optional<std::string> line = m_lines.Take(c))
+                    lines.push_back(std::move(*line));
         }
         for (const std::string& line : lines)
             Handle(line);

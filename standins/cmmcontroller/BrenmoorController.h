@@ -1,6 +1,7 @@
 #pragma once
 
 #include "standins/cmmcontroller/BrenmoorMachine.h"
+#include "standins/cmmcontroller/CommandLines.h"
 #include "standins/cmmcontroller/ControllerLine.h"
 #include "standins/cmmcontroller/LineSession.h"
 
@@ -76,7 +77,7 @@ private:
     std::map<std::string, std::vector<std::string>> m_standing;
     std::map<std::string, std::deque<std::vector<std::string>>> m_once;
     std::string m_received;
-    std::string m_partial;
+    CCommandLines m_lines;
     std::thread m_thread;
 };
 

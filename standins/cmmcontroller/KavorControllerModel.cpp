@@ -123,14 +123,13 @@ std::optional<std::string> CKavorControllerModel::Take(char c) {
     std::lock_guard lock(m_mutex);
     m_raw += c;
     std::string command;
-    if (m_line.empty() && IsControlCommand(c)) {
+    if (m_lines.AtLineStart() && IsControlCommand(c)) {
         command = std::string(1, c);
     } else {
-        m_line += c;
-        if (m_line.size() < 2 || m_line.compare(m_line.size() - 2, 2, "\r\n") != 0)
+        std::optional<std::string> line = m_lines.Take(c);
+        if (!line)
             return std::nullopt;
-        command = m_line.substr(0, m_line.size() - 2);
-        m_line.clear();
+        command = std::move(*line);
     }
     m_log.push_back({command, Clock::now(), m_stamps ? m_stamps->TickMs() : 0});
     return command;

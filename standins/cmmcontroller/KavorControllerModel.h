@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standins/cmmcontroller/CommandLines.h"
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -20,10 +22,10 @@ namespace cmm_standin {
 class CKavorMachine;
 
 // The command side of a simulated controller of the Kavor command language, whatever line it sits
-// on (a pseudo-terminal, a socket): it splits what it receives into control bytes and "\r\n"-ended
-// command lines, records each with the time it came, and says what to answer from a table of
-// standing replies (each text reply followed by the "%" prompt when the controller uses one, the
-// status byte with its status word). It can be told to answer differently, or not at all.
+// on (a pseudo-terminal, a socket): it splits what it receives into control bytes and command
+// lines (ended by CR, LF or CR LF), records each with the time it came, and says what to answer from a table
+// of standing replies (each text reply followed by the "%" prompt when the controller uses one, the status
+// byte with its status word). It can be told to answer differently, or not at all.
 class CKavorControllerModel {
 public:
     using Clock = std::chrono::steady_clock;
@@ -84,7 +86,7 @@ private:
     std::set<std::string> m_muted;
     std::vector<Received> m_log;
     std::string m_raw;
-    std::string m_line;
+    CCommandLines m_lines;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_echo{false};
     CKavorMachine* m_machine = nullptr;

@@ -59,9 +59,15 @@ CLineFaults::Fault CLineFaults::Next(const std::string& command) {
     const std::string kind = KindOf(command);
     ++m_total;
     const int ofKind = ++m_byKind[kind];
-    for (const Planned& p : m_planned)
-        if (p.command.empty() ? p.at == m_total : p.command == kind && p.at == ofKind)
+    const int ofCommand = ++m_byCommand[command];
+    for (const Planned& p : m_planned) {
+        // A name with a blank is one whole command ("SHOW TEMP#1"), else a keyword ("SHOW#3").
+        const bool whole = p.command.find(' ') != std::string::npos;
+        if (p.command.empty() ? p.at == m_total
+            : whole           ? p.command == command && p.at == ofCommand
+                              : p.command == kind && p.at == ofKind)
             return {p.kind, p.delayMs};
+    }
     return {};
 }
 

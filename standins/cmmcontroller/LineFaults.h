@@ -50,6 +50,7 @@ private:
     std::vector<Planned> m_planned;
     int m_total = 0;
     std::map<std::string, int> m_byKind;
+    std::map<std::string, int> m_byCommand;
 };
 
 } // namespace cmm_standin

@@ -759,6 +759,31 @@ TEST_F(Run1D, AFailedWeatherCaptureEndsTheCollectionBeforeTheRun) {
     EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
 }
 
+// The laser's expansion compensation follows whether the CMM compensates its temperature: a read
+// that times out is asked again, and a state the CMM does not give stops the run before the laser
+// is set, never taken as "not compensating".
+TEST_F(Run1D, TheLasersExpansionIsSetOnlyFromTheTemperatureStateTheCmmGave) {
+    cmm.tempCompEnabled = 1;
+    cmm.failTempCompReads = 1;
+    CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+    ASSERT_EQ(Run(axis, scripted, DTB_LINEAR), 0u) << ::testing::PrintToString(prompt.Calls().size());
+    EXPECT_EQ(laser.expCoeffs, std::vector<double>{0.0001});
+
+    laser.expCoeffs.clear();
+    prompt.Clear();
+    sink.Clear();
+    cmm.failTempCompReads = -1;
+    const int captures = laser.stepCaptures;
+    CAxisData again = MakeLine(AOM_X, -250, -130, 30);
+    EXPECT_NE(Run(again, scripted, DTB_LINEAR), 0u);
+    EXPECT_TRUE(laser.expCoeffs.empty());
+    ASSERT_EQ(prompt.Calls().size(), 1u);
+    EXPECT_THAT(prompt.Calls()[0].text, HasSubstr("did not give whether its temperature compensation is on"));
+    EXPECT_THAT(prompt.Calls()[0].text, HasSubstr("Timeout"));
+    EXPECT_EQ(laser.stepCaptures, captures) << "no step is measured";
+    EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+}
+
 TEST_F(Run1D, ALevelRollRunNeedsNoLaser) {
     testdev::ScriptedLevel level;
     level.readings = {2e-5};

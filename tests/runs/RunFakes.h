@@ -146,7 +146,8 @@ public:
     int threadSafe = 1;
     int manual = 0;
     int tempCompEnabled = 0;
-    int failMoveAt = -1; // this absolute move (0-based) is refused with an error
+    int failTempCompReads = 0; // reads of whether it compensates that time out (-1: every one)
+    int failMoveAt = -1;       // this absolute move (0-based) is refused with an error
     // This absolute move (0-based) is taken as a command and refused afterwards, as a controller
     // that answers a move only after taking it does: the machine stays ready where it stood, and
     // the refusal is in the error list.
@@ -248,6 +249,11 @@ public:
         return CMM_READY;
     }
     enCMMStatus GetTempCompEnabled(int& enabled) override {
+        if (failTempCompReads != 0) {
+            failTempCompReads -= failTempCompReads > 0 ? 1 : 0;
+            AddError("Timeout");
+            return CMM_COMM_WARNING;
+        }
         enabled = tempCompEnabled;
         return CMM_READY;
     }

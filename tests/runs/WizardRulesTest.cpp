@@ -13,7 +13,9 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/ScriptedPrompt.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser6D.h"
+#include "resources/StringIds.h"
 #include "runs/AxisParameterRules.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/CalWizardStart.h"
@@ -101,6 +103,44 @@ TEST(CalInfoChecks, TheTemplateListKeepsCompatibleFilesAndNamesUnreadableOnes) {
     EXPECT_EQ(Checks::LoadTemplate(folder, "../Good.cct", read, error), Checks::kNotATemplateName);
 }
 
+// The offline CMM whose limits read fails as a late answer does, for as many reads as the count says
+// (-1: every time).
+class LateLimitsCmm : public CProtocolOffline {
+public:
+    enCMMStatus GetLimits(tagCMMLIMITS& limits, enLimitsType type) override {
+        if (failures == 0)
+            return CProtocolOffline::GetLimits(limits, type);
+        if (failures > 0)
+            --failures;
+        AddError("Timeout");
+        return CMM_COMM_WARNING;
+    }
+    int failures = 0;
+};
+
+// The templates are held against what the CMM gave: a read that fails is asked again, and a fact
+// the CMM does not give fits no template and is named to the operator, never taken as zero.
+TEST(CalInfoChecks, AFactTheCmmDidNotGiveIsReadAgainOrNamedAndFitsNoTemplate) {
+    const std::string folder = testing_support::MakeTempFolder("templates");
+    ASSERT_TRUE(wizard_test::WriteTemplate(folder + "/Good.cct", OfflineTemplate()));
+    LateLimitsCmm cmm;
+    cmm.failures = 1;
+    Checks::CmmFacts facts = Checks::ReadCmm(&cmm);
+    EXPECT_TRUE(facts.unread.empty());
+    EXPECT_EQ(facts.limits.xPlus, OfflineFacts().limits.xPlus);
+    EXPECT_EQ(Checks::FindTemplates(folder, facts).compatible, std::vector<std::string>{"Good.cct"});
+    EXPECT_EQ(Checks::NotReadText(facts, &cmm), "");
+
+    cmm.failures = -1;
+    facts = Checks::ReadCmm(&cmm);
+    EXPECT_EQ(facts.unread, std::vector<std::string>{"its software limits"});
+    EXPECT_FALSE(Checks::IsCompatible(OfflineTemplate(), facts));
+    EXPECT_TRUE(Checks::FindTemplates(folder, facts).compatible.empty());
+    const std::string told = Checks::NotReadText(facts, &cmm);
+    EXPECT_THAT(told, HasSubstr("did not give its software limits"));
+    EXPECT_THAT(told, HasSubstr("Timeout")) << "the controller's own words";
+}
+
 // A template file the editor could not have written is refused, naming the field, before a run
 // could take its values (2147483647 samples per step would never let a step end).
 TEST(CalInfoChecks, ATemplateFileWithAValueTheEditorDoesNotTakeIsRefusedNamingIt) {
@@ -184,6 +224,7 @@ class ActivationCmm : public testdev::ScriptedCmm {
 public:
     enCMMStatus maxVel = CMM_READY, maxAccel = CMM_READY, volComp = CMM_READY;
     int faultySensors = 0;
+    int sensorReadsFailing = 0; // the sensor reads that time out before one answers
 
     enCMMStatus GetMaxVel(float& x, float& y, float& z, float&, float&, float&) override {
         x = 100, y = 200, z = 300;
@@ -195,6 +236,9 @@ public:
     }
     enCMMStatus SetVolComp(int) override { return Answer(volComp); }
     enCMMStatus CheckAllSensors(std::array<int, 32>&, int& count, std::string& message) override {
+        count = 0;
+        if (sensorReadsFailing-- > 0)
+            return Answer(CMM_COMM_WARNING);
         count = faultySensors;
         message = "Sensor 3 open";
         return CMM_READY;
@@ -212,10 +256,12 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
     using R = CDataPageRules;
     // The driver's last error as its error list gives it out.
     const std::string kError = "Timeout\n";
+    const std::string kSensorsNotRead = fw::LoadString(ids::kStrSensorsNotRead) + "\n\nTimeout";
     const struct {
         enCMMStatus maxVel, maxAccel, volComp;
         int faulty;
-        std::string text; // empty: the page opens
+        std::string text;           // empty: the page opens
+        int sensorReadsFailing = 0; // the sensor reads that time out first
     } cases[] = {
         {CMM_READY, CMM_READY, CMM_READY, 0, ""},
         {CMM_ERROR, CMM_READY, CMM_READY, 0, kError},
@@ -227,6 +273,10 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
         {CMM_READY, CMM_READY, CMM_COMM_WARNING, 1,
          "Sensor 3 open\nPlease quit the Calibration Wizard now\nand fix the problem before proceeding."},
         {CMM_READY, CMM_READY, CMM_COMM_WARNING, 0, std::string(R::kTempCompSetup) + kError},
+        // A sensor state the CMM gave on its second asking is a state; none given is no state.
+        {CMM_READY, CMM_READY, CMM_READY, 0, "", 1},
+        {CMM_READY, CMM_READY, CMM_READY, 0, kSensorsNotRead, 2},
+        {CMM_READY, CMM_READY, CMM_COMM_WARNING, 0, kSensorsNotRead, 2},
     };
     for (const auto& c : cases) {
         ActivationCmm cmm;
@@ -234,6 +284,7 @@ TEST(DataPageRules, ActivationStopsAtTheFirstCmmFaultWithItsText) {
         cmm.maxAccel = c.maxAccel;
         cmm.volComp = c.volComp;
         cmm.faultySensors = c.faulty;
+        cmm.sensorReadsFailing = c.sensorReadsFailing;
         float vel[3] = {}, accel[3] = {};
         const std::optional<R::Refusal> refusal = R::CheckCmm(cmm, vel, accel);
         EXPECT_EQ(refusal ? refusal->text : "", c.text);
@@ -397,7 +448,17 @@ public:
     void SetCalibrated(std::chrono::system_clock::time_point when) { m_calDate = when; }
 };
 
-class HomedCmm : public testdev::ScriptedCmm {};
+class HomedCmm : public testdev::ScriptedCmm {
+public:
+    // Its maxima read fails as a late answer does while slowMaxima is set.
+    enCMMStatus GetMaxVel(float& x, float& y, float& z, float& w, float& a5, float& a6) override {
+        if (!slowMaxima)
+            return ScriptedCmm::GetMaxVel(x, y, z, w, a5, a6);
+        AddError("Timeout");
+        return CMM_COMM_WARNING;
+    }
+    bool slowMaxima = false;
+};
 
 class RecordingUi : public CCalWizardStart::Ui {
 public:
@@ -529,6 +590,17 @@ TEST_F(WizardStart, WhatEndsTheStart) {
     EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
     EXPECT_EQ(Texts().back(), CCalWizardStart::kTemplateMismatch);
     EXPECT_EQ(ui.calls, std::vector<std::string>{"Home"});
+
+    // A CMM that does not give a fact the check needs is told as such, not as a mismatch.
+    auto& cmm = *dynamic_cast<HomedCmm*>(equipment->GetCMMCtrl());
+    cmm.slowMaxima = true;
+    ui.calls.clear();
+    prompt.Clear();
+    doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);
+    EXPECT_EQ(Run(), CCalWizardStart::kNotStarted);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_THAT(Texts()[0], HasSubstr("did not give its maximum speeds"));
+    cmm.slowMaxima = false;
 
     // The same document on a matching template goes on where it stopped: the data page.
     doc.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN1", "Plan.cct", 10), true);

@@ -343,10 +343,10 @@ TEST_F(BrenmoorHoming, HomeRunsTheHomingCommandsUnderTheHomingsWait) {
     EXPECT_EQ(prompt.WaitTexts(),
               (Lines{"Please wait while the machine homes\nand completes its intialization"}));
 
-    // A homing that fails is not followed by the rest, and its failure is the result.
+    // A homing the controller refuses is not followed by the rest, and the refusal is the result.
     sim.ClearReceived();
     sim.AnswerOnce("BHZZ", {"HB?"});
-    EXPECT_EQ(cmm.Home(9, 0), CMM_COMM_ERROR);
+    EXPECT_EQ(cmm.Home(9, 0), CMM_ERROR);
     EXPECT_EQ(sim.ReceivedLines(), (Lines{"BHAU", "BHZZ"}));
 }
 

@@ -132,7 +132,8 @@ TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
         {{"H>1,2\r"}, CMM_READY, "H>1,2", ""},
         // the answer to another command: a failed read on a line that is still there
         {{">H1,2"}, CMM_COMM_WARNING, ">H1,2", "Invalid Response to>HRB2 with >H1,2\n"},
-        {{"H>?"}, CMM_COMM_ERROR, "H>?", "UnRecognized Command: >HRB2 with H>?\n"},
+        // A refusal is the controller's answer: the line is fine.
+        {{"H>?"}, CMM_ERROR, "H>?", "UnRecognized Command: >HRB2 with H>?\n"},
         // A lone character is no answer yet: the engine reads on.
         {{"H", ">3"}, CMM_READY, "H>3", ""},
         {{}, CMM_COMM_WARNING, "", cmm_test::NoAnswer()},

@@ -152,19 +152,27 @@ void TcpControllerSim::Serve(int client) {
         if (m_delayMs > 0 && !bytes.empty())
             m_clock.SleepMs(unsigned(m_delayMs.load()));
         if (fault.kind == Kind::kLate)
-            WaitForMoreFrom(client);
+            WaitForMoreFrom(client, c == '\r');
         std::lock_guard lock(m_sendMutex);
         SendTo(client, bytes);
     }
 }
 
-void TcpControllerSim::WaitForMoreFrom(int client) const {
+void TcpControllerSim::WaitForMoreFrom(int client, bool afterCr) {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!m_stop && std::chrono::steady_clock::now() < giveUp) {
         // Readable also once the driver closed the connection.
         pollfd fd{client, POLLIN, 0};
-        if (poll(&fd, 1, 10) != 0)
-            return;
+        if (poll(&fd, 1, 10) == 0)
+            continue;
+        char c = 0;
+        if (afterCr && recv(client, &c, 1, MSG_PEEK) == 1 && c == '\n') {
+            afterCr = false;
+            recv(client, &c, 1, 0);
+            Take(c);
+            continue;
+        }
+        return;
     }
 }
 

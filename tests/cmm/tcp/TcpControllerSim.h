@@ -47,7 +47,9 @@ private:
     void Run();
     void Serve(int client);
     void SendTo(int client, const std::string& bytes);
-    void WaitForMoreFrom(int client) const;
+    // Returns once the driver sent more than the line end of the command just taken (after a CR,
+    // the LF of a CR LF is taken here and is no more).
+    void WaitForMoreFrom(int client, bool afterCr);
 
     int m_listener = -1;
     unsigned m_port = 0;

@@ -56,6 +56,34 @@ public:
         return CProtocolOffline::SetVolComp(enabled);
     }
     enCMMStatus GetStatus(int reset) override { return busy ? CMM_BUSY : CProtocolOffline::GetStatus(reset); }
+    // The reads of the dialog's opening, each failing as a timed-out read for as many times as
+    // its count says (-1: every time).
+    enCMMStatus GetTempComp(enTempCompType& type) override {
+        if (Failed(failModelReads))
+            return CMM_COMM_WARNING;
+        type = tempModel;
+        return CMM_READY;
+    }
+    enCMMStatus GetVolComp(int& enabled) override {
+        return Failed(failVolCompReads) ? CMM_COMM_WARNING : CProtocolOffline::GetVolComp(enabled);
+    }
+    enCMMStatus GetProbePin(tagPROBEPIN& pin) override {
+        return Failed(failPinReads) ? CMM_COMM_WARNING : CProtocolOffline::GetProbePin(pin);
+    }
+    // As the Kavor drivers do when addsPin is set: the pin's offset goes onto every move.
+    enCMMStatus SetupProbePin(const tagPROBEPIN& pin) override {
+        m_pin = pin;
+        return CProtocolOffline::SetupProbePin(pin);
+    }
+    tagCMMAXES MoveOffset() const override {
+        tagCMMAXES offset;
+        if (addsPin) {
+            offset.x = m_pin.x;
+            offset.y = m_pin.y;
+            offset.z = m_pin.z;
+        }
+        return offset;
+    }
     std::vector<std::array<float, 3>> Moves() const {
         std::lock_guard lock(m_mutex);
         return m_moves;
@@ -67,10 +95,24 @@ public:
     enCMMStatus volCompAnswer = CMM_READY;
     bool busy = false;
     int failMoveAt = -1; // the move, counted from 0, that the machine refuses
+    bool addsPin = false;
+    int failModelReads = 0;
+    int failVolCompReads = 0;
+    int failPinReads = 0;
+    enTempCompType tempModel = TEMPCOMP_NONE;
 
 private:
+    bool Failed(int& count) {
+        if (count == 0)
+            return false;
+        if (count > 0)
+            --count;
+        AddError("Timeout");
+        return true;
+    }
     mutable std::mutex m_mutex;
     std::vector<std::array<float, 3>> m_moves;
+    tagPROBEPIN m_pin;
 };
 
 // A level the equipment reports connected.

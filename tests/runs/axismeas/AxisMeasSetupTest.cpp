@@ -108,9 +108,10 @@ TEST_F(AxisMeas, NegativeIncrementMeasuresDownFromTheUpperLimitAndSaves) {
     EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
 }
 
-// A run that measures up to the ends of the travel: the soft limits hold the machine, which stands
-// the probe pin's offset from the tip the run moves. Every move, the overshoot after the last step
-// included, stays inside them.
+// A run that measures up to the ends of the travel: the soft limits hold what the controller is
+// told to move to. A driver that adds the probe pin's offset to every move (Kavor) sends the tip's
+// target plus the pin, one that does not (Brenmoor) the target itself. Every move, the overshoot
+// after the last step included, stays inside the limits either way.
 TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
     struct Case {
         int axis;
@@ -122,30 +123,33 @@ TEST_F(AxisMeas, TheStepsAndTheOvershootStayInsideTheSoftLimitsWithAProbePin) {
         {AXIS_Z, 50, 50.0, -250.0},  {AXIS_Z, -50, 50.0, -250.0},
     };
     const double pin[3] = {1.0, -2.0, -25.0};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", increment " << c.increment);
-        cmm.ClearMoves();
-        COrvaneDoc fresh;
-        fresh.ModifyCalInfo(doc.GetCalInfo());
-        CAxisMeasSetup setup(fresh, devices);
-        CAxisMeasSetup::Fields f = Linear(c.axis, c.increment);
-        f.pinX = pin[0];
-        f.pinY = pin[1];
-        f.pinZ = pin[2];
-        ASSERT_TRUE(setup.Start(f));
-        ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
-        const std::vector<std::array<float, 3>> moves = cmm.Moves();
-        ASSERT_GT(moves.size(), 3u);
-        double lowest = 1e9, highest = -1e9;
-        for (const auto& m : moves) {
-            const double machine = double(m[size_t(c.axis)]) + pin[c.axis];
-            lowest = std::min(lowest, machine);
-            highest = std::max(highest, machine);
+    for (bool addsPin : {true, false})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", increment " << c.increment
+                                            << (addsPin ? ", the driver adds the pin" : ""));
+            cmm.ClearMoves();
+            cmm.addsPin = addsPin;
+            COrvaneDoc fresh;
+            fresh.ModifyCalInfo(doc.GetCalInfo());
+            CAxisMeasSetup setup(fresh, devices);
+            CAxisMeasSetup::Fields f = Linear(c.axis, c.increment);
+            f.pinX = pin[0];
+            f.pinY = pin[1];
+            f.pinZ = pin[2];
+            ASSERT_TRUE(setup.Start(f));
+            ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+            const std::vector<std::array<float, 3>> moves = cmm.Moves();
+            ASSERT_GT(moves.size(), 3u);
+            double lowest = 1e9, highest = -1e9;
+            for (const auto& m : moves) {
+                const double sent = double(m[size_t(c.axis)]) + (addsPin ? pin[c.axis] : 0.0);
+                lowest = std::min(lowest, sent);
+                highest = std::max(highest, sent);
+            }
+            EXPECT_GE(lowest, c.minus);
+            EXPECT_LE(highest, c.plus);
+            EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
         }
-        EXPECT_GE(lowest, c.minus);
-        EXPECT_LE(highest, c.plus);
-        EXPECT_GT(highest, c.plus - 2.0) << "the run measures up to the end of the travel";
-    }
 }
 
 // A test a fault ends is not kept: the operator reads the fault and that, the document holds no
@@ -390,3 +394,66 @@ TEST_F(AxisMeas, CompensationChangesOnlyWhenTheCmmTakesIt) {
 }
 
 } // namespace
+
+// A read that fails as the dialog opens (a late answer on the line) is never taken as the CMM's
+// state: read again at once, and when the CMM still does not give it, the operator is told which
+// value it is, the compensation shows as unread, and no test starts on it until it is read.
+TEST_F(AxisMeas, AValueTheCmmDidNotGiveIsReadAgainOrToldAndNoTestStartsOnIt) {
+    cmm.SetVolComp(1);
+    struct Case {
+        int failModel, failVolComp, failPin;
+        bool compensationRead, pinRead;
+        std::vector<std::string> unread; // named to the operator
+    };
+    const Case cases[] = {
+        {1, 1, 1, true, true, {}},
+        {0, -1, 0, false, true, {"whether its volumetric compensation is on"}},
+        {-1, 0, -1, false, false, {"its temperature compensation model", "its probe pin"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.failModel << c.failVolComp << c.failPin);
+        prompt.Clear();
+        cmm.failModelReads = c.failModel;
+        cmm.failVolCompReads = c.failVolComp;
+        cmm.failPinReads = c.failPin;
+        CAxisMeasSetup setup(doc, devices);
+        CAxisMeasSetup::Fields f = Linear(AXIS_X, 50);
+        f.pinZ = -7.0;
+        setup.Initialize(f);
+        EXPECT_EQ(setup.CompensationRead(), c.compensationRead);
+        EXPECT_EQ(setup.ProbePinRead(), c.pinRead);
+        EXPECT_EQ(f.pinZ, c.pinRead ? 0.0 : -7.0) << "a pin not read leaves the fields as they were";
+        if (c.compensationRead) {
+            EXPECT_EQ(setup.GetCompensation(), CAxisMeasSetup::kCompOn) << "the controller compensates";
+        }
+        EXPECT_EQ(setup.TempCompText(), c.failModel < 0 ? "Not read" : "None");
+        if (c.unread.empty()) {
+            EXPECT_TRUE(PromptTexts().empty()) << PromptTexts().front();
+            continue;
+        }
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        const std::string told = PromptTexts()[0];
+        for (const std::string& name : c.unread)
+            EXPECT_THAT(told, HasSubstr(name));
+        EXPECT_THAT(told, HasSubstr("Timeout")) << "the controller's own words";
+
+        // Start reads the compensation again; while the CMM does not give it, nothing starts.
+        prompt.Clear();
+        const size_t starts = sink.Count(fw::msg::kRun1dStart);
+        EXPECT_FALSE(setup.Start(f));
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith("Data collection aborted!"));
+        EXPECT_THAT(PromptTexts()[0], HasSubstr(c.unread.front()));
+        EXPECT_TRUE(cmm.Moves().empty());
+        EXPECT_EQ(sink.Count(fw::msg::kRun1dStart), starts);
+
+        // Once it answers, the test runs and is stored with the compensation the CMM uses.
+        cmm.failModelReads = cmm.failVolCompReads = 0;
+        prompt.Clear();
+        ASSERT_TRUE(setup.Start(f)) << ::testing::PrintToString(PromptTexts());
+        EXPECT_TRUE(setup.CompensationRead());
+        ASSERT_TRUE(AwaitRunEnd(setup)) << ::testing::PrintToString(PromptTexts());
+        EXPECT_EQ(setup.WorkingAxis().GetUsesVolcomp(), 1);
+        cmm.ClearMoves();
+    }
+}

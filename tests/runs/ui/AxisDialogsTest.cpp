@@ -22,6 +22,8 @@
 
 #include <fstream>
 
+#include <gmock/gmock.h>
+
 using namespace axismeas;
 
 namespace {
@@ -275,6 +277,41 @@ TEST_F(AxisMeasDialog, StartHidesTheDialogAndTheFinishedTestIsStored) {
     ASSERT_GE(doc.GetAxisCount(), 1);
     EXPECT_EQ(doc.GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
     EXPECT_FALSE(doc.IsModified()) << "saved";
+}
+
+// What the CMM did not give as the dialog opened is shown unset, never as a default: no
+// compensation radio is checked and the probe pin fields are empty until the operator fills them;
+// Start reads the compensation again and shows what it read.
+TEST_F(AxisMeasDialog, ValuesTheCmmDidNotGiveAreShownUnsetUntilReadOrEntered) {
+    cmm.SetVolComp(1);
+    cmm.failVolCompReads = -1;
+    cmm.failPinReads = -1;
+    auto dialog = Open(devices);
+    ASSERT_FALSE(Texts().empty());
+    EXPECT_THAT(Texts().front(),
+                ::testing::HasSubstr("whether its volumetric compensation is on and its probe pin"));
+    for (auto comp : {CAxisMeasSetup::kCompOff, CAxisMeasSetup::kCompOn, CAxisMeasSetup::kCompBoth})
+        EXPECT_FALSE(dialog->CompensationRadio(comp)->isChecked()) << comp;
+    for (auto field : {CDlgAxisMeasSetup::kPinX, CDlgAxisMeasSetup::kPinY, CDlgAxisMeasSetup::kPinZ})
+        EXPECT_EQ(dialog->FieldEdit(field)->text(), "") << field;
+
+    // A test does not start on a pin nobody gave.
+    prompt.Clear();
+    dialog->StartButton()->click();
+    EXPECT_EQ(dialog->Setup().IsCollecting(), 0);
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_THAT(Texts()[0], ::testing::HasSubstr("Probe pin X"));
+
+    for (auto field : {CDlgAxisMeasSetup::kPinX, CDlgAxisMeasSetup::kPinY, CDlgAxisMeasSetup::kPinZ})
+        dialog->FieldEdit(field)->setText("0");
+    cmm.failVolCompReads = 0;
+    prompt.Clear();
+    dialog->StartButton()->click();
+    ASSERT_EQ(dialog->Setup().IsCollecting(), 1) << ::testing::PrintToString(Texts());
+    EXPECT_TRUE(dialog->CompensationRadio(CAxisMeasSetup::kCompOn)->isChecked()) << "the state read at Start";
+    DeliverRunEnd(*dialog);
+    ASSERT_GE(doc.GetAxisCount(), 1);
+    EXPECT_EQ(doc.GetAxis(0).GetUsesVolcomp(), 1);
 }
 
 // The run's log line reaches every window that takes the frame's run messages: only the one whose

@@ -2,10 +2,11 @@
 // program plays a Kavor or Brenmoor controller of a simulated machine on a pseudo-terminal, the
 // program connects it on COM5 with the offline laser, and the journeys go through the program's own
 // menu, wizard and dialogs: a short 1-D calibration on each controller, a single-axis CMM Axis
-// Measurement, an Abort mid-run followed by F9, the export and the download of the compensation
-// file to the controller, a whole calibration with straightness and roll on the Renishaw USB laser
-// that follows the machine, and faults of the line in mid-run, each followed by a run of another
-// kind on the same axis. Each checks the document written and what the stand-in logged: no zero speed,
+// Measurement on each controller (and one whose opening meets a late answer), an Abort mid-run
+// followed by F9, the export and the download of the compensation file to the controller, a whole
+// calibration with straightness and roll on the Renishaw USB laser that follows the machine, faults
+// of the line in mid-run, each followed by a run of another kind on the same axis, and Direct Comm
+// after a second connect. Each checks the document written and what the stand-in logged: no zero speed,
 // no empty acceleration, one answer per command.
 #include "app/AppData.h"
 #include "app/CommandIds.h"
@@ -38,6 +39,7 @@
 #include "shell/OrvaneApp.h"
 #include "shell/StatusReports.h"
 #include "tests/common/BuildTree.h"
+#include "tests/common/FakeProgram.h"
 #include "tests/common/ScaledClock.h"
 #include "tests/errormap/DocumentExport.h"
 #include "tests/runs/ui/ProgramOperator.h"
@@ -64,6 +66,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <gmock/gmock.h>
 
@@ -300,6 +303,41 @@ protected:
     }
     static int Steps(const CAxisData& axis, int run) { return axis.GetCount(run, RUN_OUTWARD); }
 
+    // Tools > Metrology Tests > CMM Axis Measurement: a file name (one of its own: the journeys
+    // share the test's home), the test set-up, the dialog.
+    CDlgAxisMeasSetup* OpenAxisMeasurement() {
+        boxes->fileName = "Metro" + m_serial;
+        EXPECT_TRUE(Frame().Commands().Execute(cmd::kMetrologyAxisMeasurement));
+        return reinterpret_cast<CDlgAxisMeasSetup*>(app->Document().GetAxisMeasDialog());
+    }
+    // X linear in steps of 100 mm up to the ends of the travel, one sample a step: the test runs to
+    // its end, stored in the document and saved, and tells nothing but its end.
+    void MeasureXLinear(CDlgAxisMeasSetup& dialog) {
+        dialog.AxisRadio(AXIS_X)->click();
+        dialog.ErrorTypeRadio(DT_LINEAR)->click();
+        dialog.FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("100");
+        dialog.FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("1");
+        // Up to the ends of the travel: with the controller's probe pin the steps and the overshoot
+        // after the last one stay inside its soft limits.
+        dialog.FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("0");
+        dialog.FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("0");
+        dialog.FieldEdit(CDlgAxisMeasSetup::kVelocity)->setText("100");
+        dialog.FieldEdit(CDlgAxisMeasSetup::kAcceleration)->setText("100");
+        const size_t shown = boxes->texts.size();
+        dialog.StartButton()->click();
+        ASSERT_EQ(dialog.Setup().IsCollecting(), 1) << testing::PrintToString(boxes->texts) << LogTail();
+        ASSERT_TRUE(PumpUntil([&] { return dialog.Setup().IsCollecting() == 0; }));
+        ASSERT_GE(app->Document().GetAxisCount(), 1) << testing::PrintToString(boxes->texts) << LogTail();
+        EXPECT_EQ(app->Document().GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
+            << testing::PrintToString(boxes->texts) << LogTail();
+        EXPECT_GE(Steps(app->Document().GetAxis(0), 0), 5);
+        for (size_t i = shown; i < boxes->texts.size(); ++i)
+            if (boxes->texts[i].rfind("Data collection for the current axis done.", 0) != 0)
+                ADD_FAILURE() << "the test said: " << boxes->texts[i] << LogTail();
+        COrvaneDoc saved;
+        EXPECT_TRUE(saved.OnOpenDocument(app->Document().GetPathName())) << "the finished test is saved";
+    }
+
     // Further lines of the stand-in machine's configuration, set before Start.
     std::string m_machineConfig;
     // The 1-D laser connected at start.
@@ -357,30 +395,9 @@ INSTANTIATE_TEST_SUITE_P(Serial, ControllerCalibration,
 
 TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     ASSERT_NO_FATAL_FAILURE(Start("kavor"));
-    // Tools > Metrology Tests > CMM Axis Measurement: a file name, the test set-up, the dialog.
-    boxes->fileName = "Metro";
-    ASSERT_TRUE(Frame().Commands().Execute(cmd::kMetrologyAxisMeasurement));
-    auto* dialog = reinterpret_cast<CDlgAxisMeasSetup*>(app->Document().GetAxisMeasDialog());
+    CDlgAxisMeasSetup* dialog = OpenAxisMeasurement();
     ASSERT_NE(dialog, nullptr);
-    dialog->AxisRadio(AXIS_X)->click();
-    dialog->ErrorTypeRadio(DT_LINEAR)->click();
-    dialog->FieldEdit(CDlgAxisMeasSetup::kIncrement)->setText("100");
-    dialog->FieldEdit(CDlgAxisMeasSetup::kSamples)->setText("1");
-    // Up to the ends of the travel: with the controller's probe pin the steps and the overshoot
-    // after the last one stay inside its soft limits.
-    dialog->FieldEdit(CDlgAxisMeasSetup::kStartOffset)->setText("0");
-    dialog->FieldEdit(CDlgAxisMeasSetup::kStopOffset)->setText("0");
-    dialog->FieldEdit(CDlgAxisMeasSetup::kVelocity)->setText("100");
-    dialog->FieldEdit(CDlgAxisMeasSetup::kAcceleration)->setText("100");
-    dialog->StartButton()->click();
-    ASSERT_EQ(dialog->Setup().IsCollecting(), 1) << testing::PrintToString(boxes->texts);
-    ASSERT_TRUE(PumpUntil([&] { return dialog->Setup().IsCollecting() == 0; }));
-    ASSERT_GE(app->Document().GetAxisCount(), 1) << testing::PrintToString(boxes->texts) << LogTail();
-    EXPECT_EQ(app->Document().GetAxis(0).GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE)
-        << testing::PrintToString(boxes->texts);
-    EXPECT_GE(Steps(app->Document().GetAxis(0), 0), 5);
-    COrvaneDoc saved;
-    ASSERT_TRUE(saved.OnOpenDocument(app->Document().GetPathName())) << "the finished test is saved";
+    ASSERT_NO_FATAL_FAILURE(MeasureXLinear(*dialog));
     // 100 % of the speeds the controller reports, never a speed of zero.
     const std::vector<std::string> commands = Log().Commands();
     EXPECT_NE(std::find(commands.begin(), commands.end(), "MOVPAR 500.0,400.0,300.0,10.0,1.0,2.0,3.0"),
@@ -391,6 +408,60 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheKavorController) {
     ExpectASoundSession();
     dialog->OkButton()->click();
     ASSERT_TRUE(PumpUntil([&] { return app->Document().GetAxisMeasDialog() == nullptr; }));
+}
+
+// The same on the Brenmoor controller with a probe pin: the driver sends the targets as they are,
+// so every move the run plans lies within the soft limits the controller reports and is taken.
+TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheBrenmoorControllerStaysInsideItsLimits) {
+    ASSERT_NO_FATAL_FAILURE(Start("brenmoor"));
+    CDlgAxisMeasSetup* dialog = OpenAxisMeasurement();
+    ASSERT_NE(dialog, nullptr);
+    const char* pin[] = {"1", "2", "3"};
+    for (int i = 0; i < 3; ++i)
+        dialog->FieldEdit(CDlgAxisMeasSetup::Field(CDlgAxisMeasSetup::kPinX + i))->setText(pin[i]);
+    ASSERT_NO_FATAL_FAILURE(MeasureXLinear(*dialog));
+    std::vector<double> xs;
+    for (const std::string& c : Log().Commands()) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        if (std::sscanf(c.c_str(), "BHAM X%lf,Y%lf,Z%lf", &x, &y, &z) == 3)
+            xs.push_back(x);
+    }
+    ASSERT_GE(xs.size(), 5u);
+    // The machine's X travel is -0.1 .. 500.1.
+    EXPECT_GE(*std::min_element(xs.begin(), xs.end()), -0.1) << testing::PrintToString(xs);
+    EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 500.1) << testing::PrintToString(xs);
+    EXPECT_EQ(ReadAll(standin->log).find("HB?"), std::string::npos) << "no move was refused" << LogTail();
+    ExpectASoundSession();
+}
+
+// The first "SHOW TEMP" as CMM Axis Measurement opens is answered late, on a controller that
+// compensates with a map it holds: the dialog shows the compensation the controller uses, or tells
+// which value it could not read and shows none; the test started from there is stored as taken
+// with the controller's compensation.
+TEST_F(ControllerJourney, ALateAnswerAsCmmAxisMeasurementOpensShowsOnlyTheControllersCompensation) {
+    ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
+    ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/COM5/VOLCOMP.CMP", errormap_test::ZeroFixtureFile()));
+    ASSERT_NO_FATAL_FAILURE(Start("kavor", {"--late-at", "SHOW TEMP#1:1500"}));
+    const size_t before = ReadAll(standin->log).size();
+    CDlgAxisMeasSetup* dialog = OpenAxisMeasurement();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(ReadAll(standin->log).find("!! late answer", before), std::string::npos)
+        << "the late answer came as the dialog opened" << LogTail();
+    bool shown = false;
+    for (auto comp : {CAxisMeasSetup::kCompOff, CAxisMeasSetup::kCompOn, CAxisMeasSetup::kCompBoth})
+        shown = shown || dialog->CompensationRadio(comp)->isChecked();
+    if (shown) {
+        EXPECT_FALSE(dialog->CompensationRadio(CAxisMeasSetup::kCompOff)->isChecked())
+            << "the controller compensates" << testing::PrintToString(boxes->texts);
+        EXPECT_TRUE(boxes->texts.empty()) << testing::PrintToString(boxes->texts);
+    } else {
+        ASSERT_EQ(boxes->texts.size(), 1u) << "what could not be read is told";
+        EXPECT_NE(boxes->texts[0].find("compensation"), std::string::npos) << boxes->texts[0];
+        boxes->texts.clear();
+    }
+    ASSERT_NO_FATAL_FAILURE(MeasureXLinear(*dialog));
+    EXPECT_EQ(app->Document().GetAxis(0).GetUsesVolcomp(), 1) << "stored as taken with compensation";
+    ExpectASoundSession();
 }
 
 TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorController) {
@@ -930,6 +1001,46 @@ TEST_F(ControllerJourney, HomeWithAbortStopsTheMachineAndTheProgramStaysResponsi
     EXPECT_TRUE(home->isEnabled());
     EXPECT_FALSE(home->isChecked());
     ExpectASoundSession();
+}
+
+// Tools > CMM > Direct Comm on the stand-in's line, after the controller was connected a second time
+// in the same run of the program: a terminal program types a command ended by Enter (CR alone, as
+// picocom and minicom send it), gets its answer, and ends leaving a half-typed command behind; the
+// program takes the line back, and the controller answers it as before.
+TEST_F(ControllerJourney, DirectCommAfterASecondConnectAnswersTheTerminalAndTakesTheLineBack) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    Reconnect();
+    ASSERT_EQ(Cmm()->IsConnected(), 5u);
+    fw::Context().clock = m_programClock;
+    const std::string type = Cmm()->GetCmmType();
+    ASSERT_EQ(type, "MC 850");
+    // Without a terminal of its own the program runs inside the desktop's terminal emulator.
+    testing_support::FakeProgramPath path;
+    std::ofstream(path.Folder() + "/x-terminal-emulator")
+        << "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n";
+    const std::string terminal = m_folder + "/minicom";
+    const std::string answer = m_folder + "/answer";
+    std::ofstream(terminal) << "#!/bin/sh\nfor device; do :; done\n"
+                            << "stty -F \"$device\" raw -echo || exit 3\nexec 3<>\"$device\"\n"
+                            << "printf 'CMMTYP\\r' >&3\n"
+                            << "timeout 20 head -n 1 <&3 > '" << answer << "'\n"
+                            << "printf 'SHOW VO' >&3\n";
+    ASSERT_EQ(chmod(terminal.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((path.Folder() + "/x-terminal-emulator").c_str(), 0755), 0);
+    app->AppData().SetHypertrmPathName(terminal);
+
+    Frame().Commands().UpdateAll();
+    QAction* direct = Frame().Commands().Action(cmd::kDirectComm);
+    ASSERT_TRUE(direct->isEnabled());
+    direct->trigger();
+    EXPECT_EQ(ReadAll(answer).rfind("CMMTYP V2,MC 850,", 0), 0u)
+        << "the controller answers the typed command: " << ReadAll(answer) << LogTail();
+    EXPECT_TRUE(boxes->texts.empty()) << testing::PrintToString(boxes->texts);
+    EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
+    EXPECT_EQ(Cmm()->GetStatus(0), CMM_READY) << Cmm()->GetLastError() << LogTail();
+    EXPECT_EQ(Cmm()->GetCmmType(), type);
+    ExpectASoundSession();
+    fw::Context().clock = &clock;
 }
 
 // A map whose file names DEMO-0815 sent to the controller of M-4711-0815: the operator is asked,

@@ -97,10 +97,42 @@ TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
     EXPECT_THAT(Args(), ElementsAre("-o", "-b", "9600", "-D", controller.SlavePath()));
     EXPECT_EQ(duringRun, "") << "nothing goes over the line while the program has it";
     EXPECT_EQ(cmm.IsConnected(), 2u);
-    ASSERT_TRUE(controller.WaitForCommands(connectSequence.size()));
+    // First the clear of what the program may have left (a line end, which finishes a half-typed
+    // command, the clear and a status request), then the connect as at first.
+    std::vector<std::string> takeBack = {"\x03", "\x02"};
+    takeBack.insert(takeBack.end(), connectSequence.begin(), connectSequence.end());
+    ASSERT_TRUE(controller.WaitForCommands(takeBack.size()));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(controller.Commands(), connectSequence) << "the driver connects again as at first";
+    EXPECT_EQ(controller.Commands(), takeBack) << "the driver connects again as at first";
+    EXPECT_EQ(controller.RawBytes().substr(0, 4), "\r\n\x03\x02");
     EXPECT_TRUE(Messages().empty());
+}
+
+// A terminal program as an operator uses it: it types a command ended by Enter (CR alone, as
+// picocom and minicom send it), keeps the first line of the answer, and leaves a half-typed command
+// on the line when it ends.
+TEST_F(DirectComm, ACommandTypedInTheTerminalIsAnsweredAndTheLineIsTakenBackAfterAHalfTypedOne) {
+    cmm_standin::CKavorController controller;
+    settings.SetText("Ports", "COM2", controller.SlavePath());
+    CProtocolKavor cmm;
+    ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
+    const std::string type = cmm.GetCmmType();
+    const std::string answer = argsFile + ".answer";
+    std::ofstream(fake) << "#!/bin/sh\nfor device; do :; done\n"
+                        << "stty -F \"$device\" raw -echo || exit 3\nexec 3<>\"$device\"\n"
+                        << "printf 'CMMTYP\\r' >&3\n"
+                        << "timeout 20 head -n 1 <&3 > '" << answer << "'\n"
+                        << "printf 'SHOW VO' >&3\n";
+    CDirectComm::Run(cmm, appData, window);
+
+    std::ifstream in(answer);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "CMMTYP V2,MC 850,SN4711\r") << "the controller answers a line ended by CR alone";
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    ASSERT_EQ(cmm.IsConnected(), 2u);
+    EXPECT_EQ(cmm.GetStatus(0), CMM_READY) << cmm.GetLastError();
+    EXPECT_EQ(cmm.GetCmmType(), type) << cmm.GetLastError();
 }
 
 // A CMM driver without a device that notes its connects and disconnects.

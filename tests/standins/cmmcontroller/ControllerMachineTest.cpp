@@ -17,8 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fcntl.h>
 #include <functional>
+#include <poll.h>
+#include <termios.h>
 #include <thread>
+#include <unistd.h>
 
 using cmm_standin::CMachineModel;
 
@@ -215,6 +219,50 @@ TEST_F(ControllerMachine, AWindowAskingWhileARunDrivesTheMachineNeverMixesTheirE
     }
 }
 
+// A terminal program's end of the line, raw as picocom and minicom set it: what it types, and the
+// first answer line that comes back (empty when none comes within a few seconds).
+class TerminalEnd {
+public:
+    explicit TerminalEnd(const std::string& device) : m_fd(open(device.c_str(), O_RDWR | O_NOCTTY)) {
+        termios t{};
+        if (m_fd >= 0 && tcgetattr(m_fd, &t) == 0) {
+            cfmakeraw(&t);
+            tcsetattr(m_fd, TCSANOW, &t);
+        }
+        // What an earlier terminal left unread is not this one's answer.
+        if (m_fd >= 0)
+            tcflush(m_fd, TCIFLUSH);
+    }
+    ~TerminalEnd() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    std::string Ask(const std::string& typed) {
+        if (m_fd < 0 || write(m_fd, typed.data(), typed.size()) != ssize_t(typed.size()))
+            return {};
+        std::string got;
+        char c = 0;
+        for (pollfd p = {m_fd, POLLIN, 0}; poll(&p, 1, 5000) == 1 && read(m_fd, &c, 1) == 1 && c != '\n';)
+            got += c;
+        return got;
+    }
+
+private:
+    int m_fd;
+};
+
+// The controllers take CR, LF or CR LF as the end of a command line, as their terminal mode does:
+// a terminal program's Enter sends CR alone.
+TEST_F(ControllerMachine, EveryLineEndEndsACommandTypedInATerminal) {
+    for (const char* end : {"\r", "\n", "\r\n"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        TerminalEnd kavorTerminal(kavor.SlavePath());
+        EXPECT_EQ(kavorTerminal.Ask(std::string("CMMTYP") + end), "CMMTYP V2,MC 850,SN4711-0815\r");
+        TerminalEnd brenmoorTerminal(brenmoor.SlavePath());
+        EXPECT_EQ(brenmoorTerminal.Ask(std::string("BHRV 0") + end), "HB 5.3");
+    }
+}
+
 TEST_F(ControllerMachine, UnknownCommandsGetTheControllersError) {
     CProtocolKavor kavorCmm;
     ASSERT_EQ(kavorCmm.Connect(3), CMM_ONLINE);
@@ -224,7 +272,7 @@ TEST_F(ControllerMachine, UnknownCommandsGetTheControllersError) {
 
     CProtocolBrenmoor brenmoorCmm;
     ASSERT_EQ(brenmoorCmm.Connect(4), CMM_ONLINE);
-    EXPECT_EQ(brenmoorCmm.Command("QQ", reply, 1, 1), CMM_COMM_ERROR);
+    EXPECT_EQ(brenmoorCmm.Command("QQ", reply, 1, 1), CMM_ERROR);
     EXPECT_EQ(brenmoorCmm.GetLastError(), "UnRecognized Command: QQ with QQ?\n");
 }
 

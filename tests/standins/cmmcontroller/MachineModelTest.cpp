@@ -165,15 +165,19 @@ TEST(LineFaults, EachFaultStrikesTheCommandItNames) {
     ASSERT_TRUE(faults.Add(CLineFaults::Kind::kGarble, "GETPOS#2", error)) << error;
     ASSERT_TRUE(faults.Add(CLineFaults::Kind::kLate, "4:900", error)) << error;
     ASSERT_TRUE(faults.Add(CLineFaults::Kind::kTimeout, "STATUS#3", error)) << error;
+    // A name with a blank is a whole command: the second "SHOW TEMP", whatever other SHOW came.
+    ASSERT_TRUE(faults.Add(CLineFaults::Kind::kLate, "SHOW TEMP#2:700", error)) << error;
     const struct {
         const char* command;
         CLineFaults::Kind kind;
         int delayMs;
     } sequence[] = {
-        {"GETPOS", CLineFaults::Kind::kNone, 0},   {"\x02", CLineFaults::Kind::kNone, 0},
-        {"GETPOS", CLineFaults::Kind::kGarble, 0}, {"READTP 1", CLineFaults::Kind::kLate, 900},
-        {"\x02", CLineFaults::Kind::kNone, 0},     {"\x02", CLineFaults::Kind::kTimeout, 0},
-        {"GETPOS", CLineFaults::Kind::kNone, 0},
+        {"GETPOS", CLineFaults::Kind::kNone, 0},      {"\x02", CLineFaults::Kind::kNone, 0},
+        {"GETPOS", CLineFaults::Kind::kGarble, 0},    {"READTP 1", CLineFaults::Kind::kLate, 900},
+        {"\x02", CLineFaults::Kind::kNone, 0},        {"\x02", CLineFaults::Kind::kTimeout, 0},
+        {"GETPOS", CLineFaults::Kind::kNone, 0},      {"SHOW TEMP", CLineFaults::Kind::kNone, 0},
+        {"SHOW WKPPAR", CLineFaults::Kind::kNone, 0}, {"SHOW TEMP", CLineFaults::Kind::kLate, 700},
+        {"SHOW TEMP", CLineFaults::Kind::kNone, 0},
     };
     for (const auto& s : sequence) {
         const CLineFaults::Fault fault = faults.Next(s.command);
