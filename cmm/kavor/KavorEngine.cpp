@@ -30,12 +30,11 @@ bool StartsWithErrorWord(const std::string& line) {
     return true;
 }
 
-// One of the controller's answers to the status byte.
-bool IsStatusWord(const std::string& line) {
+} // namespace
+
+bool CKavorEngine::IsStatusWord(const std::string& line) {
     return line == "READY" || line == "BUSY" || line == "BUSYJOG" || line == "ERROR" || line == "INIT";
 }
-
-} // namespace
 
 CKavorEngine::CKavorEngine(CDeviceLogs& logs) : m_logs(logs) {}
 
