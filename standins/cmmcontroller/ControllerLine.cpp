@@ -74,7 +74,8 @@ bool CControllerLine::Send(const std::string& bytes) {
 }
 
 std::string CControllerLine::Receive(size_t n, int timeoutMs) {
-    std::string got;
+    std::string got = m_putBack.substr(0, n);
+    m_putBack.erase(0, got.size());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buffer[4096];
     while (m_master >= 0 && got.size() < n) {
@@ -97,6 +98,8 @@ std::string CControllerLine::Receive(size_t n, int timeoutMs) {
 }
 
 bool CControllerLine::InputWaiting(int timeoutMs) const {
+    if (!m_putBack.empty())
+        return true;
     pollfd p = {m_master, POLLIN, 0};
     return m_master >= 0 && poll(&p, 1, timeoutMs) == 1 && (p.revents & POLLIN);
 }

@@ -25,6 +25,8 @@ public:
     // What came within timeoutMs, at most n bytes; it returns at once while nobody holds the slave
     // side open (before a port opens it, or after the port closed it).
     std::string Receive(size_t n, int timeoutMs);
+    // Bytes taken off the line that the next Receive hands out again, before what the line holds.
+    void PutBack(const std::string& bytes) { m_putBack.insert(0, bytes); }
     // True once bytes wait to be received, within timeoutMs; false at once while nobody holds the
     // slave side open.
     bool InputWaiting(int timeoutMs) const;
@@ -44,6 +46,7 @@ private:
 
     std::atomic<int> m_master{-1};
     std::string m_slavePath;
+    std::string m_putBack; // only the thread that uses the line touches it
 };
 
 // Polls the condition every millisecond for at most timeoutMs; true once it holds.

@@ -75,7 +75,10 @@ void CKavorController::Run() {
         if (int delay = m_delayMs.load(); delay > 0 && !bytes.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         std::lock_guard lock(m_sendMutex);
-        m_session.Deliver(fault, bytes);
+        if (c == '\r')
+            m_session.Deliver(fault, bytes, [this](char lineEnd) { Take(lineEnd); });
+        else
+            m_session.Deliver(fault, bytes);
     }
 }
 

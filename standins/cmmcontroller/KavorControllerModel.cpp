@@ -121,7 +121,12 @@ void CKavorControllerModel::NoteRaw(char c) {
 
 std::optional<std::string> CKavorControllerModel::Take(char c) {
     std::lock_guard lock(m_mutex);
-    m_raw += c;
+    // The LF of a CR LF belongs to the command its CR ended, also when the log was cleared between
+    // the two: the bytes since a clear start with what the driver sent after that command.
+    const bool lineEndOfTheLastCommand = c == '\n' && m_crEndedCommand && m_raw.empty();
+    m_crEndedCommand = false;
+    if (!lineEndOfTheLastCommand)
+        m_raw += c;
     std::string command;
     if (m_lines.AtLineStart() && IsControlCommand(c)) {
         command = std::string(1, c);
@@ -130,6 +135,7 @@ std::optional<std::string> CKavorControllerModel::Take(char c) {
         if (!line)
             return std::nullopt;
         command = std::move(*line);
+        m_crEndedCommand = c == '\r';
     }
     m_log.push_back({command, Clock::now(), m_stamps ? m_stamps->TickMs() : 0});
     return command;

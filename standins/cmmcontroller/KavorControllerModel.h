@@ -86,6 +86,7 @@ private:
     std::set<std::string> m_muted;
     std::vector<Received> m_log;
     std::string m_raw;
+    bool m_crEndedCommand = false; // the last byte taken was the CR that ended a command line
     CCommandLines m_lines;
     std::atomic<bool> m_silent{false};
     std::atomic<bool> m_echo{false};

@@ -46,7 +46,8 @@ void CLineSession::Note(const std::string& text) {
         log->Note(text);
 }
 
-bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& answer) {
+bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& answer,
+                           const std::function<void(char)>& takeLineEnd) {
     using Kind = CLineFaults::Kind;
     switch (fault.kind) {
     case Kind::kTimeout:
@@ -70,7 +71,7 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
     case Kind::kLate:
         std::this_thread::sleep_for(std::chrono::milliseconds(fault.delayMs));
         if (m_lateUntilMore)
-            WaitForMoreFromTheDriver();
+            WaitForMoreFromTheDriver(takeLineEnd);
         break;
     default:
         break;
@@ -84,11 +85,24 @@ bool CLineSession::Deliver(const CLineFaults::Fault& fault, const std::string& a
     return true;
 }
 
-void CLineSession::WaitForMoreFromTheDriver() {
+void CLineSession::WaitForMoreFromTheDriver(const std::function<void(char)>& takeLineEnd) {
+    bool afterCr = bool(takeLineEnd);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (m_line.IsOpen() && !m_line.PeerClosed() && std::chrono::steady_clock::now() < giveUp)
-        if (m_line.InputWaiting(10))
+    while (m_line.IsOpen() && !m_line.PeerClosed() && std::chrono::steady_clock::now() < giveUp) {
+        if (!m_line.InputWaiting(10))
+            continue;
+        if (!afterCr)
             return;
+        afterCr = false;
+        const std::string next = m_line.Receive(1, 10);
+        if (next == "\n") {
+            takeLineEnd(next[0]);
+            continue;
+        }
+        // More from the driver: the controller's loop takes it as it comes.
+        m_line.PutBack(next);
+        return;
+    }
 }
 
 void CLineSession::SendUnasked(const std::string& bytes) {

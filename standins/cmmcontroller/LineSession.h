@@ -34,15 +34,18 @@ public:
     // Logs the command and says which fault strikes it.
     CLineFaults::Fault Take(const std::string& command);
     // Sends the answer as the fault allows (an empty answer sends nothing); false when the line
-    // was dropped instead.
-    bool Deliver(const CLineFaults::Fault& fault, const std::string& answer);
+    // was dropped instead. takeLineEnd is set when a CR ended the command: the LF of a CR LF that
+    // follows it is that command's line end, which a late answer hands to it rather than taking
+    // it for more from the driver.
+    bool Deliver(const CLineFaults::Fault& fault, const std::string& answer,
+                 const std::function<void(char)>& takeLineEnd = nullptr);
     // Bytes the controller sends on its own, logged.
     void SendUnasked(const std::string& bytes);
     void Note(const std::string& text);
 
 private:
     CTrafficLog* Log();
-    void WaitForMoreFromTheDriver();
+    void WaitForMoreFromTheDriver(const std::function<void(char)>& takeLineEnd);
 
     CControllerLine& m_line;
     // Held while the plan, the log or the new line's listener is set or read, and while a command
