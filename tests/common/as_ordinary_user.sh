@@ -37,8 +37,17 @@ as_user() {
         -u XDG_DATA_DIRS -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS -u MAIL \
         HOME="$home" USER="$user" LOGNAME="$user" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp" "$@"
 }
-if ! as_user test -x "$1"; then
-    echo "FAIL: $user may not run $1: the source and build trees must be readable by every user" >&2
-    exit 1
-fi
+# The program, and every file or folder named on its command line, must be there for the user.
+program=$1
+for path in "$@"; do
+    if [ "$path" = "$program" ]; then
+        as_user test -x "$path" || unreachable=$path
+    elif [ -e "$path" ]; then
+        as_user test -r "$path" || unreachable=$path
+    fi
+    if [ -n "${unreachable:-}" ]; then
+        echo "FAIL: $user cannot reach $unreachable: the source and build trees must be readable by every user" >&2
+        exit 1
+    fi
+done
 as_user "$@"

@@ -27,7 +27,7 @@ if [[ $# -eq 1 ]]; then
     cmake --install "$release" --prefix "$work/prefix" >/dev/null
     status=0
     "$here/../common/as_ordinary_user.sh" --give "$work" "$here/../common/without_machine_services.sh" \
-        "$0" "$release" "$work" || status=$?
+        "$here/$(basename "$0")" "$release" "$work" || status=$?
     exit $status
 fi
 work=$2
@@ -42,6 +42,14 @@ copy_base() {
     for _ in $(seq 251); do fnv=$(((fnv ^ 76) * 16777619 & 0xFFFFFFFF)); done
     printf 'L%.0s' $(seq 231)
     printf '~%08x' "$fnv"
+}
+# A stand-in's line, there once the stand-in is ready; five minutes only end a hang.
+until_there() { # path
+    local end=$((SECONDS + 300))
+    until [[ -e $1 ]]; do
+        ((SECONDS < end)) || { fail "no $1 from the stand-in"; return 0; }
+        sleep 0.05
+    done
 }
 
 # ---- without a display ----
@@ -72,7 +80,7 @@ session() { # name program
     "$release/bin/orvane_demo_document" "$home/Demo.ovd"
     # A serial line for the 6-D laser's port check (the stand-in's laser sits behind it).
     "$release/bin/CmmControllerStandin" kavor --link "$home/line" >/dev/null &
-    for _ in $(seq 50); do [[ -e $home/line ]] && break; sleep 0.1; done
+    until_there "$home/line"
     cat >"$home/.config/Trelmark/Orvane.conf" <<CONF
 [Defaults]
 CommPortEquipType6=1
@@ -107,61 +115,126 @@ CONF
 }
 
 cat >"$work/drive_lib.sh" <<'DRIVE'
-# What both sessions do under the X server and its window manager: the program with its document,
-# and the operator's keys.
+# What every session does under the X server and its window manager: the program with its
+# document, and the operator's keys. Each key waits for what it goes to (the window with the focus,
+# the menu the key before opened) and each step for its effect; only a hang makes a wait end, after
+# five minutes.
 program=$1 home=$2 document=${3:-$2/Demo.ovd}
 # The main window's title names the document, the middle of a long name cut out.
 title=${4:-^$(basename "$document" .ovd) - Trelmark Metrology - Orvane$}
 "$program" "$document" >"$home/orvane.log" 2>&1 &
 pid=$!
-window=
-for _ in $(seq 150); do
-    window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [[ -n $window ]] && break
-    # Before the main window the Ventrix driver's notice and the bridge's parameter form come up
-    # at its connect: the operator's Ok to both, the form keeping the last known values.
-    if box=$(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | head -1) && [[ -n $box ]]; then
-        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
-    elif form=$(xdotool search --onlyvisible --name "^Cmm Parameters$" 2>/dev/null | head -1) && [[ -n $form ]]; then
-        # Through its fields to OK.
-        xdotool windowfocus --sync "$form" 2>/dev/null || true
-        xdotool key --delay 30 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space
-        sleep 0.5
+
+# The visible windows whose title matches (the main window, boxes and dialogs of any program), or
+# the program's own of a kind: "menu", the menus' popups, which bypass the window manager (their
+# window type changes once a menu has been open), and "splash", which has no title the search sees.
+# Boxes, menus and the splash are all called "Orvane".
+windows() { # pattern | --kind menu|splash
+    local w kind=window found info type popup splash
+    if [[ $1 == --kind ]]; then
+        kind=$2
+        found=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null)
+    else
+        found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null)
     fi
-    sleep 0.2
-done
-[[ -n $window ]] || { echo "no main window"; xdotool search --onlyvisible --name . getwindowname %@; exit 2; }
-sleep 3
-xdotool key Escape # the splash
-sleep 0.5
-waitfor() { # pattern seconds: a window whose title matches
-    for _ in $(seq $(($2 * 5))); do xdotool search --name "$1" >/dev/null 2>&1 && return 0; sleep 0.2; done
-    echo "no window \"$1\" among:"; xdotool search --name . getwindowname %@ 2>/dev/null | sort -u; return 1
+    for w in $found; do
+        # A window gone since the search is none of them.
+        info=$(xwininfo -id "$w" 2>/dev/null) && type=$(xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null) || continue
+        [[ $info == *"Map State: IsViewable"* ]] || continue
+        popup=0 splash=0
+        [[ $info != *"Override Redirect State: yes"* ]] || popup=1
+        [[ $type != *_SPLASH* ]] || splash=1
+        case $kind:$popup:$splash in
+        menu:1:* | splash:0:1 | window:0:0) echo "$w" ;;
+        esac
+    done
 }
+first() { windows "$@" | head -1; }
+shown() { [[ -n $(first "$@") ]]; }
+gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q "Map State: IsViewable"; }
+menus() { (($(windows --kind menu | wc -l) >= $1)); } # open: at least count
+# Gives the window the focus, then presses the keys (as typed: a key chained to the focus would be
+# sent to the window, which Qt ignores).
+keys() { # window keys...
+    local w=$1
+    shift
+    xdotool windowfocus --sync "$w" 2>/dev/null && xdotool key --delay 30 "$@"
+}
+# Polls until the command succeeds; one that has not after five minutes means the session hangs.
+await() { # what command...
+    local what=$1 end=$((SECONDS + 300))
+    shift
+    until "$@"; do
+        if ((SECONDS >= end)); then
+            echo "no $what within five minutes; the windows:"
+            xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | sort -u
+            return 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Before the main window the Ventrix driver's notice and the bridge's parameter form come up at its
+# connect: the operator's Ok to both, the form keeping the last known values. Once the main window
+# is painted the splash comes, which takes the next key for itself: the operator's Escape takes it
+# away before any other key. It goes by itself after five seconds, so one not seen within two
+# minutes of the main window came and went unseen.
+window= splash_seen= since=
+started() {
+    local box form splash
+    [[ -n $window ]] || { window=$(first "$title") && [[ -n $window ]] && since=$SECONDS; }
+    if splash=$(first --kind splash) && [[ -n $splash ]]; then
+        splash_seen=1
+        if [[ -n $window ]]; then keys "$window" Escape; else xdotool key Escape; fi
+        await "end of the splash" gone "$splash" || exit 2
+    elif [[ -z $window ]] && box=$(first "^Orvane$") && [[ -n $box ]]; then
+        keys "$box" Return || true
+        await "end of the box" gone "$box" || exit 2
+    elif [[ -z $window ]] && form=$(first "^Cmm Parameters$") && [[ -n $form ]]; then
+        # Through its fields to OK.
+        keys "$form" Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab space || true
+        await "end of the parameter form" gone "$form" || exit 2
+    fi
+    [[ -n $window && (-n $splash_seen || $((SECONDS - since)) -gt 120) ]]
+}
+await "main window" started || exit 2
+
 choose() { # title file: a file dialog answered with the file
-    waitfor "$1" 10 || exit 3
-    sleep 0.5
-    xdotool key ctrl+a
+    local dialog
+    await "file dialog \"$1\"" shown "$1" || exit 3
+    dialog=$(first "$1")
+    keys "$dialog" ctrl+a
     xdotool type --delay 10 "$2"
     xdotool key Return
+    await "end of the file dialog \"$1\"" gone "$dialog" || exit 3
+}
+# The main window's menu, each key once the menu it goes to is open.
+menu() { # mnemonic keys: alt+mnemonic, then the keys of the entry
+    keys "$window" "alt+$1"
+    await "menu $1" menus 1 || exit 7
+    shift
+    xdotool key "$@"
 }
 export_menu() { # keys: File > Export, then the keys of the entry
-    xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key e; sleep 0.5; xdotool key "$@"
+    menu f e
+    await "menu File > Export" menus 2 || exit 7
+    xdotool key "$@"
 }
 # File > Export > VolComp File...: the export program asks to go on.
 export_volcomp() { # file
+    local box
     export_menu v
     choose "^Export" "$1"
-    waitfor "^Orvport$" 20 || exit 4
-    sleep 1
-    xdotool key Return
-    for _ in $(seq 100); do [[ -s $1 ]] && ! xdotool search --name "^Orvport$" >/dev/null 2>&1 && break; sleep 0.2; done
+    await "window \"^Orvport$\"" shown "^Orvport$" || exit 4
+    box=$(first "^Orvport$")
+    keys "$box" Return
+    await "VolComp file from the export program" test -s "$1" || exit 4
+    await "end of the export program" gone "$box" || exit 4
 }
 # File > Exit, and the program ends.
 quit() {
-    xdotool windowfocus --sync "$window"; xdotool key alt+f; sleep 0.5; xdotool key x
-    for _ in $(seq 150); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-    if kill -0 $pid 2>/dev/null; then
-        xdotool search --name . getwindowname %@ 2>/dev/null | sort -u
+    menu f x
+    if ! await "end of the program" eval '! kill -0 $pid 2>/dev/null'; then
         kill $pid
         echo "the program did not end"
         exit 5
@@ -176,11 +249,9 @@ cat >"$work/drive.sh" <<'DRIVE'
 source "$(dirname "$0")/drive_lib.sh"
 export_volcomp "$home/out.cmp"
 # File > Export > VolComp File (.dat): through the map converter component.
-sleep 1
 export_menu Down Down Down Return
 choose "^Export" "$home/out.dat"
-for _ in $(seq 100); do [[ -s $home/out.dat ]] && break; sleep 0.2; done
-sleep 1
+await ".dat file from the map converter" test -s "$home/out.dat" || exit 6
 quit
 DRIVE
 chmod +x "$work/drive.sh"
@@ -219,18 +290,13 @@ cat >"$work/drive_files.sh" <<'DRIVE'
 #!/usr/bin/env bash
 # The save, the two refused exports, Exit, then the export program on its own.
 source "$(dirname "$0")/drive_lib.sh"
-answer() { # title [pid]: answers each box so titled until none comes for a second (or pid ends); how many
-    local title=$1 owner=${2:-} answered=0 quiet=0 box
-    for _ in $(seq 100); do
-        [[ -n $owner ]] && ! kill -0 "$owner" 2>/dev/null && break
-        box=$(xdotool search --onlyvisible --name "^$title$" 2>/dev/null | head -1)
-        if [[ -n $box ]]; then
-            xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
-            answered=$((answered + 1)) quiet=0
-        elif [[ $answered -gt 0 && -z $owner ]] && ((++quiet >= 5)); then
-            break
-        fi
-        sleep 0.2
+answer() { # title count: answers that many boxes so titled, one by one; how many came
+    local title=$1 answered=0 box
+    while ((answered < $2)) && await "box \"$title\"" shown "^$title$"; do
+        box=$(first "^$title$")
+        keys "$box" Return || true
+        await "end of the box \"$title\"" gone "$box" || break
+        answered=$((answered + 1))
     done
     echo "$answered"
 }
@@ -239,24 +305,30 @@ answer() { # title [pid]: answers each box so titled until none comes for a seco
 fnv=2166136261
 for _ in $(seq 251); do fnv=$(((fnv ^ 76) * 16777619 & 0xFFFFFFFF)); done
 numbered="$(dirname "$document")/$(printf 'L%.0s' $(seq 231))~$(printf '%08x' "$fnv")#1.ovd"
-xdotool windowfocus --sync "$window"; xdotool key ctrl+s
-for _ in $(seq 50); do [[ -e $numbered ]] && break; sleep 0.2; done
-echo "boxes after the save: $(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | wc -l)"
+keys "$window" ctrl+s
+await "numbered copy of the save" test -e "$numbered" || exit 6
+echo "boxes after the save: $(windows "^Orvane$" | wc -l)"
 # File > Export > VolComp File...: refused before the export program starts, in one box.
 export_menu v
 choose "^Export" "$home/out.cmp"
-cmp=$(answer Orvane)
+cmp=$(answer Orvane 1)
 xdotool search --name "^Orvport$" >/dev/null 2>&1 && echo "the export program was started"
 # File > Export > VolComp File (.dat): the converter's refusal, then the export's failure.
-sleep 1
 export_menu Down Down Down Return
 choose "^Export" "$home/out.dat"
-echo "refused: $cmp $(answer Orvane)"
+echo "refused: $cmp $(answer Orvane 2)"
 quit
-# The export program without hand-over files: its question, then the box that names the missing file.
+# The export program without hand-over files: its question, then the box that names the missing
+# file, until it ends.
 XDG_RUNTIME_DIR=$home/clean-run "$(dirname "$program")/Orvport" >"$home/orvport.log" 2>&1 &
 orvport=$!
-answer Orvport $orvport >/dev/null
+until ! kill -0 $orvport 2>/dev/null; do
+    if box=$(first "^Orvport$") && [[ -n $box ]]; then
+        keys "$box" Return || true
+        await "end of the box \"Orvport\"" gone "$box" || break
+    fi
+    sleep 0.05
+done
 kill $orvport 2>/dev/null
 wait $orvport
 echo "orvport: $?"
@@ -303,7 +375,7 @@ controller_session() { # name program
     "$release/bin/CmmControllerStandin" kavor --link "$home/controller" --log "$home/controller.log" \
         --folder "$home/.config/Trelmark/Standins" --time-scale 20 >"$home/standin.out" &
     local standin=$!
-    for _ in $(seq 50); do [[ -e $home/controller ]] && break; sleep 0.1; done
+    until_there "$home/controller"
     cat >"$home/.config/Trelmark/Orvane.conf" <<CONF
 [Defaults]
 CommPortEquipType1=5
@@ -334,19 +406,14 @@ cat >"$work/drive_controller.sh" <<'DRIVE'
 source "$(dirname "$0")/drive_lib.sh"
 export_volcomp "$home/out.cmp"
 # File > Export > Download Comp File, the sixth entry: the map goes to the controller.
-sleep 1
 export_menu Down Down Down Down Down Return
 choose "^Browse for Volumetric Compensation File" "$home/out.cmp"
-for _ in $(seq 100); do [[ -s $home/.config/Trelmark/Standins/COM5/VOLCOMP.CMP ]] && break; sleep 0.2; done
+await "map on the controller" test -s "$home/.config/Trelmark/Standins/COM5/VOLCOMP.CMP" || exit 6
 # The program says that the map was sent: the operator's Ok to it.
-box=
-for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name "^Orvane$" 2>/dev/null | head -1) && [[ -n $box ]] && break
-    sleep 0.2
-done
-[[ -n $box ]] || { echo "no word that the map was sent"; exit 6; }
-xdotool windowfocus --sync "$box" key Return
-for _ in $(seq 100); do xdotool search --onlyvisible --name "^Orvane$" >/dev/null 2>&1 || break; sleep 0.2; done
+await "word that the map was sent" shown "^Orvane$" || exit 6
+box=$(first "^Orvane$")
+keys "$box" Return
+await "end of the box" gone "$box" || exit 6
 quit
 DRIVE
 chmod +x "$work/drive_controller.sh"

@@ -213,9 +213,7 @@ TEST(ReportSheet, BlocksFollowTheHeaderAndMoveToFurtherPages) {
 
 class ReportView : public ::testing::Test {
 protected:
-    void SetUp() override {
-        host.AppData().SetDefFilePath(testing_support::MakeTempFolder("report"));
-    }
+    void SetUp() override { host.AppData().SetDefFilePath(testing_support::MakeTempFolder("report")); }
     std::string PrintedFile() const {
         const std::string prefix = "The report was printed to ";
         const std::string status = host.StatusText();
