@@ -49,7 +49,8 @@ QMargins FrameOf(const QWidget& window) {
     return {4, 30, 4, 4};
 }
 
-bool IsFramedWindow(const QWidget& widget) {
+// The windows the fit looks after: those the window manager frames and the program places.
+bool IsFittedWindow(const QWidget& widget) {
     if (!widget.isWindow() || widget.isMaximized() || widget.isFullScreen())
         return false;
     switch (widget.windowType()) {
@@ -111,14 +112,14 @@ public:
 } // namespace
 
 void ScreenFit::Fit(QWidget& window) {
-    if (IsFramedWindow(window))
+    if (IsFittedWindow(window))
         FitWindow(window, Placing::kWhereItIs);
 }
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::Show:
-        if (watched->isWidgetType() && IsFramedWindow(static_cast<QWidget&>(*watched)))
+        if (watched->isWidgetType() && IsFittedWindow(static_cast<QWidget&>(*watched)))
             OnShow(static_cast<QWidget&>(*watched));
         break;
     case QEvent::Expose:
