@@ -21,6 +21,7 @@
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
 #include "widgets/NumEdit.h"
+#include "widgets/ScrollingBody.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -111,8 +112,11 @@ void CDlgCmmCalibrationTemplate::SetHelp(QWidget* widget, int topic) {
 }
 
 void CDlgCmmCalibrationTemplate::Build() {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(BuildTemplateSide());
+    // The fields scroll on a screen too small for them; OK and Cancel below them always show.
+    auto* body = new QWidget(this);
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->addWidget(BuildTemplateSide());
 
     m_tableView = new QTreeWidget(this);
     m_tableView->setObjectName("axisTable");
@@ -123,6 +127,8 @@ void CDlgCmmCalibrationTemplate::Build() {
     m_tableView->header()->setStretchLastSection(false);
     m_tableView->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tableView->setMinimumHeight(6 * m_tableView->fontMetrics().height() + 20);
+    // The table asks for the width of all its columns, and scrolls where the screen leaves less.
+    m_tableView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     QStringList headings;
     for (const T::Heading& heading : T::Headings())
         headings << QString::fromUtf8(heading.header);
@@ -132,14 +138,14 @@ void CDlgCmmCalibrationTemplate::Build() {
         const int needed = m_tableView->header()->fontMetrics().size(0, headings[c]).width() + 12;
         m_tableView->setColumnWidth(c, std::max(T::Headings()[c].width, needed));
     }
-    FitTableWidth();
     m_tableView->viewport()->installEventFilter(this);
     SetHelp(m_tableView, 5);
     connect(m_tableView, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem* item) { OnRowClicked(m_tableView->indexOfTopLevelItem(item)); });
-    layout->addWidget(m_tableView, 1);
-
-    layout->addWidget(BuildAxisSide());
+    bodyLayout->addWidget(m_tableView, 1);
+    bodyLayout->addWidget(BuildAxisSide());
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new CScrollingBody(body, this), 1);
 
     auto* buttons = new QHBoxLayout;
     m_advanced = new QPushButton("Advanced Parameters...", this);
@@ -478,12 +484,15 @@ QWidget* CDlgCmmCalibrationTemplate::BuildAxisSide() {
 
 // --- Opening ---
 
-void CDlgCmmCalibrationTemplate::showEvent(QShowEvent* event) {
-    if (!m_initialized) {
+void CDlgCmmCalibrationTemplate::setVisible(bool visible) {
+    if (visible && !m_initialized) {
         m_initialized = true;
         Initialize();
+        // Every column and field in view where the screen has the room; the program makes a window
+        // larger than its screen smaller as it shows it.
+        resize(sizeHint());
     }
-    QDialog::showEvent(event);
+    QDialog::setVisible(visible);
 }
 
 void CDlgCmmCalibrationTemplate::Initialize() {
@@ -578,13 +587,7 @@ void CDlgCmmCalibrationTemplate::FillTable() {
         m_tableView->resizeColumnToContents(c);
         m_tableView->setColumnWidth(c, std::max(width, m_tableView->columnWidth(c)));
     }
-    FitTableWidth();
-}
-
-void CDlgCmmCalibrationTemplate::FitTableWidth() {
-    // The dialog is at least as wide as every column together: no cell the operator fills in is
-    // behind a scroll bar.
-    m_tableView->setMinimumWidth(m_tableView->header()->length() + 2 * m_tableView->frameWidth());
+    m_tableView->updateGeometry();
 }
 
 void CDlgCmmCalibrationTemplate::ShowTemplateFields(const CTemplateFields& fields) {

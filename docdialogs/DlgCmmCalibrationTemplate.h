@@ -65,8 +65,10 @@ public:
     void OnOpticalOffsets();
     void OnMeasOrder();
 
+    // The first showing fills the dialog in and sizes it to its content, before it is on the screen.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void accept() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -86,7 +88,6 @@ private:
 
     void Initialize();
     void FillTable();
-    void FitTableWidth();
     void ShowTemplateFields(const CTemplateFields& fields);
     CTemplateFields ReadFields() const;
     void LoadRow(int row);

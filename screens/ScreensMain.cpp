@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
-#include <QToolBar>
 #include <QWidget>
 
 #include <cstdio>
@@ -24,11 +23,15 @@ void Settle(int ms) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Saves the window's picture and says whether it lies within the screen.
 bool Save(QWidget& window, const QString& folder, const std::string& className) {
     const QString path = QDir(folder).filePath(QString::fromStdString(className) + ".png");
     const bool ok = window.grab().save(path);
     std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "wrote" : "could not write", qPrintable(path));
-    return ok;
+    const std::string offScreen = OffScreenText(window);
+    if (!offScreen.empty())
+        std::fprintf(stderr, "%s does not fit the screen: %s\n", className.c_str(), offScreen.c_str());
+    return ok && offScreen.empty();
 }
 
 } // namespace
@@ -55,10 +58,7 @@ int main(int argc, char** argv) {
         if (!app.InitInstance({argv[2]}))
             return 1;
         CMainFrame& frame = *app.MainFrame();
-        frame.showNormal();
-        frame.setGeometry(0, 0, 1280, 800);
-        for (int bar = 0; bar < CViewToolBars::kCount; ++bar)
-            frame.ToolBar(CViewToolBars::Bar(bar))->setVisible(true);
+        ShowMainFrameAsPictured(frame);
         // Past the first status tick, so the device panes show their states.
         Settle(CMainFrame::kStatusIntervalMs + 400);
         ok = Save(frame, folder, "CMainFrame") && ok;

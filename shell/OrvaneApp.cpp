@@ -121,6 +121,8 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
     // The splash's filter sees every event first, so the operator's first key or click closes it.
     m_splash.EnableSplashScreen(line.showSplash);
     QApplication::instance()->installEventFilter(&m_splash);
+    // Every window the program shows keeps within its screen, whatever the screen's size and scale.
+    QApplication::instance()->installEventFilter(&m_screenFit);
 
     m_appData.LoadRegistry(m_settings);
     m_recentFiles.Load(m_settings);
@@ -232,6 +234,7 @@ int COrvaneApp::ExitInstance() {
         return m_exitCode;
     m_exited = true;
     QApplication::instance()->removeEventFilter(&m_splash);
+    QApplication::instance()->removeEventFilter(&m_screenFit);
     if (m_frame)
         m_frame->StoreToolBarSwitches();
     m_appData.SaveRegistry(m_settings);

@@ -9,6 +9,7 @@
 #include "framework/qt/FrameClient.h"
 #include "framework/qt/NoticeSender.h"
 #include "framework/qt/QtPrompt.h"
+#include "framework/qt/ScreenFit.h"
 #include "framework/qt/StartupWarmUp.h"
 #include "shell/ControllerCommandTarget.h"
 #include "shell/EquipmentCommands.h"
@@ -142,6 +143,7 @@ private:
     CTemplateCommands m_templateCommands{nullptr};
     QPageLayout m_pageLayout;
     CSplashFilter m_splash;
+    fw::qt::ScreenFit m_screenFit;
     bool m_comInitialized = false;
     bool m_exited = false;
     int m_exitCode = 0;

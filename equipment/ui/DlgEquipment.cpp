@@ -176,6 +176,15 @@ void CDlgEquipment::SetButtonStates() {
 
 void CDlgEquipment::ShowProperties() {
     m_properties->clear();
+    // A connected controller answers the device's texts over its line, which can take seconds: the
+    // buttons and the way the type is attached show first, so nobody presses Connect twice.
+    if (const auto connection = CEquipmentProperties::ConnectionRow(m_mgr, m_type)) {
+        new QTreeWidgetItem(m_properties, {ToQString(connection->first), ToQString(connection->second)});
+        repaint();
+        // The list's rows are painted by its viewport, which the dialog's repaint leaves as it was.
+        m_properties->viewport()->repaint();
+        m_properties->clear();
+    }
     const CEquipmentProperties::Result result = CEquipmentProperties::Collect(m_mgr, m_type);
     for (const auto& [property, value] : result.rows)
         new QTreeWidgetItem(m_properties, {ToQString(property), ToQString(value)});

@@ -87,7 +87,6 @@ CEquipmentProperties::Result CEquipmentProperties::Collect(const CEquipmentMgr& 
     Result result;
     enEquipCategory category = EQUIP_CATEGORY_NONE;
     const bool inSlot = mgr.GetEquipCategory(type, category) == 1;
-    unsigned port = mgr.IsConnected(type);
     const CDriverFactory& factory = mgr.GetDriverFactory();
     std::vector<Row> rows;
     switch (category) {
@@ -97,9 +96,6 @@ CEquipmentProperties::Result CEquipmentProperties::Collect(const CEquipmentMgr& 
             SlotOrTemporary(mgr.GetCMMCtrl(), inSlot, temporary, [&] { return factory.CreateCmm(type); });
         if (!cmm)
             break;
-        // The CMM drivers know their own port.
-        if (port != 0 && (type == EQUIP_KAVOR_RS232 || type == EQUIP_BRENMOOR_RS232))
-            port = cmm->IsConnected();
         rows = {{"CMM Type", cmm->GetCmmType()},
                 {"Serial Number", cmm->GetCmmSerialNo()},
                 {"Manufacturer", cmm->GetCmmManufacturer()},
@@ -143,7 +139,20 @@ CEquipmentProperties::Result CEquipmentProperties::Collect(const CEquipmentMgr& 
     default:
         return result;
     }
-    result.rows.emplace_back("Connection", ConnectionText(type, port));
+    result.rows.push_back(*ConnectionRow(mgr, type));
     result.rows.insert(result.rows.end(), rows.begin(), rows.end());
     return result;
+}
+
+std::optional<CEquipmentProperties::Row> CEquipmentProperties::ConnectionRow(const CEquipmentMgr& mgr,
+                                                                             int type) {
+    enEquipCategory category = EQUIP_CATEGORY_NONE;
+    mgr.GetEquipCategory(type, category);
+    if (category == EQUIP_CATEGORY_NONE)
+        return std::nullopt;
+    unsigned port = mgr.IsConnected(type);
+    // The serial CMM drivers know their own port; a connected type is the one in the slot.
+    if (port != 0 && (type == EQUIP_KAVOR_RS232 || type == EQUIP_BRENMOOR_RS232) && mgr.GetCMMCtrl())
+        port = mgr.GetCMMCtrl()->IsConnected();
+    return Row("Connection", ConnectionText(type, port));
 }

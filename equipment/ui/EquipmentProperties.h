@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ public:
 
     // The rows of the type; the first is ("Connection", how it is attached).
     static Result Collect(const CEquipmentMgr& mgr, int type);
+    // That first row alone, from the manager and the driver's port without a word to the device
+    // (none for a category or no selection): it shows before the device's own texts are read.
+    static std::optional<Row> ConnectionRow(const CEquipmentMgr& mgr, int type);
     // The connection text of the type, connected on port (0: not connected).
     static std::string ConnectionText(int type, unsigned port);
     // The rows of a driver's "Property:\tValue" lines, up to the first line that has no colon

@@ -5,6 +5,7 @@
 #include "framework/core/EventLog.h"
 #include "framework/core/ProgramStart.h"
 #include "framework/qt/GuardedApplication.h"
+#include "framework/qt/ScreenFit.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     fw::qt::GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Orvport");
     QApplication::setApplicationVersion(COrvportApp::kVersion);
+    fw::qt::ScreenFit screenFit;
+    app.installEventFilter(&screenFit);
 
     COrvportMessageBox messageBox;
     fw::SyslogEventLog eventLog;

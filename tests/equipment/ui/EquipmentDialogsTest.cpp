@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,13 +29,48 @@ using testing::StartsWith;
 
 namespace {
 
+// A serial controller that takes its time over its texts, as a real one does over its line: while
+// the dialog reads them, the test looks at what the operator sees.
+class SlowTextsCmm : public eqtest::TestCmm {
+public:
+    static inline std::function<void()> whileAnswering;
+    std::string GetCmmType() override {
+        if (IsConnected() && whileAnswering)
+            whileAnswering();
+        return "Test controller";
+    }
+};
+
+// What a widget last painted: the text is taken whenever a paint reaches the widget.
+class PaintedText : public QObject {
+public:
+    PaintedText(QWidget& widget, std::function<QString()> text) : m_text(std::move(text)) {
+        widget.installEventFilter(this);
+    }
+    const QString& Last() const { return m_last; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            m_last = m_text();
+        return false;
+    }
+
+private:
+    std::function<QString()> m_text;
+    QString m_last;
+};
+
 // The Equipment Manager on a main frame whose status panes show the devices, with the built-in
 // drivers and a test 6-D laser.
 class EquipmentDialogs : public shell_test::FrameFixture {
 protected:
-    EquipmentDialogs() {
+    // more registers test drivers of the fixture's own beside the built-in ones.
+    explicit EquipmentDialogs(const std::function<void(CDriverFactory&)>& more = {}) {
         CDriverFactory factory = BuiltInDrivers();
         factory.Register<eqtest::TestLaser6D>(EQUIP_API6D_RS232);
+        if (more)
+            more(factory);
         mgr = std::make_unique<CEquipmentMgr>(std::move(factory));
         mgr->InstallInto(context);
         equipment = mgr.get();
@@ -124,6 +160,46 @@ TEST_F(EquipmentDialogs, ConnectingTheOfflineDevicesShowsThemInTheStatusPanes) {
     EXPECT_THAT(Frame().StatusText(1), testing::Not(testing::EndsWith("Not connected")));
     EXPECT_THAT(Frame().StatusText(3), testing::Not(testing::EndsWith("Not connected")));
     EXPECT_EQ(PropertyRows().front(), std::make_pair(std::string("Connection"), std::string("(USB)")));
+}
+
+// The Equipment Manager with a serial Kavor controller that takes its time over its texts.
+class EquipmentDialogsSlowController : public EquipmentDialogs {
+protected:
+    EquipmentDialogsSlowController()
+        : EquipmentDialogs(
+              [](CDriverFactory& factory) { factory.Register<SlowTextsCmm>(EQUIP_KAVOR_RS232); }) {}
+};
+
+// A controller answers its texts over the line, which takes seconds: by then the dialog already
+// shows that it is connected, so the operator does not press Connect again (which disconnects).
+TEST_F(EquipmentDialogsSlowController, AConnectShowsTheConnectionBeforeTheControllersTextsAreRead) {
+    Dialog().show();
+    ClickTreeItem("Kavor Protocol [RS232]");
+    auto* list = Child<QTreeWidget>("propertyList");
+    PaintedText button(*Connect(), [this] { return Connect()->text(); });
+    PaintedText connection(*list->viewport(), [list] {
+        return list->topLevelItemCount() ? list->topLevelItem(0)->text(1) : QString();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return button.Last() == "Connect" && !connection.Last().isEmpty(); }));
+    EXPECT_EQ(connection.Last().toStdString(), "RS232 (not connected)");
+
+    std::string buttonShown, connectionShown;
+    int answered = 0;
+    SlowTextsCmm::whileAnswering = [&] {
+        ++answered;
+        buttonShown = button.Last().toStdString();
+        connectionShown = connection.Last().toStdString();
+    };
+    Child<QComboBox>("portBox")->setEditText("COM3");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    SlowTextsCmm::whileAnswering = nullptr;
+    ASSERT_NE(mgr->IsConnected(EQUIP_KAVOR_RS232), 0u) << Status().toStdString();
+    ASSERT_GT(answered, 0) << "the dialog read the controller's texts";
+    EXPECT_EQ(buttonShown, "Disconnect");
+    EXPECT_EQ(connectionShown, "COM3");
+    EXPECT_THAT(PropertyRows(),
+                testing::Contains(std::make_pair(std::string("CMM Type"), std::string("Test controller"))));
+    mgr->Disconnect(EQUIP_KAVOR_RS232);
 }
 
 TEST_F(EquipmentDialogs, ConnectingAOneDLaserLetsTheSixDGoAndClosingSavesIt) {

@@ -1,10 +1,6 @@
 // Every window of the picture catalogue, as the operator meets it: a label that promises an Alt key
 // (an underlined letter) hands the focus to a control, and no label shows a bare "&".
-#include "framework/core/EventLog.h"
-#include "framework/core/MemorySettingsStore.h"
-#include "shell/OrvaneApp.h"
-#include "screens/AllScreens.h"
-#include "screens/DemoDocument.h"
+#include "tests/shell/screens/CatalogueWindows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -60,39 +56,23 @@ std::string LabelFault(const QLabel& label, const QWidget& window) {
     return {};
 }
 
-void Settle() {
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 } // namespace
 
 TEST(CatalogueDialogs, EveryMnemonicLabelLeadsToAControl) {
-    const std::string demo = QDir::home().filePath("DialogLabelsDemo.ovd").toStdString();
-    ASSERT_TRUE(CDemoDocument::Write(demo));
-    fw::MemorySettingsStore settings;
-    fw::NullEventLog eventLog;
-    COrvaneApp app(settings, eventLog);
-    ASSERT_TRUE(app.InitInstance({demo}));
-
+    screens_test::CatalogueProgram program;
+    ASSERT_TRUE(program.Start("DialogLabelsDemo.ovd"));
     std::vector<std::string> faults;
-    int windows = 0;
-    for (const ScreenEntry& entry : AllScreens()) {
-        std::unique_ptr<QWidget> window(entry.create());
-        ASSERT_TRUE(window) << entry.className << " was not made";
-        window->show();
-        Settle();
-        ++windows;
-        if (HasMnemonic(window->windowTitle()) || HasEscapedAmpersand(window->windowTitle()))
-            faults.push_back(entry.className + ": the title \"" + window->windowTitle().toStdString() +
+    const int windows = program.ForEachWindow([&](const std::string& className, QWidget& window) {
+        if (HasMnemonic(window.windowTitle()) || HasEscapedAmpersand(window.windowTitle()))
+            faults.push_back(className + ": the title \"" + window.windowTitle().toStdString() +
                              "\" shows an \"&\"");
-        for (const QLabel* label : window->findChildren<QLabel*>()) {
-            const std::string fault = LabelFault(*label, *window);
+        for (const QLabel* label : window.findChildren<QLabel*>()) {
+            const std::string fault = LabelFault(*label, window);
             if (!fault.empty())
-                faults.push_back(entry.className + ": \"" + label->text().toStdString() + "\" " + fault);
+                faults.push_back(className + ": \"" + label->text().toStdString() + "\" " + fault);
         }
-    }
-    app.ExitInstance();
+    });
+    program.App().ExitInstance();
     EXPECT_GT(windows, 0);
     for (const std::string& fault : faults)
         ADD_FAILURE() << fault;
