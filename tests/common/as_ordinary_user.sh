@@ -4,13 +4,21 @@
 # system user orvane-test (made here when missing), with a home and a runtime folder of its own
 # (mode 0700) and the folders named by --give handed to it; PROGRAM and what it reads of the
 # source and build trees must be readable by every user.
-#   Usage: as_ordinary_user.sh [--give FOLDER]... PROGRAM...
+# With --tree, the source tree whose tests/ and build/release the command runs from: when the user
+# cannot reach it (a clone in a folder closed to others), those two are copied into the user's
+# home and the command runs from the copy.
+#   Usage: as_ordinary_user.sh [--give FOLDER]... [--tree SOURCE_TREE] PROGRAM...
 set -eu
 user=orvane-test
 give=
-while [ "${1:-}" = --give ]; do
-    give="$give
+tree=
+while [ "${1:-}" = --give ] || [ "${1:-}" = --tree ]; do
+    if [ "$1" = --give ]; then
+        give="$give
 $2"
+    else
+        tree=$2
+    fi
     shift 2
 done
 if [ "$(id -u)" -ne 0 ]; then
@@ -37,6 +45,25 @@ as_user() {
         -u XDG_DATA_DIRS -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS -u MAIL \
         HOME="$home" USER="$user" LOGNAME="$user" XDG_RUNTIME_DIR="$home/run" TMPDIR="$home/tmp" "$@"
 }
+if [ -n "$tree" ] && ! as_user test -r "$tree/tests/common/as_ordinary_user.sh" -a -x "$tree/build/release/bin"; then
+    # The build tree's programs find their libraries through the tree's own path, which stays
+    # closed: the copy's libraries come first.
+    copy="$home/tree"
+    echo "NOTE: $user cannot reach $tree: the tests run from a copy of its tests and release build in $copy" >&2
+    mkdir -p "$copy/build"
+    cp -a "$tree/tests" "$copy/tests"
+    cp -a "$tree/build/release" "$copy/build/release"
+    chown -R "$user:$user" "$copy"
+    export LD_LIBRARY_PATH="$copy/build/release/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+    count=$#
+    for arg in "$@"; do
+        case $arg in
+        "$tree"/*) arg="$copy/${arg#"$tree"/}" ;;
+        esac
+        set -- "$@" "$arg"
+    done
+    shift "$count"
+fi
 # The program, and every file or folder named on its command line, must be there for the user.
 program=$1
 for path in "$@"; do

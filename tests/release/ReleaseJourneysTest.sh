@@ -17,4 +17,4 @@ fi
 here=$(cd "$(dirname "$0")" && pwd)
 # As an ordinary user (for root, a system user of the tests), on an X server of that user's own.
 DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1 QT_ACCESSIBILITY=0 QT_QPA_PLATFORM=xcb \
-    exec "$here/../common/as_ordinary_user.sh" "$here/../common/under_window_manager.sh" 1600x1000 "$journeys"
+    exec "$here/../common/as_ordinary_user.sh" --tree "$(cd "$here/../.." && pwd)" "$here/../common/under_window_manager.sh" 1600x1000 "$journeys"

@@ -26,7 +26,7 @@ if [[ $# -eq 1 ]]; then
     trap 'rm -rf "$work"' EXIT
     cmake --install "$release" --prefix "$work/prefix" >/dev/null
     status=0
-    "$here/../common/as_ordinary_user.sh" --give "$work" "$here/../common/without_machine_services.sh" \
+    "$here/../common/as_ordinary_user.sh" --give "$work" --tree "$(cd "$here/../.." && pwd)" "$here/../common/without_machine_services.sh" \
         "$here/$(basename "$0")" "$release" "$work" || status=$?
     exit $status
 fi
