@@ -110,6 +110,8 @@ inline constexpr unsigned kStrSetupCompNotRead = 65741;   // "Data collection ab
 inline constexpr unsigned kStrWizardCmmNotRead = 65742;   // "The CMM controller did not give %s ..."
 inline constexpr unsigned kStrRunTempCompNotRead = 65743; // "The CMM controller did not give whether ..."
 inline constexpr unsigned kStrSensorsNotRead = 65744;     // "The CMM controller did not give the state ..."
+inline constexpr unsigned kStrRunVolCompNotRead = 65745;  // "The CMM controller did not give whether ..."
+inline constexpr unsigned kStrRunEStopNotRead = 65746;    // "The CMM controller did not give whether ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

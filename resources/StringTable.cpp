@@ -148,6 +148,10 @@ const StringEntry kStrings[] = {
             "expansion compensation cannot be set to match it, and the run is not started."},
     {65744, "The CMM controller did not give the state of its temperature sensors: the calibration cannot "
             "rely on sensors it did not report on."},
+    {65745, "The CMM controller did not give whether its volumetric compensation is on: the positions it "
+            "reports cannot be scaled to the machine's, and the run is stopped."},
+    {65746, "The CMM controller did not give whether it is in emergency stop: the machine is not moved "
+            "on a state it did not report, and data collection stops."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

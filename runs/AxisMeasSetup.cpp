@@ -226,7 +226,13 @@ int CAxisMeasSetup::PrepareForDataCollection(const Fields& fields, unsigned& bit
     pin.y = float(fields.pinY);
     pin.z = float(fields.pinZ);
     int inEStop = 0;
-    cmm->GetEStopState(inEStop);
+    cmm->MarkErrorsRead();
+    // A state the CMM did not give is no machine start.
+    if (!CCmmSetupReads::ReadTwice([&] { return cmm->GetEStopState(inEStop); })) {
+        fw::MessageBox(CCmmSetupReads::WithCmmText(fw::LoadString(ids::kStrRunEStopNotRead), cmm),
+                       fw::MB_ICONERROR);
+        return 1;
+    }
     if (inEStop) {
         Refuse(kNoEStopRelease, fw::MB_ICONERROR);
         return 1;

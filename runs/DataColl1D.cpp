@@ -472,9 +472,8 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
                     m_estimate.Minutes(), dir);
     CStepData step;
     step.SetWeatherData(weather);
-    // Cancel in the machine-start question is the operator's own choice: nothing more is said.
-    if (!CheckEstop(m_cmm))
-        return StopAfterReset(run, std::string());
+    if (!MachineStarted(run))
+        return false;
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRun1dStepStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
                       m_abort))
@@ -631,7 +630,7 @@ bool CDataColl1D::PrepareDataCollection(CCMMCtrl* cmm, CAxisData* axis, CCmmCali
     if (!PrepareSpeeds(cmm, *plan))
         return false;
     PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed1d);
-    return CheckEstop(cmm);
+    return PrepareEstop(cmm);
 }
 
 int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CCMMCtrl* cmm, CLaser1D* laser,
@@ -683,8 +682,14 @@ int CDataColl1D::GetStepDataProc1(fw::MessageSink* window, unsigned dataBits, CC
         value = 0.0;
     }
 
+    std::string notRead;
+    const std::optional<double> divisor = AxisScaleDivisor(cmm, aom, notRead);
+    if (!divisor) {
+        ShowError(notRead);
+        return 2;
+    }
     double* const alongAxis = aom == AOM_X ? &x : aom == AOM_Y ? &y : &z;
-    *alongAxis /= AxisScaleDivisor(cmm, aom);
+    *alongAxis /= *divisor;
     step.SetNominal(x, y, z);
     const double along = *alongAxis;
     int kind = DT_LINEAR;

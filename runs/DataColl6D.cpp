@@ -283,8 +283,8 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
         return StopAfterReset(run, std::string(), 1);
     UpdateRunStatus(&m_sink, run + 1, int(m_axis.GetReqNoOfRuns()), k, m_n, m_axis.GetNoOfSteps(),
                     m_estimate.Minutes(), dir);
-    if (!CheckEstop(m_cmm))
-        return StopAfterReset(run, std::string());
+    if (!MachineStarted(run))
+        return false;
     std::string error;
     if (!MoveToTarget(&m_sink, fw::msg::kRunStatusText, m_cmm, NextPos(m_axis, m_base, k, m_n), error,
                       m_abort))
@@ -423,7 +423,7 @@ bool CDataColl6D::PrepareDataCollection(CCMMCtrl* cmm, CLaser6D* laser, CAxisDat
     if (!PrepareSpeeds(cmm, *plan))
         return refuse();
     PrepareParameters(cmm, *plan, CRunTexts::kParameterFailed);
-    if (!CheckEstop(cmm))
+    if (!PrepareEstop(cmm))
         return refuse();
     return true;
 }
@@ -450,7 +450,12 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
     };
 
     CStepDataGenerator generator(aom, axis.GetAOA(), axis.GetADS(), laser, CAPTURE_ALL);
-    const double divisor = AxisScaleDivisor(cmm, aom);
+    std::string notRead;
+    const std::optional<double> divisor = AxisScaleDivisor(cmm, aom, notRead);
+    if (!divisor) {
+        ShowError(notRead);
+        return 2;
+    }
     std::vector<CStepData> ring(static_cast<size_t>(ringSize));
     bool ringFull = false;
     bool stable[kNoOfDataTypes] = {};
@@ -497,7 +502,7 @@ int CDataColl6D::GetStepDataProc1(fw::MessageSink* window, CCMMCtrl* cmm, CLaser
             for (int t = 0; t < kNoOfDataTypes; ++t)
                 sums[t] += reading.GetData(t);
             double at[3] = {p.x, p.y, p.z};
-            at[aom] /= divisor;
+            at[aom] /= *divisor;
             for (int c = 0; c < 3; ++c)
                 position[c] += at[c];
             ++taken;

@@ -323,18 +323,35 @@ void CDataCollection::RawToParError(CStepData& step, enAxisOfMeasurement axis) {
     }
 }
 
-bool CDataCollection::CheckEstop(CCMMCtrl* cmm) {
+bool CDataCollection::CheckEstop(CCMMCtrl* cmm, std::string& notRead) {
     int inEStop = 0;
-    cmm->GetEStopState(inEStop);
+    // A state the CMM did not give would let a run move a machine that may stand in emergency stop.
+    const auto read = [&] {
+        inEStop = 0;
+        cmm->MarkErrorsRead();
+        if (CCmmSetupReads::ReadTwice([&] { return cmm->GetEStopState(inEStop); }))
+            return true;
+        notRead = CCmmSetupReads::WithCmmText(fw::LoadString(ids::kStrRunEStopNotRead), cmm);
+        return false;
+    };
+    if (!read())
+        return false;
     while (inEStop) {
         const int answer = fw::Context().prompt->Ask(kMachineStartQuestion, std::string(),
                                                      fw::MB_RETRYCANCEL | fw::MB_ICONEXCLAMATION, 0);
-        if (answer != fw::IDRETRY)
+        if (answer != fw::IDRETRY || !read())
             return false;
-        inEStop = 0;
-        cmm->GetEStopState(inEStop);
     }
     return true;
+}
+
+bool CDataCollection::PrepareEstop(CCMMCtrl* cmm) {
+    std::string notRead;
+    if (CheckEstop(cmm, notRead))
+        return true;
+    if (!notRead.empty())
+        ShowError(notRead);
+    return false;
 }
 
 int CDataCollection::StepCount(const CAxisData& axis) {
@@ -412,10 +429,19 @@ bool CDataCollection::ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position) {
     return false;
 }
 
-double CDataCollection::AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis) {
+std::optional<double> CDataCollection::AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis,
+                                                        std::string& notRead) {
     auto* brenmoor = dynamic_cast<CProtocolBrenmoor*>(cmm);
+    if (!brenmoor)
+        return 1.0;
     int enabled = 1;
-    if (!brenmoor || brenmoor->GetVolComp(enabled) != CMM_READY || enabled)
+    brenmoor->MarkErrorsRead();
+    // A step scaled by a guessed divisor would be stored as if the machine had stood there.
+    if (!CCmmSetupReads::ReadTwice([&] { return brenmoor->GetVolComp(enabled); })) {
+        notRead = CCmmSetupReads::WithCmmText(fw::LoadString(ids::kStrRunVolCompNotRead), cmm);
+        return std::nullopt;
+    }
+    if (enabled)
         return 1.0;
     const double factor = brenmoor->GetLinearScaleFactor(axis);
     return factor != 0.0 ? factor : 1.0;

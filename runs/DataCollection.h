@@ -97,8 +97,9 @@ public:
     // Turns the raw laser translations into errors against the CMM position of the step.
     static void RawToParError(CStepData& step, enAxisOfMeasurement axis);
     // While the CMM is in emergency stop, asks the operator to put it in machine start; false when
-    // the operator cancels.
-    static bool CheckEstop(CCMMCtrl* cmm);
+    // the operator cancels, and false with the operator's text in notRead when the CMM does not give
+    // its state (each read is tried twice).
+    static bool CheckEstop(CCMMCtrl* cmm, std::string& notRead);
     // "%H:%M:%S" of a duration; a negative one as "00:00:00".
     static std::string DurationText(std::chrono::seconds duration);
     // "X", "Y" or "Z" for an axis of measurement, "?" for none.
@@ -155,8 +156,10 @@ protected:
     // Reads the position for a sample; on failure tells the operator in the "CMM Error" box.
     static bool ReadSamplePosition(CCMMCtrl* cmm, tagCMMAXES& position);
     // What the coordinate along the axis is divided by: the Brenmoor controller's linear scale
-    // factor while its volumetric compensation is off, else 1.
-    static double AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis);
+    // factor while its volumetric compensation is off, else 1; none, with the operator's text in
+    // notRead, when the controller does not give whether it compensates (the read is tried twice).
+    static std::optional<double> AxisScaleDivisor(CCMMCtrl* cmm, enAxisOfMeasurement axis,
+                                                  std::string& notRead);
     static std::chrono::seconds SecondsBetween(std::chrono::system_clock::time_point from,
                                                std::chrono::system_clock::time_point to);
     // The highest of runs 0..7 whose status for the kind is complete; -1 when none is.
@@ -166,6 +169,8 @@ protected:
     // it does (the read is tried twice).
     static std::optional<double> ExpansionCoefficient(CCMMCtrl* cmm, const CAxisData& axis,
                                                       std::string& notRead);
+    // CheckEstop before a run: a state the CMM did not give is told in its own box.
+    static bool PrepareEstop(CCMMCtrl* cmm);
     // The preparation both runs share: temperature compensation (the readings stored for run r0
     // under the given kinds), speeds and accelerations, the advanced controller parameters.
     static bool PrepareTempComp(CCMMCtrl* cmm, CAxisData& axis, const CCmmCalibrationTemplate& plan, int r0,

@@ -58,6 +58,14 @@ bool CRunWorker::StopOnFault(int run, const std::string& message) {
     return StopAfterReset(run, CDataCollection::RunNotKeptText(message, run));
 }
 
+bool CRunWorker::MachineStarted(int run) {
+    std::string notRead;
+    if (CDataCollection::CheckEstop(m_cmm, notRead))
+        return true;
+    // Cancel in the machine-start question is the operator's own choice: nothing more is said.
+    return notRead.empty() ? StopAfterReset(run, std::string()) : StopOnFault(run, notRead);
+}
+
 void CRunWorker::BeginRun(int run) {
     m_p.nRunInProgress = run;
 }

@@ -47,6 +47,10 @@ protected:
     // operator reads the fault (when it has not been shown already) and that the run was not kept.
     bool StopOnFault(int run, const std::string& message);
 
+    // Before a step of run r: whether the CMM is in machine start. Otherwise the collection has
+    // stopped: silently when the operator cancelled the machine-start question, as a fault when the
+    // CMM did not give its state.
+    bool MachineStarted(int run);
     // Run r starts: until it is complete a fault or an Abort undoes it.
     void BeginRun(int run);
     // Every step of run r is stored: the run is kept whatever comes after, and its log line goes

@@ -650,6 +650,41 @@ TEST_F(Run1D, CancellingMachineStartEndsTheRunWithoutASecondBox) {
     }
 }
 
+// An emergency-stop state the CMM does not give twice is never taken for machine start: before the
+// run it is told and nothing moves; during the run it is a fault and the run is not kept.
+TEST_F(Run1D, AnEStopStateTheCmmDoesNotGiveStopsTheCollection) {
+    const std::string notRead =
+        "The CMM controller did not give whether it is in emergency stop: the machine "
+        "is not moved on a state it did not report, and data collection stops.\n\n"
+        "Timeout";
+    struct Case {
+        std::set<int> failing; // the checks that time out: 0 is the preparation's, then one before every step
+        std::vector<std::string> told;
+        size_t moves;
+        bool fault;
+    };
+    const Case cases[] = {
+        {{0, 1}, {notRead}, 0, false},
+        // The move to the start, steps 0 and 1, and then the check before step 2 fails.
+        {{3, 4}, {notRead + "\n\n" + fw::Format(CDataCollection::kRunNotKept, 1)}, 3, true},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        sink.Clear();
+        RunCmm machine;
+        machine.failEStopAt = c.failing;
+        RunLaser1D meter;
+        CRunDeviceSet devices(&machine, &meter, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30); // steps 0..4
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        EXPECT_EQ(PromptTexts(), c.told);
+        EXPECT_EQ(machine.moves.size(), c.moves) << "no move after a check that failed";
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_EQ(EndedOnFault(), c.fault);
+        EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0);
+    }
+}
+
 TEST_F(Run1D, SettlingRelaxesTheToleranceOnceBeforeAskingTheOperator) {
     struct Case {
         float jitter; // readings alternate +-jitter: the range is twice it

@@ -158,6 +158,7 @@ public:
     int failPositionAt = -1;               // this position read (0-based) and every later one fails
     bool lineLost = false;                 // those failures are a lost line, not a refusal or a time-out
     std::set<int> estopAtCheck;            // GetEStopState calls (0-based) that find the machine stopped
+    std::set<int> failEStopAt;             // GetEStopState calls (0-based) that time out
     std::deque<enCMMStatus> statusScript;  // answers of GetStatus(0) before it answers ready
     float jitter = 0.0f;                   // added to X with alternating sign on every position read
     enCMMStatus velocityResult = CMM_READY;
@@ -245,7 +246,12 @@ public:
         return CMM_READY;
     }
     enCMMStatus GetEStopState(int& inEStop) override {
-        inEStop = estopAtCheck.count(estopChecks++) ? 1 : 0;
+        const int check = estopChecks++;
+        if (failEStopAt.count(check)) {
+            AddError("Timeout");
+            return CMM_COMM_WARNING;
+        }
+        inEStop = estopAtCheck.count(check) ? 1 : 0;
         return CMM_READY;
     }
     enCMMStatus GetTempCompEnabled(int& enabled) override {

@@ -19,6 +19,10 @@ namespace {
 
 class RunSteps : public RunFixture {};
 
+const std::string kEStopNotRead =
+    "The CMM controller did not give whether it is in emergency stop: the machine is not moved on a state "
+    "it did not report, and data collection stops.\n\nTimeout";
+
 TEST_F(RunSteps, NextPosWalksTheLineFromEitherEndWithTheRemainderLast) {
     struct Case {
         enAxisOfMeasurement aom;
@@ -123,11 +127,12 @@ TEST_F(RunSteps, HysteresisMoveGoesAgainstTheSenseExceptOnZ) {
 }
 
 TEST_F(RunSteps, CheckEstopAsksUntilTheMachineIsStartedOrTheOperatorCancels) {
+    std::string notRead;
     RunCmm retried;
     retried.estopAtCheck = {0, 1};
     prompt.QueueAnswer(fw::IDRETRY);
     prompt.QueueAnswer(fw::IDRETRY);
-    EXPECT_TRUE(CDataCollection::CheckEstop(&retried));
+    EXPECT_TRUE(CDataCollection::CheckEstop(&retried, notRead));
     EXPECT_EQ(retried.estopChecks, 3);
     ASSERT_EQ(prompt.Calls().size(), 2u);
     EXPECT_EQ(
@@ -138,8 +143,36 @@ TEST_F(RunSteps, CheckEstopAsksUntilTheMachineIsStartedOrTheOperatorCancels) {
     RunCmm cancelled;
     cancelled.estopAtCheck = {0};
     prompt.QueueAnswer(fw::IDCANCEL);
-    EXPECT_FALSE(CDataCollection::CheckEstop(&cancelled));
+    EXPECT_FALSE(CDataCollection::CheckEstop(&cancelled, notRead));
     EXPECT_EQ(cancelled.estopChecks, 1);
+    EXPECT_EQ(notRead, "") << "the operator's choice is no fault";
+}
+
+// A state the CMM does not give is asked once more, and is never taken for machine start.
+TEST_F(RunSteps, CheckEstopTakesAStateTheCmmDidNotGiveForAFault) {
+    struct Case {
+        std::set<int> failing; // the reads that time out
+        std::set<int> estop;   // the reads that find the machine stopped (the operator retries)
+        bool started;
+        int checks;
+    };
+    const Case cases[] = {
+        {{0}, {}, true, 2},
+        {{0, 1}, {}, false, 2},
+        {{1, 2}, {0}, false, 3},
+    };
+    for (const Case& c : cases) {
+        prompt.Clear();
+        prompt.QueueAnswer(fw::IDRETRY);
+        RunCmm cmm;
+        cmm.failEStopAt = c.failing;
+        cmm.estopAtCheck = c.estop;
+        std::string notRead;
+        EXPECT_EQ(CDataCollection::CheckEstop(&cmm, notRead), c.started);
+        EXPECT_EQ(cmm.estopChecks, c.checks);
+        EXPECT_EQ(notRead, c.started ? "" : kEStopNotRead);
+        EXPECT_EQ(prompt.Calls().size(), c.estop.size());
+    }
 }
 
 TEST_F(RunSteps, RunStatusTextPicksTheFormByDirectionAndEstimate) {

@@ -64,6 +64,9 @@ public:
         type = tempModel;
         return CMM_READY;
     }
+    enCMMStatus GetEStopState(int& inEStop) override {
+        return Failed(failEStopReads) ? CMM_COMM_WARNING : CProtocolOffline::GetEStopState(inEStop);
+    }
     enCMMStatus GetVolComp(int& enabled) override {
         return Failed(failVolCompReads) ? CMM_COMM_WARNING : CProtocolOffline::GetVolComp(enabled);
     }
@@ -99,6 +102,7 @@ public:
     int failModelReads = 0;
     int failVolCompReads = 0;
     int failPinReads = 0;
+    int failEStopReads = 0;
     enTempCompType tempModel = TEMPCOMP_NONE;
 
 private:

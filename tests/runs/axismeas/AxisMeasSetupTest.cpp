@@ -73,6 +73,29 @@ TEST_F(AxisMeas, RefusalsNameWhatIsMissing) {
     }
 }
 
+// An emergency-stop state the CMM does not give is asked once more, and never passes for machine start.
+TEST_F(AxisMeas, AnEStopStateTheCmmDoesNotGiveIsNoMachineStart) {
+    const std::string notRead =
+        "The CMM controller did not give whether it is in emergency stop: the machine "
+        "is not moved on a state it did not report, and data collection stops.\n\n"
+        "Timeout";
+    struct Case {
+        int failures;
+        int result;
+        std::vector<std::string> told;
+    };
+    const Case cases[] = {{1, 0, {}}, {2, 1, {notRead}}};
+    for (const Case& c : cases) {
+        prompt.Clear();
+        cmm.failEStopReads = c.failures;
+        CAxisMeasSetup setup(doc, devices);
+        unsigned bits = 0;
+        EXPECT_EQ(setup.PrepareForDataCollection(Linear(AXIS_X, 10), bits), c.result);
+        EXPECT_EQ(PromptTexts(), c.told);
+    }
+    EXPECT_TRUE(cmm.Moves().empty());
+}
+
 TEST_F(AxisMeas, NegativeIncrementMeasuresDownFromTheUpperLimitAndSaves) {
     CAxisMeasSetup setup(doc, devices);
     ASSERT_TRUE(setup.Start(Linear(AXIS_X, -20, 10)));

@@ -12,12 +12,10 @@
 
 #include <gmock/gmock.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 #include <sys/stat.h>
 
@@ -80,15 +78,18 @@ TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
     settings.SetText("Ports", "COM2", controller.SlavePath());
     CProtocolKavor cmm;
     ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
+    // The controller logs a command before it answers it, and the connect ended on an answer: the
+    // log holds the whole sequence.
     ASSERT_TRUE(controller.WaitForCommands(7));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     const std::vector<std::string> connectSequence = controller.Commands();
     controller.ClearLog();
 
     std::string duringRun = "not run";
     window.minimize = [&] {
-        // What the driver sent when it let go of the line comes before the program starts.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // What the driver sent when it let go of the line (echo mode, unanswered) comes before the
+        // program starts.
+        EXPECT_TRUE(controller.WaitForCommands(1));
+        EXPECT_EQ(controller.Commands(), std::vector<std::string>{"\x05"});
         controller.ClearLog();
     };
     window.restore = [&] { duringRun = controller.RawBytes(); };
@@ -102,7 +103,6 @@ TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
     std::vector<std::string> takeBack = {"\x03", "\x02"};
     takeBack.insert(takeBack.end(), connectSequence.begin(), connectSequence.end());
     ASSERT_TRUE(controller.WaitForCommands(takeBack.size()));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(controller.Commands(), takeBack) << "the driver connects again as at first";
     EXPECT_EQ(controller.RawBytes().substr(0, 4), "\r\n\x03\x02");
     EXPECT_TRUE(Messages().empty());
