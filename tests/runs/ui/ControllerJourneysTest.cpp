@@ -197,10 +197,15 @@ protected:
     CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
     CMainFrame& Frame() const { return *app->MainFrame(); }
     Traffic Log() const { return Traffic(ReadAll(standin->log)); }
-    // The end of the stand-in's log, for a failure's message.
+    // The end of the stand-in's log and of the driver's, for a failure's message: what was answered
+    // beside what the driver read of it.
     std::string LogTail() const {
         const std::string text = ReadAll(standin->log);
-        return text.substr(text.size() > 3000 ? text.size() - 3000 : 0);
+        std::string driver;
+        for (const std::string& line : Cmm()->GetListCommLog().Lines())
+            driver += line + "\n";
+        return text.substr(text.size() > 3000 ? text.size() - 3000 : 0) + "\nthe driver's log:\n" +
+               driver.substr(driver.size() > 3000 ? driver.size() - 3000 : 0);
     }
     void ExpectASoundSession() const {
         for (const std::string& fault : Log().Faults(m_kavor ? kKavorSilent : kBrenmoorSilent))
