@@ -7,6 +7,7 @@
 #include "standins/cmmcontroller/KavorController.h"
 #include "standins/cmmcontroller/MachineModel.h"
 #include "standins/cmmcontroller/MachinePositionFile.h"
+#include "standins/cmmcontroller/PositionPublisher.h"
 #include "standins/cmmcontroller/StandinOptions.h"
 #include "standins/cmmcontroller/TrafficLog.h"
 
@@ -125,7 +126,10 @@ int main(int argc, char** argv) {
     }
     fw::Paths::MakeFolders(StandinsFolder(options));
     CMachinePositionFile position(StandinsFolder(options));
-    machine.OnMoved([&position](const cmm_standin::CMachineModel::Position& at) { position.Publish(at); });
+    auto publisher = std::make_unique<cmm_standin::CPositionPublisher>(position, machine.GetPosition(),
+                                                                       options.positionWriteDelayMs, &log);
+    machine.OnMoved([&publisher](const cmm_standin::CMachineModel::Position& at) { publisher->Publish(at); },
+                    [&publisher] { return publisher->InPlace(); });
     const char* name = options.kind == StandinOptions::Kind::Kavor ? "Kavor" : "Brenmoor";
     std::printf("%s controller on %s\n", name, line.c_str());
     std::printf("Map it in Orvane's settings, section [Ports]: COM%d=%s\n", options.port,
@@ -139,6 +143,7 @@ int main(int argc, char** argv) {
     sigwait(&stop, &signal);
     // No laser follows a machine that is gone.
     machine.OnMoved(nullptr);
+    publisher.reset();
     position.Remove();
     if (!options.link.empty())
         unlink(options.link.c_str());

@@ -32,9 +32,10 @@ void CMachineModel::SetTimeSource(std::function<double()> now) {
     m_now = std::move(now);
 }
 
-void CMachineModel::OnMoved(std::function<void(const Position&)> moved) {
+void CMachineModel::OnMoved(std::function<void(const Position&)> moved, std::function<bool()> inPlace) {
     std::lock_guard lock(m_mutex);
     m_moved = std::move(moved);
+    m_inPlace = std::move(inPlace);
     if (m_moved)
         m_moved(m_position);
 }
@@ -68,6 +69,7 @@ void CMachineModel::Advance() {
         m_position[i] = m_from[i] + (m_to[i] - m_from[i]) * reached;
     if (fraction < m_stopAt)
         return;
+    m_cameToRestFrom = m_state;
     if (m_stopAt < 1.0) {
         m_state = State::kError;
         m_error = "Servo error on the X axis: following error too large";
@@ -88,6 +90,11 @@ void CMachineModel::Stopped() {
 CMachineModel::State CMachineModel::GetState() {
     std::lock_guard lock(m_mutex);
     Advance();
+    if (m_state == State::kReady && m_cameToRestFrom != State::kReady && m_inPlace) {
+        if (!m_inPlace())
+            return m_cameToRestFrom;
+        m_cameToRestFrom = State::kReady;
+    }
     return m_state;
 }
 
@@ -198,6 +205,7 @@ void CMachineModel::EStop() {
     if (m_state == State::kHoming)
         m_homed = false;
     if (m_state == State::kMoving || m_state == State::kHoming) {
+        m_cameToRestFrom = m_state;
         m_state = State::kReady;
         Stopped();
     }

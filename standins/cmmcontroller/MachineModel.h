@@ -21,10 +21,12 @@ public:
     // now: simulated seconds (any origin); by default the real time times timeScale.
     explicit CMachineModel(MachineConfig config = {}, double timeScale = 1.0);
     void SetTimeSource(std::function<double()> now);
-    // Called with the position at once and then whenever the machine is found come to rest (a move
-    // or homing ended, an E-stop or a servo error stopped it), before the question that found it
-    // is answered; an empty function stops it.
-    void OnMoved(std::function<void(const Position&)> moved);
+    // moved is called with the position at once and then whenever the machine is found come to rest
+    // (a move or homing ended, an E-stop or a servo error stopped it), before the question that
+    // found it is answered; an empty function stops it. It must return at once. Until inPlace,
+    // when given, says that the stand-ins that follow the machine can see where it came to rest,
+    // the machine reports itself still moving or homing.
+    void OnMoved(std::function<void(const Position&)> moved, std::function<bool()> inPlace = {});
 
     const MachineConfig& Config() const { return m_config; }
 
@@ -68,6 +70,9 @@ private:
     const double m_timeScale;
     std::function<double()> m_now;
     std::function<void(const Position&)> m_moved;
+    std::function<bool()> m_inPlace;
+    // What the machine was doing before it last came to rest: what it reports until inPlace.
+    State m_cameToRestFrom = State::kReady;
     std::mutex m_mutex;
     State m_state = State::kReady;
     bool m_homed;

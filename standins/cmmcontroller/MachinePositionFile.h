@@ -5,8 +5,8 @@
 
 // The position of the stand-in controller's machine, published for the laser stand-ins whose optics
 // ride on that machine: "cmmcontroller.ini" in the stand-ins' folder, the one line
-// "position = x y z w". The controller writes it whenever its machine comes to rest, before it
-// answers the question that found it there, so a laser read after that answer sees the machine
+// "position = x y z w". The controller has it written whenever its machine comes to rest and says
+// the machine is ready only once it is there, so a laser read after that answer sees the machine
 // where the controller said it stands; the file goes when the controller ends.
 class CMachinePositionFile {
 public:
@@ -18,7 +18,8 @@ public:
     const std::string& Path() const { return m_path; }
     // Writes the position unless it is the one written last. A new file of the user's is written
     // whole and renamed over the old one, so a reader never meets half a line; nothing is followed.
-    bool Publish(const std::array<double, 4>& position);
+    // False, with the system's words in error when given, when it could not be written.
+    bool Publish(const std::array<double, 4>& position, std::string* error = nullptr);
     void Remove();
 
     // The machine's X, Y and Z; false while no controller publishes its machine there.

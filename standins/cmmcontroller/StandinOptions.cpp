@@ -59,6 +59,13 @@ bool StandinOptions::Parse(const std::vector<std::string>& args, StandinOptions&
                 error = "--time-scale takes a number above zero (2: the machine moves twice as fast)";
                 return false;
             }
+        } else if (a == "--position-write-delay") {
+            bool whole = false;
+            options.positionWriteDelayMs = fw::ToInt(value, &whole);
+            if (!whole || options.positionWriteDelayMs < 0 || options.positionWriteDelayMs > 60000) {
+                error = "--position-write-delay takes milliseconds from 0 to 60000";
+                return false;
+            }
         } else {
             known = false;
             for (const auto& [name, kind] : faultOptions)

@@ -20,11 +20,12 @@ struct StandinOptions {
     std::string folder; // empty: $ORVANE_STANDIN_DIR, else ~/.config/Trelmark/Standins
     int port = 5;       // the controller's files lie in <folder>/COM<port>
     double timeScale = 1.0;
+    int positionWriteDelayMs = 0; // each write of the machine's position takes this long (a busy disk)
     std::vector<std::pair<CLineFaults::Kind, std::string>> faults;
 
     static constexpr const char* kUsage =
         "usage: CmmControllerStandin kavor|brenmoor [--link PATH] [--log PATH] [--config FILE]\n"
-        "           [--folder DIR] [--port N] [--time-scale F]\n"
+        "           [--folder DIR] [--port N] [--time-scale F] [--position-write-delay MS]\n"
         "           [--timeout-at WHEN] [--late-at WHEN[:MS]] [--garble-at WHEN]\n"
         "           [--drop-line-at WHEN[:MS]] [--machine-error-at WHEN]\n"
         "  WHEN is N (the N-th command) or COMMAND#N (the N-th of that command, e.g. GETPOS#3, STATUS#10)\n";

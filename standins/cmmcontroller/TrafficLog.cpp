@@ -1,5 +1,6 @@
 #include "standins/cmmcontroller/TrafficLog.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -17,6 +18,7 @@ bool CTrafficLog::Open(const std::string& path, std::string& error) {
         error = path + ": " + std::strerror(errno);
         return false;
     }
+    m_opened = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -42,8 +44,27 @@ void CTrafficLog::Write(const char* prefix, const std::string& text) {
     std::lock_guard lock(m_mutex);
     if (!m_file)
         return;
-    std::fprintf(m_file, "%s%s\n", prefix, Printable(text).c_str());
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_opened)
+            .count();
+    std::fprintf(m_file, "%7lld ms %s%s\n", ms, prefix, Printable(text).c_str());
     std::fflush(m_file);
+}
+
+std::string CTrafficLog::WithoutTimes(const std::string& text) {
+    std::string lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines += WithoutTime(text.substr(start, end - start)) + "\n";
+    return lines + WithoutTime(text.substr(start));
+}
+
+std::string CTrafficLog::WithoutTime(const std::string& line) {
+    size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(line[at])))
+        return line;
+    at = line.find_first_not_of("0123456789", at);
+    return at != std::string::npos && line.compare(at, 4, " ms ") == 0 ? line.substr(at + 4) : line;
 }
 
 } // namespace cmm_standin

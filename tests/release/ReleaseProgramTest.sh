@@ -345,6 +345,8 @@ check_traffic() { # name log
                 { printf "FAIL: %s: %d answers to %s\n", name, answers, command; bad = 1 }
         }
         BEGIN { silent["\\x03"]; silent["\\x05"]; silent["\\x0E"]; silent["\\x19"] }
+        # each line begins with its time since the stand-in started
+        { sub(/^ *[0-9]+ ms /, "") }
         /^<< / {
             finish(); command = substr($0, 4); answers = 0; fault = 0
             if (command ~ /^(MOVPAR|ACCEL) /) {
@@ -395,7 +397,9 @@ CONF
     cmp -s "$home/out.cmp" "$downloaded" || fail "$name kavor: the controller does not hold the downloaded map"
     grep -qx "CommPortEquipType1=5" "$home/.config/Trelmark/Orvane.conf" || fail "$name kavor: the controller did not stay connected"
     # Connected at start, the line lent to the map component and taken back.
-    [[ $(grep -c '^<< \\x0E$' "$home/controller.log") -ge 2 && $(grep -c '^<< \\x05$' "$home/controller.log") -ge 1 ]] ||
+    local traffic
+    traffic=$(sed -E 's/^ *[0-9]+ ms //' "$home/controller.log")
+    [[ $(grep -c '^<< \\x0E$' <<<"$traffic") -ge 2 && $(grep -c '^<< \\x05$' <<<"$traffic") -ge 1 ]] ||
         fail "$name kavor: the driver did not lend its line and take it back"
     check_traffic "$name kavor" "$home/controller.log"
 }

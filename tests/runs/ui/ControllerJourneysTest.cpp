@@ -72,6 +72,7 @@
 
 using program_test::BoxAnswerer;
 using standin_test::ReadAll;
+using standin_test::ReadLog;
 using wizard_test::PumpUntil;
 
 namespace {
@@ -194,9 +195,22 @@ protected:
         ASSERT_NO_FATAL_FAILURE(program_test::DismissSplash());
     }
 
+    // The Kavor controller with the Renishaw USB laser, whose stand-in follows the machine.
+    void StartWithTheFollowingLaser(std::vector<std::string> faults = {}) {
+        m_laser = EQUIP_RENISHAW_USB;
+        std::string error;
+        ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(DX10SDKADAPTOR_LIBRARY, &error),
+                  fw::ComResult::Ok)
+            << error;
+        ASSERT_NO_FATAL_FAILURE(Start("kavor", std::move(faults)));
+        CLaser1D* laser = app->GetEquipmentMgr()->GetLaser1D();
+        ASSERT_NE(laser, nullptr);
+        ASSERT_TRUE(laser->IsConnected()) << "the laser on its stand-in is connected at start";
+    }
+
     CCMMCtrl* Cmm() const { return app->GetEquipmentMgr()->GetCMMCtrl(); }
     CMainFrame& Frame() const { return *app->MainFrame(); }
-    Traffic Log() const { return Traffic(ReadAll(standin->log)); }
+    Traffic Log() const { return Traffic(ReadLog(standin->log)); }
     // The end of the stand-in's log and of the driver's, for a failure's message: what was answered
     // beside what the driver read of it.
     std::string LogTail() const {
@@ -435,7 +449,7 @@ TEST_F(ControllerJourney, ASingleAxisCmmAxisMeasurementOnTheBrenmoorControllerSt
     // The machine's X travel is -0.1 .. 500.1.
     EXPECT_GE(*std::min_element(xs.begin(), xs.end()), -0.1) << testing::PrintToString(xs);
     EXPECT_LE(*std::max_element(xs.begin(), xs.end()), 500.1) << testing::PrintToString(xs);
-    EXPECT_EQ(ReadAll(standin->log).find("HB?"), std::string::npos) << "no move was refused" << LogTail();
+    EXPECT_EQ(ReadLog(standin->log).find("HB?"), std::string::npos) << "no move was refused" << LogTail();
     ExpectASoundSession();
 }
 
@@ -447,10 +461,10 @@ TEST_F(ControllerJourney, ALateAnswerAsCmmAxisMeasurementOpensShowsOnlyTheContro
     ASSERT_TRUE(fw::Paths::MakeFolders(m_folder + "/COM5"));
     ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/COM5/VOLCOMP.CMP", errormap_test::ZeroFixtureFile()));
     ASSERT_NO_FATAL_FAILURE(Start("kavor", {"--late-at", "SHOW TEMP#1:1500"}));
-    const size_t before = ReadAll(standin->log).size();
+    const size_t before = ReadLog(standin->log).size();
     CDlgAxisMeasSetup* dialog = OpenAxisMeasurement();
     ASSERT_NE(dialog, nullptr);
-    ASSERT_NE(ReadAll(standin->log).find("!! late answer", before), std::string::npos)
+    ASSERT_NE(ReadLog(standin->log).find("!! late answer", before), std::string::npos)
         << "the late answer came as the dialog opened" << LogTail();
     bool shown = false;
     for (auto comp : {CAxisMeasSetup::kCompOff, CAxisMeasSetup::kCompOn, CAxisMeasSetup::kCompBoth})
@@ -543,15 +557,7 @@ TEST_F(ControllerJourney, AnAbortMidRunThenF9TheExportAndTheTransfersToTheKavorC
 // across the axis, every error stored is the near-zero one of a perfect machine, and F9 computes the map.
 TEST_F(ControllerJourney,
        AWholeCalibrationWithStraightnessAndRollOnALaserThatFollowsTheMachineComputesItsMap) {
-    m_laser = EQUIP_RENISHAW_USB;
-    std::string error;
-    ASSERT_EQ(fw::ComponentRegistry::PerUser().RegisterServer(DX10SDKADAPTOR_LIBRARY, &error),
-              fw::ComResult::Ok)
-        << error;
-    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
-    CLaser1D* laser = app->GetEquipmentMgr()->GetLaser1D();
-    ASSERT_NE(laser, nullptr);
-    ASSERT_TRUE(laser->IsConnected()) << "the laser on its stand-in is connected at start";
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFollowingLaser());
 
     struct Planned {
         enAxisOfMeasurement aom;
@@ -631,6 +637,75 @@ TEST_F(ControllerJourney,
     for (size_t i = shown; i < boxes->texts.size(); ++i)
         if (boxes->texts[i].rfind("Data collection for the current axis done.", 0) != 0)
             ADD_FAILURE() << "F9 said: " << boxes->texts[i];
+    ExpectASoundSession();
+}
+
+// The controller's disk so busy that each write of its machine's position takes 1.5 s, twice a
+// status answer's time limit: a calibration with the laser that follows the machine completes, and
+// each step measured the machine where it stood (a laser that read the position before the move
+// would be 100 mm out).
+TEST_F(ControllerJourney, ACalibrationCompletesWhileTheControllersDiskIsBusy) {
+    ASSERT_NO_FATAL_FAILURE(StartWithTheFollowingLaser({"--position-write-delay", "1500"}));
+    WriteTemplate(1, 1);
+    CPpDataColl1d& page = OpenWizard();
+    ASSERT_TRUE(RunWithoutFault(page));
+    const CAxisData& axis = app->Document().GetAxis(0);
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    for (int dir : {RUN_OUTWARD, RUN_RETURN}) {
+        EXPECT_EQ(axis.GetCount(0, dir), 6);
+        for (const CStepData& step : axis.GetSteps(0, dir))
+            EXPECT_NEAR(step.GetData(DT_LINEAR), 0.0, 1e-3) << "a perfect machine";
+    }
+    ExpectASoundSession();
+}
+
+// A session's worth of late answers, each beyond the line's time limit: the runs they strike tell
+// it, and once the last has passed, the runs after it complete without a reconnect.
+TEST_F(ControllerJourney, AfterASeriesOfLateAnswersTheNextRunsCompleteWithoutAReconnect) {
+    const std::vector<std::string> late = {"STATUS#150", "STATUS#151", "STATUS#300",
+                                           "STATUS#301", "STATUS#302", "GETPOS#150",
+                                           "GETPOS#151", "STATUS#500", "GETPOS#250"};
+    std::vector<std::string> options;
+    for (const std::string& when : late)
+        options.insert(options.end(), {"--late-at", when});
+    ASSERT_NO_FATAL_FAILURE(Start("kavor", options));
+    WriteTemplate(3, kMaxNoOfRuns);
+    CPpDataColl1d& page = OpenWizard();
+    const auto struck = [&] {
+        const std::string text = ReadLog(standin->log);
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find("!! late answer", at)) != std::string::npos; ++at)
+            ++n;
+        return n;
+    };
+    // Each axis's linear runs in turn: how many of them are complete.
+    const auto complete = [&](int axis) {
+        const CRunStatus status = app->Document().GetAxis(axis).GetRunStatus();
+        int n = 0;
+        for (int run = 0; run < kMaxNoOfRuns; ++run)
+            n += status.GetStatus(run, DT_LINEAR) == RUN_COMPLETE;
+        return n;
+    };
+    int completeAfter = 0;
+    for (int runs = 0; runs < 3 * kMaxNoOfRuns && completeAfter < 3; ++runs) {
+        int axis = 0;
+        while (axis < 2 && complete(axis) == kMaxNoOfRuns)
+            ++axis;
+        page.MeasOrderList()->Choose(axis);
+        if (struck() < late.size()) {
+            const int before = complete(axis);
+            const size_t shown = boxes->texts.size();
+            ASSERT_TRUE(Run(page)) << LogTail();
+            if (complete(axis) == before) {
+                EXPECT_GT(boxes->texts.size(), shown) << "a run a late answer ends tells it";
+            }
+            continue;
+        }
+        ASSERT_TRUE(RunWithoutFault(page)) << "run " << runs << " after the last late answer";
+        ++completeAfter;
+    }
+    EXPECT_EQ(struck(), late.size()) << "every planned late answer came" << LogTail();
+    EXPECT_EQ(completeAfter, 3) << LogTail();
     ExpectASoundSession();
 }
 
@@ -754,7 +829,8 @@ TEST_F(ControllerJourney, TheThermalModelUpdateSendsTheMeansOfTheRunsToTheBrenmo
 // and the controller works again afterwards (after a reconnect when the line was dropped): the
 // next collection, of another kind on the same axis, is measured whole.
 // What the operator reads when the line hangs up while the run reads the machine's position.
-constexpr const char* kPositionLineLost = "The connection to the CMM controller was lost (Input/output error)";
+constexpr const char* kPositionLineLost =
+    "The connection to the CMM controller was lost (Input/output error)";
 
 struct LineFault {
     const char* controller;
@@ -832,7 +908,7 @@ class ControllerLateReplies : public ControllerJourney, public ::testing::WithPa
 protected:
     // The numbers of the last answer the stand-in logged that begins with head, read by format.
     std::vector<double> LastAnswer(const std::string& head, const char* format) const {
-        const std::string text = ReadAll(standin->log);
+        const std::string text = ReadLog(standin->log);
         const size_t at = text.rfind(">> " + head);
         double v[3] = {};
         if (at == std::string::npos || std::sscanf(text.c_str() + at + 3, format, &v[0], &v[1], &v[2]) != 3)
@@ -895,7 +971,7 @@ protected:
     std::vector<std::string> StepsNotWhereMeasured(const CAxisData& axis) const {
         std::vector<std::array<double, 3>> targets;
         const char* move = m_kavor ? "<< MOVABS %lf,%lf,%lf" : "<< BHAM X%lf,Y%lf,Z%lf";
-        const std::string text = ReadAll(standin->log);
+        const std::string text = ReadLog(standin->log);
         for (size_t at = 0; (at = text.find(m_kavor ? "<< MOVABS " : "<< BHAM ", at)) != std::string::npos;
              ++at) {
             std::array<double, 3> t{};
@@ -929,9 +1005,9 @@ TEST_P(ControllerLateReplies, ALateReplyMidRunLeavesEveryLaterReadRight) {
     ASSERT_NO_FATAL_FAILURE(Start(late.controller, {"--late-at", late.late}));
     WriteTemplate(1, 1);
     CPpDataColl1d& page = OpenWizard();
-    const size_t before = ReadAll(standin->log).size();
+    const size_t before = ReadLog(standin->log).size();
     ASSERT_TRUE(Run(page)) << LogTail();
-    ASSERT_NE(ReadAll(standin->log).find("!! late answer", before), std::string::npos)
+    ASSERT_NE(ReadLog(standin->log).find("!! late answer", before), std::string::npos)
         << "the late reply came in the run";
     const CAxisData& axis = app->Document().GetAxis(0);
     if (axis.GetRunStatus().GetStatus(0, DT_LINEAR) != RUN_COMPLETE) {

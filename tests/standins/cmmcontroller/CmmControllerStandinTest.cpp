@@ -4,6 +4,7 @@
 #include "cmm/kavor/ProtocolKavor.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
+#include "framework/core/Format.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "tests/common/BuildTree.h"
@@ -14,11 +15,13 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using cmm_standin::StandinOptions;
 using standin_test::ReadAll;
+using standin_test::ReadLog;
 using standin_test::StandinProgram;
 
 namespace {
@@ -144,7 +147,7 @@ TEST_F(ControllerStandin, TheKavorDriverWorksThroughTheStandinsLine) {
     EXPECT_NE(lstat((folder + "/cmmcontroller.ini").c_str(), &st), 0) << "no laser follows a machine gone";
     // The log holds what the driver sent, one command a line, its control bytes spelt out, each
     // followed by the controller's whole answer.
-    const std::string log = ReadAll(program.log);
+    const std::string log = ReadLog(program.log);
     EXPECT_EQ(log.rfind("<< \\x0E\n<< \\x02\n>> READY\\r\\n\n", 0), 0u) << log;
     EXPECT_NE(log.find("\n<< GETPOS\n>> POS 100.0000,200.0000,-50.0000,0.0000\\r\\n%\\r\\n\n"),
               std::string::npos)
@@ -173,7 +176,7 @@ TEST_F(ControllerStandin, ADroppedLineComesBackAtTheSameLinkAndTheDriverReconnec
     // number): the stand-in notes it once the link leads there.
     const std::string note = "!! new line ";
     std::string log;
-    for (int i = 0; i < 3000 && (log = ReadAll(program.log)).find(note) == std::string::npos; ++i)
+    for (int i = 0; i < 3000 && (log = ReadLog(program.log)).find(note) == std::string::npos; ++i)
         usleep(10000);
     const size_t noted = log.find(note);
     ASSERT_NE(noted, std::string::npos) << log;
@@ -186,8 +189,39 @@ TEST_F(ControllerStandin, ADroppedLineComesBackAtTheSameLinkAndTheDriverReconnec
     EXPECT_EQ(cmm.GetPosition(at), CMM_READY) << cmm.GetLastError();
     cmm.Disconnect();
     EXPECT_EQ(program.Stop(), 0);
-    EXPECT_NE(ReadAll(program.log).find("<< GETPOS\n!! line dropped\n"), std::string::npos)
-        << ReadAll(program.log);
+    EXPECT_NE(ReadLog(program.log).find("<< GETPOS\n!! line dropped\n"), std::string::npos)
+        << ReadLog(program.log);
+}
+
+// A disk so busy that each write of the machine's position takes 1.5 s, twice a status answer's
+// time limit: every answer still comes at once, and the controller says its machine is ready only
+// once the file that the following lasers read holds where it stopped.
+TEST_F(ControllerStandin, ABusyDiskHoldsNoAnswerBackAndReadyWaitsForThePositionFile) {
+    for (const char* kind : {"kavor", "brenmoor"}) {
+        SCOPED_TRACE(kind);
+        StandinProgram program(CMMCONTROLLER_STANDIN, kind, folder,
+                               {"--position-write-delay", "1500", "--time-scale", "20"});
+        ASSERT_FALSE(program.Announcement().empty());
+        std::unique_ptr<CCMMCtrl> cmm;
+        if (std::string(kind) == "kavor")
+            cmm = std::make_unique<CProtocolKavor>();
+        else
+            cmm = std::make_unique<CProtocolBrenmoor>();
+        ASSERT_EQ(cmm->Connect(5), CMM_ONLINE) << cmm->GetLastError();
+        for (const float x : {150.0f, 120.0f}) {
+            const enCMMStatus moving = cmm->MoveTo(x, 200.0f, -50.0f, 0.0f, 0);
+            ASSERT_TRUE(moving == CMM_READY || moving == CMM_BUSY) << cmm->GetLastError();
+            // Polled until ready, as a run polls: a status held back by the disk fails the poll.
+            enCMMStatus status = CMM_BUSY;
+            for (int polls = 0; status == CMM_BUSY && polls < 100000; ++polls)
+                status = cmm->GetStatus(0);
+            ASSERT_EQ(status, CMM_READY) << cmm->GetLastError() << ReadAll(program.log);
+            EXPECT_EQ(ReadAll(folder + "/cmmcontroller.ini"),
+                      fw::Format("position = %.6f 200.000000 -50.000000 0.000000\n", x));
+        }
+        cmm->Disconnect();
+        EXPECT_EQ(program.Stop(), 0);
+    }
 }
 
 TEST_F(ControllerStandin, APathThatIsNoLinkOfOursIsLeftAlone) {

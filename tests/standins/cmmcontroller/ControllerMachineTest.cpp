@@ -131,7 +131,7 @@ TEST_F(ControllerMachine, EveryOperationOfTheKavorDriverIsAnswered) {
     // The speeds and accelerations the driver set are the machine's now.
     EXPECT_EQ(machine.Speeds(), (std::array<double, 4>{500.0, 400.0, 300.0, 100.0}));
     EXPECT_EQ(machine.Accels(), (std::array<double, 4>{800.0, 700.0, 600.0, 250.0}));
-    const std::string traffic = standin_test::ReadAll(folder + "/log");
+    const std::string traffic = standin_test::ReadLog(folder + "/log");
     EXPECT_EQ(traffic.find("Unknown command"), std::string::npos) << traffic;
     EXPECT_EQ(cmm.Disconnect(), CMM_OFFLINE);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "standins/cmmcontroller/TrafficLog.h"
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -21,6 +23,11 @@ inline std::string ReadAll(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// The stand-in's traffic log without the time each of its lines begins with.
+inline std::string ReadLog(const std::string& path) {
+    return cmm_standin::CTrafficLog::WithoutTimes(ReadAll(path));
 }
 
 // The controller stand-in program started as its README says, with its link, its log and its files
@@ -48,13 +55,17 @@ public:
     StandinProgram(const StandinProgram&) = delete;
     StandinProgram& operator=(const StandinProgram&) = delete;
 
-    // The first line it printed, once it printed both (it is then ready).
+    // The first line it printed, once it printed both (it is then ready); empty when it ended
+    // first. The bound only ends a test that hangs: a busy machine may take long to start it.
     std::string Announcement() const {
-        for (int i = 0; i < 500; ++i) {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < give_up) {
             const std::string out = ReadAll(m_out);
             const size_t first = out.find('\n');
             if (first != std::string::npos && out.find('\n', first + 1) != std::string::npos)
                 return out.substr(0, first);
+            if (!Running())
+                return {};
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return {};
@@ -68,6 +79,15 @@ public:
     const std::string log;
 
 private:
+    // False once it has ended (it is then a zombie until it is waited for).
+    bool Running() const {
+        if (!m_started)
+            return false;
+        const std::string stat = ReadAll("/proc/" + std::to_string(m_pid) + "/stat");
+        const size_t name_end = stat.rfind(')');
+        return name_end != std::string::npos && stat.size() > name_end + 2 && stat[name_end + 2] != 'Z';
+    }
+
     int End(bool stop) {
         if (!m_started)
             return -1;
