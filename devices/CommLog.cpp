@@ -96,11 +96,12 @@ void CCommLog::AddLocked(const std::string& text, const std::string& prefix, std
             Line& earlier = m_lines[n - back];
             if (earlier.text == line) {
                 ++earlier.count;
+                earlier.added = std::chrono::steady_clock::now();
                 return;
             }
         }
     }
-    m_lines.push_back(Line{line, 1});
+    m_lines.push_back(Line{line, 1, std::chrono::steady_clock::now()});
 }
 
 std::vector<std::string> CCommLog::RenderAll() const {
@@ -114,6 +115,18 @@ std::vector<std::string> CCommLog::RenderAll() const {
 std::vector<std::string> CCommLog::Lines() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return RenderAll();
+}
+
+std::vector<std::string> CCommLog::TimedLines(std::chrono::steady_clock::time_point origin) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::string> out;
+    out.reserve(m_lines.size());
+    for (const Line& line : m_lines) {
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(line.added - origin).count();
+        out.push_back(fw::Format("%7lld ms ", ms) + Render(line));
+    }
+    return out;
 }
 
 std::vector<std::string> CCommLog::ReadLines() {

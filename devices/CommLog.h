@@ -2,6 +2,7 @@
 
 #include "framework/core/LineSource.h"
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -21,6 +22,9 @@ public:
     void Add(const std::string& text, const std::string& prefix);
     // A copy of the lines, oldest first, each folded line with its " [n]" count.
     std::vector<std::string> Lines() const;
+    // The same, each line after the milliseconds from origin to when it (its latest repeat) was
+    // added ("   1520 ms << GETPOS"), to read beside a peer's log of the same line.
+    std::vector<std::string> TimedLines(std::chrono::steady_clock::time_point origin) const;
     // The same copy, after which HasNew answers false until the log changes again.
     std::vector<std::string> ReadLines() override;
     // True when the log changed since ReadLines last copied it.
@@ -43,6 +47,7 @@ private:
     struct Line {
         std::string text;
         int count = 1;
+        std::chrono::steady_clock::time_point added;
     };
     static std::string Render(const Line& line);
     std::vector<std::string> RenderAll() const;

@@ -212,14 +212,16 @@ protected:
     CMainFrame& Frame() const { return *app->MainFrame(); }
     Traffic Log() const { return Traffic(ReadLog(standin->log)); }
     // The end of the stand-in's log and of the driver's, for a failure's message: what was answered
-    // beside what the driver read of it.
+    // and when, beside what the driver read of it, when, and where it gave up waiting.
     std::string LogTail() const {
         const std::string text = ReadAll(standin->log);
         std::string driver;
-        for (const std::string& line : Cmm()->GetListCommLog().Lines())
+        for (const std::string& line : Cmm()->GetListCommLog().TimedLines(standin->started))
             driver += line + "\n";
-        return text.substr(text.size() > 3000 ? text.size() - 3000 : 0) + "\nthe driver's log:\n" +
-               driver.substr(driver.size() > 3000 ? driver.size() - 3000 : 0);
+        return "\nthe stand-in's log (ms since it started):\n" +
+               text.substr(text.size() > 4000 ? text.size() - 4000 : 0) +
+               "\nthe driver's log (ms since the stand-in was started):\n" +
+               driver.substr(driver.size() > 4000 ? driver.size() - 4000 : 0);
     }
     void ExpectASoundSession() const {
         for (const std::string& fault : Log().Faults(m_kavor ? kKavorSilent : kBrenmoorSilent))

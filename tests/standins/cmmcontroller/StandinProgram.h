@@ -48,6 +48,7 @@ public:
         for (std::string& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
+        started = std::chrono::steady_clock::now();
         m_started = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
         posix_spawn_file_actions_destroy(&actions);
     }
@@ -77,6 +78,8 @@ public:
 
     const std::string link;
     const std::string log;
+    // When it was started, the origin (within its start-up) of the times in its log.
+    std::chrono::steady_clock::time_point started;
 
 private:
     // False once it has ended (it is then a zombie until it is waited for).
