@@ -13,9 +13,9 @@
 #include "framework/core/StringTable.h"
 #include "framework/qt/BuddyLabel.h"
 #include "framework/qt/QtText.h"
+#include "resources/StringIds.h"
 #include "runs/ui/CheckMarker.h"
 #include "runs/ui/WizardSheet.h"
-#include "resources/StringIds.h"
 
 #include <QComboBox>
 #include <QGridLayout>
