@@ -564,7 +564,8 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<ui
         fw::WriteFileOnce(copy.path, copy.Bytes(), mode_t(copy.mode));
 }
 
-COrvaneDoc::NumberedCopy COrvaneDoc::PlanNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
+COrvaneDoc::NumberedCopy COrvaneDoc::PlanNumberedCopy(const std::string& path,
+                                                      const std::vector<uint8_t>* written,
                                                       bool unlessNewestSame) const {
     NumberedCopy copy;
     const std::string ext = kExt;
@@ -598,8 +599,10 @@ COrvaneDoc::NumberedCopy COrvaneDoc::PlanNumberedCopy(const std::string& path, c
     // The copy gets the permissions of the file.
     copy.mode = unsigned(st.st_mode & 07777);
     std::vector<uint8_t> newest;
-    const std::string newestPath = fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt));
-    copy.held = unlessNewestSame && highest > 0 && fw::ReadFileBytes(newestPath, newest) && newest == copy.Bytes();
+    const std::string newestPath =
+        fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt));
+    copy.held =
+        unlessNewestSame && highest > 0 && fw::ReadFileBytes(newestPath, newest) && newest == copy.Bytes();
     copy.path = copy.held ? newestPath
                           : fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt));
     return copy;

@@ -20,7 +20,8 @@ std::string Takes(const Range& range) {
     return fw::Format(range.takes, range.low, range.high);
 }
 
-std::string Describe(const std::string& field, double value, const std::string& takes, const std::string& owner) {
+std::string Describe(const std::string& field, double value, const std::string& takes,
+                     const std::string& owner) {
     return fw::Format("%s%s is %.10g; %s", field.c_str(), owner.empty() ? "" : (" of the " + owner).c_str(),
                       value, takes.c_str());
 }
@@ -103,13 +104,15 @@ std::optional<CTemplateRanges::Outside> CTemplateRanges::AxisValueOutside(const 
 std::optional<CTemplateRanges::Outside> CTemplateRanges::StepsOutside(const CAxisData& axis) {
     const double increment = axis.GetNominalIncrement();
     if (!(increment > 0.0))
-        return Outside{kIncrement.field, increment, &kIncrement, fw::LoadString(ids::kStrRunsIncrementAbove0)};
+        return Outside{kIncrement.field, increment, &kIncrement,
+                       fw::LoadString(ids::kStrRunsIncrementAbove0)};
     if (!(axis.GetNoOfStepsExact() > double(CStepCheck::kMaxStepsPerRun)))
         return std::nullopt;
     const double length = axis.GetSteppedLength();
     return Outside{kIncrement.field, increment, &kIncrement,
-                   fw::FormatShown(fw::LoadString(ids::kStrIncrementTooSmall).c_str(), CStepCheck::kMaxStepsPerRun,
-                                   length, length / double(CStepCheck::kMaxStepsPerRun))};
+                   fw::FormatShown(fw::LoadString(ids::kStrIncrementTooSmall).c_str(),
+                                   CStepCheck::kMaxStepsPerRun, length,
+                                   length / double(CStepCheck::kMaxStepsPerRun))};
 }
 
 std::string CTemplateRanges::Check(const CCmmCalibrationTemplate& plan) {

@@ -266,7 +266,8 @@ std::string CTransAsciiOrvane::PlaceOf(const CTemplateRanges::Outside& outside, 
     int field = -1;
     if (header >= 0 && (outside.range == &R::kNegativeLimit || outside.range == &R::kActualNegativeLimit))
         field = H_NEG_LIMIT + 2 * header;
-    else if (header >= 0 && (outside.range == &R::kPositiveLimit || outside.range == &R::kActualPositiveLimit))
+    else if (header >= 0 &&
+             (outside.range == &R::kPositiveLimit || outside.range == &R::kActualPositiveLimit))
         field = H_NEG_LIMIT + 2 * header + 1;
     else if (header >= 0 && outside.range == &R::kIncrement)
         field = H_INCREMENT + header;

@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok != error.empty())
         abort();
     if (!ok) {
-        const std::string head = fw::LoadString(ids::kStrError) + ": " + CTransAsciiOrvane::kImporting + "\n\n" + path + "\n\n";
+        const std::string head =
+            fw::LoadString(ids::kStrError) + ": " + CTransAsciiOrvane::kImporting + "\n\n" + path + "\n\n";
         if (error.compare(0, head.size(), head) != 0 || !IsRefusal(error.substr(head.size())))
             abort();
     }

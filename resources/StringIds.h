@@ -44,11 +44,11 @@ inline constexpr unsigned kStrExportFileReadOnly =
     65469; // "The file could not be saved because ... read-only ..."
 inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
 // the ZIR import's refusals, each after its place where it has one
-inline constexpr unsigned kStrZirPlace = 65790;            // "Line %i, field \"%s\": "
-inline constexpr unsigned kStrZirNotANumber = 65791;       // "\"%s\" is not a finite number. ..."
-inline constexpr unsigned kStrZirNotAWholeNumber = 65792;  // "\"%s\" is not a whole number. ..."
-inline constexpr unsigned kStrZirZeroIncrement = 65793;    // "\"%s\" is no increment: ..."
-inline constexpr unsigned kStrZirOutsideRange = 65794;     // "The %s.\nNothing was imported."
+inline constexpr unsigned kStrZirPlace = 65790;           // "Line %i, field \"%s\": "
+inline constexpr unsigned kStrZirNotANumber = 65791;      // "\"%s\" is not a finite number. ..."
+inline constexpr unsigned kStrZirNotAWholeNumber = 65792; // "\"%s\" is not a whole number. ..."
+inline constexpr unsigned kStrZirZeroIncrement = 65793;   // "\"%s\" is no increment: ..."
+inline constexpr unsigned kStrZirOutsideRange = 65794;    // "The %s.\nNothing was imported."
 // what an axis that holds runs takes, after the field and its value
 inline constexpr unsigned kStrRunsLimitsInOrder = 65795;   // "an axis that holds runs has it above ..."
 inline constexpr unsigned kStrRunsIncrementAbove0 = 65796; // "an axis that holds runs steps by ..."

@@ -491,24 +491,33 @@ TEST_F(DocumentFile, AnAxisWithRunsWhoseLimitsOrIncrementNoRunCouldHaveIsRefused
     measured.GetLimits(positive, negative);
     ASSERT_GT(positive, negative);
 
-    const std::string travel = "an axis takes at most 100000 steps each way of a run, so its travel of 999.8 mm "
-                               "between the offsets needs an increment of at least 0.009998 mm";
+    const std::string travel =
+        "an axis takes at most 100000 steps each way of a run, so its travel of 999.8 mm "
+        "between the offsets needs an increment of at least 0.009998 mm";
     const struct {
         const char* what;
         std::vector<std::pair<double, double>> changes;
         std::string cause; // empty: the document opens
     } cases[] = {
-        {"the actual limits exchanged", {{positive, negative}, {negative, positive}},
-         fw::Format("the Actual Positive Limit of the X - Axis is %.10g; an axis that holds runs has it above its "
-                    "Actual Negative Limit of %.10g mm",
-                    negative, positive)},
-        {"both actual limits 0.1 mm", {{positive, 0.1}, {negative, 0.1}},
+        {"the actual limits exchanged",
+         {{positive, negative}, {negative, positive}},
+         fw::Format(
+             "the Actual Positive Limit of the X - Axis is %.10g; an axis that holds runs has it above its "
+             "Actual Negative Limit of %.10g mm",
+             negative, positive)},
+        {"both actual limits 0.1 mm",
+         {{positive, 0.1}, {negative, 0.1}},
          "the Actual Positive Limit of the X - Axis is 0.1; an axis that holds runs has it above its Actual "
          "Negative Limit of 0.1 mm"},
-        {"an increment of 0", {{increment, 0.0}},
-         "the Nominal Increment of the X - Axis is 0; an axis that holds runs steps by an increment above 0 mm"},
-        {"an increment of 1e-300", {{increment, 1e-300}}, "the Nominal Increment of the X - Axis is 1e-300; " + travel},
-        {"an increment a little too small for the travel", {{increment, 999.8 / 100002.0}},
+        {"an increment of 0",
+         {{increment, 0.0}},
+         "the Nominal Increment of the X - Axis is 0; an axis that holds runs steps by an increment above 0 "
+         "mm"},
+        {"an increment of 1e-300",
+         {{increment, 1e-300}},
+         "the Nominal Increment of the X - Axis is 1e-300; " + travel},
+        {"an increment a little too small for the travel",
+         {{increment, 999.8 / 100002.0}},
          fw::Format("the Nominal Increment of the X - Axis is %.10g; ", 999.8 / 100002.0) + travel},
         {"the largest step count a run takes", {{increment, 999.8 / 100000.0}}, ""},
         {"as written", {}, ""},
@@ -528,9 +537,9 @@ TEST_F(DocumentFile, AnAxisWithRunsWhoseLimitsOrIncrementNoRunCouldHaveIsRefused
         }
         EXPECT_FALSE(other.OpenDocument(path));
         EXPECT_EQ(other.GetAxisCount(), 0);
-        EXPECT_EQ(PromptTexts(), std::vector<std::string>{"Failed to open document.\n\n" + path +
-                                                          "\n\nCause: The file has an unexpected format: " +
-                                                          c.cause});
+        EXPECT_EQ(PromptTexts(),
+                  std::vector<std::string>{"Failed to open document.\n\n" + path +
+                                           "\n\nCause: The file has an unexpected format: " + c.cause});
     }
 }
 

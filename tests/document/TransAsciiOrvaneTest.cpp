@@ -635,8 +635,9 @@ TEST_F(ZirImport, AValueBeyondTheRangesOfTemplatesAndDocumentsRefusesTheImport) 
     ASSERT_NE(verticalAt, std::string::npos);
     const int verticalLine = int(std::count(good.begin(), good.begin() + long(verticalAt), '\n')) + 1;
     // 1000 mm less 0.1 mm at either end, less the offsets of 10 mm the start and stop positions leave.
-    const std::string steps = "an axis takes at most 100000 steps each way of a run, so its travel of 979.8 mm "
-                              "between the offsets needs an increment of at least 0.009798 mm";
+    const std::string steps =
+        "an axis takes at most 100000 steps each way of a run, so its travel of 979.8 mm "
+        "between the offsets needs an increment of at least 0.009798 mm";
     const struct {
         const char* what;
         std::function<std::string()> text;
@@ -663,19 +664,22 @@ TEST_F(ZirImport, AValueBeyondTheRangesOfTemplatesAndDocumentsRefusesTheImport) 
         {"an increment beyond what the editor takes",
          [&] { return Replaced(good, "Z Increment size: 100.000000", "Z Increment size: -1000.5"); },
          At(25, "Z Increment size",
-            "The Nominal Increment of the Z - Axis is 1000.5; the template editor takes -1000 to 1000.\nNothing "
+            "The Nominal Increment of the Z - Axis is 1000.5; the template editor takes -1000 to "
+            "1000.\nNothing "
             "was imported.")},
         {"a measured axis whose limits leave it no travel",
          [&] {
-             return Replaced(Replaced(Replaced(Replaced(good, "Z Negative Limit: -500.000000", "Z Negative Limit: 0"),
-                                               "Z Positive Limit: 500.000000", "Z Positive Limit: 0"),
-                                      "Z Start Position: -490.000000", "Z Start Position: 0"),
-                             "Z Stop Position: 490.000000", "Z Stop Position: 0");
+             return Replaced(
+                 Replaced(Replaced(Replaced(good, "Z Negative Limit: -500.000000", "Z Negative Limit: 0"),
+                                   "Z Positive Limit: 500.000000", "Z Positive Limit: 0"),
+                          "Z Start Position: -490.000000", "Z Start Position: 0"),
+                 "Z Stop Position: 490.000000", "Z Stop Position: 0");
          },
          At(16, "Z Positive Limit",
-            fw::Format("The Actual Positive Limit of the Z - Axis is %.10g; an axis that holds runs has it above "
-                       "its Actual Negative Limit of %.10g mm.\nNothing was imported.",
-                       0.0 - double(0.1f), double(0.1f)))},
+            fw::Format(
+                "The Actual Positive Limit of the Z - Axis is %.10g; an axis that holds runs has it above "
+                "its Actual Negative Limit of %.10g mm.\nNothing was imported.",
+                0.0 - double(0.1f), double(0.1f)))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -229,10 +229,13 @@ TEST_F(Orvport, AnImageWhoseMeasuredAxisNoRunCouldHaveIsRefused) {
         std::vector<std::pair<double, double>> changes; // the first copy of each value in the image
         const char* cause;
     } cases[] = {
-        {"the actual limits exchanged", {{positive, negative}, {negative, positive}},
+        {"the actual limits exchanged",
+         {{positive, negative}, {negative, positive}},
          "the Actual Positive Limit of the X is"},
-        {"both actual limits 0.1 mm", {{positive, 0.1}, {negative, 0.1}},
-         "the Actual Positive Limit of the X is 0.1; an axis that holds runs has it above its Actual Negative "
+        {"both actual limits 0.1 mm",
+         {{positive, 0.1}, {negative, 0.1}},
+         "the Actual Positive Limit of the X is 0.1; an axis that holds runs has it above its Actual "
+         "Negative "
          "Limit of 0.1 mm"},
         {"an increment of 0", {{increment, 0.0}}, "the Nominal Increment of the X is 0;"},
         {"an increment of 1e-300", {{increment, 1e-300}}, "the Nominal Increment of the X is 1e-300;"},

@@ -114,7 +114,8 @@ TEST_F(FrameDocumentCommands, CmpExportFromTheMenuWritesWhatOrvBugWrites) {
 // No to replacing the file chosen keeps it and ends the export there, as a cancel does; Yes replaces
 // it.
 TEST_F(FrameDocumentCommands, NoToOverwritingTheChosenFileKeepsItAndSaysNothingMore) {
-    const std::string question = "A file with the same filename exists already.\nDo you want to overwrite this file?";
+    const std::string question =
+        "A file with the same filename exists already.\nDo you want to overwrite this file?";
     ASSERT_TRUE(fw::WriteFileAtomic(Path("menu.cmp"), std::string("old\r\n")));
     chooser.answer = Path("menu.cmp");
     ASSERT_TRUE(Run(cmd::kExportVolCompCmp)); // the question's default: No

@@ -192,7 +192,8 @@ TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocume
     sheet->OnNext();
     ASSERT_EQ(Texts(), (std::vector<std::string>{Checks::kLoadExisting, ReplaceNotice(path, "SN123#1.ovd")}));
     EXPECT_EQ(prompt.Calls()[0].style, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2);
-    EXPECT_EQ(second.GetPathName(), path) << "the default answers No and OK start a new document under the name";
+    EXPECT_EQ(second.GetPathName(), path)
+        << "the default answers No and OK start a new document under the name";
     COrvaneDoc current, kept;
     ASSERT_TRUE(current.OnOpenDocument(path));
     ASSERT_TRUE(kept.OnOpenDocument(dataFolder + "/SN123/SN123#1.ovd"));
@@ -230,8 +231,8 @@ TEST_F(CalWizard, NoToLoadingTheExistingDataNamesTheCopyThatKeepsItBeforeAnythin
         for (int run = 0; run < 3; ++run)
             for (int i = 0; i < 3; ++i)
                 for (enRunDir dir : {RUN_OUTWARD, RUN_RETURN})
-                    axis.AddTail(run, CStepData(AOM_X, 100.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()), dir,
-                                 DTB_ALL);
+                    axis.AddTail(run, CStepData(AOM_X, 100.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()),
+                                 dir, DTB_ALL);
         measured.SetAxisData(&axis, true);
     }
     std::vector<uint8_t> before;
@@ -288,8 +289,8 @@ TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentRepla
     sheet->OnNext();
     testing_support::SystemCallFaults::FillFolder("");
     ASSERT_EQ(Texts().size(), 3u);
-    EXPECT_EQ(Texts()[2], fw::Format(fw::LoadString(ids::kStrExistingNotKept).c_str(), (folder + "/SN123.ovd").c_str(),
-                                     std::strerror(ENOSPC)));
+    EXPECT_EQ(Texts()[2], fw::Format(fw::LoadString(ids::kStrExistingNotKept).c_str(),
+                                     (folder + "/SN123.ovd").c_str(), std::strerror(ENOSPC)));
     EXPECT_EQ(sheet->ActiveIndex(), 0);
     ASSERT_TRUE(fw::ReadFileBytes(folder + "/SN123.ovd", after));
     EXPECT_EQ(after, before);
