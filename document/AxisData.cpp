@@ -388,10 +388,12 @@ bool CAxisData::DeleteData(int run, int type) {
 double CAxisData::GetNoOfStepsExact() const {
     if (m_nominalIncrement == 0.0)
         return 0.0;
+    return std::floor(GetSteppedLength() / m_nominalIncrement);
+}
+
+double CAxisData::GetSteppedLength() const {
     const double length = m_incrementCorrection ? GetNominalAxisLenght() : GetAxisLenght();
-    return std::floor(
-        (length - double(m_startOffset) - double(m_stopOffset) - double(m_hysteresisIncrement)) /
-        m_nominalIncrement);
+    return length - double(m_startOffset) - double(m_stopOffset) - double(m_hysteresisIncrement);
 }
 
 int CAxisData::GetNoOfSteps() const {

@@ -185,6 +185,9 @@ public:
     int GetNoOfSteps() const;
     // The same count without the bound of an int: NaN when the length or increment is not a number.
     double GetNoOfStepsExact() const;
+    // The length the increments divide: the travel (the nominal one with increment correction) less
+    // the offsets and the hysteresis move.
+    double GetSteppedLength() const;
     double GetMeasuredAxisLength() const;
     double GetIncrement() const;
     double GetRemainderIncrement() const;

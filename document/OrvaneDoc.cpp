@@ -539,16 +539,41 @@ bool COrvaneDoc::OnFileSaveAs() {
     return true;
 }
 
-void COrvaneDoc::KeepNumberedCopy(const std::string& path) const {
-    WriteNumberedCopy(path, nullptr, true);
+std::string COrvaneDoc::NumberedCopyFor(const std::string& path, std::string* error) const {
+    NumberedCopy copy = PlanNumberedCopy(path, nullptr, true);
+    if (error)
+        *error = copy.error;
+    return copy.path;
 }
 
-void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
-                                   bool unlessNewestSame) const {
+bool COrvaneDoc::KeepNumberedCopy(const std::string& path, std::string* copy, std::string* error) const {
+    NumberedCopy plan = PlanNumberedCopy(path, nullptr, true);
+    if (copy)
+        *copy = plan.path;
+    if (error)
+        *error = plan.error;
+    if (plan.path.empty())
+        return false;
+    return plan.held || fw::WriteFileOnce(plan.path, plan.Bytes(), mode_t(plan.mode), error);
+}
+
+void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written) const {
+    const NumberedCopy copy = PlanNumberedCopy(path, written, false);
+    // A failed copy is no failure of the save.
+    if (!copy.path.empty())
+        fw::WriteFileOnce(copy.path, copy.Bytes(), mode_t(copy.mode));
+}
+
+COrvaneDoc::NumberedCopy COrvaneDoc::PlanNumberedCopy(const std::string& path,
+                                                      const std::vector<uint8_t>* written,
+                                                      bool unlessNewestSame) const {
+    NumberedCopy copy;
     const std::string ext = kExt;
     const std::string name = path.substr(path.rfind('/') + 1);
-    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-        return;
+    if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) {
+        copy.error = fw::SystemErrorText(EINVAL);
+        return copy;
+    }
     const std::string folder = FolderOf(path);
     const std::string base = CopyBase(folder, name.substr(0, name.size() - ext.size()));
 
@@ -558,22 +583,29 @@ void COrvaneDoc::WriteNumberedCopy(const std::string& path, const std::vector<ui
             highest = std::max(highest, CopyNumber(entry->d_name, base));
         closedir(dir);
     }
+    if (highest == INT_MAX - 1) {
+        copy.error = fw::SystemErrorText(EOVERFLOW);
+        return copy;
+    }
     // A save hands over the bytes it has just written; reading them back would double its I/O.
-    std::vector<uint8_t> read;
     struct stat st;
-    if (highest == INT_MAX - 1 || stat(path.c_str(), &st) != 0 ||
-        (!written && !fw::ReadFileBytes(path, read)))
-        return;
-    const std::vector<uint8_t>& bytes = written ? *written : read;
+    if (stat(path.c_str(), &st) != 0) {
+        copy.error = fw::SystemErrorText(errno);
+        return copy;
+    }
+    if (!written && !fw::ReadFileBytes(path, copy.read, &copy.error))
+        return copy;
+    copy.written = written;
+    // The copy gets the permissions of the file.
+    copy.mode = unsigned(st.st_mode & 07777);
     std::vector<uint8_t> newest;
-    if (unlessNewestSame && highest > 0 &&
-        fw::ReadFileBytes(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt)),
-                          newest) &&
-        newest == bytes)
-        return;
-    // The copy gets the permissions of the file; a failed copy is no failure of the save.
-    fw::WriteFileOnce(fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt)), bytes,
-                      st.st_mode & 07777);
+    const std::string newestPath =
+        fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest, kExt));
+    copy.held =
+        unlessNewestSame && highest > 0 && fw::ReadFileBytes(newestPath, newest) && newest == copy.Bytes();
+    copy.path = copy.held ? newestPath
+                          : fw::Paths::Join(folder, fw::Format("%s#%i%s", base.c_str(), highest + 1, kExt));
+    return copy;
 }
 
 void COrvaneDoc::Serialize(fw::ArchiveWriter& ar) const {

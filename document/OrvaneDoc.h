@@ -166,9 +166,15 @@ public:
     void Serialize(fw::ArchiveWriter& ar) const override;
     void Serialize(fw::ArchiveReader& ar) override;
 
-    // Before a new document replaces an ".ovd" file it did not open: the file is kept as a
-    // numbered copy, unless the newest numbered copy already holds the same bytes.
-    void KeepNumberedCopy(const std::string& path) const;
+    // Before a new document replaces an ".ovd" file it did not open, the file is kept as a numbered
+    // copy. NumberedCopyFor names the copy that will keep it: the newest numbered copy when that
+    // holds the same bytes, else the one above the highest number; empty, with the system's reason
+    // in error, when the file cannot be read or numbered.
+    std::string NumberedCopyFor(const std::string& path, std::string* error = nullptr) const;
+    // Makes sure that a numbered copy holds the file (copy names it); false, with the reason in
+    // error, when none can.
+    bool KeepNumberedCopy(const std::string& path, std::string* copy = nullptr,
+                          std::string* error = nullptr) const;
 
 private:
     void ResetDisplay();
@@ -180,8 +186,20 @@ private:
     // The copy "<base>#<n>.ovd" beside the saved file, one above the highest number there, of the
     // bytes written (or, without them, of the file as it is); the base is cut short where the copy's
     // name would pass the file-name limit.
-    void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
-                           bool unlessNewestSame = false) const;
+    void WriteNumberedCopy(const std::string& path, const std::vector<uint8_t>* written) const;
+    // Where the numbered copy of the file goes, with the bytes it takes (written, or read from the
+    // file) and the file's permissions; held when unlessNewestSame finds them in the newest copy.
+    struct NumberedCopy {
+        std::string path;
+        bool held = false;
+        const std::vector<uint8_t>* written = nullptr;
+        std::vector<uint8_t> read;
+        unsigned mode = 0;
+        std::string error;
+        const std::vector<uint8_t>& Bytes() const { return written ? *written : read; }
+    };
+    NumberedCopy PlanNumberedCopy(const std::string& path, const std::vector<uint8_t>* written,
+                                  bool unlessNewestSame) const;
     // Message 63003 with the file and the system's reason why the save to it failed.
     // The failed save of path, told with the folder it goes to: the default data folder's own
     // message inside that folder, else one that names the document's folder; cause: the save's own

@@ -1,7 +1,10 @@
 #include "document/TemplateRanges.h"
 
 #include "document/CmmCalibrationTemplate.h"
+#include "document/StepCheck.h"
 #include "framework/core/Format.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 
 #include <cmath>
 
@@ -13,9 +16,14 @@ const char kOutOfRange[] = "The template's %s.\n"
 using Range = CTemplateRanges::Range;
 using Outside = CTemplateRanges::Outside;
 
-std::string Describe(const std::string& field, double value, const Range& range, const std::string& owner) {
+std::string Takes(const Range& range) {
+    return fw::Format(range.takes, range.low, range.high);
+}
+
+std::string Describe(const std::string& field, double value, const std::string& takes,
+                     const std::string& owner) {
     return fw::Format("%s%s is %.10g; %s", field.c_str(), owner.empty() ? "" : (" of the " + owner).c_str(),
-                      value, fw::Format(range.takes, range.low, range.high).c_str());
+                      value, takes.c_str());
 }
 
 std::string Refusal(const std::string& described) {
@@ -26,8 +34,15 @@ std::string Refusal(const std::string& described) {
 std::optional<Outside> FirstOutside(std::initializer_list<std::pair<const Range*, double>> values) {
     for (const auto& [range, value] : values)
         if (!range->Holds(value))
-            return Outside{range->field, value, range};
+            return Outside{range->field, value, range, Takes(*range)};
     return std::nullopt;
+}
+
+bool HoldsRuns(const CAxisData& axis) {
+    for (int run = 0; run < CAxisData::GetMaxNoOfRuns(); ++run)
+        if (!axis.IsEmpty(run, RUN_OUTWARD) || !axis.IsEmpty(run, RUN_RETURN))
+            return true;
+    return false;
 }
 
 // As FirstOutside, worded for the template.
@@ -40,7 +55,7 @@ std::string FirstOutside(std::initializer_list<std::pair<const Range*, double>> 
 } // namespace
 
 std::string CTemplateRanges::Outside::Describe(const std::string& axis) const {
-    return ::Describe(field, value, *range, axis);
+    return ::Describe(field, value, takes, axis);
 }
 
 std::optional<CTemplateRanges::Outside> CTemplateRanges::AxisValueOutside(const CAxisData& axis) {
@@ -62,10 +77,14 @@ std::optional<CTemplateRanges::Outside> CTemplateRanges::AxisValueOutside(const 
         const CCmmPos start = axis.GetStartPos(type);
         const std::pair<const char*, double> coordinates[] = {
             {"X", start.x}, {"Y", start.y}, {"Z", start.z}, {"W", start.w}};
-        for (const auto& [name, value] : coordinates)
-            if (!kStartPosition.Holds(value))
-                return Outside{std::string(DataTypeName(type)) + " Start Position " + name, value,
-                               &kStartPosition};
+        for (int c = 0; c < 4; ++c)
+            if (const auto& [name, value] = coordinates[c]; !kStartPosition.Holds(value))
+                return Outside{std::string(DataTypeName(type)) + " Start Position " + name,
+                               value,
+                               &kStartPosition,
+                               Takes(kStartPosition),
+                               type,
+                               c};
     }
     for (int type = 0; type < kNoOfDataTypes; ++type)
         if (std::optional<Outside> outside = FirstOutside({{&kWeight0, axis.GetSMWeightFactor(type, 0)},
@@ -74,7 +93,26 @@ std::optional<CTemplateRanges::Outside> CTemplateRanges::AxisValueOutside(const 
             outside->field = std::string(DataTypeName(type)) + " Smoothing Weight " + outside->field;
             return outside;
         }
-    return std::nullopt;
+    if (!HoldsRuns(axis))
+        return std::nullopt;
+    if (!(actualPositive > actualNegative))
+        return Outside{kActualPositiveLimit.field, actualPositive, &kActualPositiveLimit,
+                       fw::FormatShown(fw::LoadString(ids::kStrRunsLimitsInOrder).c_str(), actualNegative)};
+    return StepsOutside(axis);
+}
+
+std::optional<CTemplateRanges::Outside> CTemplateRanges::StepsOutside(const CAxisData& axis) {
+    const double increment = axis.GetNominalIncrement();
+    if (!(increment > 0.0))
+        return Outside{kIncrement.field, increment, &kIncrement,
+                       fw::LoadString(ids::kStrRunsIncrementAbove0)};
+    if (!(axis.GetNoOfStepsExact() > double(CStepCheck::kMaxStepsPerRun)))
+        return std::nullopt;
+    const double length = axis.GetSteppedLength();
+    return Outside{kIncrement.field, increment, &kIncrement,
+                   fw::FormatShown(fw::LoadString(ids::kStrIncrementTooSmall).c_str(),
+                                   CStepCheck::kMaxStepsPerRun, length,
+                                   length / double(CStepCheck::kMaxStepsPerRun))};
 }
 
 std::string CTemplateRanges::Check(const CCmmCalibrationTemplate& plan) {

@@ -60,19 +60,29 @@ public:
     static constexpr Range kAlignTolerance{"Alignment Tolerance", 1, 20};
     static constexpr Range kAlignTolerancePerLength{"Alignment Tolerance +/-", 1, 50};
 
-    // A value of an axis outside its field's range: the field as the operator knows it (a start
-    // position with its kind of run and coordinate, "Linear Start Position X") and the value.
+    // A value of an axis that the axis cannot hold: the field as the operator knows it (a start
+    // position with its kind of run and coordinate, "Linear Start Position X"), the value, the
+    // field's range (which field it is) and what the field takes.
     struct Outside {
         std::string field;
         double value;
         const Range* range;
-        // "<field> of the <axis> is <value>; <what the range takes>"
+        std::string takes;
+        // A start position's kind of run and coordinate (0 X, 1 Y, 2 Z, 3 W); -1 for other fields.
+        int type = -1;
+        int coordinate = -1;
+        // "<field> of the <axis> is <value>; <what the field takes>"
         std::string Describe(const std::string& axis) const;
     };
     // The first length, limit, position or smoothing weight of the axis that is no finite number
     // within what the template editor and the ZIR import take: the values that every template,
-    // document and import holds to.
+    // document and import holds to. An axis that holds runs was measured between its actual limits
+    // and by its increment, so its actual positive limit must lie above its negative one and its
+    // increment be one that StepsOutside takes; an axis without runs keeps what it has.
     static std::optional<Outside> AxisValueOutside(const CAxisData& axis);
+    // The increment of an axis that no run can step by: 0 (or less), or so small that a run would
+    // take more steps each way than it holds.
+    static std::optional<Outside> StepsOutside(const CAxisData& axis);
 
     // Empty when every value of the template and of its axes lies in its range; otherwise what to
     // tell the operator: the first field that does not, with the axis it belongs to, the value the

@@ -2,7 +2,6 @@
 
 #include "document/MeasurementOrder.h"
 #include "document/OrvaneDoc.h"
-#include "document/TemplateRanges.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/FileAssociation.h"
 #include "framework/core/FileIO.h"
@@ -28,14 +27,8 @@
 
 namespace {
 
-const char* const kImporting = "Importing ASCII data file";
-const char* const kExporting = "Exporting ASCII data file";
-// Every refusal that has a place names it first: "Line 7, field "Velocity": ".
-const char* const kPlace = "Line %i, field \"%s\": ";
-const char* const kNotANumber = "\"%s\" is not a finite number.\nNothing was imported.";
-const char* const kNotAWholeNumber = "\"%s\" is not a whole number.\nNothing was imported.";
-const char* const kZeroIncrement =
-    "\"%s\" is no increment: a run steps by an increment other than 0.\nNothing was imported.";
+const char* const kImporting = CTransAsciiOrvane::kImporting;
+const char* const kExporting = CTransAsciiOrvane::kExporting;
 // A ZIR file of eight runs on every axis is a few hundred kilobytes.
 constexpr uint64_t kMaxImportBytes = uint64_t(16) << 20;
 
@@ -156,6 +149,9 @@ constexpr int kRollBarOffset = 39;
 
 enum { AX_X, AX_Y, AX_Z, AX_D, AX_COUNT };
 
+// The coordinates of a start position line, as its fields are named.
+const char* const kStartPositionFields[3] = {"start position X", "start position Y", "start position Z"};
+
 const char* const kBlanks = " \t\r\n\v\f";
 
 std::string Trim(const std::string& s) {
@@ -213,12 +209,23 @@ std::string Text(unsigned id) {
     return fw::LoadString(id);
 }
 
+// A text of the string table with its values filled in.
+template <class... Values> std::string TextOf(unsigned id, Values... values) {
+    return fw::Format(fw::LoadString(id).c_str(), values...);
+}
+
 } // namespace
 
 struct CTransAsciiOrvane::ImportState {
     std::array<CAxisData, AX_COUNT> axes;
     int status[AX_COUNT][kNoOfDataTypes] = {};
     COpticalOffsetData offsets;
+    // Where an axis's values stand in the file, so that a value it cannot hold is named with its
+    // line: the header line of each field, the header axis whose limits and increment an axis has
+    // (the deflection line its flexing axis's, or none), the line of each start position.
+    int headerLine[H_COUNT] = {};
+    int headerAxis[AX_COUNT] = {AX_X, AX_Y, AX_Z, -1};
+    int startLine[AX_COUNT][kNoOfDataTypes] = {};
 
     bool Measured(int axis) const {
         for (int v : status[axis])
@@ -249,7 +256,41 @@ std::string CTransAsciiOrvane::ReadLine() {
 }
 
 std::string CTransAsciiOrvane::Place(const std::string& field, int line) const {
-    return fw::Format(kPlace, line ? line : m_lineNo, field.c_str());
+    return TextOf(ids::kStrZirPlace, line ? line : m_lineNo, field.c_str());
+}
+
+std::string CTransAsciiOrvane::PlaceOf(const CTemplateRanges::Outside& outside, int axis) const {
+    using R = CTemplateRanges;
+    const ImportState& state = *m_import;
+    const int header = state.headerAxis[axis];
+    int field = -1;
+    if (header >= 0 && (outside.range == &R::kNegativeLimit || outside.range == &R::kActualNegativeLimit))
+        field = H_NEG_LIMIT + 2 * header;
+    else if (header >= 0 &&
+             (outside.range == &R::kPositiveLimit || outside.range == &R::kActualPositiveLimit))
+        field = H_NEG_LIMIT + 2 * header + 1;
+    else if (header >= 0 && outside.range == &R::kIncrement)
+        field = H_INCREMENT + header;
+    if (field >= 0 && state.headerLine[field] > 0)
+        return Place(FieldName(kHeaderKeywords[field]), state.headerLine[field]);
+    if (outside.range == &R::kStartPosition && outside.type >= 0 && outside.type < kNoOfDataTypes &&
+        outside.coordinate >= 0 && outside.coordinate < 3 && state.startLine[axis][outside.type] > 0)
+        return Place(kStartPositionFields[outside.coordinate], state.startLine[axis][outside.type]);
+    return {};
+}
+
+void CTransAsciiOrvane::Refuse(const CTemplateRanges::Outside& outside, int axis) const {
+    const std::string& name = m_import->axes[size_t(axis)].GetAxisName();
+    throw xTranslator(m_operation, m_fileName,
+                      PlaceOf(outside, axis) +
+                          TextOf(ids::kStrZirOutsideRange,
+                                 outside.Describe(name.empty() ? std::string("axis") : name).c_str()));
+}
+
+void CTransAsciiOrvane::CheckRanges(int axis) const {
+    if (const std::optional<CTemplateRanges::Outside> outside =
+            CTemplateRanges::AxisValueOutside(m_import->axes[size_t(axis)]))
+        Refuse(*outside, axis);
 }
 
 double CTransAsciiOrvane::Number(const std::string& text, const std::string& field, int line) const {
@@ -257,7 +298,7 @@ double CTransAsciiOrvane::Number(const std::string& text, const std::string& fie
     const double value = fw::ToDouble(text, &whole);
     if (!whole || !std::isfinite(value))
         throw xTranslator(m_operation, m_fileName,
-                          Place(field, line) + fw::Format(kNotANumber, Trim(text).c_str()));
+                          Place(field, line) + TextOf(ids::kStrZirNotANumber, Trim(text).c_str()));
     return value;
 }
 
@@ -266,7 +307,7 @@ int CTransAsciiOrvane::Whole(const std::string& text, const std::string& field, 
     const int value = fw::ToInt(text, &whole);
     if (!whole)
         throw xTranslator(m_operation, m_fileName,
-                          Place(field, line) + fw::Format(kNotAWholeNumber, Trim(text).c_str()));
+                          Place(field, line) + TextOf(ids::kStrZirNotAWholeNumber, Trim(text).c_str()));
     return value;
 }
 
@@ -309,19 +350,18 @@ CCmmPos CTransAsciiOrvane::ExtractStartPos() {
     const std::string line = ReadLine();
     double xyz[3];
     const char* const markers[3] = {"X =", "Y =", "Z ="};
-    static const char* const kNames[3] = {"start position X", "start position Y", "start position Z"};
     size_t at[4];
     size_t from = 0;
     for (int i = 0; i < 3; ++i) {
         at[i] = line.find(markers[i], from);
         if (at[i] == std::string::npos)
-            throw xWrongFileFmt(m_operation, m_fileName, Place(kNames[i]));
+            throw xWrongFileFmt(m_operation, m_fileName, Place(kStartPositionFields[i]));
         from = at[i] + std::strlen(markers[i]);
     }
     at[3] = line.size();
     for (int i = 0; i < 3; ++i) {
         const size_t begin = at[i] + std::strlen(markers[i]);
-        xyz[i] = Number(line.substr(begin, at[i + 1] - begin), kNames[i]);
+        xyz[i] = Number(line.substr(begin, at[i + 1] - begin), kStartPositionFields[i]);
     }
     return CCmmPos(xyz[0], xyz[1], xyz[2]);
 }
@@ -468,12 +508,9 @@ void CTransAsciiOrvane::Import() {
             axis.SetUsageInEM(0, type, 1);
     }
 
-    // The same ranges a template and a document hold to.
+    // The same ranges a template and a document hold to, now with the runs the axes hold.
     for (int a = AX_X; a <= (withD ? AX_D : AX_Z); ++a)
-        if (const std::optional<CTemplateRanges::Outside> outside =
-                CTemplateRanges::AxisValueOutside(axes[a]))
-            throw xTranslator(m_operation, m_fileName,
-                              "The " + outside->Describe(axes[a].GetAxisName()) + ".\nNothing was imported.");
+        CheckRanges(a);
     m_template.SetOpticalOffsetData(m_import->offsets);
     std::vector<CAxisData>& list = m_template.GetAxisList();
     list.push_back(axes[AX_Y]);
@@ -486,7 +523,7 @@ void CTransAsciiOrvane::Import() {
 
 void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType) {
     std::string value[H_COUNT];
-    int line[H_COUNT];
+    int* const line = m_import->headerLine;
     for (int i = 0; i < H_COUNT; ++i) {
         value[i] = ExtractParameter(kHeaderKeywords[i]);
         line[i] = m_lineNo;
@@ -553,6 +590,8 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
         const double positive = number(H_NEG_LIMIT + 2 * a + 1);
         axis.SetNominalLimits(positive, negative, kLimitTolerance);
         axis.SetLimits(positive, negative);
+        // A limit no CMM has would make the offsets below absurd: it is named on its own line.
+        CheckRanges(a);
 
         const double start = number(H_START_POS + a);
         const double stop = number(H_STOP_POS + a);
@@ -571,9 +610,13 @@ void CTransAsciiOrvane::ReadHeader(int& style, int& deflectionAxis, int& runType
         if (increment == 0.0)
             throw xTranslator(m_operation, m_fileName,
                               place(H_INCREMENT + a) +
-                                  fw::Format(kZeroIncrement, value[H_INCREMENT + a].c_str()));
+                                  TextOf(ids::kStrZirZeroIncrement, value[H_INCREMENT + a].c_str()));
         axis.SetNominalIncrement(increment);
         axis.SetIncrementCorrection(0);
+        CheckRanges(a);
+        // Nor can a run count the steps of an increment far smaller than its travel.
+        if (const std::optional<CTemplateRanges::Outside> outside = CTemplateRanges::StepsOutside(axis))
+            Refuse(*outside, a);
     }
     for (int a = AX_X; a <= AX_D; ++a)
         axes[a].SetScaleExpCoeff(number(H_EXPANSION + a));
@@ -631,8 +674,11 @@ void CTransAsciiOrvane::ReadStatus() {
 void CTransAsciiOrvane::ReadRawData(int axisNo, CAxisData& axis) {
     FindSection(fw::Format("Raw data for %i axis. (0 = X,1 = Y,2 = Z,3 = D)", axisNo).c_str());
     FindSection("CMM Start positions:");
-    for (int type = 0; type < kNoOfDataTypes; ++type)
+    for (int type = 0; type < kNoOfDataTypes; ++type) {
         axis.SetStartPos(type, ExtractStartPos());
+        m_import->startLine[axisNo][type] = m_lineNo;
+    }
+    CheckRanges(axisNo);
     FindSection("Environment:");
     for (int i = 0; i < kNoOfDataTypes; ++i)
         ExtractEnvData();
@@ -647,6 +693,7 @@ void CTransAsciiOrvane::ReadDeflectionLine(int deflectionAxis) {
     if (deflectionAxis >= AX_X && deflectionAxis <= AX_Z) {
         // The deflection line runs along the flexing axis, with its travel and steps.
         CAxisData& flexing = axes[deflectionAxis];
+        m_import->headerAxis[AX_D] = deflectionAxis;
         flexing.SetAxisType(AT_DEFLECTION);
         d.SetAxisType(AT_DEFLECTION_LINE);
         d.SetAOM(enAxisOfMeasurement(deflectionAxis));

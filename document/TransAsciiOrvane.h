@@ -4,6 +4,7 @@
 #include "document/CalInfo.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepList.h"
+#include "document/TemplateRanges.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,10 @@ class COrvaneDoc;
 // spreadsheet export hands to the spreadsheet program. One translator serves one import or export.
 class CTransAsciiOrvane {
 public:
+    // The operation a message of the translator names after "Error: ".
+    static constexpr const char* kImporting = "Importing ASCII data file";
+    static constexpr const char* kExporting = "Exporting ASCII data file";
+
     CTransAsciiOrvane();
     ~CTransAsciiOrvane();
     CTransAsciiOrvane(const CTransAsciiOrvane&) = delete;
@@ -86,6 +91,13 @@ private:
     std::string ReadLine();
     // Where a refusal stands: "Line <n>, field "<field>": ", the line read last unless one is given.
     std::string Place(const std::string& field, int line = 0) const;
+    // The line and field of the file that a value of an axis (0 X, 1 Y, 2 Z, 3 D) came from; empty
+    // for a value no line of the file holds.
+    std::string PlaceOf(const CTemplateRanges::Outside& outside, int axis) const;
+    // Refuses the import for a value the axis cannot hold, naming its line and field.
+    [[noreturn]] void Refuse(const CTemplateRanges::Outside& outside, int axis) const;
+    // Holds the axis, as it stands, to the ranges every template and document holds to.
+    void CheckRanges(int axis) const;
     // A field the import takes as a number: the whole field a finite number (an integer for
     // Whole); anything else refuses the import, naming the line and the field.
     double Number(const std::string& text, const std::string& field, int line = 0) const;

@@ -193,8 +193,10 @@ int CErrorMapCommands::CreateCompFile2(const COrvaneDoc& doc, const std::string&
     case Target::Cmp: {
         CVolCompTNK writer(m_options.pathCheck);
         writer.SetErrorMap(map.get());
-        // A refused or failed write is no export.
-        return writer.Write(path);
+        // A refused or failed write is no export; a file the operator kept is no failure either.
+        if (writer.Write(path))
+            return kWritten;
+        return writer.Declined() ? kKept : kNotWritten;
     }
     case Target::Dat:
         // A map this program cannot make is no export, however plainly it says so.
@@ -330,9 +332,10 @@ std::string CErrorMapCommands::ExportWithDialog(COrvaneDoc& doc, CFileChooser& c
     std::string path;
     if (!chooser.ChooseFile(request, path) || path.empty())
         return {};
-    if (!CreateCompFile2(doc, path)) {
+    const int result = CreateCompFile2(doc, path);
+    if (result == kWritten)
+        return path;
+    if (result != kKept)
         fw::MessageBox(ids::kStrVolCompNotExported, fw::MB_ICONHAND);
-        return {};
-    }
-    return path;
+    return {};
 }

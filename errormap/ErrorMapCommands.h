@@ -67,18 +67,24 @@ public:
     // The export's refusal of such a document, told before anything is asked or written.
     static std::string ExportRefusal(const COrvaneDoc& doc);
 
+    // The results of CreateCompFile2.
+    static constexpr int kNotWritten = 0;
+    static constexpr int kWritten = 1;
+    // The operator answered No to replacing the file there: it stays, and nothing more is said.
+    static constexpr int kKept = 2;
+
     // Builds and computes a map of its own from the document and writes the file; the extension of
-    // path (".cmp" or ".dat", in any case) chooses the format. 1 when the file was written; 0 when
-    // anything failed, the operator having been told where it failed (a path with another
-    // extension is told nothing); a document a run of which holds a reading that cannot be right
-    // is refused as ExportRefusal tells.
+    // path (".cmp" or ".dat", in any case) chooses the format. kWritten when the file was written;
+    // kKept when the operator kept the file there; kNotWritten when anything failed, the operator
+    // having been told where it failed (a path with another extension is told nothing); a document
+    // a run of which holds a reading that cannot be right is refused as ExportRefusal tells.
     int CreateCompFile2(const COrvaneDoc& doc, const std::string& path) const;
 
     // The export commands are enabled when the document has a map object and no 6-D wizard is open.
     static bool OnUpdateFileExportVolcomp(const COrvaneDoc& doc);
     // After ExportRefusal and ConfirmUnmeasured, the export dialog, proposing ".cmp" (or ".dat"),
-    // then CreateCompFile2; a failure ends with "The VolComp file could not be exported.". The
-    // file written, else empty.
+    // then CreateCompFile2; a failure ends with "The VolComp file could not be exported.", a file
+    // the operator kept ends it as a cancel does. The file written, else empty.
     std::string OnFileExportVolcompCmp(COrvaneDoc& doc, CFileChooser& chooser) const;
     std::string OnFileExportVolcompDat(COrvaneDoc& doc, CFileChooser& chooser) const;
 

@@ -43,6 +43,7 @@ void CVolCompFile::TraceRefusal() const {
 }
 
 int CVolCompFile::Write(const std::string& path) {
+    m_declined = false;
     struct stat st;
     if (stat(path.c_str(), &st) != 0) {
         const int error = errno;
@@ -70,6 +71,7 @@ int CVolCompFile::Write(const std::string& path) {
     if (fw::MessageBox(kOverwriteQuestion, fw::MB_YESNO | fw::MB_ICONEXCLAMATION | fw::MB_DEFBUTTON2) ==
         fw::IDYES)
         return 1;
+    m_declined = true;
     TraceRefusal();
     return 0;
 }

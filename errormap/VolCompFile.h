@@ -32,8 +32,11 @@ public:
     CErrorMap* GetErrorMap() const { return m_map; }
 
     // The path check: 1 when the file may be written (it does not exist, or the operator agreed to
-    // replace it); 0 after the operator was told why not.
+    // replace it); 0 after the operator was told why not, or when the operator chose to keep it.
     virtual int Write(const std::string& path);
+    // Whether the last Write stopped because the operator answered No to replacing the file: the
+    // operator's own choice, which needs no further word.
+    bool Declined() const { return m_declined; }
     // 1 when the file exists; else the system's text in a message box and 0.
     virtual int Load(const std::string& path);
 
@@ -45,4 +48,5 @@ protected:
     int m_ownsMap = 0;
     CErrorMap* m_map = nullptr;
     PathCheck m_check;
+    bool m_declined = false;
 };

@@ -1,16 +1,19 @@
 // Feeds arbitrary text to the ZIR import: it may only ever succeed or fail with one of its own
-// messages, never crash, hang or let an exception out.
+// refusals, never crash, hang or let an exception out.
 #include "document/TransAsciiOrvane.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Prompt.h"
 #include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -22,8 +25,53 @@ public:
     std::unique_ptr<fw::WaitWindow> ShowWait(const std::string&) override { return nullptr; }
 };
 
-bool EndsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+// Whether text is the form with each of its conversions ("%s", "%i", ...) standing for any text.
+bool Fits(const std::string& form, const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (size_t i = 0; i < form.size(); ++i) {
+        if (form[i] != '%') {
+            pieces.back() += form[i];
+            continue;
+        }
+        while (i + 1 < form.size() && !std::isalpha(static_cast<unsigned char>(form[i + 1])))
+            ++i;
+        ++i;
+        pieces.emplace_back();
+    }
+    if (pieces.size() == 1)
+        return text == pieces[0];
+    const std::string& first = pieces.front();
+    const std::string& last = pieces.back();
+    if (text.size() < first.size() + last.size() || text.compare(0, first.size(), first) != 0 ||
+        text.compare(text.size() - last.size(), last.size(), last) != 0)
+        return false;
+    // Each piece between at its first place after the one before: the leftmost match is a match
+    // whenever there is one.
+    size_t at = first.size();
+    const size_t end = text.size() - last.size();
+    for (size_t k = 1; k + 1 < pieces.size(); ++k) {
+        const size_t found = text.find(pieces[k], at);
+        if (found == std::string::npos || found + pieces[k].size() > end)
+            return false;
+        at = found + pieces[k].size();
+    }
+    return true;
+}
+
+// Every refusal of the import, as the string table words it; all but the end of the file may
+// stand after the place of the line and field it names.
+bool IsRefusal(const std::string& detail) {
+    const std::string place = fw::LoadString(ids::kStrZirPlace);
+    for (unsigned id : {ids::kStrFileNoData, ids::kStrWrongFileFormat, ids::kStrNoParameterFound,
+                        ids::kStrCorruptDataFile, ids::kStrCmmTypeNotSupported, ids::kStrZirNotANumber,
+                        ids::kStrZirNotAWholeNumber, ids::kStrZirZeroIncrement, ids::kStrZirOutsideRange}) {
+        const std::string form = fw::LoadString(id);
+        if (form.empty())
+            abort(); // a text the table does not hold
+        if (Fits(form, detail) || Fits(place + form, detail))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -56,17 +104,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (ok != error.empty())
         abort();
     if (!ok) {
-        const std::string head = "Error: Importing ASCII data file\n\n" + path + "\n\n";
-        bool known = false;
-        for (unsigned id : {63080u, 63081u, 63082u, 63085u, 63086u})
-            known = known || EndsWith(error, fw::LoadString(id));
-        // A field that is not a number, or an increment of 0, is named with its line, and nothing
-        // is imported.
-        for (const char* refusal : {"is not a finite number.\nNothing was imported.",
-                                    "is not a whole number.\nNothing was imported.",
-                                    "a run steps by an increment other than 0.\nNothing was imported."})
-            known = known || EndsWith(error, refusal);
-        if (error.compare(0, head.size(), head) != 0 || !known)
+        const std::string head =
+            fw::LoadString(ids::kStrError) + ": " + CTransAsciiOrvane::kImporting + "\n\n" + path + "\n\n";
+        if (error.compare(0, head.size(), head) != 0 || !IsRefusal(error.substr(head.size())))
             abort();
     }
     return 0;

@@ -43,6 +43,16 @@ inline constexpr unsigned kStrUntestedZirVersion = 63502;    // "You are about t
 inline constexpr unsigned kStrExportFileReadOnly =
     65469; // "The file could not be saved because ... read-only ..."
 inline constexpr unsigned kStrExportFileExists = 65470; // "A file with the same file name already exists ..."
+// the ZIR import's refusals, each after its place where it has one
+inline constexpr unsigned kStrZirPlace = 65790;           // "Line %i, field \"%s\": "
+inline constexpr unsigned kStrZirNotANumber = 65791;      // "\"%s\" is not a finite number. ..."
+inline constexpr unsigned kStrZirNotAWholeNumber = 65792; // "\"%s\" is not a whole number. ..."
+inline constexpr unsigned kStrZirZeroIncrement = 65793;   // "\"%s\" is no increment: ..."
+inline constexpr unsigned kStrZirOutsideRange = 65794;    // "The %s.\nNothing was imported."
+// what an axis that holds runs takes, after the field and its value
+inline constexpr unsigned kStrRunsLimitsInOrder = 65795;   // "an axis that holds runs has it above ..."
+inline constexpr unsigned kStrRunsIncrementAbove0 = 65796; // "an axis that holds runs steps by ..."
+inline constexpr unsigned kStrIncrementTooSmall = 65797;   // "an axis takes at most %i steps ..."
 // document commands
 inline constexpr unsigned kStrImportButton = 61667;       // "Import"
 inline constexpr unsigned kStrBrowseFixCorrTitle = 62002; // "Browse for fixture correction file..."
@@ -112,6 +122,9 @@ inline constexpr unsigned kStrRunTempCompNotRead = 65743; // "The CMM controller
 inline constexpr unsigned kStrSensorsNotRead = 65744;     // "The CMM controller did not give the state ..."
 inline constexpr unsigned kStrRunVolCompNotRead = 65745;  // "The CMM controller did not give whether ..."
 inline constexpr unsigned kStrRunEStopNotRead = 65746;    // "The CMM controller did not give whether ..."
+// a new calibration in the place of an existing file
+inline constexpr unsigned kStrReplaceExistingFile = 65798; // "The calibration file %s exists already. ..."
+inline constexpr unsigned kStrExistingNotKept = 65799;     // "The existing calibration file %s cannot be ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

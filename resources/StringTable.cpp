@@ -55,6 +55,15 @@ const StringEntry kStrings[] = {
     {65469, "The file could not be saved because there is an existing read-only file with the same "
             "name.\nPlease select a different file name."},
     {65470, "A file with the same file name already exists.\nDo you want to overwrite the existing file?"},
+    {65790, "Line %i, field \"%s\": "},
+    {65791, "\"%s\" is not a finite number.\nNothing was imported."},
+    {65792, "\"%s\" is not a whole number.\nNothing was imported."},
+    {65793, "\"%s\" is no increment: a run steps by an increment other than 0.\nNothing was imported."},
+    {65794, "The %s.\nNothing was imported."},
+    {65795, "an axis that holds runs has it above its Actual Negative Limit of %.10g mm"},
+    {65796, "an axis that holds runs steps by an increment above 0 mm"},
+    {65797, "an axis takes at most %i steps each way of a run, so its travel of %.10g mm between the "
+            "offsets needs an increment of at least %.10g mm"},
 
     // document commands
     {61667, "Import"},
@@ -152,6 +161,11 @@ const StringEntry kStrings[] = {
             "reports cannot be scaled to the machine's, and the run is stopped."},
     {65746, "The CMM controller did not give whether it is in emergency stop: the machine is not moved "
             "on a state it did not report, and data collection stops."},
+    {65798, "The calibration file %s exists already.\n\nA new, empty calibration document takes its place; "
+            "the existing file is kept as its numbered copy %s in the same folder.\n\nClick OK to start "
+            "the new calibration, or Cancel to go back."},
+    {65799, "The existing calibration file %s cannot be kept as a numbered copy.\n\nCause: %s\n\nNothing "
+            "was written: load the existing data, or enter another serial number."},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

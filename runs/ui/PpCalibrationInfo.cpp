@@ -10,8 +10,10 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/BuddyLabel.h"
 #include "framework/qt/QtText.h"
+#include "resources/StringIds.h"
 #include "runs/ui/CheckMarker.h"
 #include "runs/ui/WizardSheet.h"
 
@@ -430,7 +432,8 @@ bool CPpCalibrationInfo::OnWizardNext() {
     const std::string serial = FromQString(m_serialEdit->text());
     const CCalInfo info =
         Checks::MakeCalInfo(personel, serial, CurrentTemplateName(), m_humiditySlider->value());
-    StoreFile(info);
+    if (!StoreFile(info))
+        return false;
 
     auto known = std::find(m_personelList.begin(), m_personelList.end(), personel);
     if (known != m_personelList.end())
@@ -443,28 +446,27 @@ bool CPpCalibrationInfo::OnWizardNext() {
     return true;
 }
 
-void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
+bool CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
     if (m_doc.GetAxisCount() == 0) {
         const CAppData* settings = fw::Context().appData;
         const std::string folder = settings && !settings->GetDefFilePath().empty()
                                        ? settings->GetDefFilePath()
                                        : fw::Paths::DataFolder();
         const std::string path = Checks::DocumentPath(folder, info.GetCmmSerialNo());
-        if (fw::Paths::Exists(path) &&
-            Ask(Checks::kLoadExisting, Checks::kCaptionQuestion,
-                fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2) == fw::IDYES) {
-            if (m_open ? m_open(path) : m_doc.OpenDocument(path))
-                return;
+        if (fw::Paths::Exists(path)) {
+            if (Ask(Checks::kLoadExisting, Checks::kCaptionQuestion,
+                    fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2) == fw::IDYES &&
+                (m_open ? m_open(path) : m_doc.OpenDocument(path)))
+                return true;
+            // Declined, or it did not open: the new document takes the file's place.
+            if (!KeepExisting(path))
+                return false;
         }
-        // An earlier file of that name was declined: the new document replaces it, and the earlier
-        // version stays in a numbered copy (its own save wrote one unless it came from elsewhere).
-        if (fw::Paths::Exists(path))
-            m_doc.KeepNumberedCopy(path);
         m_doc.Initialize(m_template, info, true);
         // The calibration's file exists from its first page on, under the serial number.
         m_doc.SetPromptForPath(0);
         m_doc.OnFileSave();
-        return;
+        return true;
     }
     if (m_templateChanged && m_infoChanged) {
         if (Ask(Checks::kTemplateChanged, Checks::kCaptionQuestion, fw::MB_YESNO | fw::MB_ICONQUESTION) ==
@@ -474,7 +476,7 @@ void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
             m_doc.Initialize(m_template, info, true);
         m_templateChanged = 0;
         m_infoChanged = 0;
-        return;
+        return true;
     }
     if (m_infoChanged) {
         m_infoChanged = 0;
@@ -485,4 +487,26 @@ void CPpCalibrationInfo::StoreFile(const CCalInfo& info) {
         merged.SetCalDevice(m_doc.GetCalInfo().GetCalDevice());
         m_doc.ModifyCalInfo(merged);
     }
+    return true;
+}
+
+bool CPpCalibrationInfo::KeepExisting(const std::string& path) {
+    const auto shown = [](const std::string& name) { return fw::Paths::DisplayText(name, 200); };
+    const auto notKept = [&](const std::string& cause) {
+        Ask(fw::Format(fw::LoadString(ids::kStrExistingNotKept).c_str(), shown(path).c_str(), cause.c_str()),
+            "", fw::MB_ICONERROR);
+        return false;
+    };
+    std::string error;
+    const std::string copy = m_doc.NumberedCopyFor(path, &error);
+    if (copy.empty())
+        return notKept(error);
+    const std::string copyName = copy.substr(copy.rfind('/') + 1);
+    if (Ask(fw::Format(fw::LoadString(ids::kStrReplaceExistingFile).c_str(), shown(path).c_str(),
+                       shown(copyName).c_str()),
+            Checks::kCaptionConfirmation, fw::MB_OKCANCEL | fw::MB_ICONEXCLAMATION) != fw::IDOK)
+        return false;
+    if (!m_doc.KeepNumberedCopy(path, nullptr, &error))
+        return notKept(error);
+    return true;
 }

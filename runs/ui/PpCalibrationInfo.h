@@ -97,7 +97,12 @@ private:
     std::string TemplateFolder() const;
     std::string CurrentTemplateName() const;
     void Mark(CCheckMarker* marker, int& flag, bool passed, QLabel* reason = nullptr);
-    void StoreFile(const CCalInfo& info);
+    // Hands the page's information to the document; false when the operator turned back.
+    bool StoreFile(const CCalInfo& info);
+    // Before a new document takes the place of the existing file at path: the operator reads that
+    // the file is kept as its numbered copy, naming it, and may turn back (false); the copy is then
+    // made. False, with the cause told, when no copy can keep the file.
+    bool KeepExisting(const std::string& path);
 
     COrvaneDoc& m_doc;
     CEquipmentMgr* m_equipment;

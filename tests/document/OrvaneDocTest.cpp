@@ -457,6 +457,92 @@ TEST_F(DocumentFile, AnAbsurdLengthLimitPositionOrWeightIsRefusedNamingTheAxisAn
     }
 }
 
+// The bytes with the first 8-byte copy of each value "from" (in the bytes as they were) changed to
+// its "to", as a few changed bytes of a file do.
+std::vector<uint8_t> Damaged(const std::vector<uint8_t>& bytes,
+                             const std::vector<std::pair<double, double>>& changes) {
+    std::vector<uint8_t> damaged = bytes;
+    for (const auto& [from, to] : changes) {
+        uint8_t find[8];
+        std::memcpy(find, &from, 8);
+        const auto at = std::search(bytes.begin(), bytes.end(), std::begin(find), std::end(find));
+        EXPECT_NE(at, bytes.end()) << from;
+        if (at != bytes.end())
+            std::memcpy(damaged.data() + (at - bytes.begin()), &to, 8);
+    }
+    return damaged;
+}
+
+// An axis that holds runs was measured between its actual limits and by its increment: a file
+// that says otherwise is refused naming the axis and the field, while an axis without runs keeps
+// what it has.
+TEST_F(DocumentFile, AnAxisWithRunsWhoseLimitsOrIncrementNoRunCouldHaveIsRefused) {
+    StartWizardDocument();
+    // A marker increment of its own, and a second axis without runs whose limits were never set
+    // and whose increment is 0, as the ZIR import leaves an unmeasured deflection line.
+    const double increment = 123.25;
+    CAxisData measured = doc.GetAxis(0);
+    measured.SetNominalIncrement(increment);
+    doc.SetAxisData(&measured, false);
+    CAxisData unmeasured;
+    unmeasured.SetId(2);
+    doc.AddTailAxisData(&unmeasured, false);
+    double positive = 0.0, negative = 0.0;
+    measured.GetLimits(positive, negative);
+    ASSERT_GT(positive, negative);
+
+    const std::string travel =
+        "an axis takes at most 100000 steps each way of a run, so its travel of 999.8 mm "
+        "between the offsets needs an increment of at least 0.009998 mm";
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> changes;
+        std::string cause; // empty: the document opens
+    } cases[] = {
+        {"the actual limits exchanged",
+         {{positive, negative}, {negative, positive}},
+         fw::Format(
+             "the Actual Positive Limit of the X - Axis is %.10g; an axis that holds runs has it above its "
+             "Actual Negative Limit of %.10g mm",
+             negative, positive)},
+        {"both actual limits 0.1 mm",
+         {{positive, 0.1}, {negative, 0.1}},
+         "the Actual Positive Limit of the X - Axis is 0.1; an axis that holds runs has it above its Actual "
+         "Negative Limit of 0.1 mm"},
+        {"an increment of 0",
+         {{increment, 0.0}},
+         "the Nominal Increment of the X - Axis is 0; an axis that holds runs steps by an increment above 0 "
+         "mm"},
+        {"an increment of 1e-300",
+         {{increment, 1e-300}},
+         "the Nominal Increment of the X - Axis is 1e-300; " + travel},
+        {"an increment a little too small for the travel",
+         {{increment, 999.8 / 100002.0}},
+         fw::Format("the Nominal Increment of the X - Axis is %.10g; ", 999.8 / 100002.0) + travel},
+        {"the largest step count a run takes", {{increment, 999.8 / 100000.0}}, ""},
+        {"as written", {}, ""},
+    };
+    const std::vector<uint8_t> image = Image(doc);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dataFolder + "/damaged.ovd";
+        ASSERT_TRUE(fw::WriteFileAtomic(path, Damaged(image, c.changes)));
+        prompt.Clear();
+        COrvaneDoc other;
+        if (c.cause.empty()) {
+            EXPECT_TRUE(other.OpenDocument(path));
+            EXPECT_EQ(other.GetAxisCount(), 2);
+            EXPECT_EQ(PromptTexts(), std::vector<std::string>{});
+            continue;
+        }
+        EXPECT_FALSE(other.OpenDocument(path));
+        EXPECT_EQ(other.GetAxisCount(), 0);
+        EXPECT_EQ(PromptTexts(),
+                  std::vector<std::string>{"Failed to open document.\n\n" + path +
+                                           "\n\nCause: The file has an unexpected format: " + c.cause});
+    }
+}
+
 TEST_F(DocumentFile, AxesListedAgainBeyondTheFilesSizeAreADamagedFile) {
     StartWizardDocument();
     const std::string path = m_dataFolder + "/expanding.ovd";

@@ -19,10 +19,12 @@ inline CAxisData PlannedAxis(enAxisOfMeasurement aom, enAxisType type, const std
     return axis;
 }
 
-// The same axis with `runs` measured runs of `steps` steps each way.
+// The same axis with `runs` measured runs of `steps` steps each way, between the limits the CMM
+// gave for them.
 inline CAxisData MeasuredAxis(enAxisOfMeasurement aom, enAxisType type, const std::string& name, int runs,
                               int steps) {
     CAxisData axis = PlannedAxis(aom, type, name);
+    axis.SetLimits(500.0, -500.0);
     CWeatherData weather;
     weather.SetAirTemperature(20.25);
     weather.SetAirPressure(1013.0);

@@ -56,6 +56,15 @@ std::string At(int line, const std::string& field, const std::string& detail) {
     return "Line " + std::to_string(line) + ", field \"" + field + "\": " + detail;
 }
 
+// The text with the first "from" in it made "to".
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 void WriteText(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -611,18 +620,73 @@ TEST_F(ZirImport, AFieldThatIsNoFiniteNumberRefusesTheImportNamingTheLineAndTheF
     EXPECT_EQ(Image(doc), before);
 }
 
-// A number the file holds that lies beyond what a template or a document takes refuses the
-// import naming the axis and the field.
+// A number the file holds that a template or a document cannot hold refuses the import naming its
+// line and field, and the axis and the field it would have become.
 TEST_F(ZirImport, AValueBeyondTheRangesOfTemplatesAndDocumentsRefusesTheImport) {
-    std::string text = zir::File().Text();
-    const std::string from = "X = 10.000000  Y =";
-    ASSERT_NE(text.find(from), std::string::npos);
-    text.replace(text.find(from), from.size(), "X = -1.797e307  Y =");
-    CTransAsciiOrvane t;
-    EXPECT_FALSE(Import(t, text));
-    EXPECT_EQ(t.GetErrorText(), ImportError(Path("zir.txt"), "The Linear Start Position X of the X - Axis is "
-                                                             "-1.797e+307; a machine position lies within "
-                                                             "-100000 to 100000 mm.\nNothing was imported."));
+    const std::string good = zir::File().Text();
+    // The Vertical Straightness start position of the X axis, the third line after line 59.
+    const std::string vertical = "X = 10.000000  Y = 20.000000  Z = -30.000000\n";
+    const size_t verticalAt = [&] {
+        size_t at = good.find("CMM Start positions:");
+        for (int i = 0; i < 3; ++i)
+            at = good.find(vertical, at + 1);
+        return at;
+    }();
+    ASSERT_NE(verticalAt, std::string::npos);
+    const int verticalLine = int(std::count(good.begin(), good.begin() + long(verticalAt), '\n')) + 1;
+    // 1000 mm less 0.1 mm at either end, less the offsets of 10 mm the start and stop positions leave.
+    const std::string steps =
+        "an axis takes at most 100000 steps each way of a run, so its travel of 979.8 mm "
+        "between the offsets needs an increment of at least 0.009798 mm";
+    const struct {
+        const char* what;
+        std::function<std::string()> text;
+        std::string error;
+    } cases[] = {
+        {"a vertical straightness start position beyond any machine",
+         [&] {
+             std::string text = good;
+             text.replace(verticalAt, vertical.size(), "X = 10.000000  Y = 2000000  Z = -30.000000\n");
+             return text;
+         },
+         At(verticalLine, "start position Y",
+            "The Vertical Straightness Start Position Y of the X - Axis is 2000000; a machine position lies "
+            "within -100000 to 100000 mm.\nNothing was imported.")},
+        {"a negative limit beyond any machine",
+         [&] { return Replaced(good, "X Negative Limit: -500.000000", "X Negative Limit: -1e300"); },
+         At(11, "X Negative Limit",
+            "The Negative Limit of the X - Axis is -1e+300; a travel limit lies within -100000 to 100000 "
+            "mm.\nNothing was imported.")},
+        {"an increment no run can count the steps of",
+         [&] { return Replaced(good, "X Increment size: 100.000000", "X Increment size: 1e-300"); },
+         At(23, "X Increment size",
+            "The Nominal Increment of the X - Axis is 1e-300; " + steps + ".\nNothing was imported.")},
+        {"an increment beyond what the editor takes",
+         [&] { return Replaced(good, "Z Increment size: 100.000000", "Z Increment size: -1000.5"); },
+         At(25, "Z Increment size",
+            "The Nominal Increment of the Z - Axis is 1000.5; the template editor takes -1000 to "
+            "1000.\nNothing "
+            "was imported.")},
+        {"a measured axis whose limits leave it no travel",
+         [&] {
+             return Replaced(
+                 Replaced(Replaced(Replaced(good, "Z Negative Limit: -500.000000", "Z Negative Limit: 0"),
+                                   "Z Positive Limit: 500.000000", "Z Positive Limit: 0"),
+                          "Z Start Position: -490.000000", "Z Start Position: 0"),
+                 "Z Stop Position: 490.000000", "Z Stop Position: 0");
+         },
+         At(16, "Z Positive Limit",
+            fw::Format(
+                "The Actual Positive Limit of the Z - Axis is %.10g; an axis that holds runs has it above "
+                "its Actual Negative Limit of %.10g mm.\nNothing was imported.",
+                0.0 - double(0.1f), double(0.1f)))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CTransAsciiOrvane t;
+        EXPECT_FALSE(Import(t, c.text()));
+        EXPECT_EQ(t.GetErrorText(), ImportError(Path("zir.txt"), c.error));
+    }
 }
 
 TEST_F(ZirImport, OnlyARegularFileWithinTheBoundOfItsFilesIsRead) {

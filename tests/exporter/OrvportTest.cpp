@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -211,6 +212,54 @@ TEST_F(Orvport, HandOverFilesThatCannotBeReadExportNothing) {
     EXPECT_NE(prompt.Calls()[0].text.find("could not be read"), std::string::npos);
     EXPECT_EQ(prompt.Calls()[1].text, kNotExported);
     EXPECT_EQ(ReadFileText(Path("out.cmp")), "<missing>");
+}
+
+// An image whose measured axis lies between limits out of order, or steps by an increment no run
+// could step by, is refused as the document reader refuses it, naming the axis and the field: no
+// map is computed from it and nothing is written.
+TEST_F(Orvport, AnImageWhoseMeasuredAxisNoRunCouldHaveIsRefused) {
+    double positive = 0.0, negative = 0.0;
+    doc->GetAxis(0).GetLimits(positive, negative);
+    const double increment = doc->GetAxis(0).GetNominalIncrement();
+    HandOver(*doc, Path("damaged.cmp"));
+    std::vector<uint8_t> image;
+    ASSERT_TRUE(fw::ReadFileBytes(CHandOverFiles::ImagePath(), image));
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> changes; // the first copy of each value in the image
+        const char* cause;
+    } cases[] = {
+        {"the actual limits exchanged",
+         {{positive, negative}, {negative, positive}},
+         "the Actual Positive Limit of the X is"},
+        {"both actual limits 0.1 mm",
+         {{positive, 0.1}, {negative, 0.1}},
+         "the Actual Positive Limit of the X is 0.1; an axis that holds runs has it above its Actual "
+         "Negative "
+         "Limit of 0.1 mm"},
+        {"an increment of 0", {{increment, 0.0}}, "the Nominal Increment of the X is 0;"},
+        {"an increment of 1e-300", {{increment, 1e-300}}, "the Nominal Increment of the X is 1e-300;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> damaged = image;
+        for (const auto& [from, to] : c.changes) {
+            uint8_t find[8];
+            std::memcpy(find, &from, 8);
+            const auto at = std::search(image.begin(), image.end(), std::begin(find), std::end(find));
+            ASSERT_NE(at, image.end());
+            std::memcpy(damaged.data() + (at - image.begin()), &to, 8);
+        }
+        ASSERT_TRUE(fw::WriteFileAtomic(CHandOverFiles::ImagePath(), damaged));
+        prompt.Clear();
+        EXPECT_EQ(Run(true), COrvportApp::kExitFailed);
+        const std::vector<std::string> prompts = PromptTexts();
+        ASSERT_EQ(prompts.size(), 2u);
+        EXPECT_NE(prompts[0].find("could not be read"), std::string::npos) << prompts[0];
+        EXPECT_NE(prompts[0].find(c.cause), std::string::npos) << prompts[0];
+        EXPECT_EQ(prompts[1], kNotExported);
+        EXPECT_EQ(ReadFileText(Path("damaged.cmp")), "<missing>");
+    }
 }
 
 TEST_F(Orvport, TheDialogIsATitledDialogThatOkConfirmsAndEscapeCancels) {

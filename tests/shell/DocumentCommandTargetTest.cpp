@@ -8,6 +8,7 @@
 #include "exporter/OrvGen.h"
 #include "framework/core/ArchiveWriter.h"
 #include "framework/core/FileIO.h"
+#include "framework/core/MessageBoxStyle.h"
 #include "shell/MainFrame.h"
 #include "tests/common/BuildTree.h"
 #include "tests/errormap/DocumentExport.h"
@@ -108,6 +109,25 @@ TEST_F(FrameDocumentCommands, CmpExportFromTheMenuWritesWhatOrvBugWrites) {
     chooser.answer.reset();
     ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
     EXPECT_EQ(frame.StatusText(0), "Ready");
+}
+
+// No to replacing the file chosen keeps it and ends the export there, as a cancel does; Yes replaces
+// it.
+TEST_F(FrameDocumentCommands, NoToOverwritingTheChosenFileKeepsItAndSaysNothingMore) {
+    const std::string question =
+        "A file with the same filename exists already.\nDo you want to overwrite this file?";
+    ASSERT_TRUE(fw::WriteFileAtomic(Path("menu.cmp"), std::string("old\r\n")));
+    chooser.answer = Path("menu.cmp");
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp)); // the question's default: No
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(ReadFileText(Path("menu.cmp")), "old\r\n");
+
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDYES);
+    ASSERT_TRUE(Run(cmd::kExportVolCompCmp));
+    EXPECT_EQ(PromptTexts(), std::vector<std::string>{question});
+    EXPECT_EQ(ReadFileText(Path("menu.cmp")), OrvBugFile());
+    EXPECT_EQ(frame.StatusText(0), "The error map was exported to " + Path("menu.cmp"));
 }
 
 TEST_F(FrameDocumentCommands, AFailedCalculationOrExportReplacesTheLastSuccess) {

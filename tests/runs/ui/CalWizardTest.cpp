@@ -6,11 +6,15 @@
 #include "cmm/MachineHoming.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
+#include "framework/core/FileIO.h"
+#include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/FrameClient.h"
 #include "instruments/Laser1D.h"
+#include "resources/StringIds.h"
 #include "runs/Align1dRequest.h"
 #include "runs/CalInfoChecks.h"
 #include "runs/DataPage1dRules.h"
@@ -24,6 +28,7 @@
 #include "runs/ui/PpDataColl1d.h"
 #include "runs/ui/PsCalWiz1d.h"
 #include "runs/ui/PsCalWiz6d.h"
+#include "tests/common/SystemCallFaults.h"
 #include "tests/runs/ui/WizardFixture.h"
 
 #include <QComboBox>
@@ -37,7 +42,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 
@@ -48,6 +55,11 @@ using Checks = CCalInfoChecks;
 using ::testing::HasSubstr;
 
 namespace {
+
+// What the operator reads before a new document takes the place of the file at path.
+std::string ReplaceNotice(const std::string& path, const std::string& copy) {
+    return fw::Format(fw::LoadString(ids::kStrReplaceExistingFile).c_str(), path.c_str(), copy.c_str());
+}
 
 class CalWizard : public WizardFixture {
 protected:
@@ -178,9 +190,10 @@ TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocume
     FillValid("SN123");
     prompt.Clear();
     sheet->OnNext();
-    ASSERT_EQ(Texts(), std::vector<std::string>{Checks::kLoadExisting});
+    ASSERT_EQ(Texts(), (std::vector<std::string>{Checks::kLoadExisting, ReplaceNotice(path, "SN123#1.ovd")}));
     EXPECT_EQ(prompt.Calls()[0].style, fw::MB_YESNO | fw::MB_ICONQUESTION | fw::MB_DEFBUTTON2);
-    EXPECT_EQ(second.GetPathName(), path) << "the default answer No starts a new document under the name";
+    EXPECT_EQ(second.GetPathName(), path)
+        << "the default answers No and OK start a new document under the name";
     COrvaneDoc current, kept;
     ASSERT_TRUE(current.OnOpenDocument(path));
     ASSERT_TRUE(kept.OnOpenDocument(dataFolder + "/SN123/SN123#1.ovd"));
@@ -201,6 +214,60 @@ TEST_F(CalWizard, AnExistingFileOfTheSerialIsKeptWhenTheOperatorStartsANewDocume
     EXPECT_EQ(third.GetCalInfo().GetCalPersonel(), "J Smith");
 }
 
+// Before a new document takes the place of a file with runs, the operator reads which numbered
+// copy keeps the file, and Cancel turns back with nothing written.
+TEST_F(CalWizard, NoToLoadingTheExistingDataNamesTheCopyThatKeepsItBeforeAnythingIsWritten) {
+    Open(doc);
+    FillValid("SN123");
+    sheet->OnNext();
+    delete sheet.data();
+    // Three runs measured since: their save leaves the file and its numbered copy SN123#2.ovd alike.
+    const std::string folder = dataFolder + "/SN123";
+    const std::string path = folder + "/SN123.ovd";
+    {
+        COrvaneDoc measured;
+        ASSERT_TRUE(measured.OpenDocument(path));
+        CAxisData axis = measured.GetAxis(0);
+        for (int run = 0; run < 3; ++run)
+            for (int i = 0; i < 3; ++i)
+                for (enRunDir dir : {RUN_OUTWARD, RUN_RETURN})
+                    axis.AddTail(run, CStepData(AOM_X, 100.0 * i, 0, 0, 0, 0, 0, 0, 0, 0, CWeatherData()),
+                                 dir, DTB_ALL);
+        measured.SetAxisData(&axis, true);
+    }
+    std::vector<uint8_t> before;
+    ASSERT_TRUE(fw::ReadFileBytes(path, before));
+    ASSERT_FALSE(fw::Paths::Exists(folder + "/SN123#3.ovd"));
+
+    COrvaneDoc second;
+    Open(second);
+    FillValid("SN123");
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDNO);
+    prompt.QueueAnswer(fw::IDCANCEL);
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(Texts(), (std::vector<std::string>{Checks::kLoadExisting, ReplaceNotice(path, "SN123#2.ovd")}));
+    EXPECT_EQ(prompt.Calls()[1].title, Checks::kCaptionConfirmation);
+    EXPECT_EQ(prompt.Calls()[1].style, fw::MB_OKCANCEL | fw::MB_ICONEXCLAMATION);
+    EXPECT_EQ(sheet->ActiveIndex(), 0) << "Cancel stays on the page";
+    EXPECT_EQ(second.GetAxisCount(), 0);
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(fw::ReadFileBytes(path, after));
+    EXPECT_EQ(after, before) << "nothing was written";
+    EXPECT_FALSE(fw::Paths::Exists(folder + "/SN123#3.ovd"));
+
+    // Next again, No and OK: the new document takes the file's place, and the copy keeps the runs.
+    prompt.Clear();
+    QTest::mouseClick(sheet->NextButton(), Qt::LeftButton);
+    ASSERT_EQ(Texts(), (std::vector<std::string>{Checks::kLoadExisting, ReplaceNotice(path, "SN123#2.ovd")}));
+    EXPECT_EQ(sheet->ActiveIndex(), 1);
+    COrvaneDoc current, kept;
+    ASSERT_TRUE(current.OnOpenDocument(path));
+    EXPECT_TRUE(current.GetAxis(0).IsEmpty(0, RUN_OUTWARD));
+    ASSERT_TRUE(kept.OnOpenDocument(folder + "/SN123#2.ovd"));
+    EXPECT_EQ(kept.GetAxis(0).GetCount(2, RUN_OUTWARD), 3);
+}
+
 TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentReplacesIt) {
     Open(doc);
     FillValid("SN123");
@@ -214,7 +281,23 @@ TEST_F(CalWizard, AFileFromElsewhereIsKeptAsANumberedCopyBeforeANewDocumentRepla
     COrvaneDoc second;
     Open(second);
     FillValid("SN123");
+    // A copy that cannot be written is told with its cause, and nothing takes the file's place.
+    std::vector<uint8_t> before, after;
+    ASSERT_TRUE(fw::ReadFileBytes(folder + "/SN123.ovd", before));
+    testing_support::SystemCallFaults::FillFolder(folder);
+    prompt.Clear();
     sheet->OnNext();
+    testing_support::SystemCallFaults::FillFolder("");
+    ASSERT_EQ(Texts().size(), 3u);
+    EXPECT_EQ(Texts()[2], fw::Format(fw::LoadString(ids::kStrExistingNotKept).c_str(),
+                                     (folder + "/SN123.ovd").c_str(), std::strerror(ENOSPC)));
+    EXPECT_EQ(sheet->ActiveIndex(), 0);
+    ASSERT_TRUE(fw::ReadFileBytes(folder + "/SN123.ovd", after));
+    EXPECT_EQ(after, before);
+    EXPECT_FALSE(fw::Paths::Exists(folder + "/SN123#1.ovd"));
+
+    sheet->OnNext();
+    EXPECT_EQ(sheet->ActiveIndex(), 1);
     COrvaneDoc kept, current;
     ASSERT_TRUE(kept.OnOpenDocument(folder + "/SN123#1.ovd"));
     EXPECT_EQ(kept.GetCalInfo().GetCalPersonel(), "A Former");
