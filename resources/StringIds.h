@@ -112,6 +112,9 @@ inline constexpr unsigned kStrRunTempCompNotRead = 65743; // "The CMM controller
 inline constexpr unsigned kStrSensorsNotRead = 65744;     // "The CMM controller did not give the state ..."
 inline constexpr unsigned kStrRunVolCompNotRead = 65745;  // "The CMM controller did not give whether ..."
 inline constexpr unsigned kStrRunEStopNotRead = 65746;    // "The CMM controller did not give whether ..."
+// what the status bar says of a collection's end
+inline constexpr unsigned kStrRunStoppedOnFault = 65760; // "Data collection stopped on a fault: ..."
+inline constexpr unsigned kStrRunAbortedKeptRun = 65761; // "Data collection aborted: run %i was complete ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

@@ -152,6 +152,8 @@ const StringEntry kStrings[] = {
             "reports cannot be scaled to the machine's, and the run is stopped."},
     {65746, "The CMM controller did not give whether it is in emergency stop: the machine is not moved "
             "on a state it did not report, and data collection stops."},
+    {65760, "Data collection stopped on a fault: the run was not completed"},
+    {65761, "Data collection aborted: run %i was complete and was kept"},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

@@ -126,10 +126,11 @@ public:
 private:
     bool Execute(CDriverHandOver& handOver) override;
     void ResetRun(int run) override { ResetAxisData(m_axis, run, m_bits); }
-    fw::Message EndMessage(bool finished, bool fault) const override {
-        return finished ? fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis)
-                        : fw::Message{fw::msg::kRun1dAborted, fault ? fw::msg::kRunEndedOnFault : 0, 0, {}};
+    fw::Message FinishedMessage() const override {
+        return fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis);
     }
+    uint32_t AbortedMessageId() const override { return fw::msg::kRun1dAborted; }
+    std::vector<int> StepTextPanes() const override { return {kCmmPane}; }
     std::string LaserFailure(int result) const;
 
     bool TakeDrivers(CDriverHandOver& handOver);
@@ -511,9 +512,10 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
             step, m_reference, first ? nullptr : &m_previous, DataTypeBit(m_kind), run, k, dir);
         !refusal.empty())
-        return StopAfterReset(run, refusal);
+        return StopOnRefusedStep(run, refusal);
     m_previous = step;
     const CStepData stored = Store(run, k, dir, step, value);
+    StepStored();
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
                                                          tagSTEPUPDATE{stored, m_axis}));
