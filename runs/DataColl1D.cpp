@@ -179,7 +179,7 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
         return Stop(std::string());
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
+        return StopOnFault(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
         return false;
 
@@ -341,7 +341,7 @@ bool CDataColl1D::Worker::ExistingStepsMatch() const {
 bool CDataColl1D::Worker::MoveAndSettle(const tagCMMAXES& target, unsigned settleMs) {
     std::string error;
     if (!MoveAndWait(m_cmm, target, error, m_abort))
-        return Stop(error, m_abort.IsSet() ? 1 : 2);
+        return m_abort.IsSet() ? Stop(error, 1) : StopOnFault(-1, error);
     if (!fw::Context().clock->SleepMsUnless(settleMs, m_abort))
         return Stop(std::string(), 1);
     return true;
@@ -413,7 +413,7 @@ bool CDataColl1D::Worker::MoveToStart() {
         return false;
     tagCMMAXES reached;
     if (const enCMMStatus read = m_cmm->GetPosition(reached); read != CMM_READY)
-        return Stop(PositionErrorText(m_cmm, read));
+        return StopOnFault(-1, PositionErrorText(m_cmm, read));
     for (int c = AOM_X; c <= AOM_Z; ++c)
         if (std::fabs(Coordinate(reached, c) - Coordinate(target, c)) > kMaxStartDeviation)
             return Stop(kStartMoveFailed);

@@ -198,7 +198,7 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
         return Stop(std::string());
     m_p.bPlanRaised = m_axis.GetReqNoOfRuns() > planned ? 1 : 0;
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
+        return StopOnFault(m_r0, PositionErrorText(m_cmm, read));
     if (!SetUpLaser())
         return false;
 
