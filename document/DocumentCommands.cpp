@@ -108,8 +108,11 @@ bool CDocumentCommands::OnUpdate(unsigned id, CommandState& state) const {
         state.enabled = m_doc.GetAverageLine() && m_doc.GetSmoothAverageLine();
         return true;
     case cmd::kMetrologyAxisMeasurement:
-        state.enabled =
-            m_dialogs.Has(CDocumentDialogs::kMetrologyTest) && m_dialogs.AxisMeasurementDevicesReady();
+        // One set-up drives the CMM at a time: the test's own dialog, or a calibration wizard, and
+        // whatever run or alignment either has going.
+        state.enabled = m_dialogs.Has(CDocumentDialogs::kMetrologyTest) &&
+                        m_dialogs.AxisMeasurementDevicesReady() && m_doc.GetAxisMeasDialog() == nullptr &&
+                        m_doc.GetWizard1d() == nullptr && wizard6dClosed;
         state.checked = m_doc.GetAxisMeasDialog() != nullptr;
         return true;
     case cmd::kAverageLine:

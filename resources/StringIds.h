@@ -125,6 +125,9 @@ inline constexpr unsigned kStrRunEStopNotRead = 65746;    // "The CMM controller
 // a new calibration in the place of an existing file
 inline constexpr unsigned kStrReplaceExistingFile = 65798; // "The calibration file %s exists already. ..."
 inline constexpr unsigned kStrExistingNotKept = 65799;     // "The existing calibration file %s cannot be ..."
+// what the status bar says of a collection's end
+inline constexpr unsigned kStrRunStoppedOnFault = 65760; // "Data collection stopped on a fault: ..."
+inline constexpr unsigned kStrRunAbortedKeptRun = 65761; // "Data collection aborted: run %i was complete ..."
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;

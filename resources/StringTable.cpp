@@ -166,6 +166,8 @@ const StringEntry kStrings[] = {
             "the new calibration, or Cancel to go back."},
     {65799, "The existing calibration file %s cannot be kept as a numbered copy.\n\nCause: %s\n\nNothing "
             "was written: load the existing data, or enter another serial number."},
+    {65760, "Data collection stopped on a fault: the run was not completed"},
+    {65761, "Data collection aborted: run %i was complete and was kept"},
 
     // --- shell ---
     {62040, "Standard Toolbar"},

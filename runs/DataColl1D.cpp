@@ -126,10 +126,11 @@ public:
 private:
     bool Execute(CDriverHandOver& handOver) override;
     void ResetRun(int run) override { ResetAxisData(m_axis, run, m_bits); }
-    fw::Message EndMessage(bool finished, bool fault) const override {
-        return finished ? fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis)
-                        : fw::Message{fw::msg::kRun1dAborted, fault ? fw::msg::kRunEndedOnFault : 0, 0, {}};
+    fw::Message FinishedMessage() const override {
+        return fw::msg::Make<fw::msg::kRun1dFinished>(0, 0, m_axis);
     }
+    uint32_t AbortedMessageId() const override { return fw::msg::kRun1dAborted; }
+    std::vector<int> StepTextPanes() const override { return {kCmmPane}; }
     std::string LaserFailure(int result) const;
 
     bool TakeDrivers(CDriverHandOver& handOver);
@@ -178,7 +179,7 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     if (!PrepareDataCollection(m_cmm, &m_axis, &m_plan, m_r0, m_kind, m_allRunsDone, m_p.bSingleAxis))
         return Stop(std::string());
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
+        return StopOnFault(m_r0, PositionErrorText(m_cmm, read));
     if (!CheckAgainstEarlierRuns() || !SetUpInstrument())
         return false;
 
@@ -340,7 +341,7 @@ bool CDataColl1D::Worker::ExistingStepsMatch() const {
 bool CDataColl1D::Worker::MoveAndSettle(const tagCMMAXES& target, unsigned settleMs) {
     std::string error;
     if (!MoveAndWait(m_cmm, target, error, m_abort))
-        return Stop(error, m_abort.IsSet() ? 1 : 2);
+        return m_abort.IsSet() ? Stop(error, 1) : StopOnFault(-1, error);
     if (!fw::Context().clock->SleepMsUnless(settleMs, m_abort))
         return Stop(std::string(), 1);
     return true;
@@ -412,7 +413,7 @@ bool CDataColl1D::Worker::MoveToStart() {
         return false;
     tagCMMAXES reached;
     if (const enCMMStatus read = m_cmm->GetPosition(reached); read != CMM_READY)
-        return Stop(PositionErrorText(m_cmm, read));
+        return StopOnFault(-1, PositionErrorText(m_cmm, read));
     for (int c = AOM_X; c <= AOM_Z; ++c)
         if (std::fabs(Coordinate(reached, c) - Coordinate(target, c)) > kMaxStartDeviation)
             return Stop(kStartMoveFailed);
@@ -511,9 +512,10 @@ bool CDataColl1D::Worker::MeasureStep(int run, int k, enRunDir dir, const CWeath
     if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
             step, m_reference, first ? nullptr : &m_previous, DataTypeBit(m_kind), run, k, dir);
         !refusal.empty())
-        return StopAfterReset(run, refusal);
+        return StopOnRefusedStep(run, refusal);
     m_previous = step;
     const CStepData stored = Store(run, k, dir, step, value);
+    StepStored();
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun1dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
                                                          tagSTEPUPDATE{stored, m_axis}));

@@ -148,10 +148,12 @@ public:
 private:
     bool Execute(CDriverHandOver& handOver) override;
     void ResetRun(int run) override { ResetAxisData(m_axis, run, m_p.bPlanRaised != 0); }
-    fw::Message EndMessage(bool finished, bool fault) const override {
-        return finished ? fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis)
-                        : fw::Message{fw::msg::kRun6dAborted, fault ? fw::msg::kRunEndedOnFault : 0, 0, {}};
+    fw::Message FinishedMessage() const override {
+        return fw::msg::Make<fw::msg::kRun6dFinished>(0, 0, m_axis);
     }
+    uint32_t AbortedMessageId() const override { return fw::msg::kRun6dAborted; }
+    // The CMM's pane, and the 6-D laser's, which shows the averaging.
+    std::vector<int> StepTextPanes() const override { return {kCmmPane, kLaser6dPane}; }
     bool SetUpLaser();
     void ChooseLogFile(int run);
     bool MeasureRun(int run);
@@ -196,7 +198,7 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
         return Stop(std::string());
     m_p.bPlanRaised = m_axis.GetReqNoOfRuns() > planned ? 1 : 0;
     if (const enCMMStatus read = m_cmm->GetPosition(m_base); read != CMM_READY)
-        return StopAfterReset(m_r0, PositionErrorText(m_cmm, read));
+        return StopOnFault(m_r0, PositionErrorText(m_cmm, read));
     if (!SetUpLaser())
         return false;
 
@@ -329,9 +331,10 @@ bool CDataColl6D::Worker::MeasureStep(int run, int k, enRunDir dir) {
     if (const std::string refusal = CStepPlausibility(m_axis).RunRefusal(
             step, m_reference, first ? nullptr : &m_previous, m_measure.listMask, run, k, dir);
         !refusal.empty())
-        return StopAfterReset(run, refusal);
+        return StopOnRefusedStep(run, refusal);
     m_previous = step;
     const CStepData stored = Store(run, k, dir, step);
+    StepStored();
     m_estimate.StepDone(fw::Context().clock->Now(), run, k, dir);
     m_sink.Send(fw::msg::Make<fw::msg::kRun6dStepUpdate>(++m_stepsTaken, m_stepsPlanned,
                                                          tagSTEPUPDATE{stored, m_axis}));

@@ -127,7 +127,9 @@ bool CDataCollection::Start(fw::MessageSink* notify, CAxisData* axis, CCmmCalibr
     p.bSingleAxis = singleAxis;
     p.bCreateHighSpeedLog = m_bCreateHighSpeedLog;
     p.nRunInProgress = -1;
+    p.bRunHasSteps = 0;
     p.nRunCompleted = -1;
+    p.nRunKeptLast = -1;
     p.bPlanRaised = 0;
 
     // A driver bound to the thread that connected it is given up here and connected by the worker.
@@ -185,11 +187,12 @@ bool CDataCollection::DataCollFinished(bool notify) {
 }
 
 bool CDataCollection::TellRunKept() const {
-    // An Abort that found a run in progress has undone that one; the runs before it stay untold.
+    // An Abort that found a run with stored steps has undone that one; the runs before it stay
+    // untold.
     const tagTHREADPARAMS& p = *m_pParams;
-    if (!AbortRequested() || p.nRunInProgress >= 0 || p.nRunCompleted < 0)
+    if (!AbortRequested() || p.nRunKeptLast < 0)
         return false;
-    fw::MessageBox(fw::Format(fw::LoadString(ids::kStrRunKeptAfterAbort).c_str(), p.nRunCompleted + 1),
+    fw::MessageBox(fw::Format(fw::LoadString(ids::kStrRunKeptAfterAbort).c_str(), p.nRunKeptLast + 1),
                    fw::MB_OK | fw::MB_ICONINFORMATION);
     return true;
 }

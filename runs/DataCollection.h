@@ -55,8 +55,8 @@ public:
                                  unsigned dataBits, std::string label, int singleAxis) = 0;
     // On the abort message: joins the worker and takes the borrowed drivers back; a driver that
     // will not connect again is told to the operator and shown as not connected. When the
-    // operator's Abort came after the last step of a run was stored, the operator reads that the
-    // run was kept (kStrRunKeptAfterAbort). Always true.
+    // operator's Abort came after the last step of a run was stored, before any step of the next,
+    // the operator reads that the run was kept (kStrRunKeptAfterAbort). Always true.
     virtual bool DataCollAborted();
     // On the finish message: as DataCollAborted, then with notify the end-of-axis notice, unless
     // the operator's Abort came after the last step was stored: then the operator reads that the
@@ -111,6 +111,7 @@ protected:
     static constexpr const char* kHysteresisMove = "Making Hysteresis move...";
     // The status panes of the drivers a run hands over.
     static constexpr int kCmmPane = 1;
+    static constexpr int kLaser6dPane = 2;
     static constexpr int kLaser1dPane = 3;
 
     using WorkerProc = unsigned (*)(tagTHREADPARAMS*);
@@ -197,7 +198,7 @@ private:
     friend class CRunWorker;
 
     // After the join: tells the operator that the run the worker completed last was kept, when
-    // the Abort came after its last step was stored; whether it did.
+    // the Abort came after its last step was stored and undid no step of another; whether it did.
     bool TellRunKept() const;
     // After a move command with this result: waits for the CMM; false with the text to show.
     static bool Arrived(CCMMCtrl* cmm, enCMMStatus moved, std::string& error,

@@ -2,6 +2,9 @@
 
 #include "framework/core/ManualResetEvent.h"
 #include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 #include "runs/DataCollection.h"
 #include "runs/DriverHandOver.h"
 #include "runs/RunGuard.h"
@@ -32,8 +35,15 @@ unsigned CRunWorker::Run() {
             }
         }
     }
-    m_sink.Post(EndMessage(finished, m_fault));
+    // A run that was only begun held nothing of its own: the end leaves the runs as the last
+    // complete one left them.
+    m_p.nRunKeptLast = !m_fault && !m_p.bRunHasSteps ? m_p.nRunCompleted : -1;
+    m_sink.Post(finished ? FinishedMessage() : AbortedMessage());
     return exit;
+}
+
+fw::Message CRunWorker::AbortedMessage() const {
+    return fw::Message{AbortedMessageId(), m_fault ? fw::msg::kRunEndedOnFault : 0, m_p.nRunKeptLast + 1, {}};
 }
 
 bool CRunWorker::Stop(const std::string& message, unsigned code) {
@@ -49,13 +59,31 @@ bool CRunWorker::StopAfterReset(int run, const std::string& message, unsigned co
 }
 
 bool CRunWorker::StopOnFault(int run, const std::string& message) {
-    // The status bar tells a fault from the operator's Abort.
-    m_fault = true;
     // A partial run would stand in the way of every later collection on the axis (its steps match
     // no kind's run any more); the complete runs stay as they were.
-    if (run < 0)
-        return Stop(message);
-    return StopAfterReset(run, CDataCollection::RunNotKeptText(message, run));
+    return EndOnFault(run, run < 0 ? message : CDataCollection::RunNotKeptText(message, run));
+}
+
+bool CRunWorker::StopOnRefusedStep(int run, const std::string& refusal) {
+    return EndOnFault(run, refusal);
+}
+
+bool CRunWorker::EndOnFault(int run, const std::string& told) {
+    TellStoppedOnFault();
+    if (run >= 0)
+        ResetRun(run);
+    return Stop(told);
+}
+
+void CRunWorker::TellStoppedOnFault() {
+    // The status bar tells a fault from the operator's Abort, already while the fault's box is open.
+    if (m_fault)
+        return;
+    m_fault = true;
+    CDataCollection::SendStatus(&m_sink, fw::msg::kRunStatusText, 0,
+                                CStringRC(fw::LoadString(ids::kStrRunStoppedOnFault)));
+    for (int pane : StepTextPanes())
+        CDataCollection::SendStatus(&m_sink, fw::msg::kRunStatusText, pane, CStringRC(std::string()));
 }
 
 bool CRunWorker::MachineStarted(int run) {
@@ -68,10 +96,16 @@ bool CRunWorker::MachineStarted(int run) {
 
 void CRunWorker::BeginRun(int run) {
     m_p.nRunInProgress = run;
+    m_p.bRunHasSteps = 0;
+}
+
+void CRunWorker::StepStored() {
+    m_p.bRunHasSteps = 1;
 }
 
 bool CRunWorker::CompleteRun(int run, const std::string& logLine, bool last) {
     m_p.nRunInProgress = -1;
+    m_p.bRunHasSteps = 0;
     m_p.nRunCompleted = run;
     // The document's comments name the run only now that nothing can undo it.
     m_sink.Send(fw::msg::Make<fw::msg::kRunTimeStamp>(0, 0, logLine));

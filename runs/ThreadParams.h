@@ -25,6 +25,10 @@ struct tagTHREADPARAMS {
     // Kept by the worker for the window thread's end of the collection: which run a fault or an
     // Abort still undoes, and which one is kept whatever comes after its last step was stored.
     int nRunInProgress = -1; // the run being made; -1 before the first and once it is complete
+    int bRunHasSteps = 0;    // the run being made has stored a step
     int nRunCompleted = -1;  // the last run of this collection whose every step was stored
+    // Set as the worker ends: nRunCompleted when the end undid no stored step and was no fault's (a
+    // run that was only begun held nothing), else -1. The run the operator reads was kept.
+    int nRunKeptLast = -1;
     int bPlanRaised = 0;     // 6-D: the collection raised the required number of runs
 };

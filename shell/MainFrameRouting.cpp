@@ -99,14 +99,18 @@ void CMainFrame::EndRunTexts() {
 void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool finished) {
     m_progress->End();
     OnChooseView(viewId);
+    const bool aborted = message.id == fw::msg::kRun1dAborted || message.id == fw::msg::kRun6dAborted;
     if (finished) {
         const CAxisData* axis = fw::msg::Get<fw::msg::kRun1dFinished>(message);
         const bool saved = !m_document.GetPathName().empty() && !m_document.IsModified();
         SetStatusText(0, CStatusReports::RunFinished(axis ? axis->GetAxisName() : std::string(),
                                                      saved ? m_document.GetPathName() : std::string()));
-    } else if ((message.id == fw::msg::kRun1dAborted || message.id == fw::msg::kRun6dAborted) &&
-               message.wParam == fw::msg::kRunEndedOnFault) {
+    } else if (aborted && message.wParam == fw::msg::kRunEndedOnFault) {
         SetStatusText(0, CStatusReports::RunStoppedOnFault());
+    } else if (aborted && message.lParam > 0) {
+        // No step of a run after it was undone: the status agrees with the run the operator reads
+        // was kept.
+        SetStatusText(0, CStatusReports::RunAbortedAfterKeptRun(int(message.lParam)));
     } else {
         SetStatusText(0, CStatusReports::RunAborted());
     }

@@ -1,5 +1,9 @@
 #include "shell/StatusReports.h"
 
+#include "framework/core/Format.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
+
 std::string CStatusReports::Ready() {
     return "Ready";
 }
@@ -15,8 +19,12 @@ std::string CStatusReports::RunAborted() {
     return "Data collection aborted: the run was not completed";
 }
 
+std::string CStatusReports::RunAbortedAfterKeptRun(int run) {
+    return fw::Format(fw::LoadString(ids::kStrRunAbortedKeptRun).c_str(), run);
+}
+
 std::string CStatusReports::RunStoppedOnFault() {
-    return "Data collection stopped on a fault: the run was not completed";
+    return fw::LoadString(ids::kStrRunStoppedOnFault);
 }
 
 std::string CStatusReports::RunStarted() {

@@ -13,6 +13,9 @@ public:
     static std::string RunFinished(const std::string& axis, const std::string& savedTo);
     // A run the operator ended (Abort, Cancel in a question), and one a fault ended.
     static std::string RunAborted();
+    // The operator ended the collection before any step of the run after run (1-based): that one
+    // stays as it was measured.
+    static std::string RunAbortedAfterKeptRun(int run);
     static std::string RunStoppedOnFault();
     static std::string RunStarted();
     // A close requested during a move of the machine waits for the move's end.

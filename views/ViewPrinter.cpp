@@ -6,6 +6,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/PrintSpooler.h"
 #include "framework/core/Prompt.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/BusyWork.h"
 #include "framework/qt/QtText.h"
 #include "views/ViewHost.h"
@@ -127,7 +128,12 @@ bool CViewPrinter::Submit(const QByteArray& pdf, const QPrinter& printer) const 
     job.monochrome = printer.colorMode() == QPrinter::GrayScale;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0)
         job.pages = std::to_string(printer.fromPage()) + "-" + std::to_string(printer.toPage());
-    const std::string refused = fw::PrintSpooler::Submit(job, pdf.toStdString());
+    std::string refused;
+    {
+        // The windows paint while the spooler takes the job, for up to its minute.
+        const fw::qt::BusyCursor busy;
+        refused = fw::PrintSpooler::Submit(job, pdf.toStdString());
+    }
     if (!refused.empty()) {
         Fail("on \"" + job.printer + "\": " + refused + (refused.back() == '.' ? "" : "."));
         return false;

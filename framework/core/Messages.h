@@ -46,7 +46,8 @@ inline constexpr uint32_t kRunTimeStamp = 0x540;
 // collection ended as aborted instead.
 inline constexpr intptr_t kRunEndedAsAborted = 1;
 // The wParam of a run's abort message when a fault (of the machine, the line, an instrument) ended
-// it rather than the operator.
+// it rather than the operator. Its lParam names the run kept last (1-based) when the end undid no
+// stored step of another run, else it is 0.
 inline constexpr intptr_t kRunEndedOnFault = 1;
 
 inline constexpr uint32_t kAlign6dStart = 0x550;

@@ -1,13 +1,14 @@
 #include "framework/core/PrintSpooler.h"
 
+#include "framework/core/AppContext.h"
 #include "framework/core/Process.h"
 
 namespace fw {
 
 namespace {
 
-// lp copies the whole PDF to the spooler before it ends; a spooler that has not answered by then
-// is not going to.
+// lp copies the whole PDF to the spooler before it ends; a spooler that has not taken it by then
+// is not going to. The bound holds for the hand-over of the PDF to lp as for lp's own end.
 constexpr int kSpoolerWaitMs = 60000;
 
 std::string WithoutLineEnd(std::string text) {
@@ -34,11 +35,14 @@ std::vector<std::string> PrintSpooler::Arguments(const Job& job) {
 
 std::string PrintSpooler::Submit(const Job& job, const std::string& pdf) {
     std::string said;
-    const Process::Result run = Process::RunWithInput(Arguments(job), pdf, kSpoolerWaitMs, said);
+    // The windows go on painting while lp takes the job; at the bound lp is ended, so the job
+    // given up is not printed later after all.
+    const Process::Result run = Process::RunBounded(Arguments(job), pdf, kSpoolerWaitMs, *Context().clock,
+                                                    Context().keepWindowsPainted, said);
     if (!run.started)
         return "the print system's program \"lp\" could not be started: " + run.errorText;
     if (!run.finished)
-        return "the print system did not answer within a minute";
+        return "the print system did not take the job within a minute, so the print was given up";
     if (run.exitCode != 0) {
         said = WithoutLineEnd(said);
         return said.empty()

@@ -22,7 +22,8 @@ public:
 
     // lp's argument list for the job; the PDF goes to its standard input.
     static std::vector<std::string> Arguments(const Job& job);
-    // Empty when the spooler took the job, else its cause.
+    // Empty when the spooler took the job, else its cause. A spooler that has not taken the job
+    // within a minute on the program's clock is given up; the windows paint meanwhile.
     static std::string Submit(const Job& job, const std::string& pdf);
 };
 

@@ -1,5 +1,7 @@
 #include "framework/core/Process.h"
 
+#include "framework/core/Clock.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -84,16 +86,35 @@ void WriteInput(int fd, const std::string& input) {
     close(fd);
 }
 
-// Takes what the child has written so far, without waiting for more.
-void ReadOutput(int fd, std::string& output) {
+// Hands the child as much of the input as its end takes now, from done on; false once nothing more
+// will go (all of it written, or a child that closed its end). Whether any went is in moved.
+bool WriteInputNow(int fd, const std::string& input, size_t& done, bool& moved) {
+    while (done < input.size()) {
+        const ssize_t n = send(fd, input.data() + done, input.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            return true;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+        moved = true;
+    }
+    return false;
+}
+
+// Takes what the child has written so far, without waiting for more; whether anything came.
+bool ReadOutput(int fd, std::string& output) {
     char buffer[4096];
+    bool read = false;
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
+            return read;
         output.append(buffer, size_t(n));
+        read = true;
     }
 }
 
@@ -131,23 +152,30 @@ std::string Process::FindInPath(const std::string& name) {
 
 Process::Result Process::Run(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
                              const std::function<void()>& whileWaiting) {
-    return Start(args, workDir, waitMs, nullptr, whileWaiting);
+    return Start(args, workDir, Wait{waitMs, whileWaiting}, nullptr);
 }
 
 Process::Result Process::RunWithInput(const std::vector<std::string>& args, const std::string& input,
                                       int waitMs) {
-    return Start(args, {}, waitMs, &input, {});
+    return Start(args, {}, Wait{waitMs}, &input);
 }
 
 Process::Result Process::RunWithInput(const std::vector<std::string>& args, const std::string& input,
                                       int waitMs, std::string& output) {
     output.clear();
-    return Start(args, {}, waitMs == kNoWait ? kInfinite : waitMs, &input, {}, &output);
+    return Start(args, {}, Wait{waitMs == kNoWait ? kInfinite : waitMs}, &input, &output);
 }
 
-Process::Result Process::Start(const std::vector<std::string>& args, const std::string& workDir, int waitMs,
-                               const std::string* input, const std::function<void()>& whileWaiting,
-                               std::string* output) {
+Process::Result Process::RunBounded(const std::vector<std::string>& args, const std::string& input,
+                                    int waitMs, Clock& clock, const std::function<void()>& whileWaiting,
+                                    std::string& output) {
+    output.clear();
+    return Start(args, {}, Wait{waitMs, whileWaiting, &clock, true}, &input, &output);
+}
+
+Process::Result Process::Start(const std::vector<std::string>& args, const std::string& workDir,
+                               const Wait& wait, const std::string* input, std::string* output) {
+    const int waitMs = wait.ms;
     Result result;
     if (args.empty() || args[0].empty()) {
         result.error = ENOENT;
@@ -221,11 +249,16 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
         }
     } outputEnd{output ? out[0] : -1};
     const int execError = ReadExecError(fds[0]);
-    if (input) {
+    // A wait that polls the program writes the input as the program takes it, so the bound holds
+    // and the output is read meanwhile; otherwise it is written whole before anything else.
+    const bool polled = !detach && (waitMs >= 0 || wait.whileWaiting || output);
+    int inputEnd = input ? in[0] : -1;
+    if (input && (execError || !polled)) {
         if (execError)
             close(in[0]);
         else
             WriteInput(in[0], *input);
+        inputEnd = -1;
     }
     if (detach) {
         WaitPid(pid, nullptr, 0);
@@ -245,34 +278,65 @@ Process::Result Process::Start(const std::vector<std::string>& args, const std::
     }
     result.started = true;
     int status = 0;
-    if (waitMs < 0 && !whileWaiting && !output) {
+    if (waitMs < 0 && !wait.whileWaiting && !output) {
         if (WaitPid(pid, &status, 0) == pid) {
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
         }
         return result;
     }
-    // Polled, so whileWaiting runs during the wait; an endless wait has no deadline.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    // Polled, so the input goes and whileWaiting runs during the wait; an endless wait has no
+    // deadline.
+    const auto nowMs = [&]() -> uint64_t {
+        if (wait.clock)
+            return wait.clock->TickMs();
+        return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                            std::chrono::steady_clock::now().time_since_epoch())
+                            .count());
+    };
+    const uint64_t start = nowMs();
+    size_t written = 0;
     for (;;) {
-        if (output)
-            ReadOutput(out[0], *output);
+        bool moved = false;
+        if (inputEnd >= 0 && !WriteInputNow(inputEnd, *input, written, moved)) {
+            close(inputEnd);
+            inputEnd = -1;
+        }
+        if (output && ReadOutput(out[0], *output))
+            moved = true;
         const pid_t r = WaitPid(pid, &status, WNOHANG);
         if (r == pid) {
+            if (inputEnd >= 0)
+                close(inputEnd);
             if (output)
                 ReadOutput(out[0], *output);
             result.finished = true;
             result.exitCode = WaitStatusToCode(status);
             return result;
         }
-        if (r < 0) // nothing left to reap
+        if (r < 0) { // nothing left to reap
+            if (inputEnd >= 0)
+                close(inputEnd);
             return result;
-        if (waitMs >= 0 && std::chrono::steady_clock::now() >= deadline)
+        }
+        if (waitMs >= 0 && nowMs() - start >= uint64_t(waitMs))
             break;
-        if (whileWaiting)
-            whileWaiting();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (wait.whileWaiting)
+            wait.whileWaiting();
+        // A pipe that moves is served again at once.
+        if (!moved) {
+            if (wait.clock)
+                wait.clock->SleepMs(5);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
     }
+    // A program given only a part of its input is ended before its input closes, so it never
+    // takes that part for the whole; so is one whose caller gives it up at the bound.
+    if (inputEnd >= 0 || wait.endAtBound)
+        kill(pid, SIGKILL);
+    if (inputEnd >= 0)
+        close(inputEnd);
     // Still running after the wait: reap it whenever it ends.
     std::thread([pid] { WaitPid(pid, nullptr, 0); }).detach();
     return result;

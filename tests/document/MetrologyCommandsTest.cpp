@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace {
@@ -108,6 +109,41 @@ TEST_F(MetrologyCommands, TheTestStartsOnANamedMetrologyDocument) {
     doc.SetAxisMeasDialog(nullptr);
     dialogs.ready = false;
     EXPECT_FALSE(State(cmd::kMetrologyAxisMeasurement).enabled);
+}
+
+// While the test's dialog or a calibration wizard drives the CMM, no second set-up opens over it.
+TEST_F(MetrologyCommands, NoSecondSetUpOpensWhileOneDrivesTheCmm) {
+    // A metrology document with its name: nothing else would end the command before the set-up.
+    CCalInfo info = doc.GetCalInfo();
+    info.SetKind(CCalInfo::kKindMetrologyTest);
+    info.SetFileBaseName("Line X");
+    doc.ModifyCalInfo(info);
+    // The document only holds the windows: any address stands for one.
+    void* window = &dialogs;
+    struct Case {
+        const char* what;
+        std::function<void(bool)> hold; // opens (true) or closes the set-up that drives the CMM
+    };
+    const Case cases[] = {
+        {"the test's own dialog",
+         [&](bool on) { doc.SetAxisMeasDialog(on ? static_cast<CDlgAxisMeasSetup*>(window) : nullptr); }},
+        {"the 1-D calibration wizard",
+         [&](bool on) { doc.SetWizard1d(on ? static_cast<CPsCalWiz1d*>(window) : nullptr); }},
+        {"the 6-D calibration wizard",
+         [&](bool on) { doc.SetWizard6d(on ? static_cast<CPsCalWiz6d*>(window) : nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.hold(true);
+        EXPECT_FALSE(State(cmd::kMetrologyAxisMeasurement).enabled);
+        ASSERT_TRUE(commands.OnCommand(cmd::kMetrologyAxisMeasurement));
+        EXPECT_EQ(dialogs.setUps, 0) << "no set-up asked";
+        EXPECT_TRUE(dialogs.shown.empty());
+        EXPECT_TRUE(prompt.Calls().empty());
+        EXPECT_TRUE(prompt.InputPrompts().empty());
+        c.hold(false);
+        EXPECT_TRUE(State(cmd::kMetrologyAxisMeasurement).enabled);
+    }
 }
 
 TEST_F(MetrologyCommands, EachRefusalEndsTheCommandBeforeTheDialog) {

@@ -169,21 +169,25 @@ TEST_F(AbortedCollection, AnAbortUndoesTheRunInProgressButNeverACompleteOne) {
     }
 }
 
-// The Abort after the last step of a run: when another would follow, the collection stops there
-// and the next run never starts; a 6-D collection that added its run to the plan keeps the plan's
-// count. The complete run stays, and the operator reads that it was kept.
-TEST_F(AbortedCollection, AnAbortAfterARunsLastStepKeepsItAndStartsNoOther) {
+// The Abort after the last step of a run: when another would follow, the collection stops there,
+// or in the next run before it stored a step; a 6-D collection that added its run to the plan keeps
+// the plan's count. The complete run stays, the operator reads that it was kept, and the end
+// message names it for the status bar.
+TEST_F(AbortedCollection, AnAbortAfterARunsLastStepKeepsItAndStoresNoOther) {
     struct Case {
         const char* what;
         bool sixD;
         bool planRaised; // run 1 complete already: the collection adds a run to the plan
         int made;        // the run the collection makes first
         bool finished;
+        bool atNextMove; // the Abort comes as the next run's first move starts, not at the last step
     };
     const Case cases[] = {
-        {"1-D, two runs planned", false, false, 0, false},
-        {"6-D, two runs planned", true, false, 0, false},
-        {"6-D, a run added to the plan", true, true, 1, true},
+        {"1-D, two runs planned", false, false, 0, false, false},
+        {"6-D, two runs planned", true, false, 0, false, false},
+        {"6-D, a run added to the plan", true, true, 1, true, false},
+        {"1-D, at the next run's first move", false, false, 0, false, true},
+        {"6-D, at the next run's first move", true, false, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,12 +202,22 @@ TEST_F(AbortedCollection, AnAbortAfterARunsLastStepKeepsItAndStartsNoOther) {
         const uint32_t update = c.sixD ? fw::msg::kRun6dStepUpdate : fw::msg::kRun1dStepUpdate;
         int updates = 0;
         Watch([&](const fw::Message& m) {
-            if (m.id == update && ++updates == 10)
+            if (m.id == update && ++updates == 10 && !c.atNextMove)
                 run->Abort();
+            // The run-status line of the next run's first step: its move is still on its way.
+            if (m.id == fw::msg::kRunStatusText && m.wParam == 0 && updates == 10 && c.atNextMove) {
+                cmm.statusScript.assign(1, CMM_BUSY);
+                run->Abort();
+            }
         });
         ASSERT_TRUE(run->CollectAxisData(&sink, &axis, &plan, c.sixD ? 111 : DTB_LINEAR, "SN1", 0));
         const uint32_t end = WaitForEnd();
         EXPECT_EQ(end == Finished(c.sixD), c.finished);
+        if (!c.finished) {
+            const fw::Message ended = sink.Records().back().message;
+            EXPECT_EQ(ended.wParam, 0) << "the operator's, not a fault's";
+            EXPECT_EQ(ended.lParam, c.made + 1) << "the run kept last";
+        }
         EXPECT_EQ(End(*run, end, c.sixD), c.finished);
         EXPECT_EQ(axis.GetRunStatus().GetStatus(c.made, DT_LINEAR), RUN_COMPLETE);
         EXPECT_EQ(axis.GetCount(c.made, RUN_RETURN), 5);

@@ -14,9 +14,38 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
+
 using namespace runfakes;
 
 namespace {
+
+// The operator's boxes, and what the run's status messages have left in each pane of the status bar
+// when the last box opened.
+class StatusAtTheBox : public fw::Prompt {
+public:
+    StatusAtTheBox(fw::Prompt& boxes, const fw::RecordingMessageSink& sink) : m_boxes(boxes), m_sink(sink) {}
+    int Ask(const std::string& text, const std::string& title, unsigned style, unsigned helpId) override {
+        panes.clear();
+        for (const auto& r : m_sink.Records())
+            if (r.message.id == fw::msg::kRunStatusText || r.message.id == fw::msg::kRun1dStepStatusText)
+                panes[r.message.wParam] = fw::msg::Get<fw::msg::kRunStatusText>(r.message)->m_str;
+        return m_boxes.Ask(text, title, style, helpId);
+    }
+    bool Input(const std::string& prompt, std::string& value) override {
+        return m_boxes.Input(prompt, value);
+    }
+    std::unique_ptr<fw::WaitWindow> ShowWait(const std::string& text) override {
+        return m_boxes.ShowWait(text);
+    }
+
+    std::map<intptr_t, std::string> panes;
+
+private:
+    fw::Prompt& m_boxes;
+    const fw::RecordingMessageSink& m_sink;
+};
 
 class ImplausibleReading : public RunFixture {
 protected:
@@ -24,7 +53,23 @@ protected:
         // Five recorded samples per 6-D step keep the runs short.
         plan.SetHighSpeedParams(100, 50, 12);
         plan.SetDwellTime(500);
+        fw::AppContext c = fw::Context();
+        c.prompt = &box;
+        m_boxScope.emplace(c);
     }
+    // A refused step ends the run as a fault does: the status bar says so already while the refusal
+    // is shown, and no step's text stays in the device panes.
+    void ExpectEndedOnFault(std::vector<intptr_t> stepPanes) {
+        const std::vector<fw::RecordingMessageSink::Record> records = sink.Records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.back().message.wParam, fw::msg::kRunEndedOnFault) << "a fault's end, not an abort";
+        EXPECT_EQ(box.panes[0], "Data collection stopped on a fault: the run was not completed");
+        for (intptr_t pane : stepPanes)
+            EXPECT_EQ(box.panes[pane], "") << "pane " << pane;
+    }
+
+    StatusAtTheBox box{prompt, sink};
+    std::optional<fw::ScopedContext> m_boxScope;
     // The line -250 .. -130 in steps of 30: positions 0 to 4.
     static CAxisData Line() { return MakeLine(AOM_X, -250, -130, 30); }
 
@@ -100,6 +145,7 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe1dRunAtThat
         if (!c.message.empty()) {
             EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "nothing of the run is kept";
             EXPECT_EQ(sink.Count(fw::msg::kRun1dAborted), 1u);
+            ExpectEndedOnFault({1});
         }
     }
 }
@@ -191,6 +237,7 @@ TEST_F(ImplausibleReading, ALaserThatStopsFollowingTheMachineStopsThe6dRunAtThat
             EXPECT_EQ(sink.Count(fw::msg::kRun6dStepUpdate), c.updates) << "the refused step is not stored";
             EXPECT_EQ(axis.GetCount(0, RUN_OUTWARD), 0) << "nothing of the run is kept";
             EXPECT_EQ(sink.Count(fw::msg::kRun6dAborted), 1u);
+            ExpectEndedOnFault({1, 2});
         } else {
             EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 5);
         }

@@ -402,6 +402,37 @@ TEST_F(Run1D, WithEveryPlannedRunCompleteExactlyOneMoreRunIsMade) {
     }
 }
 
+// A fault of the CMM on the way to the first step (its position not read, the move to the start
+// refused) ends the collection as a fault mid-run does: told, and not as the operator's Abort.
+TEST_F(Run1D, ACmmFaultBeforeTheFirstStepEndsTheCollectionAsAFault) {
+    struct Case {
+        const char* name;
+        std::function<void(RunCmm&)> fault;
+        std::string told; // how the operator's message begins
+    };
+    const Case cases[] = {
+        {"the position the run starts from", [](RunCmm& m) { m.failPositionAt = 0; },
+         "The following error has been reported by the CMM while reading the current position:"},
+        {"the move to the start", [](RunCmm& m) { m.failMoveAt = 0; },
+         "The CMM reported the following error during a move:\n\nServo error on X"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sink.Clear();
+        prompt.Clear();
+        RunCmm machine;
+        c.fault(machine);
+        CRunDeviceSet devices(&machine, &laser, nullptr, nullptr);
+        CAxisData axis = MakeLine(AOM_X, -250, -130, 30);
+        EXPECT_EQ(Run(axis, devices, DTB_LINEAR), 2u);
+        ASSERT_EQ(PromptTexts().size(), 1u);
+        EXPECT_THAT(PromptTexts()[0], ::testing::StartsWith(c.told));
+        EXPECT_TRUE(LastIsPosted(fw::msg::kRun1dAborted));
+        EXPECT_TRUE(EndedOnFault());
+        EXPECT_EQ(laser.stepCaptures, 0);
+    }
+}
+
 // A fault in run 2 of an axis whose run 1 is complete: the run ends at once without sampling
 // where the CMM did not arrive, the operator reads the fault and that the run was not kept, run 2
 // is cleaned up as an aborted run is, and a collection of another kind on the axis then runs.

@@ -73,6 +73,11 @@ TEST(AppAxisMeas, TheToolsCommandOpensTheDialogWhoseAlignmentComesBack) {
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(app.Document().GetCalInfo().GetKind(), 1);
     EXPECT_TRUE(commands.Query(cmd::kMetrologyAxisMeasurement).Checked());
+    // While it drives the CMM the command opens no second one over it.
+    EXPECT_FALSE(commands.Query(cmd::kMetrologyAxisMeasurement).Enabled());
+    EXPECT_FALSE(commands.Execute(cmd::kMetrologyAxisMeasurement));
+    EXPECT_EQ(op.setUps, 1);
+    EXPECT_EQ(reinterpret_cast<CDlgAxisMeasSetup*>(app.Document().GetAxisMeasDialog()), dialog);
 
     dialog->AxisRadio(0)->click();
     dialog->ErrorTypeRadio(0)->click();

@@ -115,28 +115,33 @@ TEST_F(MainFrame, TheStatusTickShowsTheDevicesAndRestsWhileCollecting) {
     EXPECT_EQ(Frame().StatusText(0), "Data collection aborted: the run was not completed");
 }
 
-// The message pane says how each run ended, a fault apart from the operator's abort, and each start
-// replaces the end of the run before.
+// The message pane says how each run ended, a fault apart from the operator's abort, and an abort
+// that undid no step apart from one that did; each start replaces the end of the run before.
 TEST_F(MainFrame, TheMessagePaneTellsAFaultFromAnAbortAndEachStartShowsItsOwnState) {
     struct Case {
         uint32_t start, end;
         intptr_t endParam;
+        intptr_t keptRun; // the run kept last, 1-based; 0: a run with steps was undone
         const char* told;
     };
     const Case cases[] = {
-        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, fw::msg::kRunEndedOnFault,
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, fw::msg::kRunEndedOnFault, 0,
          "Data collection stopped on a fault: the run was not completed"},
-        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, 0,
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, 0, 0,
          "Data collection aborted: the run was not completed"},
-        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, fw::msg::kRunEndedOnFault,
+        {fw::msg::kRun1dStart, fw::msg::kRun1dAborted, 0, 5,
+         "Data collection aborted: run 5 was complete and was kept"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, fw::msg::kRunEndedOnFault, 0,
          "Data collection stopped on a fault: the run was not completed"},
-        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, 0,
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, 0, 0,
          "Data collection aborted: the run was not completed"},
+        {fw::msg::kRun6dStart, fw::msg::kRun6dAborted, 0, 2,
+         "Data collection aborted: run 2 was complete and was kept"},
     };
     for (const Case& c : cases) {
         Frame().Sink().Send(c.start);
         EXPECT_EQ(Frame().StatusText(0), "Data collection running...") << c.told;
-        Frame().Sink().Send(fw::Message{c.end, c.endParam, 0, {}});
+        Frame().Sink().Send(fw::Message{c.end, c.endParam, c.keptRun, {}});
         EXPECT_EQ(Frame().StatusText(0), c.told);
     }
 }

@@ -66,6 +66,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sys/stat.h>
 
 #include <gmock/gmock.h>
@@ -711,22 +712,31 @@ TEST_F(ControllerJourney, AfterASeriesOfLateAnswersTheNextRunsCompleteWithoutARe
     ExpectASoundSession();
 }
 
-// The main window's messages as the frame gets them. Once the update of the collection's last step
-// has been handled, the operator presses Abort while the worker still waits on that update: an
-// Abort that comes as the last step is stored, at the same moment however fast the machine runs.
-class AbortAsTheLastStepIsStored : public fw::MessageSink {
+// The main window's messages as the frame gets them. Once the frame has handled the message of the
+// moment, the operator presses Abort while the worker still waits on that message: an Abort at that
+// moment of the collection however fast the machine runs.
+class AbortAt : public fw::MessageSink {
 public:
-    AbortAsTheLastStepIsStored(CMainFrame& frame) : m_frame(frame), m_window(*fw::Context().mainWindow) {
+    // Whether a message the worker sends is the moment; asked on the worker's thread.
+    using Moment = std::function<bool(const fw::Message&)>;
+
+    AbortAt(CMainFrame& frame, Moment moment)
+        : m_frame(frame), m_window(*fw::Context().mainWindow), m_moment(std::move(moment)) {
         fw::Context().mainWindow = this;
     }
-    ~AbortAsTheLastStepIsStored() override { fw::Context().mainWindow = &m_window; }
+    ~AbortAt() override { fw::Context().mainWindow = &m_window; }
     std::atomic<bool> pressed{false};
+
+    // The update of the collection's last step: every step is stored.
+    static bool LastStep(const fw::Message& m) {
+        return m.id == fw::msg::kRun1dStepUpdate && m.wParam == m.lParam;
+    }
 
 protected:
     intptr_t DoSend(fw::Message message) override {
-        const bool last = message.id == fw::msg::kRun1dStepUpdate && message.wParam == message.lParam;
+        const bool now = !pressed && m_moment(message);
         const intptr_t result = m_window.Send(std::move(message));
-        if (last) {
+        if (now) {
             QMetaObject::invokeMethod(
                 qApp, [this] { m_frame.Commands().Execute(cmd::kDataCollAbort); },
                 Qt::BlockingQueuedConnection);
@@ -739,6 +749,7 @@ protected:
 private:
     CMainFrame& m_frame;
     fw::MessageSink& m_window;
+    Moment m_moment;
 };
 
 // The operator's Abort that comes when the run's last step has been stored: the run is complete and
@@ -750,7 +761,7 @@ TEST_F(ControllerJourney, AnAbortPressedAsTheLastStepIsStoredKeepsTheCompleteRun
     CPpDataColl1d& page = OpenWizard();
     const size_t shown = boxes->texts.size();
     {
-        AbortAsTheLastStepIsStored abort(Frame());
+        AbortAt abort(Frame(), AbortAt::LastStep);
         ASSERT_TRUE(Run(page)) << testing::PrintToString(boxes->texts) << LogTail();
         EXPECT_TRUE(abort.pressed);
     }
@@ -768,6 +779,65 @@ TEST_F(ControllerJourney, AnAbortPressedAsTheLastStepIsStoredKeepsTheCompleteRun
         << saved.GetCalInfo().GetComments();
     ExpectASoundSession();
 }
+
+// An Abort just after the last step of a run that another follows: as that step is stored, or once
+// the next run's first move has started. The collection stops before the next run stored anything;
+// the first run is kept, and the message and the status bar both say so.
+struct AbortMoment {
+    const char* name;
+    // A moment of its own for each collection: it sees the worker's messages in order.
+    std::function<AbortAt::Moment()> make;
+};
+
+void PrintTo(const AbortMoment& moment, std::ostream* os) {
+    *os << moment.name;
+}
+
+class AbortAfterARun : public ControllerJourney, public ::testing::WithParamInterface<AbortMoment> {};
+
+TEST_P(AbortAfterARun, KeepsTheCompleteRunAndSaysSo) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    WriteTemplate(1, 2);
+    CPpDataColl1d& page = OpenWizard();
+    const size_t shown = boxes->texts.size();
+    {
+        AbortAt abort(Frame(), GetParam().make());
+        ASSERT_TRUE(Run(page)) << testing::PrintToString(boxes->texts) << LogTail();
+        EXPECT_TRUE(abort.pressed);
+    }
+    const std::vector<std::string> told(boxes->texts.begin() + long(shown), boxes->texts.end());
+    EXPECT_EQ(told, std::vector<std::string>{"Run 1 was already complete and was kept."}) << LogTail();
+    EXPECT_EQ(Frame().StatusText(0), CStatusReports::RunAbortedAfterKeptRun(1));
+    const CAxisData& axis = app->Document().GetAxis(0);
+    EXPECT_EQ(axis.GetRunStatus().GetStatus(0, DT_LINEAR), RUN_COMPLETE);
+    EXPECT_EQ(Steps(axis, 0), 6);
+    EXPECT_EQ(axis.GetCount(0, RUN_RETURN), 6);
+    EXPECT_EQ(Steps(axis, 1), 0) << "nothing of the second run";
+    EXPECT_NE(app->Document().GetCalInfo().GetComments().find("X-Axis, Run 0 (Linear): "), std::string::npos)
+        << app->Document().GetCalInfo().GetComments();
+    EXPECT_EQ(app->Document().GetCalInfo().GetComments().find("X-Axis, Run 1 (Linear): "), std::string::npos);
+    ExpectASoundSession();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, AbortAfterARun,
+    ::testing::Values(
+        // Half of every step the collection plans is the first run's.
+        AbortMoment{"AsTheRunsLastStepIsStored",
+                    [] {
+                        return [](const fw::Message& m) {
+                            return m.id == fw::msg::kRun1dStepUpdate && m.wParam * 2 == m.lParam;
+                        };
+                    }},
+        // The run-status line of the second run's first step, which goes before its move.
+        AbortMoment{"AsTheNextRunsFirstMoveStarts",
+                    [] {
+                        return [logged = false](const fw::Message& m) mutable {
+                            logged = logged || m.id == fw::msg::kRunTimeStamp;
+                            return logged && m.id == fw::msg::kRunStatusText && m.wParam == 0;
+                        };
+                    }}),
+    [](const ::testing::TestParamInfo<AbortMoment>& info) { return info.param.name; });
 
 // Tools > CMM > Update Thermal Model with the Brenmoor controller: a calibration whose every axis
 // and error kind holds complete runs with their temperatures (made and saved by the program's own

@@ -343,13 +343,21 @@ TEST_F(Ventrix6dJourney, ALaserThatStopsFollowingTheMachineMidRunStopsTheRunAndK
 // A laser that stops following the machine 1.1 mm before the last step of the out-run (the
 // remainder step at X = 148.9, 48.8 mm beyond the one before it): the error there stays far within
 // the 10 mm any machine may have, but changed from the step before by more than a machine's can,
-// so the run stops at that step, names it, and keeps nothing.
+// so the run stops at that step as on a fault, names it, and keeps nothing. While the operator
+// reads why, the status bar already says that the run stopped on a fault, and no pane shows the
+// step as still going.
 TEST_F(Ventrix6dJourney, ALaserFrozenForTheLastStepStopsTheRunThere) {
     ASSERT_NO_FATAL_FAILURE(StartProgram());
     ASSERT_NO_FATAL_FAILURE(AlignForTheRun("VTX6L"));
     ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/winnerlms.ini", "freeze-beyond = 147.8\n"));
     const size_t shown = boxes->texts.size();
+    std::vector<std::string> panesAtTheBox;
+    boxes->onBox = [&](const std::string&) {
+        for (int pane = 0; pane <= 2; ++pane)
+            panesAtTheBox.push_back(app->MainFrame()->StatusText(pane));
+    };
     ASSERT_TRUE(RunToItsEnd()) << Told();
+    EXPECT_EQ(panesAtTheBox, (std::vector<std::string>{CStatusReports::RunStoppedOnFault(), "CMM:", "6D:"}));
     ASSERT_EQ(boxes->texts.size(), shown + 1) << Told();
     const std::string& told = boxes->texts.back();
     // The machine's own small error (micrometres) comes with the 1.1 mm the laser missed.
@@ -366,7 +374,7 @@ TEST_F(Ventrix6dJourney, ALaserFrozenForTheLastStepStopsTheRunThere) {
     EXPECT_THAT(told, testing::HasSubstr(fw::LoadString(ids::kStrStepChangeCause)));
     EXPECT_THAT(told, testing::EndsWith("The run was stopped and not kept. Check the beam and the alignment "
                                         "of the laser,\nthen measure the run again."));
-    EXPECT_EQ(app->MainFrame()->StatusText(0), CStatusReports::RunAborted());
+    EXPECT_EQ(app->MainFrame()->StatusText(0), CStatusReports::RunStoppedOnFault());
     const CAxisData x = app->Document().GetAxis(AXIS_X);
     EXPECT_EQ(x.GetCount(0, RUN_OUTWARD), 0) << "nothing of the run is kept";
     EXPECT_EQ(x.GetCount(0, RUN_RETURN), 0);
