@@ -20,6 +20,7 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
 #include "framework/qt/QtText.h"
+#include "widgets/AllColumnsTable.h"
 #include "widgets/NumEdit.h"
 #include "widgets/ScrollingBody.h"
 
@@ -118,7 +119,8 @@ void CDlgCmmCalibrationTemplate::Build() {
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->addWidget(BuildTemplateSide());
 
-    m_tableView = new QTreeWidget(this);
+    // Every column in view where the screen has the room, also before the template has an axis.
+    m_tableView = new CAllColumnsTable(this);
     m_tableView->setObjectName("axisTable");
     m_tableView->setRootIsDecorated(false);
     m_tableView->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -127,8 +129,6 @@ void CDlgCmmCalibrationTemplate::Build() {
     m_tableView->header()->setStretchLastSection(false);
     m_tableView->header()->setDefaultAlignment(Qt::AlignCenter);
     m_tableView->setMinimumHeight(6 * m_tableView->fontMetrics().height() + 20);
-    // The table asks for the width of all its columns, and scrolls where the screen leaves less.
-    m_tableView->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     QStringList headings;
     for (const T::Heading& heading : T::Headings())
         headings << QString::fromUtf8(heading.header);

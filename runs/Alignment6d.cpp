@@ -9,8 +9,10 @@
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "instruments/Laser6D.h"
 #include "instruments/ResultCodes.h"
+#include "resources/StringIds.h"
 #include "runs/Alignment1d.h"
 #include "runs/PosMonitorModel.h"
 #include "runs/RunTexts.h"
@@ -610,8 +612,21 @@ bool CAlignment6d::ReadPosition(tagCMMPOS& position) {
 }
 
 void CAlignment6d::Move(const tagCMMPOS& target, int flag) {
+    // Shown before the CMM is told: a driver that waits inside its move shows it meanwhile.
+    Notify();
     if (CCMMCtrl* cmm = Cmm())
         cmm->MoveTo(target.x, target.y, target.z, flag == 0 ? 0.0f : target.w, flag);
+}
+
+std::string CAlignment6d::CmmActivity() const {
+    if (m_action == Action::kNone)
+        return {};
+    return m_wait == Wait::kSettle ? CRunTexts::kStabilizing : CRunTexts::kMoving;
+}
+
+std::string CAlignment6d::CmmState() const {
+    CCMMCtrl* cmm = Cmm();
+    return cmm && cmm->IsConnected() ? cmm->GetSystemStatus() : fw::LoadString(ids::kStrLevelNotConnected);
 }
 
 void CAlignment6d::WaitForCmm() {
@@ -715,6 +730,7 @@ void CAlignment6d::RunAutoDetect() {
             return;
         m_orientation = Classify(m_base, m_movedX, m_movedY, m_orientation);
         m_status = "Moving Back...";
+        Notify();
         if (CCMMCtrl* cmm = Cmm())
             cmm->MoveTo(m_p, 0);
         WaitForCmm();
@@ -852,8 +868,8 @@ void CAlignment6d::RunMoveToInitPos() {
         Stabilize(kInitSettleMs);
         return;
     default:
-        m_initial = tagCMMPOS();
-        m_initialKnown = false;
+        // The CMM ended its move there: it stands at the initial position, which stays known for the
+        // rotation that starts from it.
         FinishAction("");
         return;
     }

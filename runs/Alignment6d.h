@@ -90,7 +90,7 @@ public:
     Action Running() const { return m_action; }
     Orientation Current() const { return m_orientation; }
     const tagCMMPOS& InitialPosition() const { return m_initial; }
-    // Set by the translations, cleared by the move back to it; a coordinate of 0 is a position too.
+    // Set by the translations and kept by a move back to it; a coordinate of 0 is a position too.
     bool InitialPositionKnown() const { return m_initialKnown; }
     double AxisLengthFactor() const { return m_lengthFactor; }
     bool Aligned() const { return m_aligned; }
@@ -101,6 +101,11 @@ public:
     bool NextEnabled() const { return m_nextEnabled; }
     bool Animating() const { return m_animation; }
     const std::string& StatusText() const { return m_status; }
+    // What the CMM does while an action drives it, in a run's words for the main window's CMM pane
+    // ("Moving...", "Stabilizing..."); empty while no action runs.
+    std::string CmmActivity() const;
+    // The CMM's state for that pane once an action has ended: its status, or not connected.
+    std::string CmmState() const;
     std::string AlignedIndicator() const { return m_aligned ? "ALIGNED" : "NOT ALIGNED"; }
 
     // The monitor's context menu.

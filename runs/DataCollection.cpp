@@ -24,6 +24,7 @@
 #include "runs/DriverHandOver.h"
 #include "runs/EndOfAxisNotice.h"
 #include "runs/EquipmentSlots.h"
+#include "runs/RunTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +33,6 @@
 
 namespace {
 
-const char kMoving[] = "Moving...";
 // Degrees Celsius; no sensor reads below it.
 constexpr double kAbsoluteZero = -273.15;
 const char kMachineStartQuestion[] =
@@ -371,7 +371,7 @@ void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int 
 bool CDataCollection::MoveToTarget(fw::MessageSink* window, uint32_t statusMessage, CCMMCtrl* cmm,
                                    const tagCMMAXES& target, std::string& error,
                                    const fw::ManualResetEvent& abort) {
-    SendStatus(window, statusMessage, 1, CStringRC(std::string(kMoving)));
+    SendStatus(window, statusMessage, 1, CStringRC(std::string(CRunTexts::kMoving)));
     cmm->MarkErrorsRead();
     const enCMMStatus moved = cmm->MoveTo(target, 0);
     SendStatus(window, statusMessage, 1, CStringRC(ids::kStrWaitingAfterMove));

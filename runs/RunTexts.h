@@ -9,6 +9,8 @@ public:
     static constexpr char kLaserErrorCaption1d[] = "1-D LASER error";
     static constexpr char kLaserErrorCaption6d[] = "LASER Error";
     static constexpr char kStabilizing[] = "Stabilizing...";
+    // The CMM pane while a run or an alignment moves the machine.
+    static constexpr char kMoving[] = "Moving...";
     // A controller parameter of the template that could not be read or set (key, value): the 1-D
     // run's wording, and that of the 6-D run and of both alignments.
     static constexpr char kParameterFailed1d[] = "An error occured setting the following parameter:\n\n%s "

@@ -84,6 +84,13 @@ ScreenCatalog TemplateScreens() {
              dialog->SetCreatorList({"M. Keller", "A. Brandt"});
              return static_cast<QWidget*>(dialog);
          }},
+        // As Create opens it: no axis yet.
+        {"CDlgCmmCalibrationTemplate_New",
+         [] {
+             auto* dialog = new CDlgCmmCalibrationTemplate;
+             dialog->SetCreatorList({"M. Keller", "A. Brandt"});
+             return static_cast<QWidget*>(dialog);
+         }},
         {"CDlgMeasOrder",
          [] {
              // The dialog orders a template it does not own: the template lives with the dialog.

@@ -464,7 +464,9 @@ void CMainFrame::ShowDeviceStates(bool afterRun) {
         SetStatusText(1, notConnected);
     else if (m_runs.Align1dDrivesCmm())
         SetStatusText(1, std::string());
-    else if (cmm->IsConnected())
+    // While the view's alignment drives the machine through a move, it tells the pane what the
+    // machine does, and the controller is left to it.
+    else if (cmm->IsConnected() && !ViewMovesTheMachine())
         SetStatusText(1, cmm->GetSystemStatus());
     else if (afterRun)
         // A driver the run borrowed may not be back yet; its last step must not stay in the pane.

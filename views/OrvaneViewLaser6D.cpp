@@ -257,6 +257,11 @@ intptr_t COrvaneViewLaser6D::OnFrameMessage(const fw::Message& message) {
             m_frame->Send(message);
         m_presenter.AlignmentEnded();
         return 0;
+    case msg::kRunStatusText:
+        // The alignment's moves, for the main window's CMM pane.
+        if (m_frame)
+            m_frame->Send(message);
+        return 0;
     case msg::kJogKeyDone:
         if (m_presenter.Aligning())
             Wizard()->SetNextWizardStep();

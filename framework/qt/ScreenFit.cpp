@@ -72,32 +72,38 @@ enum class Placing {
 
 // Makes the window no larger than the room the screen leaves it (down to its minimum size) and
 // brings its frame onto the screen: centred when it was made smaller, else moved the least way.
-void FitWindow(QWidget& window, Placing placing) {
+// With regrow the window is first given what its content asks for now, else it keeps its own
+// size. True when the window was made smaller than that.
+bool FitWindow(QWidget& window, Placing placing, bool regrow = false) {
     const QScreen* screen = window.screen();
     if (!screen)
-        return;
+        return false;
     const QRect area = screen->availableGeometry();
     QMargins frame = FrameOf(window);
     // A frame of whole screen pixels is a fraction of a pixel off in the scaled pixels of a
     // scaled screen.
     if (screen->devicePixelRatio() > 1.0)
         frame += QMargins(1, 1, 1, 1);
-    const QSize size = window.size().boundedTo(area.size().shrunkBy(frame)).expandedTo(window.minimumSize());
-    const bool shrunk = size != window.size();
+    const QSize wanted = regrow ? window.size().expandedTo(window.sizeHint()) : window.size();
+    const QSize size = wanted.boundedTo(area.size().shrunkBy(frame)).expandedTo(window.minimumSize());
+    const bool shrunk = size != wanted;
+    const bool resized = size != window.size();
     QRect outer(window.geometry().topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
     const bool unplaced = placing == Placing::kAtShow && !window.testAttribute(Qt::WA_Moved);
     const bool dialog = qobject_cast<const QDialog*>(&window) != nullptr;
-    if (!shrunk && unplaced && dialog)
-        return;
-    if (!shrunk && !unplaced && area.contains(outer))
-        return;
-    if (shrunk || unplaced)
+    if (!resized && unplaced && dialog)
+        return shrunk;
+    if (!resized && !unplaced && area.contains(outer))
+        return shrunk;
+    // A window regrown was one the fit had made smaller and centred: it stays centred.
+    if (shrunk || unplaced || regrow)
         outer.moveCenter(area.center());
     outer.moveLeft(std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())));
     outer.moveTop(std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height())));
     // The place of the window's inside: a frame the window manager has not drawn yet is not
     // where a frame position would be taken from.
     window.setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size));
+    return shrunk;
 }
 
 // Asks for a second look at a window once the events its showing queued are handled. Only the
@@ -136,11 +142,24 @@ bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
 
 void ScreenFit::OnShow(QWidget& window) {
     // Before the window is on the screen, so that it appears where it stays.
-    FitWindow(window, Placing::kAtShow);
+    const bool shrunk = FitWindow(window, Placing::kAtShow);
+    // Laid out in less room than it asked, its content may ask for more the other way (the room of
+    // a scroll bar): it is given that, within the room, when the fit looks again.
+    m_regrown.removeAll(&window);
+    if (shrunk)
+        m_regrown.append(&window);
     // A dialog may fill itself in as it opens and grow as its layout follows: after that, again.
     QCoreApplication::postEvent(this, new RefitEvent(window), Qt::LowEventPriority);
     if (HasFrame(window) && KnownFrame(window).isNull() && !m_unframed.contains(&window))
         m_unframed.append(&window);
+}
+
+void ScreenFit::Refit(QWidget& window, bool last) {
+    const bool regrow = m_regrown.contains(&window);
+    if (last)
+        m_regrown.removeAll(&window);
+    if (IsFittedWindow(window))
+        FitWindow(window, Placing::kWhereItIs, regrow);
 }
 
 void ScreenFit::FitFramed() {
@@ -152,8 +171,11 @@ void ScreenFit::FitFramed() {
         }
         m_unframed.removeAt(i);
         if (window && window->isVisible())
-            Fit(*window);
+            Refit(*window, true);
+        else
+            m_regrown.removeAll(window);
     }
+    m_regrown.removeAll(nullptr);
 }
 
 void ScreenFit::customEvent(QEvent* event) {
@@ -161,7 +183,8 @@ void ScreenFit::customEvent(QEvent* event) {
         return;
     QWidget* window = static_cast<RefitEvent*>(event)->window;
     if (window && window->isVisible())
-        Fit(*window);
+        Refit(*window, !m_unframed.contains(window));
+    m_regrown.removeAll(nullptr);
 }
 
 } // namespace fw::qt

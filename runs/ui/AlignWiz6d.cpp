@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
 #include "framework/qt/QtText.h"
 #include "framework/qt/QueuedCommand.h"
 #include "runs/ui/PosMonitor2D.h"
@@ -23,6 +24,8 @@ using Action = CAlignment6d::Action;
 namespace {
 
 constexpr int kStatusBarHeight = 20;
+// The main window's status pane of the CMM.
+constexpr int kCmmPane = 1;
 
 struct Zoom {
     unsigned id;
@@ -149,6 +152,17 @@ void CAlignWiz6d::Changed() {
     m_panes[1]->setText(ToQString(s.AlignedIndicator()));
     m_panes[2]->setText(ToQString(s.StatusText()));
     FitTexts();
+    TellCmmPane();
+}
+
+void CAlignWiz6d::TellCmmPane() {
+    const std::string activity = m_steps->CmmActivity();
+    if (activity == m_cmmActivity)
+        return;
+    m_cmmActivity = activity;
+    // The main window's CMM pane, as a run's moves tell it, through the owner.
+    const std::string text = activity.empty() ? m_steps->CmmState() : activity;
+    m_owner.Send(fw::msg::Make<fw::msg::kRunStatusText>(kCmmPane, 0, CStringRC(text)));
 }
 
 void CAlignWiz6d::FitTexts() {

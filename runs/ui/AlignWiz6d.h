@@ -9,6 +9,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 class CColorStatic;
 class CEquipmentMgr;
@@ -71,6 +72,9 @@ protected:
 private:
     // The title and the status panes take a smaller font rather than cut their texts off.
     void FitTexts();
+    // The main window's CMM pane shows what the CMM does while an action drives it, and its state
+    // once the action has ended.
+    void TellCmmPane();
     void OnPoll();
     void StartAction(CAlignment6d::Action action);
     void ShowMenu(const QPoint& global);
@@ -88,4 +92,5 @@ private:
     QPlainTextEdit* m_instructions;
     QProgressBar* m_animation;
     std::array<QLabel*, 3> m_panes{};
+    std::string m_cmmActivity; // what the CMM pane was last told of an action
 };

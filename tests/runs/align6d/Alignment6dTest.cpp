@@ -327,7 +327,6 @@ TEST_F(Alignment6d, TheRotationMeasuresOverTheAxisAndTheTestAllowsForItsLength) 
     EXPECT_EQ(monitor.InnerWidth(), 10);
     standin->SetReadings({At(5.0, 0.006, 0.0)});
     EXPECT_FALSE(align.IsAligned());
-    EXPECT_FALSE(align.CanMoveToInitPos()) << "the initial position is cleared";
 }
 
 TEST_F(Alignment6d, RotationAndReturnNeedAnInitialPosition) {
@@ -393,6 +392,35 @@ TEST_F(Alignment6dSteps, AnInitialPositionOnACoordinateZeroIsKnown) {
             << "the rotation drives to the end of the axis";
         EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(PromptTexts());
         align.Abort();
+    }
+}
+
+// The target monitor's move back to the initial position ends there: the rotation, by Next or by
+// the menu, starts from it without the translations again.
+TEST_F(Alignment6dSteps, TheInitialPositionStaysKnownAfterTheMoveBackToIt) {
+    axis.SetADS(ADS_POSITIVE);
+    Begin();
+    Next();
+    Next();
+    ASSERT_EQ(align.Step(), 2u);
+    const tagCMMPOS initial = align.InitialPosition();
+    const std::string atTheEnd = fw::Format("(150.000, %.3f, %.3f)", initial.y, initial.z);
+    for (const char* how : {"Next", "Correct Rotation"}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(align.Start(A::Action::kMoveToInitPos));
+        RunAction();
+        EXPECT_TRUE(align.InitialPositionKnown());
+        EXPECT_TRUE(align.CanMoveToInitPos());
+        cmm->moves.clear();
+        if (std::string(how) == "Next") {
+            Next();
+            EXPECT_EQ(align.Title(), "Step 3 of 4");
+        } else {
+            ASSERT_TRUE(align.Start(A::Action::kRotation));
+            RunAction();
+        }
+        EXPECT_THAT(cmm->moves, ElementsAre(atTheEnd));
+        EXPECT_TRUE(prompt.Calls().empty()) << ::testing::PrintToString(PromptTexts());
     }
 }
 

@@ -197,25 +197,20 @@ protected:
         // The operator moves the machine away by hand.
         ASSERT_TRUE(fw::WriteFileAtomic(m_folder + "/vtxapp.ini", "position = 0 0 0\n"));
 
-        // The target monitor's menu moves the machine back, the translations are corrected again.
+        // The target monitor's menu moves the machine back; the wizard goes on from there.
         CPosMonitor2D& monitor = *wizard->GetStrMonitor();
         ASSERT_TRUE(testing_support::ChooseFromContextMenu(monitor, "&Move To Initial Position..!"));
+        const auto atTheInitialPosition = [&] {
+            double x = 0, y = 0, z = 0;
+            std::istringstream(VentrixPosition()) >> x >> y >> z;
+            return std::hypot(x - initial.x, y - initial.y, z - initial.z) < 1e-3;
+        };
         ASSERT_TRUE(Pump([&] {
-            return !wizard->Steps().InitialPositionKnown() &&
-                   wizard->Steps().Running() == CAlignment6d::Action::kNone;
-        })) << Told();
+            return wizard->Steps().Running() == CAlignment6d::Action::kNone && atTheInitialPosition();
+        })) << VentrixPosition()
+            << Told();
         EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu has closed";
-        std::istringstream reached(VentrixPosition());
-        double x = 0, y = 0, z = 0;
-        reached >> x >> y >> z;
-        EXPECT_NEAR(x, initial.x, 1e-3) << VentrixPosition();
-        EXPECT_NEAR(y, initial.y, 1e-3);
-        EXPECT_NEAR(z, initial.z, 1e-3);
-        ASSERT_TRUE(testing_support::ChooseFromContextMenu(monitor, "Correct &Translations..!"));
-        ASSERT_TRUE(Pump([&] {
-            return wizard->Steps().InitialPositionKnown() &&
-                   wizard->Steps().Running() == CAlignment6d::Action::kNone;
-        })) << Told();
+        EXPECT_TRUE(wizard->Steps().InitialPositionKnown());
 
         // On through the steps to the finish, then the run the Run button starts.
         for (int step = 3; step <= 5; ++step) {

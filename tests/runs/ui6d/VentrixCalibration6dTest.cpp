@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <sstream>
 
 namespace {
@@ -190,27 +191,32 @@ TEST_F(VentrixCalibration6d, TheMonitorsMenuMovesToTheInitialPositionAndARunComp
     // The command runs once the menu's click has been handled, never inside the handler of the
     // menu, which deletes itself as it closes while the Ventrix settle loop handles events.
     EXPECT_EQ(VentrixPosition(), "0 0 0") << "nothing moved inside the menu's click";
-    // The move ends by clearing the initial position.
+    const auto atTheInitialPosition = [&] {
+        double x = 0, y = 0, z = 0;
+        std::istringstream(VentrixPosition()) >> x >> y >> z;
+        return std::hypot(x - initial.x, y - initial.y, z - initial.z) < 1e-3;
+    };
+    // While the alignment drives the machine, the CMM pane says what the machine does, and the
+    // status tick leaves it so; Ventrix itself would answer ready throughout.
+    std::vector<std::string> cmmPane;
     ASSERT_TRUE(Pump([&] {
-        return !wizard->Steps().InitialPositionKnown() &&
-               wizard->Steps().Running() == CAlignment6d::Action::kNone;
-    })) << ::testing::PrintToString(PromptTexts());
+        if (wizard->Steps().Running() != CAlignment6d::Action::kNone) {
+            frame->OnStatusTimer();
+            cmmPane.push_back(frame->StatusText(1));
+        }
+        return wizard->Steps().Running() == CAlignment6d::Action::kNone && atTheInitialPosition();
+    })) << VentrixPosition()
+        << ::testing::PrintToString(PromptTexts());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the menu has closed";
-    std::istringstream reached(VentrixPosition());
-    double x = 0, y = 0, z = 0;
-    reached >> x >> y >> z;
-    EXPECT_NEAR(x, initial.x, 1e-3) << VentrixPosition();
-    EXPECT_NEAR(y, initial.y, 1e-3);
-    EXPECT_NEAR(z, initial.z, 1e-3);
+    ASSERT_FALSE(cmmPane.empty());
+    for (const std::string& pane : cmmPane)
+        EXPECT_TRUE(pane == "CMM:Moving..." || pane == "CMM:Stabilizing...") << pane;
+    EXPECT_EQ(frame->StatusText(1), "CMM:Ready (stand-in)") << "the CMM as it is after the move";
+    // The machine stands at the initial position: the wizard goes on from there, without the
+    // translations again.
+    EXPECT_TRUE(wizard->Steps().InitialPositionKnown());
 
-    // The translations again, from the menu, before the wizard goes on.
-    ASSERT_TRUE(choose("Correct &Translations..!"));
-    ASSERT_TRUE(Pump([&] {
-        return wizard->Steps().InitialPositionKnown() &&
-               wizard->Steps().Running() == CAlignment6d::Action::kNone;
-    })) << ::testing::PrintToString(PromptTexts());
-
-    // On through the steps to the finish (the move of step 4 takes the initial position again).
+    // On through the steps to the finish.
     for (int step = 3; step <= 5; ++step) {
         wizard->NextButton()->click();
         ASSERT_TRUE(Pump([&] { return !wizard->Steps().Busy(); })) << "step " << step;

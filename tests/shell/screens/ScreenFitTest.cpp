@@ -1,14 +1,19 @@
 // Every window of the picture catalogue and the main window, shown as the program shows them, lie
 // within the screen: ctest runs this on a 1366 x 768 screen and on a 2560 x 1600 screen at 200 %.
 #include "framework/qt/ScreenFit.h"
+#include "docdialogs/DlgCmmCalibrationTemplate.h"
 #include "screens/AllScreens.h"
 #include "shell/MainFrame.h"
 #include "tests/shell/screens/CatalogueWindows.h"
+#include "widgets/ScrollingBody.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QHeaderView>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -67,6 +72,35 @@ TEST(WindowsFitTheScreen, EveryPicturedWindowLiesWithinTheScreen) {
         ADD_FAILURE() << fault;
 }
 
+// The editor of a new template, as File > CMM Calibration Template > Create opens it over the main
+// window: as wide as all its table's columns where the screen has the room, else as wide as the
+// screen allows; only then does anything scroll sideways.
+TEST(WindowsFitTheScreen, TheNewTemplatesEditorTakesTheWidthItsColumnsNeed) {
+    screens_test::CatalogueProgram program;
+    ASSERT_TRUE(program.Start("NewTemplateDemo.ovd"));
+    CMainFrame& frame = *program.App().MainFrame();
+    ShowMainFrameAsPictured(frame);
+    Settle();
+    {
+        CDlgCmmCalibrationTemplate editor(&frame);
+        editor.show();
+        Settle();
+        const QRect area = editor.screen()->availableGeometry();
+        // On a scaled screen the fit allows a pixel more of frame on each side.
+        const bool asWideAsTheScreen = editor.frameGeometry().width() + 2 >= area.width();
+        auto* table = editor.findChild<QTreeWidget*>("axisTable");
+        auto* body = editor.findChild<CScrollingBody*>();
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(FitFault(editor), "");
+        EXPECT_TRUE(table->header()->length() <= table->viewport()->width() || asWideAsTheScreen)
+            << "the columns take " << table->header()->length() << " of " << table->viewport()->width()
+            << " in a window " << editor.frameGeometry().width() << " wide on a screen " << area.width();
+        EXPECT_TRUE(!body->horizontalScrollBar()->isVisible() || asWideAsTheScreen);
+    }
+    program.App().ExitInstance();
+}
+
 // The rule on windows made for the purpose: one that cannot be made small enough for the screen is
 // found, and one that can is brought within it, wherever it was placed.
 TEST(ScreenFit, AWindowLargerThanTheScreenIsMadeToFitAndCentred) {
@@ -95,5 +129,28 @@ TEST(ScreenFit, AWindowLargerThanTheScreenIsMadeToFitAndCentred) {
     stiff.show();
     Settle();
     EXPECT_NE(FitFault(stiff), "") << "a minimum size larger than the screen cannot fit";
+    qApp->removeEventFilter(&fit);
+}
+
+// A body taller than the screen scrolls up and down: its window is given the room of that scroll
+// bar beside the content, so that it does not scroll sideways as well.
+TEST(ScreenFit, ATallScrollingBodyKeepsTheWidthOfItsContent) {
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    fw::qt::ScreenFit fit;
+    qApp->installEventFilter(&fit);
+    QDialog tall;
+    auto* fields = new QWidget;
+    auto* field = new QWidget;
+    field->setMinimumSize(300, area.height() + 200);
+    (new QVBoxLayout(fields))->addWidget(field);
+    auto* body = new CScrollingBody(fields);
+    (new QVBoxLayout(&tall))->addWidget(body);
+    tall.resize(tall.sizeHint());
+    tall.show();
+    Settle();
+    EXPECT_EQ(FitFault(tall), "");
+    EXPECT_TRUE(body->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(body->horizontalScrollBar()->isVisible());
+    EXPECT_GE(body->viewport()->width(), fields->minimumSizeHint().width());
     qApp->removeEventFilter(&fit);
 }

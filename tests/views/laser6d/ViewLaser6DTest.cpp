@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "document/OrvaneDoc.h"
 #include "framework/core/Messages.h"
+#include "framework/core/StringRC.h"
 #include "runs/Align6dRequest.h"
 #include "runs/ui/AlignWiz6d.h"
 #include "tests/common/Laser6DFixture.h"
@@ -62,6 +63,16 @@ protected:
         request.axis.SetLimits(150.1, -250.1);
         request.calTemplate.SetAlignTolerance(5, 50);
         view.OnFrameMessage(fw::Message{fw::msg::kAlign6dStart, 0, 0, request});
+    }
+
+    // What the frame was told for its CMM pane, in order.
+    std::vector<std::string> CmmPaneTexts() const {
+        std::vector<std::string> texts;
+        for (const fw::Message& m : frame.messages)
+            if (m.id == fw::msg::kRunStatusText && m.wParam == 1)
+                if (const CStringRC* text = fw::msg::Get<fw::msg::kRunStatusText>(m))
+                    texts.push_back(text->m_str);
+        return texts;
     }
 
     COrvaneDoc document;
@@ -199,13 +210,17 @@ TEST_F(ViewLaser6D, TheAlignmentRunsInTheInformationAreaAndItsEndGoesToTheFrame)
     EXPECT_EQ(view.Wizard()->TitleText(), "Step 1 of 4");
 
     // While an action moves the machine the view says so (the frame's closing waits for it), and
-    // only then.
+    // only then; the frame's CMM pane hears of the move, then of the CMM as it is after it.
     EXPECT_FALSE(view.MovesTheMachine());
     ASSERT_TRUE(view.OnCommand(cmd::kAlignAutoDetect));
     EXPECT_EQ(view.MovesTheMachine(), view.Wizard()->Steps().Running() != CAlignment6d::Action::kNone);
     EXPECT_TRUE(view.MovesTheMachine());
+    // The test's CMM is there at once: the settling follows.
+    EXPECT_EQ(CmmPaneTexts(), (std::vector<std::string>{"Moving...", "Stabilizing..."}));
     view.Wizard()->Steps().AbortAction();
     EXPECT_FALSE(view.MovesTheMachine());
+    EXPECT_EQ(CmmPaneTexts(), (std::vector<std::string>{"Moving...", "Stabilizing...", "Ready"}));
+    frame.messages.clear();
 
     ASSERT_TRUE(view.OnCommand(cmd::kAlignAbort));
     QApplication::processEvents();
