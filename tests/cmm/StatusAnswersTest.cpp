@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,7 +67,24 @@ struct LineContext {
     }
 };
 
-class KavorSerial : public ControllerLine {
+// A controller that answers as the Kavor controller does, on whatever line.
+template <class Controller> class KavorLine : public ControllerLine {
+public:
+    void AnswerNextStatus(const std::string& line) override {
+        m_controller.QueueRawReply("\x02", line + "\r\n");
+    }
+    Commands Received() override {
+        const Commands commands = m_controller.Commands();
+        m_controller.ClearLog();
+        return commands;
+    }
+
+protected:
+    template <class... Args> explicit KavorLine(Args&&... args) : m_controller(std::forward<Args>(args)...) {}
+    Controller m_controller;
+};
+
+class KavorSerial : public KavorLine<cmm_standin::CKavorController> {
 public:
     explicit KavorSerial(LineContext& context) {
         context.settings.SetText("Ports", "COM3", m_controller.SlavePath());
@@ -74,39 +92,21 @@ public:
         Received();
     }
     CCMMCtrl& Cmm() override { return m_cmm; }
-    void AnswerNextStatus(const std::string& line) override {
-        m_controller.QueueRawReply("\x02", line + "\r\n");
-    }
-    Commands Received() override {
-        const Commands commands = m_controller.Commands();
-        m_controller.ClearLog();
-        return commands;
-    }
 
 private:
-    cmm_standin::CKavorController m_controller;
     CProtocolKavor m_cmm;
 };
 
-template <class Driver> class OnTcp : public ControllerLine {
+template <class Driver> class OnTcp : public KavorLine<tcp_test::TcpControllerSim> {
 public:
-    OnTcp(LineContext& context, bool withPrompt) : m_controller(context.clock, withPrompt) {
+    OnTcp(LineContext& context, bool withPrompt) : KavorLine(context.clock, withPrompt) {
         m_controller.AnswerAsKavor();
         EXPECT_EQ(m_cmm.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_ONLINE) << m_cmm.GetLastError();
         Received();
     }
     CCMMCtrl& Cmm() override { return m_cmm; }
-    void AnswerNextStatus(const std::string& line) override {
-        m_controller.QueueRawReply("\x02", line + "\r\n");
-    }
-    Commands Received() override {
-        const Commands commands = m_controller.Commands();
-        m_controller.ClearLog();
-        return commands;
-    }
 
 private:
-    tcp_test::TcpControllerSim m_controller;
     kavortcp_test::AtPort<Driver> m_cmm{m_controller.Port()};
 };
 

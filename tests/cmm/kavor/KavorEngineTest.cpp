@@ -359,13 +359,18 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
 // A line that never goes quiet (a controller stuck in a loop, a port at the wrong speed) ends every
 // read within its bound, with words that say so, and leaves the line to be brought back in step:
 // the drain of what waits before a command, a reply, and the resync of the command after it.
-TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+// The driver's own waits run on a fake clock.
+class KavorLineBounds : public ::testing::Test {
+protected:
     fw::FakeClock clock;
     fw::ScopedContext context{[&] {
         fw::AppContext c;
         c.clock = &clock;
         return c;
     }()};
+};
+
+TEST_F(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
     struct Case {
         bool fromTheStart;       // sending before the first command, or only once it went out
         std::vector<int> bounds; // where each command in turn stopped reading
@@ -389,13 +394,7 @@ TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
 // A request to stop goes out first, before anything the line holds is read and whatever the state
 // would say: on a line flooded with reports, whose state cannot be read, the stop byte is on the
 // wire, and the stop is not taken for confirmed.
-TEST(KavorEStop, TheStopByteGoesOutFirstOnALineThatKeepsSending) {
-    fw::FakeClock clock;
-    fw::ScopedContext context{[&] {
-        fw::AppContext c;
-        c.clock = &clock;
-        return c;
-    }()};
+TEST_F(KavorLineBounds, TheStopByteGoesOutFirstOnALineThatKeepsSending) {
     auto port = std::make_unique<cmm_test::EndlessPort>(true);
     const cmm_test::EndlessPort& wire = *port;
     TestKavor cmm;
