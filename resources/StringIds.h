@@ -89,8 +89,12 @@ inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization erro
 inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
 // --- cmm ---
 inline constexpr unsigned kStrCmmLinkLost = 65710;       // "The connection to the CMM controller was lost%s..."
-inline constexpr unsigned kStrCmmNoAnswerInTime = 65711; // "The CMM controller did not answer in time%s..."
+inline constexpr unsigned kStrCmmNoAnswerInTime = 65711; // "The CMM controller did not answer %s in ..."
 inline constexpr unsigned kStrCmmKeptSending = 65712;    // "The CMM controller kept sending: %i lines ..."
+inline constexpr unsigned kStrCmmStatusRequest = 65713;  // "the status request"
+inline constexpr unsigned kStrCmmCommandRequest = 65714; // "the command \"%s\""
+inline constexpr unsigned kStrCmmDamagedStatus = 65715;  // "The CMM controller sent a damaged answer ..."
+inline constexpr unsigned kStrCmmBusyAtConnect = 65716;  // "The CMM controller answered that it is busy ..."
 inline constexpr unsigned kStrSensorsNotWorking = 65464; // "The following configured sensor(s)\n..."
 inline constexpr unsigned kStrPartSensor = 65465;        // "Part Sensor"
 inline constexpr unsigned kStrXAxis = 61602;             // "X - Axis"
@@ -147,6 +151,7 @@ inline constexpr unsigned kStrNoViewFound = 63231;
 inline constexpr unsigned kStrViewCreationFailed = 63232;
 inline constexpr unsigned kStrPaperPortrait = 62145;
 inline constexpr unsigned kStrPaperLandscape = 62146;
+inline constexpr unsigned kStrLineTakenBack = 65717; // "The CMM was connected again after Direct Comm ..."
 // --- views ---
 // --- docdialogs ---
 // --- exporter ---

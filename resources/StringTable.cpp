@@ -93,10 +93,16 @@ const StringEntry kStrings[] = {
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
     {65710, "The connection to the CMM controller was lost%s.\n\nCheck that the controller is switched on and its "
             "cable is plugged in, then connect the CMM again: Tools > Equipment Manager (F10), the CMM, Connect."},
-    {65711, "The CMM controller did not answer in time%s. The line to it is still connected: the next command "
-            "tries again."},
+    {65711, "The CMM controller did not answer %s in time%s. The line to it is still connected: the next "
+            "command tries again."},
     {65712, "The CMM controller kept sending: %i lines came without the end of its answer or a pause. Check "
             "that the controller's line and the port are set to the same speed."},
+    {65713, "the status request"},
+    {65714, "the command \"%s\""},
+    {65715, "The CMM controller sent a damaged answer to the status request: \"%s\" is not a status. The "
+            "line to it is still connected: the next command tries again."},
+    {65716, "The CMM controller answered that it is busy: the machine is still moving or homing. Wait until "
+            "it stands still, then connect the CMM again."},
     {61566, "CMM Error"},
     {65060,
      "The current LASER configuration file does not match\nthe connected API LASER (Serial No.: %s).\n\n"
@@ -190,6 +196,8 @@ const StringEntry kStrings[] = {
     {63232, "Problem creating a view in CMainFrame::SwitchToView()"},
     {62145, "Changing paper orientation for default printer to portrait.\nPlease wait..."},
     {62146, "Changing paper orientation for default printer to landscape.\nPlease wait..."},
+    {65717, "The CMM was connected again after Direct Comm: any command left unfinished in the terminal "
+            "program was thrown away, not carried out."},
 
     // --- views ---
 

@@ -9,6 +9,8 @@
 #include "framework/core/Paths.h"
 #include "framework/core/Process.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
+#include "resources/StringIds.h"
 
 #include <unistd.h>
 
@@ -21,10 +23,14 @@ bool IsPicocom(const std::string& program) {
 }
 
 // lent: a terminal program had the line, and may have left a half-typed command behind.
-void Reconnect(CCMMCtrl& cmm, unsigned port, bool lent) {
+void Reconnect(CCMMCtrl& cmm, unsigned port, bool lent, const CDirectComm::Window& window) {
+    // Only what this connect met names its cause.
+    cmm.MarkErrorsRead();
     if ((lent ? cmm.ConnectAfterLending(port) : cmm.Connect(port)) != CMM_ONLINE)
         fw::MessageBox(fw::Format(CDirectComm::kReconnectFailed, port, cmm.GetLastError().c_str()),
                        fw::MB_OK | fw::MB_ICONSTOP);
+    else if (lent && window.tell)
+        window.tell(fw::LoadString(ids::kStrLineTakenBack));
     cmm.regWndNotify(fw::Context().mainWindow);
 }
 
@@ -79,7 +85,7 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
     const std::string emulator = window.haveTerminal ? std::string() : TerminalEmulator();
     if (!window.haveTerminal && emulator.empty()) {
         fw::MessageBox(kNoTerminal, fw::MB_OK | fw::MB_ICONEXCLAMATION);
-        Reconnect(cmm, port, false);
+        Reconnect(cmm, port, false, window);
         return;
     }
     if (window.minimize)
@@ -92,5 +98,5 @@ void CDirectComm::Run(CCMMCtrl& cmm, CAppData& app, const Window& window) {
         fw::Context().prompt->Ask(run.errorText, kLoadErrorCaption, fw::MB_OK | fw::MB_ICONSTOP, 0);
     else if (run.exitCode != 0)
         fw::MessageBox(fw::Format(kEndedWithStatus, run.exitCode), fw::MB_OK | fw::MB_ICONEXCLAMATION);
-    Reconnect(cmm, port, run.started);
+    Reconnect(cmm, port, run.started, window);
 }

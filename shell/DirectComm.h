@@ -10,7 +10,8 @@ class CCMMCtrl;
 // Direct communication with a serial CMM controller: the driver lets go of its port, a terminal
 // program (minicom or picocom, setting "HypertrmPathName") runs on the port's device while the
 // main window is minimised, and the driver connects again on the same port when the program ends,
-// first clearing what the program left with the controller (ConnectAfterLending).
+// first throwing away what the program left with the controller (ConnectAfterLending): the
+// message pane says so, and a connect that fails is told with the driver's cause.
 class CDirectComm {
 public:
     static constexpr const char* kNotFound =
@@ -40,6 +41,8 @@ public:
         // When the program has no terminal of its own, the terminal program runs inside the
         // desktop's terminal emulator; without one the command says so and runs nothing.
         bool haveTerminal = false;
+        // Puts a text into the main window's message pane.
+        std::function<void(const std::string&)> tell;
     };
 
     static void Run(CCMMCtrl& cmm, CAppData& app, const Window& window);

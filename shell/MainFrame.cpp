@@ -453,10 +453,10 @@ void CMainFrame::OnStatusTimer() {
     const CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     if (m_runs.Collecting() || (cmm && cmm->IsHoming()))
         return;
-    ShowDeviceStates(false);
+    ShowDeviceStates();
 }
 
-void CMainFrame::ShowDeviceStates(bool afterRun) {
+void CMainFrame::ShowDeviceStates() {
     const std::string notConnected = fw::LoadString(ids::kStrLevelNotConnected);
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
     SetStatusText(2, StatusOf(m_equipment ? m_equipment->GetLaser6D() : nullptr));
@@ -468,8 +468,9 @@ void CMainFrame::ShowDeviceStates(bool afterRun) {
     // machine does, and the controller is left to it.
     else if (cmm->IsConnected() && !ViewMovesTheMachine())
         SetStatusText(1, cmm->GetSystemStatus());
-    else if (afterRun)
-        // A driver the run borrowed may not be back yet; its last step must not stay in the pane.
+    else
+        // As the Equipment Manager shows it: no pane keeps the state of a line that is gone (a
+        // connect that failed, a driver a run borrowed and has not given back).
         SetStatusText(1, notConnected);
     SetStatusText(3, StatusOf(m_equipment ? m_equipment->GetLaser1D() : nullptr));
     SetStatusText(4, StatusOf(m_equipment ? m_equipment->GetLevelCtrl() : nullptr));

@@ -94,9 +94,9 @@ public:
     // One tick of the status timer: the device panes show what the drivers report; nothing while
     // collecting.
     void OnStatusTimer();
-    // The device panes as the drivers report them; after a run also the CMM pane of a driver that
-    // is not connected, so no pane keeps the run's last step.
-    void ShowDeviceStates(bool afterRun);
+    // The device panes as the drivers report them, a configured CMM that is not connected as "Not
+    // connected", so no pane keeps the run's last step or the state of a line that is gone.
+    void ShowDeviceStates();
     bool IsStatusTimerRunning() const;
     int IsCollectingData() const { return m_runs.Collecting() ? 1 : 0; }
     bool ViewsEnabled() const { return m_runs.ViewsEnabled(); }

@@ -93,7 +93,7 @@ void CMainFrame::RunStarted(unsigned viewId, const fw::Message& message) {
 void CMainFrame::EndRunTexts() {
     // The run's step texts go before its owner stores the axis and asks the operator anything.
     SetStatusText(0, std::string());
-    ShowDeviceStates(true);
+    ShowDeviceStates();
 }
 
 void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool finished) {
@@ -117,7 +117,7 @@ void CMainFrame::RunEnded(unsigned viewId, const fw::Message& message, bool fini
     UseDataCollectionMenu(false);
     m_runs.Take(message);
     // The device panes still show the run's last step until the devices are asked again.
-    ShowDeviceStates(true);
+    ShowDeviceStates();
     m_commands->UpdateAll();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/qt/QtText.h"
 #include "instruments/Laser1D.h"
 #include "shell/DirectComm.h"
+#include "shell/MainFrame.h"
 
 #include <QFileDialog>
 #include <QWidget>
@@ -96,6 +97,8 @@ void CToolsCommands::OnDirectComm() {
         window->raise();
         window->activateWindow();
     };
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_owner))
+        hooks.tell = [frame](const std::string& text) { frame->SetStatusText(0, text); };
     hooks.locate = [this](const std::string& current) {
         const QString chosen = QFileDialog::getOpenFileName(m_owner, CDirectComm::kLocateTitle,
                                                             fw::qt::ToQString(current), "Programs (*)");

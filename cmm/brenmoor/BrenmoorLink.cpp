@@ -54,6 +54,7 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
     // or the bytes of two commands mix on the line and each takes the other's answer.
     const std::lock_guard<std::mutex> exchange(m_exchange);
     reply.clear();
+    m_answerDamaged = false;
     const long limit = long(timeLimitMs ? timeLimitMs : kDefaultTimeLimitMs);
     if (!m_port) {
         m_logs.AddError("Communications port not open");
@@ -62,10 +63,11 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     // The status answers come at once, whatever this command's own time limit: a homing's
     // hundred seconds would only stretch the wait for a quiet line.
+    m_statusLimitMs = long(kDefaultTimeLimitMs);
     if (!m_owed.InStep())
-        if (const enCMMStatus rc = Resync(long(kDefaultTimeLimitMs)); rc != CMM_READY)
+        if (const enCMMStatus rc = CStatusAnswers::Resync(*this); rc != CMM_READY)
             return rc;
-    if (const enCMMStatus rc = Drain(limit); rc != CMM_READY) {
+    if (const enCMMStatus rc = Drain(limit, command); rc != CMM_READY) {
         m_owed.LoseStep();
         return rc;
     }
@@ -80,13 +82,13 @@ enCMMStatus CBrenmoorLink::Command(const std::string& command, std::string& repl
 
     const enCMMStatus rc = ReadAnswer(command, reply, limit);
     // The answer may still come, after the next command has been sent; a wrong one means this
-    // command's own may still be on its way.
-    if (rc == CMM_COMM_WARNING)
+    // command's own may still be on its way. A damaged status answer was the answer.
+    if (rc == CMM_COMM_WARNING && !m_answerDamaged)
         m_owed.LoseStep();
     return rc;
 }
 
-enCMMStatus CBrenmoorLink::Drain(long timeLimitMs) {
+enCMMStatus CBrenmoorLink::Drain(long timeLimitMs, const std::string& command) {
     // Lines the controller sent unasked (a late answer, a report) are logged and dropped, so that
     // they never pass for the answer of this command.
     for (int lines = 0; m_port->RXSpaceUsed() > 0; ++lines) {
@@ -94,7 +96,7 @@ enCMMStatus CBrenmoorLink::Drain(long timeLimitMs) {
             return KeptSending(lines);
         std::string line;
         if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
-            return PortFailure(rc, true);
+            return PortFailure(rc, true, RequestOf(command));
         // A late status answer pays off the request it answers.
         if (IsStatusAnswer(line))
             m_owed.Paid();
@@ -105,30 +107,35 @@ enCMMStatus CBrenmoorLink::Drain(long timeLimitMs) {
 }
 
 enCMMStatus CBrenmoorLink::ReadAnswer(const std::string& command, std::string& reply, long timeLimitMs) {
-    const bool statusRequest = IsStatusRequest(command);
-    for (int lines = 0;; ++lines) {
-        if (lines == kMostAnswerLines)
-            return KeptSending(lines);
-        std::string line;
-        if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
-            return PortFailure(rc, true);
-        // A report that begins the answer is acknowledged and is not part of it; the controller
-        // sends the answer after it.
-        if (reply.empty() && !Acknowledgement(line).empty()) {
-            if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
-                return PortFailure(rc, false);
-            fw::Context().clock->SleepMs(1);
-            continue;
+    if (IsStatusRequest(command)) {
+        m_statusLimitMs = timeLimitMs;
+        if (const enCMMStatus rc = CStatusAnswers::ReadAnswer(*this, reply, kMostAnswerLines);
+            rc != CMM_READY)
+            return rc;
+    } else {
+        for (int lines = 0;; ++lines) {
+            if (lines == kMostAnswerLines)
+                return KeptSending(lines);
+            std::string line;
+            if (const int rc = ReadLine(line, timeLimitMs); rc < 0)
+                return PortFailure(rc, true, RequestOf(command));
+            // A report that begins the answer is acknowledged and is not part of it; the controller
+            // sends the answer after it.
+            if (reply.empty() && !Acknowledgement(line).empty()) {
+                if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
+                    return PortFailure(rc, false);
+                fw::Context().clock->SleepMs(1);
+                continue;
+            }
+            // A late status answer pays off the request it answers, though it is no answer to this.
+            if (reply.empty() && IsStatusAnswer(line))
+                m_owed.Paid();
+            // An answer comes as one line; a lone character of one waits for the rest.
+            reply += line;
+            TrimRight(reply);
+            if (reply.size() >= 2)
+                break;
         }
-        // Every status answer begins alike: which request one answers, only the count of those
-        // still owed tells. Only the one that pays off the last is this request's own.
-        if (reply.empty() && IsStatusAnswer(line) && !m_owed.Paid() && statusRequest)
-            continue;
-        // An answer comes as one line; a lone character of one waits for the rest.
-        reply += line;
-        TrimRight(reply);
-        if (reply.size() >= 2)
-            break;
     }
 
     if (command.size() < 2 || reply[0] != command[1] || reply[1] != command[0]) {
@@ -158,7 +165,7 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
             return KeptSending(lines);
         std::string line;
         if (const int rc = ReadLine(line, kDefaultTimeLimitMs); rc < 0)
-            return PortFailure(rc, true);
+            return PortFailure(rc, true, RequestOf(command));
         if (!Acknowledgement(line).empty()) {
             if (const int rc = Acknowledge(line, kDefaultTimeLimitMs); rc < 0)
                 return PortFailure(rc, false);
@@ -178,42 +185,60 @@ enCMMStatus CBrenmoorLink::LateAnswer(const std::string& command, std::string& r
     return CMM_BUSY;
 }
 
-enCMMStatus CBrenmoorLink::Resync(long timeLimitMs) {
-    // The controller answers in order: the answer to a fresh status request comes after everything
-    // it still owed, the answers to earlier status requests that timed out among them, so the line
-    // is in step once the answer that pays off the last owed one came.
-    if (const int rc = WriteLine(kStatusRequest, timeLimitMs, true); rc < 0)
+enCMMStatus CBrenmoorLink::SendStatusRequest() {
+    if (const int rc = WriteLine(kStatusRequest, m_statusLimitMs, true); rc < 0)
         return PortFailure(rc, false);
-    int quietReads = 0;
-    for (int lines = 0; lines < kMostUnaskedLines;) {
-        std::string line;
-        if (const int rc = ReadLine(line, timeLimitMs); rc < 0) {
-            // What is owed may be late, never skipped: the line is only in step once it came.
-            if (!PortBroken() && ++quietReads < COwedAnswers::kQuietReadsInResync)
-                continue;
-            if (!PortBroken())
-                m_owed.ResyncFailed();
-            return PortFailure(rc, true);
-        }
-        quietReads = 0;
-        ++lines;
-        if (!IsStatusAnswer(line)) {
-            if (const int rc = Acknowledge(line, timeLimitMs); rc < 0)
-                return PortFailure(rc, false);
-            continue;
-        }
-        if (m_owed.Paid()) {
-            m_owed.BackInStep();
-            return CMM_READY;
-        }
-    }
-    m_owed.ResyncFailed();
-    return KeptSending(kMostUnaskedLines);
+    return CMM_READY;
+}
+
+int CBrenmoorLink::ReadStatusUnit(CStatusAnswers::Unit& unit) {
+    if (const int rc = ReadLine(unit.text, m_statusLimitMs); rc < 0)
+        return rc;
+    using Kind = CStatusAnswers::Kind;
+    // Every status answer begins "D%": which request one answers, only the count of those still
+    // owed tells. A report to acknowledge answers nothing, nor does a line too short to be any
+    // answer.
+    unit.kind = IsStatusAnswer(unit.text)                                     ? Kind::kStatus
+                : unit.text.size() < 2 || !Acknowledgement(unit.text).empty() ? Kind::kAside
+                                                                              : Kind::kOther;
+    return RS232_SUCCESS;
+}
+
+enCMMStatus CBrenmoorLink::Aside(const CStatusAnswers::Unit& unit) {
+    if (Acknowledgement(unit.text).empty())
+        return CMM_READY;
+    if (const int rc = Acknowledge(unit.text, m_statusLimitMs); rc < 0)
+        return PortFailure(rc, false);
+    fw::Context().clock->SleepMs(1);
+    return CMM_READY;
+}
+
+bool CBrenmoorLink::IsGone(int) {
+    return PortBroken();
+}
+
+bool CBrenmoorLink::KeepWaiting(CStatusAnswers::Read read, uint64_t, int quietReceives) const {
+    return read == CStatusAnswers::Read::kResync && quietReceives < COwedAnswers::kQuietReadsInResync;
+}
+
+enCMMStatus CBrenmoorLink::ReceiveFailed(CStatusAnswers::Read, int code) {
+    return PortFailure(code, true, CCmmFailureText::StatusRequest());
+}
+
+enCMMStatus CBrenmoorLink::DamagedAnswer(const std::string& answer) {
+    m_answerDamaged = true;
+    m_logs.AddError(CCmmFailureText::DamagedStatusText(answer));
+    return CMM_COMM_WARNING;
 }
 
 bool CBrenmoorLink::IsStatusRequest(const std::string& command) {
     // "%D" and the "%D85=0" that clears a key: both are answered with the status text.
     return command.starts_with(kStatusRequest);
+}
+
+std::string CBrenmoorLink::RequestOf(const std::string& command) {
+    return IsStatusRequest(command) ? CCmmFailureText::StatusRequest()
+                                    : CCmmFailureText::CommandRequest(command);
 }
 
 bool CBrenmoorLink::IsStatusAnswer(const std::string& line) {
@@ -272,13 +297,13 @@ int CBrenmoorLink::Acknowledge(const std::string& line, long timeLimitMs) {
     return ack.empty() ? RS232_SUCCESS : WriteLine(ack, timeLimitMs, true);
 }
 
-enCMMStatus CBrenmoorLink::PortFailure(int code, bool reading) {
+enCMMStatus CBrenmoorLink::PortFailure(int code, bool reading, const std::string& request) {
     if (PortBroken()) {
-        m_logs.AddError(m_port->ErrorName(code));
+        m_logs.AddError(CCmmFailureText::LinkLostText(m_port->ErrorName(code)));
         return CMM_COMM_ERROR;
     }
     // A read that timed out on a port that works: the controller did not answer in time.
-    m_logs.AddError(reading ? CCmmFailureText::NoAnswerText(m_port->ErrorName(code))
+    m_logs.AddError(reading ? CCmmFailureText::NoAnswerText(request, m_port->ErrorName(code))
                             : m_port->ErrorName(code));
     return CMM_COMM_WARNING;
 }

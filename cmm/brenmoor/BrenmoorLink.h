@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/OwedAnswers.h"
+#include "cmm/StatusAnswers.h"
 #include "devices/CMMTypes.h"
 
 #include <memory>
@@ -14,8 +15,9 @@ class RS232;
 // controller sent unasked is logged and dropped, the command goes out as a line ended "\n", its
 // asynchronous reports are acknowledged, and the answer must begin with the command's first two
 // characters exchanged. Every line goes into the driver's communication log, every failure into
-// its error list.
-class CBrenmoorLink {
+// its error list. The answers to its status requests are read, and the line brought back in step,
+// the way every controller line does it (CStatusAnswers).
+class CBrenmoorLink : private CStatusAnswers::Line {
 public:
     static constexpr unsigned kDefaultTimeLimitMs = 1000;
     // Longest line read in one piece.
@@ -60,34 +62,50 @@ private:
     static std::string Acknowledgement(const std::string& line);
     // Writes the acknowledgement of a report that begins the line, if it is one; 0 or the port's code.
     int Acknowledge(const std::string& line, long timeLimitMs);
-    // The result of a failing read or write, with the port's words: a broken port is a lost line,
-    // a read that timed out a controller that did not answer in time.
-    enCMMStatus PortFailure(int code, bool reading);
+    // The result of a failing read or write, with the port's words: a broken port is a lost line
+    // (with the words that say so and how to connect again), a read that timed out a controller
+    // that did not answer the request in time.
+    // request: the request a read waited for the answer to, as the operator's texts name it.
+    enCMMStatus PortFailure(int code, bool reading, const std::string& request = std::string());
     // The result of a read that met its bound of lines because the controller kept sending.
-    enCMMStatus KeptSending(int lines);
-    // Logs and drops the lines waiting before a command; a late status answer pays off its request.
-    enCMMStatus Drain(long timeLimitMs);
-    // The answer to the command: its first line that is no report, or for a status request the
-    // status answer that pays off the last one owed.
+    enCMMStatus KeptSending(int lines) override;
+    // Logs and drops the lines waiting before the command; a late status answer pays off its
+    // request.
+    enCMMStatus Drain(long timeLimitMs, const std::string& command);
+    // The answer to the command: its first line that is no report.
     enCMMStatus ReadAnswer(const std::string& command, std::string& reply, long timeLimitMs);
-    // Brings the line back in step: a status request, and everything up to its own answer dropped.
-    enCMMStatus Resync(long timeLimitMs);
     // "%D" and "%D85=0", which the controller answers with its status text.
     static bool IsStatusRequest(const std::string& command);
     // The answer to a status request ("D%" and the status characters).
     static bool IsStatusAnswer(const std::string& line);
+    // The command as the operator's texts name the request it makes.
+    static std::string RequestOf(const std::string& command);
+
+    // The status answers as every line reads them, each line within m_statusLimitMs; a resync
+    // waits COwedAnswers::kQuietReadsInResync of them for what is owed.
+    COwedAnswers& Owed() override { return m_owed; }
+    enCMMStatus SendStatusRequest() override;
+    int ReadStatusUnit(CStatusAnswers::Unit& unit) override;
+    enCMMStatus Aside(const CStatusAnswers::Unit& unit) override;
+    bool IsGone(int code) override;
+    bool KeepWaiting(CStatusAnswers::Read read, uint64_t quietSinceMs, int quietReceives) const override;
+    enCMMStatus ReceiveFailed(CStatusAnswers::Read read, int code) override;
+    enCMMStatus DamagedAnswer(const std::string& answer) override;
     bool PortBroken() const;
 
     CDeviceLogs& m_logs;
     std::unique_ptr<RS232> m_port;
-    // The most lines read while draining, waiting for a late answer or bringing the line back in
-    // step, and the most one answer may take: a controller or a port at the wrong speed that never
-    // stops sending ends the read.
+    // The most lines read while draining or waiting for a late answer, and the most one answer may
+    // take: a controller or a port at the wrong speed that never stops sending ends the read.
     static constexpr int kMostUnaskedLines = 64;
     static constexpr int kMostAnswerLines = 64;
     // The status answers the line still owes; whoever reads a status answer pays one off.
     COwedAnswers m_owed;
     // A read found the line hung up: it is lost, though the port's own status does not say so yet.
     bool m_lineGone = false;
+    // The time limit of each line a status answer is read within.
+    long m_statusLimitMs = long(kDefaultTimeLimitMs);
+    // The status request of this exchange was answered, though by no status: the line is in step.
+    bool m_answerDamaged = false;
     std::mutex m_exchange;
 };

@@ -22,26 +22,36 @@ uint64_t CDistributedControllerEngine::ReplyLimit(uint64_t startMs) const {
     return m_deadlineMs ? std::min(startMs + kReplyLimitMs, m_deadlineMs) : startMs + kReplyLimitMs;
 }
 
-bool CDistributedControllerEngine::KeepWaitingForOwed(uint64_t quietSinceMs, int) const {
-    return fw::Context().clock->TickMs() < ReplyLimit(quietSinceMs);
+bool CDistributedControllerEngine::KeepWaiting(CStatusAnswers::Read read, uint64_t quietSinceMs, int) const {
+    const uint64_t limit = read == CStatusAnswers::Read::kAnswer ? m_replyLimitMs : ReplyLimit(quietSinceMs);
+    return fw::Context().clock->TickMs() < limit;
+}
+
+enCMMStatus CDistributedControllerEngine::ReceiveFailed(CStatusAnswers::Read read, int code) {
+    if (read == CStatusAnswers::Read::kAnswer && !m_link->IsLost(code))
+        return NoReplyInTime(std::string(1, kStatus));
+    return CKavorEngine::ReceiveFailed(read, code);
+}
+
+enCMMStatus CDistributedControllerEngine::NoReplyInTime(const std::string& command) {
+    m_silentPastDeadline = m_deadlineMs && m_replyStartMs >= m_deadlineMs;
+    return NoAnswer(fw::Format("Timeout while waiting for a response to the command: %s",
+                               CCommLog::ControlCharName(command).c_str()));
 }
 
 enCMMStatus CDistributedControllerEngine::ReadReply(const std::string& command, std::string& reply, int,
                                                     int lineBreaks) {
-    fw::Clock& clock = *fw::Context().clock;
     // The limit runs on the monotonic tick: a change of the calendar clock must not end or
     // stretch the wait.
-    const uint64_t start = clock.TickMs();
-    const uint64_t limit = ReplyLimit(start);
+    m_replyStartMs = fw::Context().clock->TickMs();
+    m_replyLimitMs = ReplyLimit(m_replyStartMs);
     m_silentPastDeadline = false;
-    const bool statusRequest = IsStatusRequest(command);
+    if (IsStatusRequest(command))
+        return CStatusAnswers::ReadAnswer(*this, reply, kMostReplyUnits);
     enCMMStatus result = CMM_READY;
     bool received = false;
-    // Some line came that is no error report: a status request answered so is answered, though
-    // in no form a status has; one answered by an error report alone still owes its status word.
-    bool answered = false;
     for (int units = 0;; ++units) {
-        if (received && !m_link->HasData() && (!statusRequest || answered))
+        if (received && !m_link->HasData())
             break;
         if (units == kMostReplyUnits)
             return KeptSending(units);
@@ -50,22 +60,13 @@ enCMMStatus CDistributedControllerEngine::ReadReply(const std::string& command, 
             if (m_link->IsLost(code))
                 return ReceiveFailure(code);
             // Each receive waits a while for data, so the wait does not spin.
-            if (clock.TickMs() < limit)
+            if (fw::Context().clock->TickMs() < m_replyLimitMs)
                 continue;
-            m_silentPastDeadline = m_deadlineMs && start >= m_deadlineMs;
-            return NoAnswer(fw::Format("Timeout while waiting for a response to the command: %s",
-                                       CCommLog::ControlCharName(command).c_str()));
+            return NoReplyInTime(command);
         }
         if (!unit.status.empty()) {
-            // Only the answer that pays off the last owed request is this request's own.
-            const bool own = m_owed.Paid();
-            if (statusRequest) {
-                if (own) {
-                    reply = unit.status;
-                    return CMM_READY;
-                }
-                continue; // an earlier request's late answer
-            }
+            // A late status answer pays off the request it answers; in a text reply it has no place.
+            m_owed.Paid();
             ++m_statusWordsInReply;
         }
         received = true;
@@ -76,11 +77,7 @@ enCMMStatus CDistributedControllerEngine::ReadReply(const std::string& command, 
             // A jog-box key that came instead of the reply is no reply.
             if (unit.line.empty())
                 reply.clear();
-        } else {
-            answered = true;
         }
     }
-    if (statusRequest)
-        m_owed.Paid();
     return result;
 }

@@ -24,13 +24,20 @@ public:
 protected:
     enCMMStatus ReadReply(const std::string& command, std::string& reply, int multiLine,
                           int lineBreaks) override;
-    // The answers still owed may take as long as any reply of this controller.
-    bool KeepWaitingForOwed(uint64_t quietSinceMs, int quietReceives) const override;
+    // A status answer, and the answers still owed, may take as long as any reply of this
+    // controller.
+    bool KeepWaiting(CStatusAnswers::Read read, uint64_t quietSinceMs, int quietReceives) const override;
+    enCMMStatus ReceiveFailed(CStatusAnswers::Read read, int code) override;
 
 private:
     // The tick by which a reply awaited since startMs must have come.
     uint64_t ReplyLimit(uint64_t startMs) const;
+    // The reply to the command did not come by its limit.
+    enCMMStatus NoReplyInTime(const std::string& command);
 
     uint64_t m_deadlineMs = 0;
     bool m_silentPastDeadline = false;
+    // When the reply under way began to be awaited, and by when it must have come.
+    uint64_t m_replyStartMs = 0;
+    uint64_t m_replyLimitMs = 0;
 };

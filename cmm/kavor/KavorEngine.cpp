@@ -60,15 +60,23 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
     reply.clear();
     m_lastFailureText.clear();
     m_linkLost = false;
+    m_answerDamaged = false;
+    m_request = command;
     if (!m_link) {
         m_linkLost = true;
         m_lastFailureText = "The CMM controller is not connected.";
         m_logs.AddError(m_lastFailureText);
         return CMM_COMM_ERROR;
     }
-    // Clear errors and the E-stop go out whatever the link owes: they await nothing.
+    // Clear errors and the E-stop await nothing and go out first, whatever the link owes and
+    // whatever waits on it: a line flooded with reports must not hold back the stop.
+    if (command.size() == 1 && (command[0] == kClearErrors || command[0] == kEStop)) {
+        const enCMMStatus rc = Send(command);
+        NoteFailure(rc);
+        return rc;
+    }
     if (!m_owed.InStep() && awaitReply)
-        if (enCMMStatus rc = Resync(); rc != CMM_READY)
+        if (enCMMStatus rc = CStatusAnswers::Resync(*this); rc != CMM_READY)
             return rc;
     if (enCMMStatus rc = Drain(); rc != CMM_READY) {
         NoteFailure(rc);
@@ -79,8 +87,6 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
             NoteFailure(rc);
             return rc;
         }
-        if (command.size() == 1 && (command[0] == kClearErrors || command[0] == kEStop))
-            return CMM_READY;
     }
     // The controller sends its "%" prompt when such a command has finished; a later drain takes it.
     if (!awaitReply)
@@ -91,6 +97,20 @@ enCMMStatus CKavorEngine::Command(const std::string& command, std::string& reply
     const enCMMStatus rc = CheckAnswerForm(command, reply, ReadReply(command, reply, multiLine, lineBreaks));
     NoteFailure(rc);
     return rc;
+}
+
+enCMMStatus CKavorEngine::ClearWhatWasLeft() {
+    const std::lock_guard<std::mutex> exchange(m_exchange);
+    m_lastFailureText.clear();
+    m_linkLost = false;
+    m_request = std::string(1, kStatus);
+    if (!m_link)
+        return CMM_COMM_ERROR;
+    if (const enCMMStatus rc = Send(std::string(1, kClearErrors)); rc != CMM_READY)
+        return rc;
+    // Whatever the other program left unanswered, and an error report the thrown-away line may
+    // bring, comes before the answer to this status request.
+    return CStatusAnswers::Resync(*this);
 }
 
 std::string CKavorEngine::LastFailureText() const {
@@ -106,8 +126,9 @@ bool CKavorEngine::LinkLost() const {
 void CKavorEngine::NoteFailure(enCMMStatus rc) {
     // A reply that did not come in time may still come, and a status answer still owed (a status
     // request answered by an error report alone) will: until the link has been brought back in
-    // step, a later command could take either for its own answer.
-    if ((rc == CMM_COMM_WARNING || rc == CMM_COMM_ERROR) && !m_linkLost && m_link)
+    // step, a later command could take either for its own answer. A damaged status answer was the
+    // answer: the line is in step.
+    if ((rc == CMM_COMM_WARNING || rc == CMM_COMM_ERROR) && !m_linkLost && m_link && !m_answerDamaged)
         m_owed.LoseStep();
 }
 
@@ -115,9 +136,8 @@ enCMMStatus CKavorEngine::CheckAnswerForm(const std::string& command, const std:
                                           enCMMStatus rc) {
     if (rc != CMM_READY && rc != CMM_ERROR)
         return rc;
-    // A status request is answered by its status word; a status word is never part of a text reply.
-    const bool fits = IsStatusRequest(command) ? IsStatusWord(reply) : m_statusWordsInReply == 0;
-    if (fits)
+    // A status word is never part of a text reply (a status request's answer is read as one).
+    if (IsStatusRequest(command) || m_statusWordsInReply == 0)
         return rc;
     m_lastFailureText = fw::Format("The CMM controller's answer does not fit the command %s: %s",
                                    CCommLog::ControlCharName(command).c_str(), reply.c_str());
@@ -144,44 +164,46 @@ int CKavorEngine::ReadUnit(int lineBreaks, Unit& unit) {
     return 0;
 }
 
-bool CKavorEngine::KeepWaitingForOwed(uint64_t, int quietReceives) const {
-    return quietReceives < COwedAnswers::kQuietReadsInResync;
+enCMMStatus CKavorEngine::SendStatusRequest() {
+    return Send(std::string(1, kStatus));
 }
 
-enCMMStatus CKavorEngine::Resync() {
-    // The controller answers in order: the status word of a fresh status request comes after
-    // everything it still owed, the status words of earlier requests that timed out among them,
-    // so the line is in step once the answer that pays off the last owed one came.
-    if (enCMMStatus rc = Send(std::string(1, kStatus)); rc != CMM_READY)
-        return rc;
-    uint64_t quietSince = 0;
-    int quietReceives = 0;
-    for (int units = 0; units < kMostUnaskedUnits;) {
-        Unit unit;
-        if (const int code = ReadUnit(0, unit); code != 0) {
-            if (quietReceives++ == 0)
-                quietSince = fw::Context().clock->TickMs();
-            // What is owed may be late, never skipped: the line is only in step once it came.
-            if (!m_link->IsLost(code) && KeepWaitingForOwed(quietSince, quietReceives))
-                continue;
-            const enCMMStatus rc = ReceiveFailure(code);
-            if (!m_linkLost)
-                m_owed.ResyncFailed();
-            return rc;
-        }
-        quietReceives = 0;
-        ++units;
-        if (unit.status.empty()) {
-            CheckResponseForErrors(unit.line);
-            continue;
-        }
-        if (m_owed.Paid()) {
-            m_owed.BackInStep();
-            return CMM_READY;
-        }
-    }
-    m_owed.ResyncFailed();
-    return KeptSending(kMostUnaskedUnits);
+int CKavorEngine::ReadStatusUnit(CStatusAnswers::Unit& answer) {
+    Unit unit;
+    if (const int code = ReadUnit(0, unit); code != 0)
+        return code;
+    using Kind = CStatusAnswers::Kind;
+    answer.text = unit.status.empty() ? unit.line : unit.status;
+    // An error report does not answer a status request: its status word still comes. Nor does a
+    // prompt of a command that finished meanwhile, nor an "INIT" or "BUSYJOG" until its prompt.
+    if (!unit.status.empty())
+        answer.kind = Kind::kStatus;
+    else if (unit.line.empty() || unit.line == "%" || !m_statusNote.empty() ||
+             CheckResponseForErrors(unit.line))
+        answer.kind = Kind::kAside;
+    else
+        answer.kind = Kind::kOther;
+    return 0;
+}
+
+bool CKavorEngine::IsGone(int code) {
+    return m_link->IsLost(code);
+}
+
+bool CKavorEngine::KeepWaiting(CStatusAnswers::Read read, uint64_t, int quietReceives) const {
+    return read == CStatusAnswers::Read::kResync && quietReceives < COwedAnswers::kQuietReadsInResync;
+}
+
+enCMMStatus CKavorEngine::ReceiveFailed(CStatusAnswers::Read, int code) {
+    return ReceiveFailure(code, CCmmFailureText::StatusRequest());
+}
+
+enCMMStatus CKavorEngine::DamagedAnswer(const std::string& answer) {
+    m_linkLost = false;
+    m_answerDamaged = true;
+    m_lastFailureText = CCmmFailureText::DamagedStatusText(answer);
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
 }
 
 enCMMStatus CKavorEngine::Drain() {
@@ -214,7 +236,8 @@ enCMMStatus CKavorEngine::Send(const std::string& command) {
 
 enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& reply, int multiLine,
                                     int lineBreaks) {
-    const bool statusRequest = IsStatusRequest(command);
+    if (IsStatusRequest(command))
+        return CStatusAnswers::ReadAnswer(*this, reply, kMostReplyUnits);
     enCMMStatus result = CMM_READY;
     for (int units = 0;; ++units) {
         if (units == kMostReplyUnits)
@@ -223,17 +246,9 @@ enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& rep
         if (const int code = ReadUnit(lineBreaks, unit); code != 0)
             return ReceiveFailure(code);
         if (!unit.status.empty()) {
-            // Only the answer that pays off the last owed request is this request's own.
-            const bool own = m_owed.Paid();
-            if (statusRequest && own) {
-                // The status word is the answer, whatever reports came before it.
-                reply = unit.status;
-                return CMM_READY;
-            }
-            if (!statusRequest)
-                ++m_statusWordsInReply;
-            else if (unit.line != "%")
-                continue; // an earlier request's late answer
+            // A late status answer pays off the request it answers; in a text reply it has no place.
+            m_owed.Paid();
+            ++m_statusWordsInReply;
         }
         bool added = false;
         if (CheckResponseForErrors(unit.line)) {
@@ -253,15 +268,9 @@ enCMMStatus CKavorEngine::ReadReply(const std::string& command, std::string& rep
             reply += unit.kept;
             added = true;
         }
-        // A status request always gets its status word: an error report, or a prompt of an earlier
-        // command that finished meanwhile, does not end it.
-        const bool awaitingStatus = statusRequest && reply.empty();
-        if (!added && !awaitingStatus && !m_link->HasData())
+        if (!added && !m_link->HasData())
             break;
     }
-    // Text ended by the prompt answered the status request, though in no form a status has.
-    if (statusRequest)
-        m_owed.Paid();
     reply = TrimRight(reply);
     return result;
 }
@@ -270,24 +279,36 @@ enCMMStatus CKavorEngine::LinkFailure(int code) {
     std::string text;
     const enCMMStatus status = m_link->Failure(code, text);
     m_linkLost = m_link->IsLost(code);
-    m_lastFailureText = text;
-    m_logs.AddError(text);
+    m_lastFailureText = m_linkLost ? CCmmFailureText::LinkLostText(text) : text;
+    m_logs.AddError(m_lastFailureText);
     return status;
 }
 
 enCMMStatus CKavorEngine::ReceiveFailure(int code) {
+    return ReceiveFailure(code, Request());
+}
+
+enCMMStatus CKavorEngine::ReceiveFailure(int code, const std::string& request) {
     if (m_link->IsLost(code))
         return LinkFailure(code);
     std::string cause;
     m_link->Failure(code, cause);
-    return NoAnswer(cause);
+    m_linkLost = false;
+    m_lastFailureText = CCmmFailureText::NoAnswerText(request, cause);
+    m_logs.AddError(m_lastFailureText);
+    return CMM_COMM_WARNING;
 }
 
 enCMMStatus CKavorEngine::NoAnswer(const std::string& cause) {
     m_linkLost = false;
-    m_lastFailureText = CCmmFailureText::NoAnswerText(cause);
+    m_lastFailureText = CCmmFailureText::NoAnswerText(Request(), cause);
     m_logs.AddError(m_lastFailureText);
     return CMM_COMM_WARNING;
+}
+
+std::string CKavorEngine::Request() const {
+    return IsStatusRequest(m_request) ? CCmmFailureText::StatusRequest()
+                                      : CCmmFailureText::CommandRequest(m_request);
 }
 
 enCMMStatus CKavorEngine::KeptSending(int units) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cmm/OwedAnswers.h"
+#include "cmm/StatusAnswers.h"
 #include "cmm/kavor/KavorLink.h"
 #include "devices/CMMTypes.h"
 
@@ -15,8 +16,9 @@ class CDeviceLogs;
 // Command, which drains what the controller sent unasked, sends one command, collects the reply
 // and tells error reports and jog-box keys from replies. It writes the driver's communication
 // log and error list; the line itself is a CKavorLink (serial port or socket), so every driver
-// of this command language shares the engine.
-class CKavorEngine {
+// of this command language shares the engine. The answers to its status requests are read, and the
+// line brought back in step, the way every controller line does it (CStatusAnswers).
+class CKavorEngine : protected CStatusAnswers::Line {
 public:
     // The control bytes of the protocol, sent alone without a terminator.
     static constexpr char kStatus = 0x02;
@@ -42,9 +44,14 @@ public:
     // a longer one as a line; an empty one only drains and reads. multiLine: the reply ends with
     // the controller's "%" prompt; awaitReply 0 returns CMM_BUSY once sent; lineBreaks keeps
     // "\r\n" behind each reply line; delayMs is waited before the reply is read. CMM_READY, or
-    // CMM_ERROR when the controller reported an error, or the link's failure.
+    // CMM_ERROR when the controller reported an error, or the link's failure. The clear and the
+    // E-stop go out at once, before anything the controller sent is read.
     enCMMStatus Command(const std::string& command, std::string& reply, int multiLine, int awaitReply,
                         int lineBreaks, int delayMs);
+    // After another program had the line: the clear throws away what it left half typed (a line
+    // end would carry it out), then the line is brought back in step with a status request that
+    // is owed like any other. CMM_READY, or the failure.
+    enCMMStatus ClearWhatWasLeft();
 
     // 1 when the line is no reply but an error report or a jog-box key (the key's line is
     // emptied, an error report is analysed into the error list), else 0.
@@ -80,28 +87,41 @@ protected:
                                   int lineBreaks);
     // Reads and logs one unit of the link; 0, or the link's code for a receive that failed.
     int ReadUnit(int lineBreaks, Unit& unit);
-    // The result of a failing link operation, with the link's text added to the error list.
+    // The result of a failing link operation, with the link's text added to the error list (for a
+    // lost line, with the words that say so and how to connect again).
     enCMMStatus LinkFailure(int code);
-    // The result of a receive that failed: a lost line as LinkFailure, a reply that did not come
-    // in time with the words for that (the line is still connected).
+    // The result of a receive that failed: a lost line as LinkFailure, a reply to the request
+    // (the command of this exchange, when none is named) that did not come in time with the
+    // words for that (the line is still connected).
     enCMMStatus ReceiveFailure(int code);
-    // The result of a reply that did not come in time, with the words for that and the cause.
+    enCMMStatus ReceiveFailure(int code, const std::string& request);
+    // The result of a reply to the command of this exchange that did not come in time, with the
+    // words for that and the cause.
     enCMMStatus NoAnswer(const std::string& cause);
     // The result of a read that met its bound of units because the controller kept sending.
-    enCMMStatus KeptSending(int units);
+    enCMMStatus KeptSending(int units) override;
     static bool IsStatusRequest(const std::string& command) {
         return command.size() == 1 && command[0] == kStatus;
     }
-    // Whether bringing the line back in step waits on for the answers still owed after the
-    // receive that timed out: quietReceives receives in a row timed out, the first of them begun
-    // at tick quietSinceMs of the clock. The serial and TCP/IP lines wait COwedAnswers::kQuietReadsInResync
-    // line time limits.
-    virtual bool KeepWaitingForOwed(uint64_t quietSinceMs, int quietReceives) const;
+    // The request of this exchange as the operator's texts name it.
+    std::string Request() const;
+
+    // The status answers as every line reads them. The serial and TCP/IP lines give up on an
+    // answer at the first receive that times out, and bring the line back in step within
+    // COwedAnswers::kQuietReadsInResync line time limits.
+    COwedAnswers& Owed() override { return m_owed; }
+    enCMMStatus SendStatusRequest() override;
+    int ReadStatusUnit(CStatusAnswers::Unit& unit) override;
+    bool IsGone(int code) override;
+    bool KeepWaiting(CStatusAnswers::Read read, uint64_t quietSinceMs, int quietReceives) const override;
+    enCMMStatus ReceiveFailed(CStatusAnswers::Read read, int code) override;
+    enCMMStatus DamagedAnswer(const std::string& answer) override;
+
     // Holds the line's lock, for state that a dialect keeps beside the exchange.
     std::unique_lock<std::mutex> LockLine() const { return std::unique_lock<std::mutex>(m_exchange); }
 
-    // The most units one reply may have, and the most read while draining or bringing the line back
-    // in step: a controller or a port at the wrong speed that never stops sending ends the read.
+    // The most units one reply may have, and the most read while draining: a controller or a port
+    // at the wrong speed that never stops sending ends the read.
     static constexpr int kMostReplyUnits = 2000;
     static constexpr int kMostUnaskedUnits = 64;
 
@@ -115,11 +135,8 @@ protected:
 private:
     // Notes what a failed command leaves on the line.
     void NoteFailure(enCMMStatus rc);
-    // Brings the link back in step: a status request, and everything up to its own status word
-    // dropped.
-    enCMMStatus Resync();
-    // A reply that cannot be the answer to the command sent (a status request answered by no
-    // status word, a text command's reply holding one) is a failed read, and the line out of step.
+    // A text command's reply holding a status word cannot be its answer: a failed read, and the
+    // line out of step.
     enCMMStatus CheckAnswerForm(const std::string& command, const std::string& reply, enCMMStatus rc);
 
     mutable std::mutex m_exchange;
@@ -128,4 +145,8 @@ private:
     // An "INIT" or "BUSYJOG" just read: the status answer when the prompt follows it, else a note
     // the controller sent on its own.
     std::string m_statusNote;
+    // The command of the exchange under way.
+    std::string m_request;
+    // The status request of this exchange was answered, though by no status: the line is in step.
+    bool m_answerDamaged = false;
 };

@@ -80,9 +80,12 @@ enCMMStatus CProtocolKavor::Connect(unsigned port) {
     m_engine->Attach(std::make_unique<CKavorSerialLink>(std::move(serial)));
     m_connectedPort = port;
     if (m_afterLending)
-        ClearWhatTheTerminalLeft();
+        m_engine->ClearWhatWasLeft();
     m_engine->Link()->SendByte(CKavorEngine::kNormalCommunication);
-    if (GetStatus(1) != CMM_READY) {
+    if (const enCMMStatus status = GetStatus(1); status != CMM_READY) {
+        // A moving machine answers, but cannot be taken over: the operator reads why.
+        if (status == CMM_BUSY)
+            AddError(fw::LoadString(ids::kStrCmmBusyAtConnect));
         m_engine->Detach();
         m_connectedPort = 0;
         return CMM_OFFLINE;
@@ -97,29 +100,6 @@ enCMMStatus CProtocolKavor::ConnectAfterLending(unsigned port) {
     const enCMMStatus rc = Connect(port);
     m_afterLending = false;
     return rc;
-}
-
-void CProtocolKavor::ClearWhatTheTerminalLeft() {
-    // A half-typed command would swallow the bytes of the connect, and a late answer would pass for
-    // the answer to its status request: the line end finishes the line, the clear takes away the
-    // error a typed command may have left, and the answer to the status request marks where the
-    // controller is in step. A line that stays quiet or keeps sending ends the clearing as well.
-    CKavorLink& link = *m_engine->Link();
-    AddCommLog("", "<< ");
-    AddCommLog(Control(CKavorEngine::kClearErrors), "<< ");
-    AddCommLog(Control(CKavorEngine::kStatus), "<< ");
-    if (link.SendLine("") != 0 || link.SendByte(CKavorEngine::kClearErrors) != 0 ||
-        link.SendByte(CKavorEngine::kStatus) != 0)
-        return;
-    for (int unit = 0; unit < kClearUnits; ++unit) {
-        std::string text;
-        if (link.Receive(text) != 0)
-            return;
-        text = TrimRight(text);
-        AddCommLog(text, ">> ");
-        if (CKavorEngine::IsStatusWord(text))
-            return;
-    }
 }
 
 enCMMStatus CProtocolKavor::Disconnect() {
@@ -159,7 +139,7 @@ enCMMStatus CProtocolKavor::GetStatus(int resetOnError) {
         // No status word at all is never "ready": a lost line, or a controller that did not answer
         // in time on a line that is still there.
         if (rc != CMM_ERROR && m_engine->LastFailureText().empty())
-            AddError(CCmmFailureText::NoAnswerText(std::string()));
+            AddError(CCmmFailureText::NoAnswerText(CCmmFailureText::StatusRequest(), std::string()));
         if (m_engine->IsOpen())
             Reset();
         return rc == CMM_COMM_ERROR ? CMM_COMM_ERROR : rc == CMM_ERROR ? CMM_ERROR : CMM_COMM_WARNING;
@@ -699,20 +679,21 @@ enCMMStatus CProtocolKavor::GetEStopState(int& inEStop) {
 }
 
 enCMMStatus CProtocolKavor::SetEStopState(int on, const std::string& message) {
-    int inEStop = 0;
-    const enCMMStatus asked = GetEStopState(inEStop);
-    // A moving machine answers busy instead of its E-stop state: that is when the stop matters most.
-    if (asked != CMM_READY && !(on && asked == CMM_BUSY))
-        return asked;
     if (on) {
-        if (!inEStop) {
-            std::string reply;
-            if (enCMMStatus rc = Command(Control(CKavorEngine::kEStop), reply, 0, 0, 0, 0); rc != CMM_READY)
-                return rc;
-            SleepMs(500);
-        }
-        return CMM_READY;
+        // The stop goes out first, whatever the line sends and whatever the state would say: a
+        // misbehaving line is when it matters most, and an E-stop already set is no harm.
+        std::string reply;
+        if (enCMMStatus rc = Command(Control(CKavorEngine::kEStop), reply, 0, 0, 0, 0); rc != CMM_READY)
+            return rc;
+        SleepMs(500);
+        // A machine still coming to rest answers busy instead of its E-stop state.
+        int inEStop = 0;
+        const enCMMStatus state = GetEStopState(inEStop);
+        return state == CMM_BUSY ? CMM_READY : state;
     }
+    int inEStop = 0;
+    if (const enCMMStatus asked = GetEStopState(inEStop); asked != CMM_READY)
+        return asked;
     while (inEStop) {
         const std::string& text = message.empty() ? std::string(kReleaseEStop) : message;
         if (fw::Context().prompt->Ask(text, std::string(), fw::MB_OKCANCEL | fw::MB_ICONINFORMATION, 0) ==

@@ -22,7 +22,8 @@ public:
     using CCMMCtrl::MoveTo;
 
     enCMMStatus Connect(unsigned port) override;
-    // The serial line is cleared of what a terminal program left before the connect goes on.
+    // The serial line is cleared of what a terminal program left before the connect goes on: a
+    // half-typed command is thrown away, never finished.
     enCMMStatus ConnectAfterLending(unsigned port) override;
     enCMMStatus Disconnect() override;
     enCMMStatus Initialize() override;
@@ -154,12 +155,6 @@ private:
     // Polls the status while the controller is busy; the last status.
     enCMMStatus WaitWhileBusy();
     enCMMStatus SendMove(const std::string& command, int queueWhileBusy);
-    // Ends what a terminal program left on the line and drops everything up to the answer to a
-    // status request, within a bound.
-    void ClearWhatTheTerminalLeft();
-
-    // The units the clearing reads at most before the connect goes on.
-    static constexpr int kClearUnits = 64;
     // Set while ConnectAfterLending connects.
     bool m_afterLending = false;
 };

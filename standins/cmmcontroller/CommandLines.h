@@ -14,6 +14,8 @@ public:
     std::optional<std::string> Take(char c);
     // True while no byte of a command line has come since the last one ended.
     bool AtLineStart() const { return m_line.empty(); }
+    // Throws away the command line begun, as the controller's clear does.
+    void Discard() { m_line.clear(); }
 
 private:
     std::string m_line;

@@ -128,6 +128,10 @@ std::optional<std::string> CKavorControllerModel::Take(char c) {
     if (!lineEndOfTheLastCommand)
         m_raw += c;
     std::string command;
+    // The clear throws away a command line begun and never ended, as the controller does: only a
+    // line end carries a line out.
+    if (c == 0x03)
+        m_lines.Discard();
     if (m_lines.AtLineStart() && IsControlCommand(c)) {
         command = std::string(1, c);
     } else {

@@ -165,6 +165,21 @@ TEST_F(MainFrame, TheStatusTickLeavesAHomingControllerToItsWait) {
     DestroyFrame();
 }
 
+// A CMM that is no longer connected (a connect again that failed) shows in its pane as the
+// Equipment Manager shows it, not in the state it had before.
+TEST_F(MainFrame, TheStatusTickShowsACmmThatIsNoLongerConnectedAsNotConnected) {
+    CEquipmentMgr mgr;
+    equipment = &mgr;
+    ASSERT_EQ(mgr.InitializeEquipment(EQUIP_OFFLINE_CMM, 1), 1) << mgr.GetLatestErrors();
+    Frame().OnStatusTimer();
+    ASSERT_EQ(Frame().StatusText(1), "CMM:Ready");
+    mgr.GetCMMCtrl()->Disconnect();
+    ASSERT_EQ(mgr.IsConnected(EQUIP_OFFLINE_CMM), 0u);
+    Frame().OnStatusTimer();
+    EXPECT_EQ(Frame().StatusText(1), "CMM:Not connected");
+    DestroyFrame();
+}
+
 TEST_F(MainFrame, ThePanesSpellNotConnectedOneWayAndTheCmmPaneHoldsItsLongestText) {
     // The 6-D driver says "Not connected", the others "Not Connected".
     for (const char* said : {"Not connected", "Not Connected", "NOT CONNECTED"}) {

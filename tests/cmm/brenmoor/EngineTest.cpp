@@ -136,7 +136,7 @@ TEST_F(BrenmoorLink, TheAnswerMustEchoTheCommandExchanged) {
         {{"H>?"}, CMM_ERROR, "H>?", "UnRecognized Command: >HRB2 with H>?\n"},
         // A lone character is no answer yet: the engine reads on.
         {{"H", ">3"}, CMM_READY, "H>3", ""},
-        {{}, CMM_COMM_WARNING, "", cmm_test::NoAnswer()},
+        {{}, CMM_COMM_WARNING, "", cmm_test::NoAnswer(cmm_test::CommandRequest(">HRB2"))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);

@@ -205,7 +205,8 @@ TEST_F(DistributedTest, SilentControllerFailsTheCommandAfterFortySeconds) {
     EXPECT_EQ(rc, CMM_COMM_WARNING);
     EXPECT_GE(end - start, 40000u);
     EXPECT_EQ(cmm.GetLastError(),
-              kavor_test::NoAnswer("Timeout while waiting for a response to the command: SHOW MAXVEL"));
+              kavor_test::NoAnswer(kavor_test::CommandRequest("SHOW MAXVEL"),
+                                   "Timeout while waiting for a response to the command: SHOW MAXVEL"));
 }
 
 TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead) {
@@ -229,7 +230,8 @@ TEST_F(DistributedTest, ChannelThatTimesOutKeepsItsTemperatureAndTheRestAreRead)
     EXPECT_EQ(temps[3], 21.5);
     EXPECT_EQ(temps[31], 20.0);
     EXPECT_EQ(cmm.GetLastError(),
-              kavor_test::NoAnswer("Timeout while waiting for a response to the command: READTP 3") +
+              kavor_test::NoAnswer(kavor_test::CommandRequest("READTP 3"),
+                                   "Timeout while waiting for a response to the command: READTP 3") +
                   "The temperature of channel 3 could not be read.\n");
 }
 

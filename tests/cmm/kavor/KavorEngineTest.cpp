@@ -125,7 +125,7 @@ TEST_F(KavorTest, LateReplyTimesOutUnlessTheCommandWaitsForIt) {
     EXPECT_EQ(reply, "Y_SENS 4,5,6");
     controller.HoldReplies(true);
     EXPECT_EQ(cmm.Command("SHOW X_SENS", reply, 0, 1, 0, 0), CMM_COMM_WARNING);
-    EXPECT_EQ(Errors(), NoAnswer());
+    EXPECT_EQ(Errors(), NoAnswer(CommandRequest("SHOW X_SENS")));
     controller.HoldReplies(false);
 }
 
@@ -195,7 +195,7 @@ TEST_F(KavorTest, AStatusRequestAnsweredByAnErrorReportAloneStillOwesItsStatusWo
     controller.QueueRawReply("\x02", "ERROR 12 Axis fault\r\n");
     std::string reply;
     EXPECT_EQ(cmm.Command("\x02", reply, 1, 1, 0, 0), CMM_COMM_WARNING);
-    EXPECT_EQ(Errors(), "ERROR 12 Axis fault\n" + NoAnswer());
+    EXPECT_EQ(Errors(), "ERROR 12 Axis fault\n" + NoAnswer(kStatusRequest));
     // The controller holds its answer to the next request until the late status word came.
     controller.ClearLog();
     controller.HoldReplies(true);
@@ -228,30 +228,34 @@ TEST_F(KavorTest, AnUnaskedInitOrBusyJogPaysOffNoOwedAnswer) {
 }
 
 // A reply that did not come in time on a line that is still there, and a line that hung up, have
-// their own words: only the line that is gone is told as lost, with how to connect the CMM again.
+// their own words: a late answer names the request whose answer did not come (the status request
+// a read begins with, or the read's own command), and only the line that is gone is told as lost,
+// with how to connect the CMM again, by every read that meets it.
 TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
     Connect();
     controller.Session().LateUntilTheDriverSendsMore(true);
+    const std::string position = "The following error has been reported by the CMM while reading the current "
+                                 "position:\n\n";
     struct Case {
         cmm_standin::CLineFaults::Kind kind;
+        const char* when;
         enCMMStatus status;
         std::string told;
     };
     const Case cases[] = {
-        {cmm_standin::CLineFaults::Kind::kLate, CMM_COMM_WARNING,
-         "The following error has been reported by the CMM while reading the current position:\n\n" +
-             NoAnswer()},
+        {cmm_standin::CLineFaults::Kind::kLate, "STATUS#1:100", CMM_COMM_WARNING,
+         position + NoAnswer(kStatusRequest)},
+        {cmm_standin::CLineFaults::Kind::kLate, "GETPOS#1:100", CMM_COMM_WARNING,
+         position + NoAnswer(CommandRequest("GETPOS"))},
         // last: the line is gone for good
-        {cmm_standin::CLineFaults::Kind::kDropLine, CMM_COMM_ERROR,
-         "The connection to the CMM controller was lost (Input/output error).\n\nCheck that the controller "
-         "is switched on and its cable is plugged in, then connect the CMM again: Tools > Equipment Manager "
-         "(F10), the CMM, Connect."},
+        {cmm_standin::CLineFaults::Kind::kDropLine, "GETPOS#1:100", CMM_COMM_ERROR,
+         LineLost("Input/output error")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(cmm_standin::CLineFaults::Name(c.kind));
+        SCOPED_TRACE(c.when);
         cmm_standin::CLineFaults faults;
         std::string error;
-        ASSERT_TRUE(faults.Add(c.kind, "GETPOS#1:100", error)) << error;
+        ASSERT_TRUE(faults.Add(c.kind, c.when, error)) << error;
         controller.Session().SetFaults(&faults);
         cmm.EmptyErrorList();
         tagCMMPOS position;
@@ -260,6 +264,9 @@ TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
         EXPECT_EQ(CCmmFailureText::PositionRead(rc, Errors()), c.told);
         controller.Session().SetFaults(nullptr);
     }
+    int inEStop = 0;
+    EXPECT_EQ(cmm.GetEStopState(inEStop), CMM_COMM_ERROR);
+    EXPECT_EQ(Errors(), LineLost("Input/output error") + "\n");
 }
 
 // A reply that cannot be the answer to its command is a failed read, never a value, and the next
@@ -270,20 +277,20 @@ TEST_F(KavorTest, AReplyWithoutTheFormOfItsAnswerIsAFailedRead) {
     struct Case {
         const char* command;
         const char* bytes;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
-        {"SHOW X_SENS", "READY\r\nX_SENS 1,2,3\r\n%\r\n", "SHOW X_SENS: READYX_SENS 1,2,3"},
-        {"\x02", "X_SENS 1,2,3\r\n%\r\n", "CTRL-B (Status): X_SENS 1,2,3"},
-        {"\x02", "HELLO\r\n%\r\n", "CTRL-B (Status): HELLO"},
+        {"SHOW X_SENS", "READY\r\nX_SENS 1,2,3\r\n%\r\n",
+         "The CMM controller's answer does not fit the command SHOW X_SENS: READYX_SENS 1,2,3\n"},
+        {"\x02", "X_SENS 1,2,3\r\n%\r\n", DamagedStatus("X_SENS 1,2,3")},
+        {"\x02", "HELLO\r\n%\r\n", DamagedStatus("HELLO")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
         controller.QueueRawReply(c.command, c.bytes);
         std::string reply;
         EXPECT_EQ(cmm.Command(c.command, reply, c.command[1] ? 0 : 1, 1, 0, 0), CMM_COMM_WARNING);
-        EXPECT_EQ(Errors(),
-                  std::string("The CMM controller's answer does not fit the command ") + c.error + "\n");
+        EXPECT_EQ(Errors(), c.error);
         EXPECT_EQ(ReadInTurn(cmm, 4), AllRightBut(4, 4));
     }
 }
@@ -336,7 +343,7 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
         // the prompt of a move that finished meanwhile comes before the status word
         {"%\r\nREADY\r\n", 1, CMM_READY, false, ""},
         // a prompt and then nothing: no status at all, on a line that is still there
-        {"%\r\n", 1, CMM_COMM_WARNING, true, NoAnswer()},
+        {"%\r\n", 1, CMM_COMM_WARNING, true, NoAnswer(kStatusRequest)},
     };
     for (const Case& c : cases) {
         controller.ClearLog();
@@ -352,13 +359,18 @@ TEST_F(KavorTest, StatusWordsGiveTheStatusAndUnexpectedOnesAreReported) {
 // A line that never goes quiet (a controller stuck in a loop, a port at the wrong speed) ends every
 // read within its bound, with words that say so, and leaves the line to be brought back in step:
 // the drain of what waits before a command, a reply, and the resync of the command after it.
-TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
+// The driver's own waits run on a fake clock.
+class KavorLineBounds : public ::testing::Test {
+protected:
     fw::FakeClock clock;
     fw::ScopedContext context{[&] {
         fw::AppContext c;
         c.clock = &clock;
         return c;
     }()};
+};
+
+TEST_F(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
     struct Case {
         bool fromTheStart;       // sending before the first command, or only once it went out
         std::vector<int> bounds; // where each command in turn stopped reading
@@ -377,6 +389,19 @@ TEST(KavorLineBounds, ALineThatNeverGoesQuietEndsEveryReadWithinItsBound) {
             EXPECT_FALSE(engine.LinkLost());
         }
     }
+}
+
+// A request to stop goes out first, before anything the line holds is read and whatever the state
+// would say: on a line flooded with reports, whose state cannot be read, the stop byte is on the
+// wire, and the stop is not taken for confirmed.
+TEST_F(KavorLineBounds, TheStopByteGoesOutFirstOnALineThatKeepsSending) {
+    auto port = std::make_unique<cmm_test::EndlessPort>(true);
+    const cmm_test::EndlessPort& wire = *port;
+    TestKavor cmm;
+    cmm.UseLink(std::make_unique<CKavorSerialLink>(std::move(port)), 3);
+    EXPECT_EQ(cmm.SetEStopState(1, ""), CMM_COMM_WARNING);
+    EXPECT_EQ(wire.Written().substr(0, 1), "\x19");
+    EXPECT_EQ(cmm.GetLastError(), cmm_test::KeptSending(64));
 }
 
 TEST(KavorErrorLines, ErrorReportsAndKeysAreToldFromReplies) {

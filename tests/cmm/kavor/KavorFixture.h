@@ -25,6 +25,11 @@ using Commands = std::vector<std::string>;
 class TestKavor : public CProtocolKavor {
 public:
     void SetIpc() { m_ipc = 1; }
+    // Connected on the link without a word to the controller.
+    void UseLink(std::unique_ptr<CKavorLink> link, unsigned port) {
+        m_engine->Attach(std::move(link));
+        m_connectedPort = port;
+    }
 };
 
 // A Kavor driver on "COM3", which leads to the simulated controller.

@@ -12,6 +12,10 @@
 
 namespace kavor_test {
 
+using cmm_test::CommandRequest;
+using cmm_test::DamagedStatus;
+using cmm_test::kStatusRequest;
+using cmm_test::LineLost;
 using cmm_test::NoAnswer;
 
 // The reads an operation makes of a Kavor controller answering as CKavorControllerModel's table

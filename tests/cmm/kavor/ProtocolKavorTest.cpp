@@ -245,7 +245,8 @@ TEST_F(KavorTest, AbortStopsAHomingWithTheEStop) {
     controller.SetReply("\x02", {"BUSY"});
     prompt.AbortInPause(2);
     EXPECT_EQ(cmm.Home(9, 0), CMM_COMMAND_CANCELD);
-    EXPECT_EQ(Wire(5), (Commands{"\x02", "AUTZER", "\x02", "\x02", "\x19"}));
+    // The stop goes out first; the machine's state is read after it.
+    EXPECT_EQ(Wire(5), (Commands{"\x02", "AUTZER", "\x02", "\x19", "\x02"}));
     ASSERT_EQ(prompt.Calls().size(), 1u);
     EXPECT_EQ(prompt.Calls()[0].text, "Homing was aborted.\nThe machine has been stopped and is not homed.");
 }
@@ -282,7 +283,8 @@ TEST_F(KavorTest, TemperatureChannelThatFailsKeepsItsValueAndTheOthersAreStillRe
     for (size_t i = 0; i < 32; ++i)
         EXPECT_DOUBLE_EQ(temps[i], i == 2 || i == 5 ? 99.0 : 20.0 + double(i + 1) / 100.0) << i;
     EXPECT_EQ(Errors(), "ERROR 4 Sensor fault\nThe temperature of channel 3 could not be read.\n" +
-                            NoAnswer() + "The temperature of channel 6 could not be read.\n");
+                            NoAnswer(CommandRequest("READTP 6")) +
+                            "The temperature of channel 6 could not be read.\n");
     EXPECT_EQ(Wire(33).back(), "READTP 32");
 
     controller.ClearLog();
@@ -363,8 +365,8 @@ TEST_F(KavorTest, ControlBytesInCommandTextsAreRefused) {
 TEST_F(KavorTest, ParametersAreWrittenInTheEmergencyStopAndReadBack) {
     Connect();
     EXPECT_EQ(cmm.SetParameter("VOLCOMP", "1"), CMM_READY);
-    EXPECT_EQ(Wire(5), (Commands{"\x02", "\x02", "ESTATUS", "\x19", "SET_PAR VOLCOMP ,1"}));
-    EXPECT_EQ(fakeClock.Sleeps(), (std::vector<unsigned>{200, 500}));
+    EXPECT_EQ(Wire(5), (Commands{"\x02", "\x19", "\x02", "ESTATUS", "SET_PAR VOLCOMP ,1"}));
+    EXPECT_EQ(fakeClock.Sleeps(), (std::vector<unsigned>{500, 200}));
 
     controller.SetReply("SHOW VMAX", {"VMAX 500.0,  400.0,\t300.0"});
     std::string value;
@@ -481,13 +483,14 @@ TEST_F(KavorTest, TemperatureCompensationIsSwitchedForTheKindTheControllerHas) {
 
 TEST_F(KavorTest, EmergencyStopIsTriggeredOrWaitedFor) {
     Connect();
+    // The stop goes out first, also when the machine is in E-stop already; its state is read after.
     EXPECT_EQ(cmm.SetEStopState(1, ""), CMM_READY);
-    EXPECT_EQ(Wire(3), (Commands{"\x02", "ESTATUS", "\x19"}));
+    EXPECT_EQ(Wire(3), (Commands{"\x19", "\x02", "ESTATUS"}));
 
     controller.ClearLog();
     controller.QueueReply("ESTATUS", {"ESTOP"});
     EXPECT_EQ(cmm.SetEStopState(1, ""), CMM_READY);
-    EXPECT_EQ(Wire(2), (Commands{"\x02", "ESTATUS"}));
+    EXPECT_EQ(Wire(3), (Commands{"\x19", "\x02", "ESTATUS"}));
 
     controller.QueueReply("ESTATUS", {"ESTOP"});
     controller.QueueReply("ESTATUS", {"ESTOP"});

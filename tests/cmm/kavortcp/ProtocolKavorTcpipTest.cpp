@@ -202,8 +202,8 @@ TEST_F(KavorTcpTest, ControllerThatCannotBeReachedLeavesTheDriverOffline) {
     controller.SetSilent(true);
     EXPECT_EQ(cmm.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_OFFLINE);
     EXPECT_EQ(clock.Sleeps(), (std::vector<unsigned>{3000, 200}));
-    EXPECT_EQ(cmm.GetLastError(),
-              kavor_test::NoAnswer() + "Failed to get a response to a get status request\n");
+    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer(kavor_test::kStatusRequest) +
+                                      "Failed to get a response to a get status request\n");
     EXPECT_EQ(cmm.IsConnected(), 0u);
     EXPECT_TRUE(controller.WaitForHangUp());
 }
@@ -221,7 +221,7 @@ TEST_F(KavorTcpTest, IpcControllerWhoseMaximaCannotBeReadIsNotConnected) {
         ipc.Mute(c.muted);
         AtPort<CProtocolKavorTcpip> driver(ipc.Port());
         EXPECT_EQ(driver.Connect(CProtocolKavorTcpip::kStoredAddressPort), CMM_OFFLINE);
-        EXPECT_EQ(driver.GetLastError(), kavor_test::NoAnswer() + c.error);
+        EXPECT_EQ(driver.GetLastError(), kavor_test::NoAnswer(kavor_test::CommandRequest(c.muted)) + c.error);
         EXPECT_EQ(driver.IsConnected(), 0u);
         EXPECT_TRUE(ipc.WaitForHangUp());
     }
@@ -238,11 +238,11 @@ TEST_F(KavorTcpTest, UnansweredCommandTimesOutAfterTheLineTimeLimitOnALineStillC
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(650));
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
-    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer());
+    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer(kavor_test::CommandRequest("GETPOS")));
 
     controller.Mute("\x02");
     EXPECT_EQ(cmm.GetStatus(0), CMM_COMM_WARNING);
-    EXPECT_NE(cmm.GetLastError().find(kavor_test::NoAnswer()), std::string::npos);
+    EXPECT_NE(cmm.GetLastError().find(kavor_test::NoAnswer(kavor_test::kStatusRequest)), std::string::npos);
     EXPECT_EQ(cmm.IsConnected(), CProtocolKavorTcpip::kStoredAddressPort);
 }
 
@@ -297,12 +297,15 @@ TEST_F(KavorTcpTest, ConnectionLostDuringACommandFailsItWithTheSocketSentence) {
     position.x = 5.0f;
     EXPECT_EQ(cmm.GetPosition(position), CMM_COMM_ERROR);
     EXPECT_EQ(position.x, 5.0f);
-    EXPECT_EQ(cmm.GetLastError(), "The virtual circuit was reset by the remote side.\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::LineLost("The virtual circuit was reset by the remote side.") + "\n");
     std::string reply;
     EXPECT_EQ(cmm.Command("VERSION", reply, 1, 1, 0, 0), CMM_COMM_ERROR);
-    EXPECT_EQ(cmm.GetLastError(),
-              "The socket has been shut down; it is not possible to call Send on a socket "
-              "after ShutDown has been invoked with nHow set to 1 or 2.\n");
+    EXPECT_EQ(
+        cmm.GetLastError(),
+        kavor_test::LineLost("The socket has been shut down; it is not possible to call Send on a socket "
+                             "after ShutDown has been invoked with nHow set to 1 or 2.") +
+            "\n");
 }
 
 TEST_F(KavorTcpTest, TemperaturesGoOnPastASilentChannelAndStopWhenTheConnectionIsLost) {
@@ -314,10 +317,11 @@ TEST_F(KavorTcpTest, TemperaturesGoOnPastASilentChannelAndStopWhenTheConnectionI
     EXPECT_EQ(cmm.GetAllTemps(temps), CMM_COMM_ERROR);
     for (size_t i = 0; i < 32; ++i)
         EXPECT_DOUBLE_EQ(temps[i], i == 0 || i == 2 || i == 3 ? 20.0 + double(i + 1) / 100.0 : 99.0) << i;
-    EXPECT_EQ(cmm.GetLastError(), kavor_test::NoAnswer() +
-                                      "The temperature of channel 2 could not be read.\n"
-                                      "The virtual circuit was reset by the remote side.\n"
-                                      "The temperature of channel 5 could not be read.\n");
+    EXPECT_EQ(cmm.GetLastError(),
+              kavor_test::NoAnswer(kavor_test::CommandRequest("READTP 2")) +
+                  "The temperature of channel 2 could not be read.\n" +
+                  kavor_test::LineLost("The virtual circuit was reset by the remote side.") +
+                  "\nThe temperature of channel 5 could not be read.\n");
     EXPECT_TRUE(controller.WaitForHangUp());
     EXPECT_EQ(controller.Commands().back(), "READTP 5");
 }

@@ -28,8 +28,10 @@
 #include "framework/core/MessageSink.h"
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "instruments/Laser1D.h"
+#include "resources/StringIds.h"
 #include "runs/DataCollection.h"
 #include "runs/ui/CalWizardLauncher.h"
 #include "runs/ui/DlgAxisMeasSetup.h"
@@ -1192,6 +1194,48 @@ TEST_F(ControllerJourney, DirectCommAfterASecondConnectAnswersTheTerminalAndTake
     EXPECT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
     EXPECT_EQ(Cmm()->GetStatus(0), CMM_READY) << Cmm()->GetLastError() << LogTail();
     EXPECT_EQ(Cmm()->GetCmmType(), type);
+    ExpectASoundSession();
+    fw::Context().clock = &clock;
+}
+
+// Tools > CMM > Direct Comm on the stand-in's line, the terminal program ending with a move or a
+// homing typed but not sent (no Enter): the program takes the line back without carrying it out
+// (the stand-in never gets the command, the machine stands where it stood), the message pane says
+// so, and the controller answers as before.
+TEST_F(ControllerJourney, DirectCommThrowsAwayAHalfTypedCommandTheTerminalLeft) {
+    ASSERT_NO_FATAL_FAILURE(Start("kavor"));
+    fw::Context().clock = m_programClock;
+    // Without a terminal of its own the program runs inside the desktop's terminal emulator.
+    testing_support::FakeProgramPath path;
+    std::ofstream(path.Folder() + "/x-terminal-emulator")
+        << "#!/bin/sh\n[ \"$1\" = -e ] && shift\nexec \"$@\"\n";
+    ASSERT_EQ(chmod((path.Folder() + "/x-terminal-emulator").c_str(), 0755), 0);
+    const std::string terminal = m_folder + "/minicom";
+    app->AppData().SetHypertrmPathName(terminal);
+    for (const std::string& halfTyped : {std::string("MOVDLT 50,0,0,0"), std::string("AUTZER")}) {
+        SCOPED_TRACE(halfTyped);
+        tagCMMAXES before;
+        ASSERT_EQ(Cmm()->GetPosition(before), CMM_READY) << Cmm()->GetLastError() << LogTail();
+        std::ofstream(terminal) << "#!/bin/sh\nfor device; do :; done\n"
+                                << "stty -F \"$device\" raw -echo || exit 3\nexec 3<>\"$device\"\n"
+                                << "printf '" << halfTyped << "' >&3\n";
+        ASSERT_EQ(chmod(terminal.c_str(), 0755), 0);
+        Frame().Commands().UpdateAll();
+        QAction* direct = Frame().Commands().Action(cmd::kDirectComm);
+        ASSERT_TRUE(direct->isEnabled());
+        direct->trigger();
+        EXPECT_TRUE(boxes->texts.empty()) << testing::PrintToString(boxes->texts) << LogTail();
+        ASSERT_EQ(Cmm()->IsConnected(), 5u) << "the driver has its line back";
+        EXPECT_EQ(Frame().StatusText(0), fw::LoadString(ids::kStrLineTakenBack));
+        EXPECT_EQ(Log().Count(halfTyped.substr(0, 6)), 0u) << "carried out" << LogTail();
+        EXPECT_EQ(Cmm()->GetStatus(0), CMM_READY) << Cmm()->GetLastError() << LogTail();
+        tagCMMAXES after;
+        ASSERT_EQ(Cmm()->GetPosition(after), CMM_READY) << Cmm()->GetLastError() << LogTail();
+        EXPECT_EQ(std::vector<float>({after.x, after.y, after.z}),
+                  std::vector<float>({before.x, before.y, before.z}))
+            << "the machine stands where it stood";
+    }
+    EXPECT_EQ(Cmm()->GetCmmType(), "MC 850");
     ExpectASoundSession();
     fw::Context().clock = &clock;
 }

@@ -1,6 +1,7 @@
 #include "shell/DirectComm.h"
 
 #include "standins/cmmcontroller/KavorController.h"
+#include "standins/cmmcontroller/MachineModel.h"
 #include "tests/common/FakeProgram.h"
 #include "tests/common/TestHome.h"
 #include "tests/shell/tools/ToolsFixture.h"
@@ -98,14 +99,67 @@ TEST_F(DirectComm, TheKavorLineIsLentToTheTerminalProgramAndTakenBack) {
     EXPECT_THAT(Args(), ElementsAre("-o", "-b", "9600", "-D", controller.SlavePath()));
     EXPECT_EQ(duringRun, "") << "nothing goes over the line while the program has it";
     EXPECT_EQ(cmm.IsConnected(), 2u);
-    // First the clear of what the program may have left (a line end, which finishes a half-typed
-    // command, the clear and a status request), then the connect as at first.
+    // First the clear, which throws away what the program may have left half typed, and a status
+    // request, then the connect as at first.
     std::vector<std::string> takeBack = {"\x03", "\x02"};
     takeBack.insert(takeBack.end(), connectSequence.begin(), connectSequence.end());
     ASSERT_TRUE(controller.WaitForCommands(takeBack.size()));
     EXPECT_EQ(controller.Commands(), takeBack) << "the driver connects again as at first";
-    EXPECT_EQ(controller.RawBytes().substr(0, 4), "\r\n\x03\x02");
+    EXPECT_EQ(controller.RawBytes().substr(0, 3), "\x03\x02\x0E") << "no line end carries out a half line";
     EXPECT_TRUE(Messages().empty());
+}
+
+// A terminal program that leaves a command half typed (without Enter) and ends: taking the line
+// back throws it away, never carries it out: the machine neither moves nor homes, the controller
+// answers as before, and the operator reads that what was left was not carried out.
+TEST_F(DirectComm, AHalfTypedCommandLeftInTheTerminalIsNotCarriedOut) {
+    for (const char* halfTyped : {"MOVDLT 50,0,0,0", "AUTZER"}) {
+        SCOPED_TRACE(halfTyped);
+        cmm_standin::CMachineModel machine;
+        cmm_standin::CKavorController controller;
+        controller.UseMachine(machine, "");
+        settings.SetText("Ports", "COM2", controller.SlavePath());
+        CProtocolKavor cmm;
+        ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
+        const cmm_standin::CMachineModel::Position before = machine.GetPosition();
+        std::ofstream(fake) << "#!/bin/sh\nfor device; do :; done\n"
+                            << "stty -F \"$device\" raw -echo || exit 3\nexec 3<>\"$device\"\n"
+                            << "printf '" << halfTyped << "' >&3\n";
+        std::vector<std::string> told;
+        window.tell = [&](const std::string& text) { told.push_back(text); };
+        prompt.Clear();
+        CDirectComm::Run(cmm, appData, window);
+
+        EXPECT_TRUE(Messages().empty()) << Messages().front();
+        ASSERT_EQ(cmm.IsConnected(), 2u);
+        EXPECT_EQ(cmm.GetStatus(0), CMM_READY) << cmm.GetLastError();
+        EXPECT_EQ(cmm.GetCmmType(), "MC 850") << cmm.GetLastError();
+        for (const std::string& command : controller.Commands())
+            EXPECT_NE(command.rfind(std::string(halfTyped).substr(0, 6), 0), 0u)
+                << "carried out: " << command;
+        EXPECT_EQ(machine.GetState(), cmm_standin::CMachineModel::State::kReady);
+        EXPECT_EQ(machine.GetPosition(), before);
+        EXPECT_EQ(told,
+                  std::vector<std::string>{"The CMM was connected again after Direct Comm: any command left "
+                                           "unfinished in the terminal program was thrown away, not carried "
+                                           "out."});
+    }
+}
+
+// A take-back whose connect fails names the driver's cause: here a controller that answers busy.
+TEST_F(DirectComm, AConnectAfterTheTerminalThatFailsNamesTheCause) {
+    cmm_standin::CKavorController controller;
+    settings.SetText("Ports", "COM2", controller.SlavePath());
+    CProtocolKavor cmm;
+    ASSERT_EQ(cmm.Connect(2), CMM_ONLINE) << cmm.GetLastError();
+    window.minimize = [&] { controller.SetReply("\x02", {"BUSY"}); };
+    CDirectComm::Run(cmm, appData, window);
+    EXPECT_EQ(cmm.IsConnected(), 0u);
+    EXPECT_EQ(Messages(),
+              std::vector<std::string>{"The CMM could not be connected again on COM2.\nThe CMM "
+                                       "controller answered that it is busy: the machine is still "
+                                       "moving or homing. Wait until it stands still, then connect "
+                                       "the CMM again.\n"});
 }
 
 // A terminal program as an operator uses it: it types a command ended by Enter (CR alone, as
