@@ -2,6 +2,7 @@
 
 #include "devices/CommLog.h"
 #include "devices/ErrorList.h"
+#include "framework/core/Format.h"
 
 #include <string>
 
@@ -24,6 +25,14 @@ public:
     }
 
     void AddCommLog(const std::string& text, const std::string& prefix) { m_commLog.Add(text, prefix); }
+    // Where a driver gave up waiting for an answer (request: the words of CCmmFailureText) and the
+    // status answers its line still owed then, in the communication log beside the lines sent and
+    // received, so that a late answer reads apart from one that never came.
+    void NoteGaveUpWaiting(const std::string& request, int owedStatusAnswers) {
+        m_commLog.Add(fw::Format("gave up waiting for the answer to %s; status answers still owed: %d",
+                                 request.c_str(), owedStatusAnswers),
+                      "!! ");
+    }
     int HasNewCommLogs() const { return m_commLog.HasNew() ? 1 : 0; }
     // The log itself, for the communication-log window, which reads copies of its lines.
     CCommLog& GetListCommLog() { return m_commLog; }

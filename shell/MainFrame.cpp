@@ -464,14 +464,13 @@ void CMainFrame::ShowDeviceStates() {
         SetStatusText(1, notConnected);
     else if (m_runs.Align1dDrivesCmm())
         SetStatusText(1, std::string());
-    // While the view's alignment drives the machine through a move, it tells the pane what the
-    // machine does, and the controller is left to it.
-    else if (cmm->IsConnected() && !ViewMovesTheMachine())
-        SetStatusText(1, cmm->GetSystemStatus());
-    else
-        // As the Equipment Manager shows it: no pane keeps the state of a line that is gone (a
-        // connect that failed, a driver a run borrowed and has not given back).
-        SetStatusText(1, notConnected);
+    else if (!ViewMovesTheMachine()) {
+        // While the view's alignment drives the machine through a move, it tells the pane what the
+        // machine does. Otherwise the pane shows the CMM as the Equipment Manager does: no pane
+        // keeps the state of a line that is gone (a connect that failed, a driver a run borrowed
+        // and has not given back).
+        SetStatusText(1, cmm->IsConnected() ? cmm->GetSystemStatus() : notConnected);
+    }
     SetStatusText(3, StatusOf(m_equipment ? m_equipment->GetLaser1D() : nullptr));
     SetStatusText(4, StatusOf(m_equipment ? m_equipment->GetLevelCtrl() : nullptr));
 }

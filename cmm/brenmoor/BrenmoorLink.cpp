@@ -305,6 +305,8 @@ enCMMStatus CBrenmoorLink::PortFailure(int code, bool reading, const std::string
     // A read that timed out on a port that works: the controller did not answer in time.
     m_logs.AddError(reading ? CCmmFailureText::NoAnswerText(request, m_port->ErrorName(code))
                             : m_port->ErrorName(code));
+    if (reading)
+        m_logs.NoteGaveUpWaiting(request, m_owed.Owed());
     return CMM_COMM_WARNING;
 }
 

@@ -296,6 +296,7 @@ enCMMStatus CKavorEngine::ReceiveFailure(int code, const std::string& request) {
     m_linkLost = false;
     m_lastFailureText = CCmmFailureText::NoAnswerText(request, cause);
     m_logs.AddError(m_lastFailureText);
+    m_logs.NoteGaveUpWaiting(request, m_owed.Owed());
     return CMM_COMM_WARNING;
 }
 
@@ -303,6 +304,7 @@ enCMMStatus CKavorEngine::NoAnswer(const std::string& cause) {
     m_linkLost = false;
     m_lastFailureText = CCmmFailureText::NoAnswerText(Request(), cause);
     m_logs.AddError(m_lastFailureText);
+    m_logs.NoteGaveUpWaiting(Request(), m_owed.Owed());
     return CMM_COMM_WARNING;
 }
 

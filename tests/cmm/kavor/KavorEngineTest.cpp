@@ -241,15 +241,19 @@ TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
         const char* when;
         enCMMStatus status;
         std::string told;
+        // The driver's log, where it gave up waiting and what its line still owed then.
+        std::string gaveUp;
     };
     const Case cases[] = {
         {cmm_standin::CLineFaults::Kind::kLate, "STATUS#1:100", CMM_COMM_WARNING,
-         position + NoAnswer(kStatusRequest)},
+         position + NoAnswer(kStatusRequest),
+         "!! gave up waiting for the answer to the status request; status answers still owed: 1"},
         {cmm_standin::CLineFaults::Kind::kLate, "GETPOS#1:100", CMM_COMM_WARNING,
-         position + NoAnswer(CommandRequest("GETPOS"))},
+         position + NoAnswer(CommandRequest("GETPOS")),
+         "!! gave up waiting for the answer to the command \"GETPOS\"; status answers still owed: 0"},
         // last: the line is gone for good
         {cmm_standin::CLineFaults::Kind::kDropLine, "GETPOS#1:100", CMM_COMM_ERROR,
-         LineLost("Input/output error")},
+         LineLost("Input/output error"), ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.when);
@@ -258,10 +262,16 @@ TEST_F(KavorTest, ATimeOutAndALostLineAreToldApart) {
         ASSERT_TRUE(faults.Add(c.kind, c.when, error)) << error;
         controller.Session().SetFaults(&faults);
         cmm.EmptyErrorList();
+        cmm.EmptyCommLogList();
         tagCMMPOS position;
         const enCMMStatus rc = cmm.GetPosition(position);
         EXPECT_EQ(rc, c.status);
         EXPECT_EQ(CCmmFailureText::PositionRead(rc, Errors()), c.told);
+        std::string gaveUp;
+        for (const std::string& line : cmm.GetListCommLog().Lines())
+            if (line.rfind("!! ", 0) == 0)
+                gaveUp = line;
+        EXPECT_EQ(gaveUp, c.gaveUp);
         controller.Session().SetFaults(nullptr);
     }
     int inEStop = 0;
