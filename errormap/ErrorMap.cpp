@@ -503,7 +503,7 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
 }
 
 int CErrorMap::Smooth(int type, Run& run, double w0, double w1, double w2) {
-    if (type < 0 || type >= kNoOfDataTypes || run.size() < 6) {
+    if (type < 0 || type >= kNoOfDataTypes || run.size() < size_t(kMinStepsPerAxis) + 1) {
         return 0;
     }
     const double endSum = w0 + 2.0 * w1 + w2;

@@ -64,6 +64,7 @@ inline constexpr unsigned kStrStoredBeyondBound =
     65727; // "%s because run %i of the %s holds\n%s at step ..."
 inline constexpr unsigned kStrStoredChange =
     65728; // "%s because run %i of the %s holds\n%s at step ...: ..."
+inline constexpr unsigned kStrMapTooFewSteps = 65781; // "The %s takes only %i steps ... at least %i ..."
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
@@ -112,6 +113,7 @@ inline constexpr unsigned kStrRunTempCompNotRead = 65743; // "The CMM controller
 inline constexpr unsigned kStrSensorsNotRead = 65744;     // "The CMM controller did not give the state ..."
 inline constexpr unsigned kStrRunVolCompNotRead = 65745;  // "The CMM controller did not give whether ..."
 inline constexpr unsigned kStrRunEStopNotRead = 65746;    // "The CMM controller did not give whether ..."
+inline constexpr unsigned kStrStartRunAnyway = 65783;     // "Start the run anyway?"
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;
@@ -133,6 +135,7 @@ inline constexpr unsigned kStrPaperPortrait = 62145;
 inline constexpr unsigned kStrPaperLandscape = 62146;
 // --- views ---
 // --- docdialogs ---
+inline constexpr unsigned kStrSaveTemplateAnyway = 65782; // "Save the template anyway?"
 // --- exporter ---
 inline constexpr unsigned kStrVolCompCmpFilter = 62202; // "VolComp File (*.cmp) |*.cmp||"
 

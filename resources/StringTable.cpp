@@ -79,6 +79,8 @@ const StringEntry kStrings[] = {
     {65728, "%s because run %i of the %s holds\n%s at step %i of the %s (%.3f mm along the axis):\n"
             "it changed by %.4f mm from step %i, %.3f mm away.\n%s\n"
             "Delete that error of the run (Graph > Delete Selected Error of) and measure it again."},
+    {65781, "The %s takes only %i steps in each direction of a run: the error map needs at least %i steps "
+            "per axis, so F9 cannot calculate a map from its data."},
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
@@ -152,6 +154,7 @@ const StringEntry kStrings[] = {
             "reports cannot be scaled to the machine's, and the run is stopped."},
     {65746, "The CMM controller did not give whether it is in emergency stop: the machine is not moved "
             "on a state it did not report, and data collection stops."},
+    {65783, "Start the run anyway?"},
 
     // --- shell ---
     {62040, "Standard Toolbar"},
@@ -178,6 +181,7 @@ const StringEntry kStrings[] = {
     // --- views ---
 
     // --- docdialogs ---
+    {65782, "Save the template anyway?"},
 
     // --- exporter ---
     {62202, "VolComp File (*.cmp) |*.cmp||"},

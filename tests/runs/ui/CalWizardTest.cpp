@@ -395,6 +395,28 @@ TEST_F(CalWizard, LevelRollWithoutALevelIsRefusedBeforeTheDirectionQuestionWhile
     EXPECT_TRUE(frame.messages.empty()) << "no run started";
 }
 
+TEST_F(CalWizard, AnAxisWithTooFewStepsForTheMapIsToldBeforeTheRunAndNoStartsNothing) {
+    CCmmCalibrationTemplate plan = OfflineTemplate(); // X: 400 mm in increments of 100 mm
+    plan.GetAxisList().resize(1);
+    COrvaneDoc document;
+    document.Initialize(plan, Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(document);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPpDataColl1d& page = sheet->DataPage1d();
+    ASSERT_EQ(page.SelectedBits(), unsigned(DTB_LINEAR));
+    prompt.Clear();
+    frame.messages.clear();
+    prompt.QueueAnswer(fw::IDNO);
+    QTest::mouseClick(page.RunButton(), Qt::LeftButton);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"The X - Axis takes only 4 steps in each direction of a run: the "
+                                       "error map needs at least 5 steps per axis, so F9 cannot calculate "
+                                       "a map from its data.\n\nStart the run anyway?"});
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(page.IsCollectingData());
+    EXPECT_TRUE(frame.messages.empty()) << "no run started";
+}
+
 TEST_F(CalWizard, ViewGraphAndViewTableHideTheSheetAndSayHowToBringItBack) {
     COrvaneDoc document;
     document.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
