@@ -1068,7 +1068,8 @@ void CErrorMap::TransferColumnZ(Line& z, double tiltH, double tiltV) const {
 
 std::string CErrorMap::ShortRunMessage(const std::string& label) {
     return "The error map could not be calculated because the " + label +
-           "\ncontains an insufficient amount of data.\n(At least 5 steps per axis required)";
+           "\ncontains an insufficient amount of data.\n(At least " + std::to_string(kMinStepsPerAxis) +
+           " steps per axis required)";
 }
 
 std::string CErrorMap::ZeroValueMessage(const std::string& source, const std::string& what) {
