@@ -78,6 +78,7 @@ inline constexpr unsigned kStrCmmInitError = 65250;      // "CMM initialization 
 inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization error."
 inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
 inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
+inline constexpr unsigned kStrReadingProperties = 65784; // "Orvane is reading the properties of ..."
 // --- cmm ---
 inline constexpr unsigned kStrCmmLinkLost = 65710;       // "The connection to the CMM controller was lost%s..."
 inline constexpr unsigned kStrCmmNoAnswerInTime = 65711; // "The CMM controller did not answer in time%s..."

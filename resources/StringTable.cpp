@@ -101,6 +101,7 @@ const StringEntry kStrings[] = {
     {65050, "Initialization error."},
     {65090, "Initialization error"},
     {65093, "Initialization error"},
+    {65784, "Orvane is reading the properties of the selected equipment..."},
 
     // --- cmm ---
     {65464, "The following configured sensor(s)\nare not working properly:\n\n"},
