@@ -134,6 +134,7 @@ inline constexpr unsigned kStrNoViewFound = 63231;
 inline constexpr unsigned kStrViewCreationFailed = 63232;
 inline constexpr unsigned kStrPaperPortrait = 62145;
 inline constexpr unsigned kStrPaperLandscape = 62146;
+inline constexpr unsigned kStrWizardReadsCmm = 65785; // "Orvane is reading the CMM for the calibration ..."
 // --- views ---
 // --- docdialogs ---
 inline constexpr unsigned kStrSaveTemplateAnyway = 65782; // "Save the template anyway?"

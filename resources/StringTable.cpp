@@ -178,6 +178,7 @@ const StringEntry kStrings[] = {
     {63232, "Problem creating a view in CMainFrame::SwitchToView()"},
     {62145, "Changing paper orientation for default printer to portrait.\nPlease wait..."},
     {62146, "Changing paper orientation for default printer to landscape.\nPlease wait..."},
+    {65785, "Orvane is reading the CMM for the calibration wizard..."},
 
     // --- views ---
 

@@ -6,9 +6,11 @@
 #include "cmm/MachineHoming.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
+#include "equipment/ui/DlgSelectLaser.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/FrameClient.h"
 #include "instruments/Laser1D.h"
 #include "runs/Align1dRequest.h"
@@ -26,6 +28,7 @@
 #include "runs/ui/PsCalWiz6d.h"
 #include "tests/runs/ui/WizardFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -40,6 +43,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -563,6 +567,26 @@ TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAtTheBoundOfTheSettings) {
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 minutes." + stopped);
     EXPECT_EQ(cmm.stops, 2);
+}
+
+// The wizard starts under the busy cursor; the operator chooses the laser with the arrow.
+TEST_F(Launcher, TheLaserChoiceShowsTheArrow) {
+    std::optional<bool> busyInChoice;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* choice = dynamic_cast<CDlgSelectLaser*>(w); choice && choice->isVisible()) {
+                busyInChoice = fw::qt::BusyCursor::Shown();
+                choice->reject();
+            }
+    });
+    answer.start(10);
+    {
+        const fw::qt::BusyCursor starting;
+        EXPECT_EQ(launcher.ChooseLaser(), -1);
+        EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    }
+    EXPECT_EQ(busyInChoice, std::optional<bool>(false));
 }
 
 TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate) {
