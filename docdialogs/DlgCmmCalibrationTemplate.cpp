@@ -19,7 +19,9 @@
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Paths.h"
 #include "framework/core/Prompt.h"
+#include "framework/core/StringTable.h"
 #include "framework/qt/QtText.h"
+#include "resources/StringIds.h"
 #include "widgets/AllColumnsTable.h"
 #include "widgets/NumEdit.h"
 #include "widgets/ScrollingBody.h"
@@ -970,6 +972,11 @@ std::string CDlgCmmCalibrationTemplate::Folder() const {
 
 void CDlgCmmCalibrationTemplate::accept() {
     if (m_readOnly || !Rebuild())
+        return;
+    // A line too short for the map is told now rather than by F9 after all its runs.
+    if (const std::string tooFew = TemplateBuilder::TooFewStepsForMap(ReadFields(), m_table);
+        !tooFew.empty() && fw::MessageBox(tooFew + "\n" + fw::LoadString(ids::kStrSaveTemplateAnyway),
+                                          fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
         return;
     const std::string folder = Folder();
     std::string path, message;

@@ -5,6 +5,7 @@
 #include "docdialogs/TemplateTable.h"
 #include "document/CmmCalibrationTemplate.h"
 #include "document/StepCheck.h"
+#include "errormap/MapStepCheck.h"
 #include "framework/core/Format.h"
 
 #include <algorithm>
@@ -175,6 +176,18 @@ Result Rebuild(const CTemplateFields& fields, const std::string& description, co
     calTemplate.UseStdDeflection(fields.model == 2 || fields.model == 3 ? 0 : 1);
     message.clear();
     return Result::Built;
+}
+
+std::string TooFewStepsForMap(const CTemplateFields& fields, const CTemplateTable& table) {
+    std::string lines;
+    for (const T::Row& row : table.Rows()) {
+        // A machine whose travel is the shortest the tolerance allows takes the fewest steps.
+        CAxisData planned = ShortestTravel(row, fields.incrementCorrection);
+        planned.SetAxisName(row[T::kName]);
+        if (const std::string text = CMapStepCheck::TooFewStepsText(planned); !text.empty())
+            lines += text + "\n";
+    }
+    return lines;
 }
 
 } // namespace TemplateBuilder

@@ -23,4 +23,8 @@ Result Rebuild(const CTemplateFields& fields, const std::string& description, co
                CCmmCalibrationTemplate& calTemplate, std::vector<std::string>& creators,
                std::string& message);
 
+// Empty when every row takes enough steps at its shortest travel for the error map; otherwise a
+// line for each row that does not, which the editor tells before it saves.
+std::string TooFewStepsForMap(const CTemplateFields& fields, const CTemplateTable& table);
+
 } // namespace TemplateBuilder

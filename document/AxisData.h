@@ -191,6 +191,9 @@ public:
     double GetMeasuredAxisLength() const;
     double GetIncrement() const;
     double GetRemainderIncrement() const;
+    // The last step index n of a run (each direction takes steps 0..n): the whole increments, and
+    // one more when the travel leaves a remainder.
+    int GetNoOfRunSteps() const { return GetNoOfSteps() + (GetRemainderIncrement() != 0.0 ? 1 : 0); }
     int GetNoOfRunsComplete() const;
     // From mm to micrometres and from radians to microradians (roll of roll method 1 is a length).
     double GetUnitFactor(int type) const;

@@ -503,7 +503,7 @@ int CErrorMap::Average(Run& out, const CAxisData& axis, std::string& message) {
 }
 
 int CErrorMap::Smooth(int type, Run& run, double w0, double w1, double w2) {
-    if (type < 0 || type >= kNoOfDataTypes || run.size() < 6) {
+    if (type < 0 || type >= kNoOfDataTypes || run.size() < size_t(kMinStepsPerAxis) + 1) {
         return 0;
     }
     const double endSum = w0 + 2.0 * w1 + w2;
@@ -1068,7 +1068,8 @@ void CErrorMap::TransferColumnZ(Line& z, double tiltH, double tiltV) const {
 
 std::string CErrorMap::ShortRunMessage(const std::string& label) {
     return "The error map could not be calculated because the " + label +
-           "\ncontains an insufficient amount of data.\n(At least 5 steps per axis required)";
+           "\ncontains an insufficient amount of data.\n(At least " + std::to_string(kMinStepsPerAxis) +
+           " steps per axis required)";
 }
 
 std::string CErrorMap::ZeroValueMessage(const std::string& source, const std::string& what) {

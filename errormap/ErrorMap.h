@@ -23,6 +23,9 @@ public:
     using Run = std::vector<CStepData>;
 
     static constexpr int kNoOfSlots = 9;
+    // The fewest steps a run of a line must take (its n, each direction measuring steps 0..n) for the
+    // map: the five-point smoothing of every line needs n + 1 = 6 points.
+    static constexpr int kMinStepsPerAxis = 5;
     // The start position reported for an axis that has none (the deflection line, an unknown slot).
     static constexpr double kNoPosition = -100000.0;
 
@@ -92,7 +95,7 @@ public:
     // 0.0 without keeping the other types from their means.
     static int Average(Run& out, const CAxisData& axis, std::string& message);
     // Five-point smoothing of one data type with the weights W0, W1, W2 (used by the measured-data
-    // graph too); 0 for a run of fewer than six points, which then stays as it is.
+    // graph too); 0 for a run of fewer than kMinStepsPerAxis + 1 points, which then stays as it is.
     static int Smooth(int type, Run& run, double w0, double w1, double w2);
     // The errors of an averaged run at machine coordinate 0 of its axis, interpolated between the
     // two points around 0 or extrapolated from the end nearer to it.

@@ -74,6 +74,7 @@ inline constexpr unsigned kStrStoredBeyondBound =
     65727; // "%s because run %i of the %s holds\n%s at step ..."
 inline constexpr unsigned kStrStoredChange =
     65728; // "%s because run %i of the %s holds\n%s at step ...: ..."
+inline constexpr unsigned kStrMapTooFewSteps = 65781; // "The %s takes only %i steps ... at least %i ..."
 // --- instruments ---
 inline constexpr unsigned kStrCmmPositionError =
     63006; // "The following error has been reported by the CMM ..."
@@ -87,6 +88,7 @@ inline constexpr unsigned kStrCmmInitError = 65250;      // "CMM initialization 
 inline constexpr unsigned kStrLaser6DInitError = 65050;  // "Initialization error."
 inline constexpr unsigned kStrRenishawInitError = 65090; // "Initialization error"
 inline constexpr unsigned kStrLaser1DInitError = 65093;  // "Initialization error"
+inline constexpr unsigned kStrReadingProperties = 65784; // "Orvane is reading the properties of ..."
 // --- cmm ---
 inline constexpr unsigned kStrCmmLinkLost = 65710;       // "The connection to the CMM controller was lost%s..."
 inline constexpr unsigned kStrCmmNoAnswerInTime = 65711; // "The CMM controller did not answer %s in ..."
@@ -132,6 +134,7 @@ inline constexpr unsigned kStrExistingNotKept = 65799;     // "The existing cali
 // what the status bar says of a collection's end
 inline constexpr unsigned kStrRunStoppedOnFault = 65760; // "Data collection stopped on a fault: ..."
 inline constexpr unsigned kStrRunAbortedKeptRun = 65761; // "Data collection aborted: run %i was complete ..."
+inline constexpr unsigned kStrStartRunAnyway = 65783;     // "Start the run anyway?"
 // --- shell ---
 inline constexpr unsigned kStrToolBarStandard = 62040;
 inline constexpr unsigned kStrToolBarMonitor = 62041;
@@ -152,8 +155,10 @@ inline constexpr unsigned kStrViewCreationFailed = 63232;
 inline constexpr unsigned kStrPaperPortrait = 62145;
 inline constexpr unsigned kStrPaperLandscape = 62146;
 inline constexpr unsigned kStrLineTakenBack = 65717; // "The CMM was connected again after Direct Comm ..."
+inline constexpr unsigned kStrWizardReadsCmm = 65785; // "Orvane is reading the CMM for the calibration ..."
 // --- views ---
 // --- docdialogs ---
+inline constexpr unsigned kStrSaveTemplateAnyway = 65782; // "Save the template anyway?"
 // --- exporter ---
 inline constexpr unsigned kStrVolCompCmpFilter = 62202; // "VolComp File (*.cmp) |*.cmp||"
 

@@ -88,6 +88,8 @@ const StringEntry kStrings[] = {
     {65728, "%s because run %i of the %s holds\n%s at step %i of the %s (%.3f mm along the axis):\n"
             "it changed by %.4f mm from step %i, %.3f mm away.\n%s\n"
             "Delete that error of the run (Graph > Delete Selected Error of) and measure it again."},
+    {65781, "The %s takes only %i steps in each direction of a run: the error map needs at least %i steps "
+            "per axis, so F9 cannot calculate a map from its data."},
 
     // --- instruments ---
     {63006, "The following error has been reported by the CMM while reading the current position:\n\n"},
@@ -114,6 +116,7 @@ const StringEntry kStrings[] = {
     {65050, "Initialization error."},
     {65090, "Initialization error"},
     {65093, "Initialization error"},
+    {65784, "Orvane is reading the properties of the selected equipment..."},
 
     // --- cmm ---
     {65464, "The following configured sensor(s)\nare not working properly:\n\n"},
@@ -174,6 +177,7 @@ const StringEntry kStrings[] = {
             "was written: load the existing data, or enter another serial number."},
     {65760, "Data collection stopped on a fault: the run was not completed"},
     {65761, "Data collection aborted: run %i was complete and was kept"},
+    {65783, "Start the run anyway?"},
 
     // --- shell ---
     {62040, "Standard Toolbar"},
@@ -198,10 +202,12 @@ const StringEntry kStrings[] = {
     {62146, "Changing paper orientation for default printer to landscape.\nPlease wait..."},
     {65717, "The CMM was connected again after Direct Comm: any command left unfinished in the terminal "
             "program was thrown away, not carried out."},
+    {65785, "Orvane is reading the CMM for the calibration wizard..."},
 
     // --- views ---
 
     // --- docdialogs ---
+    {65782, "Save the template anyway?"},
 
     // --- exporter ---
     {62202, "VolComp File (*.cmp) |*.cmp||"},

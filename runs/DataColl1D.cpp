@@ -187,14 +187,12 @@ bool CDataColl1D::Worker::Execute(CDriverHandOver& handOver) {
     m_runs = RunsToMake();
     if (!ExistingStepsMatch())
         return Stop(kStepCountMismatch);
-    fw::Clock& clock = *fw::Context().clock;
     m_estimate = CRunTimeEstimate(m_n, m_runs.front(), m_runs.back());
     m_stepsPlanned = int(m_runs.size()) * 2 * (m_n + 1);
-    m_estimate.Start(clock.Now());
 
     if (!TestDirectionSense() || !MoveToStart())
         return false;
-    if (!clock.SleepMsUnless(kBeforeFirstRunMs, m_abort))
+    if (!fw::Context().clock->SleepMsUnless(kBeforeFirstRunMs, m_abort))
         return Stop(std::string(), 1);
 
     for (int run : m_runs)

@@ -206,7 +206,6 @@ bool CDataColl6D::Worker::Execute(CDriverHandOver& handOver) {
     m_lastRun = int(m_axis.GetReqNoOfRuns()) - 1;
     m_estimate = CRunTimeEstimate(m_n, m_r0, m_lastRun);
     m_stepsPlanned = (m_lastRun - m_r0 + 1) * 2 * (m_n + 1);
-    m_estimate.Start(fw::Context().clock->Now());
     for (int run = m_r0; run <= m_lastRun; ++run)
         if (!MeasureRun(run))
             return false;

@@ -358,7 +358,7 @@ bool CDataCollection::PrepareEstop(CCMMCtrl* cmm) {
 }
 
 int CDataCollection::StepCount(const CAxisData& axis) {
-    return axis.GetNoOfSteps() + (axis.GetRemainderIncrement() != 0.0 ? 1 : 0);
+    return axis.GetNoOfRunSteps();
 }
 
 void CDataCollection::SendStatus(fw::MessageSink* window, uint32_t message, int pane, const CStringRC& text) {

@@ -6,16 +6,22 @@ void CRunTimeEstimate::StepDone(std::chrono::system_clock::time_point now, int r
     const int64_t remaining = later + (dir == RUN_OUTWARD ? perRun - k - 1 : int64_t(k));
     const int64_t total = perRun * (m_lastRun - m_firstRun + 1);
     const int64_t done = total - remaining;
-    // A line of no steps, or the count running past its end, gives no estimate rather than a
-    // division by zero or a negative time.
-    if (total <= 0 || done <= 0 || remaining <= 0) {
-        m_seconds = 0;
+    m_seconds = 0;
+    if (!m_started) {
+        m_started = true;
+        m_first = now;
+        m_doneAtFirst = done;
         return;
     }
+    const int64_t measured = done - m_doneAtFirst;
+    // A line of no steps, or the count running past its end, gives no estimate rather than a
+    // division by zero or a negative time.
+    if (total <= 0 || measured <= 0 || remaining <= 0)
+        return;
     // The time per step is kept in milliseconds and multiplied before it is divided: steps shorter
     // than a second would otherwise count as taking no time, and the runs to come as none.
-    const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count();
-    m_seconds = elapsedMs > 0 ? elapsedMs * remaining / done / 1000 : 0;
+    const int64_t elapsedMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_first).count();
+    m_seconds = elapsedMs > 0 ? elapsedMs * remaining / measured / 1000 : 0;
 }
 
 int CRunTimeEstimate::Minutes() const {

@@ -431,6 +431,11 @@ void CMainFrame::SetStatusTextByDevice(int equipType, const std::string& text) {
         ToQString(CStatusPanes::DeviceText(equipType, text)));
 }
 
+std::unique_ptr<fw::qt::BusyStatus> CMainFrame::BusyStatusText(unsigned stringId) {
+    statusBar()->clearMessage();
+    return std::make_unique<fw::qt::BusyStatus>(m_panes[0], ToQString(fw::LoadString(stringId)));
+}
+
 std::string CMainFrame::StatusText(int pane) const {
     if (pane < 0 || pane >= CStatusPanes::kPaneCount)
         return {};

@@ -2,6 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "framework/core/MessageSink.h"
+#include "framework/qt/BusyStatus.h"
 #include "framework/qt/CommandRouter.h"
 #include "framework/qt/FrameClient.h"
 #include "framework/qt/QtMessageSink.h"
@@ -88,6 +89,9 @@ public:
     void SetStatusText(int pane, unsigned stringId);
     void SetStatusTextByDevice(int equipType, const std::string& text);
     std::string StatusText(int pane) const;
+    // The message pane says what the program does, under the busy cursor, while the returned
+    // object lives: for work that keeps the event loop from painting.
+    std::unique_ptr<fw::qt::BusyStatus> BusyStatusText(unsigned stringId);
     void StatusTimer(bool on);
     // The status bar's progress bar of long work.
     CStatusProgress& Progress() { return *m_progress; }

@@ -156,7 +156,11 @@ bool COrvaneApp::InitInstance(const std::vector<std::string>& args) {
         m_frame->SetReceiver(sixD ? CMainFrame::kWizard6dPage : CMainFrame::kWizard1dPage, page, sheet);
     });
     m_docDialogs->SetCalibrationWizard(
-        [this](COrvaneDoc&) { m_wizards->Start(); },
+        [this](COrvaneDoc&) {
+            // The wizard reads the CMM for seconds before it shows.
+            const auto reading = m_frame->BusyStatusText(ids::kStrWizardReadsCmm);
+            m_wizards->Start();
+        },
         [this] { return m_equipment && m_equipment->IsCmmLaserConnected() != 0; });
     m_docDialogs->SetWizardNotifier([this] { m_wizards->NotifyDataPages(); });
     m_box.SetMainWindow(m_frame.get());

@@ -13,7 +13,10 @@
 #include "framework/core/AppContext.h"
 #include "framework/core/Format.h"
 #include "framework/core/SettingsStore.h"
+#include "framework/core/StringTable.h"
+#include "framework/qt/BusyStatus.h"
 #include "framework/qt/QtText.h"
+#include "resources/StringIds.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -185,7 +188,14 @@ void CDlgEquipment::ShowProperties() {
         m_properties->viewport()->repaint();
         m_properties->clear();
     }
-    const CEquipmentProperties::Result result = CEquipmentProperties::Collect(m_mgr, m_type);
+    CEquipmentProperties::Result result;
+    {
+        // Until the device has answered, the dialog says that it is still at work.
+        std::optional<fw::qt::BusyStatus> reading;
+        if (m_mgr.IsConnected(m_type))
+            reading.emplace(m_status, ToQString(fw::LoadString(ids::kStrReadingProperties)));
+        result = CEquipmentProperties::Collect(m_mgr, m_type);
+    }
     for (const auto& [property, value] : result.rows)
         new QTreeWidgetItem(m_properties, {ToQString(property), ToQString(value)});
     if (m_status->text().isEmpty())

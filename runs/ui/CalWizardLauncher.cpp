@@ -4,6 +4,7 @@
 #include "document/OrvaneDoc.h"
 #include "equipment/ui/DlgSelectLaser.h"
 #include "framework/core/Messages.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/FrameClient.h"
 #include "runs/ui/HoldInDocument.h"
 #include "runs/ui/PpDataColl1d.h"
@@ -35,6 +36,7 @@ int CCalWizardLauncher::ChooseLaser() {
     if (!m_equipment)
         return -1;
     CDlgSelectLaser dialog(*m_equipment, m_frame);
+    const fw::qt::BusyCursor::Pause arrow;
     return dialog.exec() == QDialog::Accepted ? dialog.Choice() : -1;
 }
 

@@ -246,6 +246,8 @@ void CPpDataColl1d::OnButtonWizRun() {
         Ask(CRunEquipment::kNoLevelConnected, fw::MB_ICONEXCLAMATION);
         return;
     }
+    if (!StartsWithTheStepsItHas())
+        return;
     if (Rules::AsksDirection(m_selectedBits, cmm->IsManual() != 0) &&
         Ask(kCheckDirection, fw::MB_YESNO | fw::MB_ICONQUESTION) != fw::IDYES)
         return;

@@ -283,7 +283,7 @@ void CPpDataColl6d::OnAlignWizAbort() {
 
 void CPpDataColl6d::OnButtonWizRun() {
     CCMMCtrl* cmm = m_equipment ? m_equipment->GetCMMCtrl() : nullptr;
-    if (!cmm || m_collecting || m_aligning)
+    if (!cmm || m_collecting || m_aligning || !StartsWithTheStepsItHas())
         return;
     if (cmm->SetEStopState(0, "") == CMM_COMMAND_CANCELD) {
         Ask(kNoMachineStart, fw::MB_ICONINFORMATION);

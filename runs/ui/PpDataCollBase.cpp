@@ -3,6 +3,7 @@
 #include "cmm/CMMCtrl.h"
 #include "document/OrvaneDoc.h"
 #include "equipment/EquipmentMgr.h"
+#include "errormap/MapStepCheck.h"
 #include "framework/core/AppContext.h"
 #include "framework/core/Clock.h"
 #include "framework/core/Format.h"
@@ -28,6 +29,18 @@ CPpDataCollBase::CPpDataCollBase(const char* caption, COrvaneDoc& doc, CEquipmen
 
 int CPpDataCollBase::Ask(const std::string& text, unsigned style, const std::string& caption) {
     return fw::Context().prompt->Ask(text, caption, style, 0);
+}
+
+bool CPpDataCollBase::StartsWithTheStepsItHas() {
+    // Found out here, before the machine moves, rather than by F9 after all the runs.
+    const std::string tooFew = CMapStepCheck::TooFewStepsText(m_axis);
+    if (tooFew.empty() || m_shortAxesAccepted.count(m_axis.GetId()))
+        return true;
+    if (Ask(tooFew + "\n\n" + fw::LoadString(ids::kStrStartRunAnyway),
+            fw::MB_YESNO | fw::MB_ICONEXCLAMATION) != fw::IDYES)
+        return false;
+    m_shortAxesAccepted.insert(m_axis.GetId());
+    return true;
 }
 
 fw::MessageSink* CPpDataCollBase::MainWindow() {

@@ -7,6 +7,7 @@
 #include "runs/ui/WizardPage.h"
 
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,10 @@ protected:
     // True when the CMM takes the setting; else the operator is told with the text and the CMM's error.
     bool CmmAccepts(int status, const std::string& text, unsigned icon);
     static int Ask(const std::string& text, unsigned style, const std::string& caption = {});
+    // Before a run: a working axis with fewer steps than the error map needs is told, and the
+    // operator may still go on; whether to start. Once he has gone on, the axis's later runs start
+    // without the question.
+    bool StartsWithTheStepsItHas();
     static fw::MessageSink* MainWindow();
 
     // The working axis after an aborted run back into the document, unless every run holds what it
@@ -78,4 +83,6 @@ protected:
     std::chrono::system_clock::time_point m_startTime{};
     // Whether a run has changed the document since the page was activated.
     bool m_newData = false;
+    // The axes whose too few steps for the error map the operator has accepted.
+    std::set<int> m_shortAxesAccepted;
 };

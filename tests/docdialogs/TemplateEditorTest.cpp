@@ -208,6 +208,35 @@ TEST_F(TemplateEditor, IncompleteOrOutOfRangeDataWritesNothing) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// A line with fewer steps than the error map needs is told before the template is saved, not by
+// F9 after all its runs: No leaves the editor open with nothing written, Yes saves it as it is.
+TEST_F(TemplateEditor, ALineTooShortForTheMapIsToldBeforeItIsSaved) {
+    FillIn(0);
+    int z = 0;
+    while (z < dialog.Table().Count() &&
+           dialog.Table().Rows()[size_t(z)][CTemplateTable::kName] != "Z - Axis")
+        ++z;
+    ASSERT_EQ(dialog.Table().Rows()[size_t(z)][CTemplateTable::kRole], "Tertiary");
+    ClickRow(Table(), z);
+    Type(Get("increment"), "110"); // 500 mm less the 1 mm hysteresis move: 4 steps
+    prompts.prompt.QueueAnswer(fw::IDNO);
+    Click(Get<QPushButton>("ok"));
+    ASSERT_EQ(prompts.prompt.Calls().size(), 1u);
+    EXPECT_EQ(prompts.Texts()[0], "The Z - Axis takes only 4 steps in each direction of a run: the error map "
+                                  "needs at least 5 steps per axis, so F9 cannot calculate a map from its "
+                                  "data.\n\nSave the template anyway?");
+    EXPECT_EQ(prompts.prompt.Calls()[0].style & fw::MB_ICONMASK, unsigned(fw::MB_ICONEXCLAMATION));
+    EXPECT_EQ(FilesIn(folder), 0u);
+    EXPECT_TRUE(dialog.isVisible());
+
+    prompts.prompt.QueueAnswer(fw::IDYES);
+    Click(Get<QPushButton>("ok"));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    auto read = ReadBack(dialog.GetWrittenPath());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetAxisList()[size_t(z)].GetNominalIncrement(), 110.0);
+}
+
 TEST_F(TemplateEditor, FamilyThatLeavesTheFolderIsRefused) {
     const std::string inner = folder + "/inner";
     dialog.SetTemplateFolder(inner);

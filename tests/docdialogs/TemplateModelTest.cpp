@@ -307,6 +307,41 @@ TEST(TemplateBuilder, ARowWithMoreStepsThanARunTakesIsRefused) {
     EXPECT_NE(t.message.find("a run takes at most 100000"), std::string::npos);
 }
 
+// A row whose run takes fewer steps than the error map needs is named before the template is
+// saved, with the steps the preview shows; a remainder is one step more. The rows travel 1000 mm
+// (with increment correction the nominal travel, without it the shortest: 997.8 mm).
+TEST(TemplateBuilder, ARowWithTooFewStepsForTheMapIsNamed) {
+    const std::string tooFew =
+        "The Y - Axis takes only 4 steps in each direction of a run: the error map "
+        "needs at least 5 steps per axis, so F9 cannot calculate a map from its data.\n";
+    const struct {
+        bool incrementCorrection;
+        const char* increment;
+        const char* preview; // how the preview counts the shortest travel's steps
+        std::string told;
+    } cases[] = {
+        {true, "250", "(4 steps)", tooFew},
+        {true, "200", "(5 steps)", ""},
+        {false, "249", "-> 4 steps", tooFew},
+        {false, "220", "-> 4 (+ 1) steps", ""},
+    };
+    for (const auto& c : cases) {
+        Filled t(0);
+        t.fields.incrementCorrection = c.incrementCorrection;
+        for (T::Row& row : t.table.Rows()) {
+            row[T::kIncrement] = row[T::kName] == "Y - Axis" ? c.increment : "25";
+            row[T::kTolerance] = "2";
+            row[T::kHysteresis] = "0";
+        }
+        ASSERT_EQ(t.table.Rows()[0][T::kName], "Y - Axis");
+        const std::string preview = StepsPreview(t.table.Rows()[0], c.incrementCorrection);
+        EXPECT_NE(preview.find(std::string("Min.  measured length: ")), std::string::npos) << preview;
+        EXPECT_NE(preview.substr(preview.find("Min.")).find(c.preview), std::string::npos) << preview;
+        EXPECT_EQ(TemplateBuilder::TooFewStepsForMap(t.fields, t.table), c.told) << c.increment;
+        EXPECT_EQ(t.Rebuild(), TemplateBuilder::Result::Built) << "the operator may still save it";
+    }
+}
+
 TEST(TemplateBuilder, NegativeIncrementRoundTrip) {
     Filled t(0);
     t.table.Rows()[0][T::kIncrement] = "-25";

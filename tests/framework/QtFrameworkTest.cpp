@@ -6,6 +6,7 @@
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/qt/BackgroundCalls.h"
 #include "framework/qt/BusyCursor.h"
+#include "framework/qt/BusyStatus.h"
 #include "framework/qt/QtMessageSink.h"
 #include "framework/qt/QtPrompt.h"
 #include "framework/qt/QtSettingsStore.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
+#include <QLabel>
 #include <QThread>
 #include <QTimer>
 
@@ -274,6 +276,40 @@ TEST(BackgroundCalls, WorkRunsOffTheWindowThreadAndItsResultOnIt) {
     EXPECT_NE(workThread, windowThread);
     EXPECT_EQ(resultThread, windowThread);
     EXPECT_FALSE(calls.Busy());
+}
+
+// The text is painted before the work starts, and the label's own text is back after it unless
+// the work put another there.
+TEST(BusyStatus, ThePaintedTextAndTheCursorLastTheWork) {
+    QLabel label("Ready");
+    label.show();
+    QString painted;
+    struct PaintFilter : QObject {
+        QLabel* label;
+        QString* painted;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint)
+                *painted = label->text();
+            return false;
+        }
+    } filter;
+    filter.label = &label;
+    filter.painted = &painted;
+    label.installEventFilter(&filter);
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return painted == "Ready"; }));
+    {
+        const fw::qt::BusyStatus busy(&label, "Reading...");
+        EXPECT_EQ(painted, "Reading...");
+        EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    }
+    EXPECT_EQ(label.text(), "Ready");
+    EXPECT_FALSE(fw::qt::BusyCursor::Shown());
+    {
+        const fw::qt::BusyStatus busy(&label, "Reading...");
+        label.setText("Connected");
+    }
+    EXPECT_EQ(label.text(), "Connected");
+    label.removeEventFilter(&filter);
 }
 
 TEST(BusyCursor, NestedWorkKeepsItAndAQuestionShowsTheArrow) {

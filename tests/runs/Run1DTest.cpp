@@ -149,6 +149,27 @@ TEST_F(Run1D, StatusLinesAndTheRunLogLine) {
     EXPECT_EQ(std::any_cast<std::string>(stamps[0].data), "X-Axis, Run 0 (Linear): 00:00:03\r\n");
 }
 
+// The sign test's moves and the start move take more than a minute here, the thirty steps three
+// seconds: the set-up, which the steps do not repeat, must not make the first estimate many minutes.
+TEST_F(Run1D, TheTimeEstimateRestsOnTheMeasuredStepsAloneNotOnTheSetUp) {
+    for (int move = 0; move < 3; ++move) {
+        cmm.statusScript.insert(cmm.statusScript.end(), 250, CMM_BUSY); // 25 s
+        cmm.statusScript.push_back(CMM_READY);
+    }
+    laser.values = {0.0, 1.0}; // the sign test passes at once
+    CAxisData axis = MakeLine(AOM_X, -250.0, 150.0, 30.0);
+    axis.SetStabilityLinear(1000.0);
+    ASSERT_EQ(Run(axis, scripted, DTB_VER_STRAIGHTNESS), 0u);
+    ASSERT_GE(clock.TotalSleptMs(), 75000u) << "the set-up was slow";
+
+    const std::vector<std::string> estimates = Estimates();
+    ASSERT_GE(estimates.size(), 28u) << "every line from step 2 on has one";
+    EXPECT_EQ(estimates.front(), "(est. 1 min remaining)...");
+    // The last in-run steps have less than a second to go.
+    EXPECT_THAT(estimates, ::testing::Each(::testing::AnyOf(std::string("(est. 1 min remaining)..."),
+                                                            std::string("(est. 0 min remaining)..."))));
+}
+
 // A controller that sets one speed for all axes (Ventrix takes X's) or one acceleration per axis
 // refuses -1, so a template without one of the axes would never run there, in 1-D or in 6-D.
 TEST_F(Run1D, TemplateSpeedsAndAccelerationsFillTheAxesItDoesNotMeasure) {

@@ -198,6 +198,21 @@ TEST_F(Run6D, WithEveryRunCompleteOneMoreIsPlannedAndAnAbortTakesItBack) {
     }
 }
 
+// The first move to step 0 takes 25 s here, a step about a second: the estimate rests on the
+// steps measured after the first, so its first figure is of the order of the half minute to go.
+TEST_F(Run6D, TheTimeEstimateRestsOnTheMeasuredStepsAloneNotOnTheFirstMove) {
+    cmm.statusScript.assign(250, CMM_BUSY);
+    laser.follows = &cmm;
+    CAxisData axis = MakeLine(AOM_X, -250, 150, 30);
+    ASSERT_EQ(Run(axis, 111), 0u);
+    ASSERT_GE(clock.TotalSleptMs(), 25000u) << "the first move was slow";
+
+    const std::vector<std::string> estimates = Estimates();
+    ASSERT_GE(estimates.size(), 28u) << "every line from step 2 on has one";
+    EXPECT_EQ(estimates.front(), "(est. 1 min remaining)...");
+    EXPECT_THAT(estimates, ::testing::Each(std::string("(est. 1 min remaining)...")));
+}
+
 // A fault in the extra run of an axis whose planned runs are complete: the run is cleaned up as an
 // aborted one (the plan back at its two runs, nothing of run 3 kept) and the operator reads the
 // fault and that the run was not kept.

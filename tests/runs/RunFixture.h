@@ -8,6 +8,7 @@
 #include "framework/core/ManualResetEvent.h"
 #include "framework/core/MemorySettingsStore.h"
 #include "framework/core/MessageSink.h"
+#include "framework/core/Messages.h"
 #include "framework/core/ScriptedPrompt.h"
 #include "framework/core/StringRC.h"
 #include "runs/StepUpdate.h"
@@ -88,6 +89,15 @@ protected:
     }
     // The status texts sent with the message id, in order.
     std::vector<std::string> StatusTexts(uint32_t id, intptr_t pane) const;
+    // The remaining-time estimates of the run-status lines, each from "(est." on; the lines
+    // without one are left out.
+    std::vector<std::string> Estimates() const {
+        std::vector<std::string> estimates;
+        for (const std::string& line : StatusTexts(fw::msg::kRunStatusText, 0))
+            if (const size_t at = line.find("(est."); at != std::string::npos)
+                estimates.push_back(line.substr(at));
+        return estimates;
+    }
     // The positions along X of a stored run direction, in list order.
     static std::vector<float> PositionsX(const CAxisData& axis, int run, int dir) {
         std::vector<float> xs;

@@ -207,22 +207,26 @@ TEST(RunStepsPlain, RawToParErrorTurnsTheTranslationsAgainstThePosition) {
     EXPECT_DOUBLE_EQ(step.GetError(SC_RZ), 3e-6);
 }
 
-TEST(RunStepsPlain, RemainingTimeIsTimePerStepTimesStepsLeftAndZeroWithoutSteps) {
-    const auto t0 = std::chrono::system_clock::time_point(std::chrono::hours(1000));
+TEST(RunStepsPlain, RemainingTimeIsTimePerMeasuredStepTimesStepsLeftAndZeroWithoutSteps) {
+    using std::chrono::milliseconds;
+    using std::chrono::seconds;
+    // The first step is stored ten minutes in: the set-up's time tells nothing of the steps.
+    const auto first = std::chrono::system_clock::time_point(std::chrono::hours(1000));
     // n = 10: 20 steps per run, runs 0 and 1.
     CRunTimeEstimate estimate(10, 0, 1);
-    estimate.Start(t0);
-    estimate.StepDone(t0 + std::chrono::seconds(50), 0, 4, RUN_OUTWARD); // 5 done, 35 left
-    EXPECT_EQ(estimate.Seconds(), 50 * 35 / 5);
+    estimate.StepDone(first, 0, 0, RUN_OUTWARD);
+    EXPECT_EQ(estimate.Seconds(), 0) << "one step alone gives no time per step";
+    estimate.StepDone(first + seconds(40), 0, 4, RUN_OUTWARD); // 4 measured in 40 s, 35 left
+    EXPECT_EQ(estimate.Seconds(), 40 * 35 / 4);
     EXPECT_EQ(estimate.Minutes(), 6) << "5 min 50 s";
-    estimate.StepDone(t0 + std::chrono::seconds(300), 1, 3, RUN_RETURN); // 37 done, 3 left
-    EXPECT_EQ(estimate.Seconds(), 300 * 3 / 37);
-    EXPECT_EQ(estimate.Minutes(), 1) << "24 s";
+    estimate.StepDone(first + seconds(360), 1, 3, RUN_RETURN); // 36 measured in 360 s, 3 left
+    EXPECT_EQ(estimate.Seconds(), 30);
+    EXPECT_EQ(estimate.Minutes(), 1);
 
     // Steps of 0.4 s: from the first run's in-run on, six runs of 10 steps are still to come, and
     // the estimate counts them.
     CRunTimeEstimate seven(5, 0, 6);
-    seven.Start(t0);
+    seven.StepDone(first, 0, 0, RUN_OUTWARD);
     struct Step {
         int run, k;
         enRunDir dir;
@@ -230,23 +234,23 @@ TEST(RunStepsPlain, RemainingTimeIsTimePerStepTimesStepsLeftAndZeroWithoutSteps)
         int minutes;
     };
     const Step steps[] = {
-        {0, 4, RUN_OUTWARD, 26, 1}, // 5 done in 2 s, 65 left
-        {0, 3, RUN_RETURN, 25, 1},  // 7 done in 2.8 s, 63 left
-        {5, 0, RUN_RETURN, 4, 1},   // 60 done in 24 s, 10 left
+        {0, 4, RUN_OUTWARD, 26, 1}, // 4 measured in 1.6 s, 65 left
+        {0, 3, RUN_RETURN, 25, 1},  // 6 measured in 2.4 s, 63 left
+        {5, 0, RUN_RETURN, 4, 1},   // 59 measured in 23.6 s, 10 left
     };
     for (const Step& step : steps) {
         const int done = step.run * 10 + (step.dir == RUN_OUTWARD ? step.k + 1 : 10 - step.k);
-        seven.StepDone(t0 + std::chrono::milliseconds(400 * done), step.run, step.k, step.dir);
+        seven.StepDone(first + milliseconds(400 * (done - 1)), step.run, step.k, step.dir);
         EXPECT_EQ(seven.Seconds(), step.seconds) << step.run << " " << step.k;
         EXPECT_EQ(seven.Minutes(), step.minutes) << step.run << " " << step.k;
     }
 
     // A line without steps must neither divide by zero nor promise a negative time.
     CRunTimeEstimate empty(0, 0, 0);
-    empty.Start(t0);
-    empty.StepDone(t0 + std::chrono::seconds(9), 0, 0, RUN_OUTWARD);
+    empty.StepDone(first, 0, 0, RUN_OUTWARD);
+    empty.StepDone(first + seconds(9), 0, 0, RUN_OUTWARD);
     EXPECT_EQ(empty.Seconds(), 0);
-    empty.StepDone(t0 + std::chrono::seconds(9), 0, 0, RUN_RETURN);
+    empty.StepDone(first + seconds(9), 0, 0, RUN_RETURN);
     EXPECT_EQ(empty.Seconds(), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "app/CommandIds.h"
 #include "equipment/BuiltInDrivers.h"
 #include "equipment/EquipmentMgr.h"
+#include "framework/qt/BusyCursor.h"
 #include "shell/EquipmentCommands.h"
 #include "shell/FrameEquipmentUi.h"
 #include "standins/cmmcontroller/KavorController.h"
@@ -199,6 +200,45 @@ TEST_F(EquipmentDialogsSlowController, AConnectShowsTheConnectionBeforeTheContro
     EXPECT_EQ(connectionShown, "COM3");
     EXPECT_THAT(PropertyRows(),
                 testing::Contains(std::make_pair(std::string("CMM Type"), std::string("Test controller"))));
+    mgr->Disconnect(EQUIP_KAVOR_RS232);
+}
+
+// While the controller answers its texts the dialog says that it reads them, under the busy
+// cursor; once they are read, the list paints them and the status the connect's outcome without
+// another click.
+TEST_F(EquipmentDialogsSlowController, AfterConnectTheListShowsTheTextsOnceReadAndSaysSoMeanwhile) {
+    Dialog().show();
+    ClickTreeItem("Kavor Protocol [RS232]");
+    auto* list = Child<QTreeWidget>("propertyList");
+    auto* statusText = Child<QLabel>("statusText");
+    PaintedText status(*statusText, [statusText] { return statusText->text(); });
+    PaintedText rows(*list->viewport(), [list] {
+        QString texts;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            texts += list->topLevelItem(i)->text(0) + "=" + list->topLevelItem(i)->text(1) + ";";
+        return texts;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return !status.Last().isEmpty() && status.Last() == Status(); }));
+    std::string statusShown;
+    bool busy = false;
+    SlowTextsCmm::whileAnswering = [&] {
+        statusShown = status.Last().toStdString();
+        busy = fw::qt::BusyCursor::Shown();
+    };
+    Child<QComboBox>("portBox")->setEditText("COM3");
+    QTest::mouseClick(Connect(), Qt::LeftButton);
+    SlowTextsCmm::whileAnswering = nullptr;
+    ASSERT_NE(mgr->IsConnected(EQUIP_KAVOR_RS232), 0u) << Status().toStdString();
+    EXPECT_EQ(statusShown, "Orvane is reading the properties of the selected equipment...");
+    EXPECT_TRUE(busy);
+    EXPECT_FALSE(fw::qt::BusyCursor::Shown());
+    EXPECT_NE(Status().toStdString(), statusShown) << "the connect's outcome is back";
+    EXPECT_FALSE(Status().isEmpty());
+
+    ASSERT_TRUE(PumpUntil([&] { return rows.Last().contains("CMM Type=Test controller;"); }))
+        << rows.Last().toStdString();
+    EXPECT_TRUE(rows.Last().startsWith("Connection=COM3;")) << rows.Last().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return status.Last() == Status(); })) << status.Last().toStdString();
     mgr->Disconnect(EQUIP_KAVOR_RS232);
 }
 

@@ -6,12 +6,14 @@
 #include "cmm/MachineHoming.h"
 #include "cmm/offline/ProtocolOffline.h"
 #include "docdialogs/ViewMeasOrder.h"
+#include "equipment/ui/DlgSelectLaser.h"
 #include "framework/core/FileIO.h"
 #include "framework/core/Format.h"
 #include "framework/core/MessageBoxStyle.h"
 #include "framework/core/Messages.h"
 #include "framework/core/StringRC.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/FrameClient.h"
 #include "instruments/Laser1D.h"
 #include "resources/StringIds.h"
@@ -31,6 +33,7 @@
 #include "tests/common/SystemCallFaults.h"
 #include "tests/runs/ui/WizardFixture.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -47,6 +50,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <gmock/gmock.h>
 
@@ -478,6 +482,28 @@ TEST_F(CalWizard, LevelRollWithoutALevelIsRefusedBeforeTheDirectionQuestionWhile
     EXPECT_TRUE(frame.messages.empty()) << "no run started";
 }
 
+TEST_F(CalWizard, AnAxisWithTooFewStepsForTheMapIsToldBeforeTheRunAndNoStartsNothing) {
+    CCmmCalibrationTemplate plan = OfflineTemplate(); // X: 400 mm in increments of 100 mm
+    plan.GetAxisList().resize(1);
+    COrvaneDoc document;
+    document.Initialize(plan, Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
+    Open(document);
+    ASSERT_TRUE(sheet->SetActivePage(1));
+    CPpDataColl1d& page = sheet->DataPage1d();
+    ASSERT_EQ(page.SelectedBits(), unsigned(DTB_LINEAR));
+    prompt.Clear();
+    frame.messages.clear();
+    prompt.QueueAnswer(fw::IDNO);
+    QTest::mouseClick(page.RunButton(), Qt::LeftButton);
+    EXPECT_EQ(Texts(),
+              std::vector<std::string>{"The X - Axis takes only 4 steps in each direction of a run: the "
+                                       "error map needs at least 5 steps per axis, so F9 cannot calculate "
+                                       "a map from its data.\n\nStart the run anyway?"});
+    EXPECT_TRUE(sheet->isVisible());
+    EXPECT_FALSE(page.IsCollectingData());
+    EXPECT_TRUE(frame.messages.empty()) << "no run started";
+}
+
 TEST_F(CalWizard, ViewGraphAndViewTableHideTheSheetAndSayHowToBringItBack) {
     COrvaneDoc document;
     document.Initialize(OfflineTemplate(), Checks::MakeCalInfo("J Smith", "SN9", "Plan.cct", 10), true);
@@ -624,6 +650,26 @@ TEST_F(Launcher, TheHomingWaitEndsOnAbortOrAtTheBoundOfTheSettings) {
     ASSERT_EQ(Texts().size(), 2u);
     EXPECT_EQ(Texts()[1], "The machine did not finish homing within 2 minutes." + stopped);
     EXPECT_EQ(cmm.stops, 2);
+}
+
+// The wizard starts under the busy cursor; the operator chooses the laser with the arrow.
+TEST_F(Launcher, TheLaserChoiceShowsTheArrow) {
+    std::optional<bool> busyInChoice;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* choice = dynamic_cast<CDlgSelectLaser*>(w); choice && choice->isVisible()) {
+                busyInChoice = fw::qt::BusyCursor::Shown();
+                choice->reject();
+            }
+    });
+    answer.start(10);
+    {
+        const fw::qt::BusyCursor starting;
+        EXPECT_EQ(launcher.ChooseLaser(), -1);
+        EXPECT_TRUE(fw::qt::BusyCursor::Shown());
+    }
+    EXPECT_EQ(busyInChoice, std::optional<bool>(false));
 }
 
 TEST_F(Launcher, TheSheetsDataPageReceivesTheFramesMessagesAndTheDocumentsUpdate) {

@@ -11,6 +11,7 @@
 #include "framework/core/Messages.h"
 #include "framework/core/Paths.h"
 #include "framework/core/StringTable.h"
+#include "framework/qt/BusyCursor.h"
 #include "framework/qt/QtSettingsStore.h"
 #include "resources/StringIds.h"
 #include "runs/CalWizardStart.h"
@@ -30,6 +31,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,16 @@ protected:
     // Starts the program with the plan as the one template of its folder and opens the calibration
     // wizard through Calibration > Calibration Wizard, as the menu offers it.
     void OpenWizard(const CCmmCalibrationTemplate& plan) {
+        ASSERT_NO_FATAL_FAILURE(StartProgram(plan));
+        CMainFrame& frame = *m_app->MainFrame();
+        frame.Commands().UpdateAll();
+        QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
+        ASSERT_TRUE(start->isEnabled()) << "the offline CMM and laser are connected";
+        start->trigger();
+        m_sheet = m_app->Wizards()->Wizard1d();
+        ASSERT_NE(m_sheet, nullptr);
+    }
+    void StartProgram(const CCmmCalibrationTemplate& plan) {
         m_settings.emplace(QString::fromStdString(m_folder + "/Orvane.conf"));
         m_app.emplace(*m_settings, log);
         ASSERT_TRUE(m_app->InitInstance({}));
@@ -87,13 +99,6 @@ protected:
         // Each test's template has the same name, so that the wizard finds one only.
         ASSERT_TRUE(wizard_test::WriteTemplate(templates + "/Offline.cct", plan));
         DismissSplash();
-        CMainFrame& frame = *m_app->MainFrame();
-        frame.Commands().UpdateAll();
-        QAction* start = frame.Commands().Action(cmd::kCalibrationWizard);
-        ASSERT_TRUE(start->isEnabled()) << "the offline CMM and laser are connected";
-        start->trigger();
-        m_sheet = m_app->Wizards()->Wizard1d();
-        ASSERT_NE(m_sheet, nullptr);
     }
 
     // A calibration information every check of the first page accepts, then Next.
@@ -283,6 +288,51 @@ TEST_F(CalibrationProgram, EightRunsOfAShortAxisThroughTheWizard) {
 
 // Runs out of the list's order, an abort, and what the sheet, the list, the title and the status
 // bar show after each.
+// The wizard reads the CMM before it shows, which takes seconds with a real controller: meanwhile
+// the status bar says so under the busy cursor, and both are gone once it shows.
+TEST_F(CalibrationProgram, WhileTheWizardReadsTheCmmTheStatusBarSaysSoUnderTheBusyCursor) {
+    ASSERT_NO_FATAL_FAILURE(StartProgram(wizard_test::OfflineTemplate()));
+    CMainFrame& frame = *m_app->MainFrame();
+    auto* pane = frame.findChild<QLabel*>("StatusPane0");
+    ASSERT_NE(pane, nullptr);
+    // From the laser view the wizard opens on: no view switch on the way has a busy cursor of its own.
+    ASSERT_TRUE(frame.Commands().Execute(cmd::kViewLaser1D));
+    ASSERT_TRUE(PumpUntil([] { return !fw::qt::BusyCursor::Shown(); }));
+    // What the pane had painted and the cursor when the sheet first shows, at the end of the reads.
+    struct AtShow : QObject {
+        QLabel* pane = nullptr;
+        QString painted, paintedAtShow;
+        bool shown = false, busyAtShow = false;
+        bool eventFilter(QObject* object, QEvent* event) override {
+            if (event->type() == QEvent::Paint && object == pane)
+                painted = pane->text();
+            if (event->type() == QEvent::Show && !shown && dynamic_cast<CPsCalWiz1d*>(object)) {
+                shown = true;
+                paintedAtShow = painted;
+                busyAtShow = fw::qt::BusyCursor::Shown();
+            }
+            return false;
+        }
+    } watch;
+    watch.pane = pane;
+    qApp->installEventFilter(&watch);
+    ASSERT_TRUE(PumpUntil([&] { return watch.painted == pane->text() && !pane->text().isEmpty(); }));
+
+    frame.Commands().UpdateAll();
+    frame.Commands().Action(cmd::kCalibrationWizard)->trigger();
+    qApp->removeEventFilter(&watch);
+    ASSERT_TRUE(watch.shown);
+    EXPECT_EQ(watch.paintedAtShow.toStdString(), fw::LoadString(ids::kStrWizardReadsCmm));
+    EXPECT_TRUE(watch.busyAtShow);
+    EXPECT_EQ(frame.StatusText(0), CStatusReports::Ready());
+    EXPECT_TRUE(PumpUntil([] { return !fw::qt::BusyCursor::Shown(); }));
+
+    m_sheet = m_app->Wizards()->Wizard1d();
+    ASSERT_NE(m_sheet, nullptr);
+    m_sheet->close();
+    ASSERT_TRUE(PumpUntil([&] { return m_app->Document().GetWizard1d() == nullptr; }));
+}
+
 TEST_F(CalibrationProgram, TheWizardStaysAsItWasAroundRunsAndAborts) {
     ASSERT_NO_FATAL_FAILURE(OpenWizard(wizard_test::OfflineTemplate(1, 50.0)));
     ASSERT_NO_FATAL_FAILURE(NextWith("SN456"));

@@ -97,8 +97,8 @@ CAxisData Axis(enAxisOfMeasurement aom, const char* name, enRollMethod roll = RM
     CAxisData axis(AT_RIGID, name);
     axis.SetAOM(aom);
     axis.SetADS(ADS_POSITIVE);
-    axis.SetNominalLimits(150.1, -250.1, 1.0);
-    axis.SetLimits(150.1, -250.1);
+    axis.SetNominalLimits(250.1, -250.1, 1.0);
+    axis.SetLimits(250.1, -250.1);
     axis.SetNominalIncrement(100.0);
     axis.SetReqNoOfRuns(2);
     axis.SetRollMethod(roll);
@@ -372,6 +372,37 @@ TEST_F(DataPage6d, ACancelledMachineStartStartsNothing) {
                 ElementsAre("The data collection could not start\nthe CMM is not in Machine Start!"));
     EXPECT_TRUE(bits.empty());
     EXPECT_FALSE(Page().IsCollectingData());
+}
+
+TEST_F(DataPage6d, AnAxisWithTooFewStepsForTheMapIsToldBeforeTheRunAndTheOperatorMayGoOn) {
+    CAxisData x = Axis(AOM_X, "X - Axis");
+    x.SetNominalIncrement(125.0); // 4 steps
+    Add(x);
+    Align();
+    prompt.Clear();
+    prompt.QueueAnswer(fw::IDNO);
+    Page().RunButton()->click();
+    const std::string told =
+        "The X - Axis takes only 4 steps in each direction of a run: the error map needs at "
+        "least 5 steps per axis, so F9 cannot calculate a map from its data.\n\nStart the "
+        "run anyway?";
+    ASSERT_THAT(PromptTexts(), ElementsAre(told));
+    EXPECT_EQ(prompt.Calls()[0].style, fw::MB_YESNO | fw::MB_ICONEXCLAMATION);
+    EXPECT_TRUE(bits.empty());
+    EXPECT_FALSE(Page().IsCollectingData());
+
+    prompt.QueueAnswer(fw::IDYES);
+    Page().RunButton()->click();
+    EXPECT_THAT(bits, ElementsAre(111u));
+    EXPECT_TRUE(Page().IsCollectingData());
+
+    // The axis's next run starts without the question.
+    Page().OnFrameMessage(fw::Message{fw::msg::kRun6dAborted, 0, 0, {}});
+    Align();
+    prompt.Clear();
+    Page().RunButton()->click();
+    EXPECT_THAT(bits, ElementsAre(111u, 111u));
+    EXPECT_THAT(PromptTexts(), ElementsAre());
 }
 
 TEST_F(DataPage6d, TheCmmChecksOfTheActivationAreThoseOfThe1dPage) {
