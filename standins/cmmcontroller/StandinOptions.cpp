@@ -6,6 +6,17 @@
 
 namespace cmm_standin {
 
+namespace {
+
+// The whole number an option's value is, when it lies from low to high.
+bool WholeNumber(const std::string& value, int low, int high, int& number) {
+    bool whole = false;
+    number = fw::ToInt(value, &whole);
+    return whole && number >= low && number <= high;
+}
+
+} // namespace
+
 bool StandinOptions::Parse(const std::vector<std::string>& args, StandinOptions& options,
                            std::string& error) {
     options = StandinOptions();
@@ -46,9 +57,7 @@ bool StandinOptions::Parse(const std::vector<std::string>& args, StandinOptions&
         } else if (a == "--folder") {
             options.folder = value;
         } else if (a == "--port") {
-            bool whole = false;
-            options.port = fw::ToInt(value, &whole);
-            if (!whole || options.port < 1 || options.port > 255) {
+            if (!WholeNumber(value, 1, 255, options.port)) {
                 error = "--port takes a port number from 1 to 255";
                 return false;
             }
@@ -60,9 +69,7 @@ bool StandinOptions::Parse(const std::vector<std::string>& args, StandinOptions&
                 return false;
             }
         } else if (a == "--position-write-delay") {
-            bool whole = false;
-            options.positionWriteDelayMs = fw::ToInt(value, &whole);
-            if (!whole || options.positionWriteDelayMs < 0 || options.positionWriteDelayMs > 60000) {
+            if (!WholeNumber(value, 0, 60000, options.positionWriteDelayMs)) {
                 error = "--position-write-delay takes milliseconds from 0 to 60000";
                 return false;
             }
